@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The one entry point of the project: setup, build, test, demo, bench, sanitize, fuzz, stress.
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$(pwd)
+BUILD=${HALVOR_BUILD_DIR:-$ROOT/build}
+JOBS=${HALVOR_JOBS:-$(nproc)}
+
+# Every Debian package the project builds, tests or runs with.
+PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev libssl-dev zlib1g-dev libcurl4-openssl-dev libasio-dev
+  nlohmann-json3-dev libfmt-dev libtomlplusplus-dev libcli11-dev libcpp-httplib-dev
+  libluajit2-5.1-dev lua-cjson-dev lua-lpeg-dev lua-bitop-dev lua-socket-dev
+  libprotobuf-dev protobuf-compiler
+  libpng-dev libjpeg62-turbo-dev libre2-dev libfreetype-dev fonts-wqy-microhei
+  libtweeny-dev libsdl2-dev nginx unicode-data
+  clang libclang-rt-14-dev libhyperscan-dev
+)
+
+setup() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "setup: installing ${missing[*]}"
+  local SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+configure() { # dir build-type [extra cmake args]
+  local dir=$1 type=$2; shift 2
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+  fi
+}
+
+build() {
+  configure "$BUILD" RelWithDebInfo
+  cmake --build "$BUILD" -j "$JOBS"
+}
+
+# Runs the CTest suite in a build folder and ends with the line "N passed, N failed".
+run_tests() {
+  local dir=$1 log
+  log=$(mktemp)
+  set +e
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS" --timeout 600) | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  set -e
+  local total failed
+  total=$(grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$' || echo 0)
+  failed=$(grep -Eo '[0-9]+ tests failed out of' "$log" | grep -Eo '^[0-9]+' || echo 0)
+  rm -f "$log"
+  [ -z "$total" ] && total=0
+  [ -z "$failed" ] && failed=0
+  echo "$((total - failed)) passed, $failed failed"
+  [ "$rc" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$total" -gt 0 ]
+}
+
+cmd=${1:-help}
+shift || true
+case "$cmd" in
+  setup) setup ;;
+  build) setup; build ;;
+  test) setup; build; run_tests "$BUILD" ;;
+  demo) setup; build; "$ROOT/tools/demo.sh" "$BUILD" "$@" ;;
+  bench)
+    setup; build
+    for b in "$BUILD"/bench/*/bench_*; do [ -x "$b" ] && "$b" "$@"; done ;;
+  sanitize)
+    setup
+    SAN="$ROOT/build-sanitize"
+    configure "$SAN" Debug -DHALVOR_SANITIZE=ON
+    cmake --build "$SAN" -j "$JOBS"
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 run_tests "$SAN" ;;
+  fuzz)
+    setup
+    FUZ="$ROOT/build-fuzz"
+    configure "$FUZ" RelWithDebInfo -DHALVOR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+    cmake --build "$FUZ" -j "$JOBS" --target fuzzers
+    for f in "$FUZ"/fuzz/fuzz_*; do [ -x "$f" ] && "$f" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048; done ;;
+  stress) setup; build; for s in "$BUILD"/stress/stress_*; do [ -x "$s" ] && "$s" "$@"; done ;;
+  *)
+    echo "usage: ./halvor.sh setup|build|test|demo|bench|sanitize|fuzz|stress"
+    [ "$cmd" = help ] ;;
+esac
