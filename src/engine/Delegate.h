@@ -1,0 +1,134 @@
+// Callables with identity: a delegate equals another when it has the same target object and the same
+// method, so handlers can be added once and removed again by value. MulticastDelegate keeps
+// registration order and invokes the list as it stood when the invocation began.
+#pragma once
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+template <class Sig> class Delegate;
+
+template <class R, class... A> class Delegate<R(A...)> {
+public:
+    Delegate() = default;
+
+    // A member function bound to an object: Delegate<void()>::Bind<&Foo::Run>(&foo).
+    template <auto Method, class T> static Delegate Bind(T* target) {
+        Delegate d;
+        d.target_ = const_cast<void*>(static_cast<const void*>(target));
+        d.method_ = &Tag<Method>::id;
+        d.thunk_ = [](const Delegate& self, A... args) -> R {
+            return (static_cast<T*>(self.target_)->*Method)(std::forward<A>(args)...);
+        };
+        return d;
+    }
+
+    // A free or static function: Delegate<void()>::Bind<&Run>().
+    template <auto Function> static Delegate Bind() {
+        Delegate d;
+        d.method_ = &Tag<Function>::id;
+        d.thunk_ = [](const Delegate&, A... args) -> R { return Function(std::forward<A>(args)...); };
+        return d;
+    }
+
+    // Any callable; equal only to copies of this delegate.
+    template <class F,
+              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
+                                       std::is_invocable_r_v<R, F&, A...>>>
+    Delegate(F&& callable) { // NOLINT: implicit on purpose, so lambdas pass where a delegate is wanted
+        auto owned = std::make_shared<std::function<R(A...)>>(std::forward<F>(callable));
+        target_ = owned.get();
+        method_ = &OwnedTag::id;
+        owned_ = std::move(owned);
+        thunk_ = &CallOwned;
+    }
+
+    // A callable whose identity the caller chooses (a script function: its object and its state).
+    static Delegate WithIdentity(std::function<R(A...)> fn, const void* target, const void* method) {
+        Delegate d;
+        d.owned_ = std::make_shared<std::function<R(A...)>>(std::move(fn));
+        d.target_ = const_cast<void*>(target);
+        d.method_ = method;
+        d.thunk_ = &CallOwned;
+        return d;
+    }
+
+    explicit operator bool() const { return thunk_ != nullptr; }
+
+    R operator()(A... args) const { return thunk_(*this, std::forward<A>(args)...); }
+
+    friend bool operator==(const Delegate& a, const Delegate& b) {
+        return a.target_ == b.target_ && a.method_ == b.method_ && (a.thunk_ == nullptr) == (b.thunk_ == nullptr);
+    }
+
+    const void* Target() const { return target_; }
+
+private:
+    template <auto> struct Tag { static inline const char id = 0; };
+    struct OwnedTag { static inline const char id = 0; };
+
+    static R CallOwned(const Delegate& self, A... args) {
+        return (*static_cast<std::function<R(A...)>*>(self.owned_.get()))(std::forward<A>(args)...);
+    }
+
+    void* target_ = nullptr;
+    const void* method_ = nullptr;
+    R (*thunk_)(const Delegate&, A...) = nullptr;
+    std::shared_ptr<void> owned_;
+};
+
+template <class Sig> class MulticastDelegate;
+
+template <class R, class... A> class MulticastDelegate<R(A...)> {
+public:
+    using Handler = Delegate<R(A...)>;
+
+    void Add(const Handler& handler) {
+        if (!handler) return;
+        auto next = std::make_shared<List>(list_ ? *list_ : List{});
+        next->push_back(handler);
+        list_ = std::move(next);
+    }
+
+    // Removes the last registration equal to handler; false when there was none.
+    bool Remove(const Handler& handler) {
+        if (!list_) return false;
+        for (auto it = list_->rbegin(); it != list_->rend(); ++it) {
+            if (*it == handler) {
+                auto next = std::make_shared<List>(*list_);
+                next->erase(next->begin() + (list_->rend() - it - 1));
+                list_ = next->empty() ? nullptr : std::move(next);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool Contains(const Handler& handler) const {
+        if (!list_) return false;
+        for (auto& h : *list_)
+            if (h == handler) return true;
+        return false;
+    }
+
+    // Handlers added or removed during the call do not change this call's list.
+    void operator()(A... args) const {
+        auto snapshot = list_;
+        if (!snapshot) return;
+        for (auto& handler : *snapshot) handler(args...);
+    }
+
+    std::size_t Count() const { return list_ ? list_->size() : 0; }
+    bool Empty() const { return Count() == 0; }
+    void Clear() { list_.reset(); }
+    std::vector<Handler> GetInvocationList() const { return list_ ? *list_ : std::vector<Handler>{}; }
+
+private:
+    using List = std::vector<Handler>;
+    std::shared_ptr<const List> list_; // copy-on-write, so invocation never copies
+};
+
+} // namespace engine

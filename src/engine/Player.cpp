@@ -1,0 +1,363 @@
+#include "engine/Player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+namespace {
+
+Player* g_current = nullptr;
+
+double MonotonicSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+const TimeState& CurrentTime() {
+    static const TimeState none;
+    return g_current ? g_current->time() : none;
+}
+
+} // namespace
+
+// ---- Time ----
+
+float Time::deltaTime() { return CurrentTime().deltaTime; }
+float Time::unscaledDeltaTime() { return CurrentTime().unscaledDeltaTime; }
+double Time::time() { return CurrentTime().time; }
+double Time::unscaledTime() { return CurrentTime().unscaledTime; }
+double Time::realtimeSinceStartup() {
+    if (g_current && g_current->clock() == ClockKind::Real) return g_current->time().realtime;
+    return CurrentTime().realtime;
+}
+float Time::timeScale() { return CurrentTime().timeScale; }
+void Time::SetTimeScale(float scale) {
+    if (g_current) g_current->time().timeScale = std::max(0.0f, scale);
+}
+float Time::fixedDeltaTime() { return CurrentTime().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float seconds) {
+    if (g_current && seconds > 0) g_current->time().fixedDeltaTime = seconds;
+}
+std::int64_t Time::frameCount() { return CurrentTime().frameCount; }
+
+// ---- Player ----
+
+Player::Player(ClockKind clock) : clock_(clock) {
+    if (g_current) throw std::logic_error("only one Player runs at a time");
+    g_current = this;
+    startedAt_ = MonotonicSeconds();
+}
+
+Player::~Player() {
+    tearingDown_ = true;
+    for (auto& r : routines_) r.handle.destroy();
+    routines_.clear();
+    auto roots = roots_;
+    for (auto& root : roots) SceneObject::DestroyImmediate(root.get());
+    roots_.clear();
+    g_current = nullptr;
+}
+
+Player* Player::Current() { return g_current; }
+
+void Player::Step(double seconds) {
+    if (clock_ != ClockKind::Manual) throw std::logic_error("Step needs the manual clock");
+    time_.realtime += seconds;
+    Frame(seconds);
+}
+
+void Player::StepFrames(int frames, double secondsEach) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) Step(secondsEach);
+}
+
+void Player::Run(std::int64_t maxFrames) {
+    if (clock_ != ClockKind::Real) throw std::logic_error("Run needs the real clock");
+    double last = MonotonicSeconds();
+    std::int64_t ran = 0;
+    while (!quitRequested_ && (maxFrames == 0 || ran < maxFrames)) {
+        double now = MonotonicSeconds();
+        time_.realtime = now - startedAt_;
+        Frame(std::max(0.0, now - last));
+        last = now;
+        ++ran;
+        if (targetFrameRate_ > 0) {
+            // Sleep away the rest of the frame: an idle shell uses next to no CPU.
+            double next = now + 1.0 / targetFrameRate_;
+            double wait = next - MonotonicSeconds();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+}
+
+void Player::Frame(double unscaledSeconds) {
+    Input::BeginFrame();
+    time_.frameCount += 1;
+    time_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
+    time_.deltaTime = static_cast<float>(unscaledSeconds * time_.timeScale);
+    time_.unscaledTime += unscaledSeconds;
+    time_.time += unscaledSeconds * time_.timeScale;
+
+    // First run, in registration order; behaviours added during this pass wait for the next frame.
+    std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->started_ && b->isActiveAndEnabled()) {
+            b->started_ = true;
+            b->OnFirstRun();
+        }
+    }
+    count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->OnFrame();
+    }
+    ResumeRoutines(Phase::Frame);
+    count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->OnLateFrame();
+    }
+    count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->isActiveAndEnabled()) b->OnGui();
+    }
+    ResumeRoutines(Phase::EndOfFrame);
+    FlushDestroys();
+    std::erase(behaviours_, nullptr);
+}
+
+void Player::NotifyQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    std::vector<Behaviour*> snapshot = behaviours_;
+    for (Behaviour* b : snapshot)
+        if (b && std::find(behaviours_.begin(), behaviours_.end(), b) != behaviours_.end()) b->OnQuit();
+}
+
+void Player::NotifyPause(bool paused) {
+    std::vector<Behaviour*> snapshot = behaviours_;
+    for (Behaviour* b : snapshot)
+        if (b && std::find(behaviours_.begin(), behaviours_.end(), b) != behaviours_.end()) b->OnPause(paused);
+}
+
+void Player::LoadScene(const std::string& name) {
+    auto roots = roots_;
+    for (auto& root : roots)
+        if (!root->keptAcrossSceneLoads()) SceneObject::DestroyImmediate(root.get());
+    sceneName_ = name;
+}
+
+std::vector<SceneObject*> Player::RootObjects() const {
+    std::vector<SceneObject*> out;
+    out.reserve(roots_.size());
+    for (auto& r : roots_)
+        if (!r->destroyed()) out.push_back(r.get());
+    return out;
+}
+
+void Player::AddRoot(std::shared_ptr<SceneObject> object) { roots_.push_back(std::move(object)); }
+
+std::shared_ptr<SceneObject> Player::TakeRoot(SceneObject* object) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == object; });
+    if (it == roots_.end()) return {};
+    auto owned = std::move(*it);
+    roots_.erase(it);
+    return owned;
+}
+
+void Player::QueueDestroy(SceneObject* object) { pendingDestroy_.push_back(object->weak_from_this()); }
+
+void Player::FlushDestroys() {
+    while (!pendingDestroy_.empty()) {
+        auto pending = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (auto& weak : pending)
+            if (auto object = weak.lock()) SceneObject::DestroyImmediate(object.get());
+    }
+}
+
+void Player::Register(Behaviour* behaviour) { behaviours_.push_back(behaviour); }
+
+void Player::Unregister(Behaviour* behaviour) {
+    for (auto& b : behaviours_)
+        if (b == behaviour) b = nullptr;
+}
+
+// ---- Routines ----
+
+namespace {
+Routine::Handle Innermost(Routine::Handle h) {
+    while (h.promise().child) h = h.promise().child;
+    return h;
+}
+} // namespace
+
+RoutineHandle Player::StartRoutine(Behaviour* owner, Routine routine) {
+    RunningRoutine running{nextRoutineId_++, owner, routine.Release()};
+    std::uint64_t id = running.id;
+    routines_.push_back(running);
+    // Runs at once up to its first wait, like a call.
+    auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
+    Advance(*it);
+    return RoutineHandle(id);
+}
+
+void Player::Advance(RunningRoutine& routine) {
+    std::uint64_t id = routine.id;
+    Routine::Handle root = routine.handle;
+    for (;;) {
+        Routine::Handle h = Innermost(root);
+        h.promise().wait = Routine::Wait::None;
+        h.resume();
+        // The routine may have stopped itself (or its object) while it ran.
+        auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
+        if (it == routines_.end()) return;
+        if (!h.done()) {
+            if (h.promise().wait == Routine::Wait::Child) continue; // start the awaited child now
+            return;
+        }
+        if (auto error = h.promise().error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("Routine failed: ") + e.what());
+            } catch (...) {
+                Log::Error("Routine failed");
+            }
+        }
+        if (h == root) {
+            DestroyRoutine(*it);
+            return;
+        }
+        // A finished child hands control back to its parent at once.
+        Routine::Handle parent = root;
+        while (parent.promise().child != h) parent = parent.promise().child;
+        parent.promise().child = {};
+        h.destroy();
+        if (parent.promise().error) return;
+    }
+}
+
+void Player::DestroyRoutine(RunningRoutine& routine) {
+    Routine::Handle h = routine.handle;
+    std::uint64_t id = routine.id;
+    std::erase_if(routines_, [&](auto& r) { return r.id == id; });
+    // Children first: a parent owns its running child.
+    std::vector<Routine::Handle> chain;
+    for (Routine::Handle c = h; c; c = c.promise().child) chain.push_back(c);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
+}
+
+void Player::StopRoutine(RoutineHandle handle) {
+    auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == handle.Id(); });
+    if (it != routines_.end()) DestroyRoutine(*it);
+}
+
+void Player::StopRoutines(const Behaviour* owner) {
+    std::vector<std::uint64_t> ids;
+    for (auto& r : routines_)
+        if (r.owner == owner) ids.push_back(r.id);
+    for (auto id : ids) StopRoutine(RoutineHandle(id));
+}
+
+std::size_t Player::RunningRoutineCount() const { return routines_.size(); }
+
+bool Player::Ready(Routine::Handle innermost, Phase phase) const {
+    auto& p = innermost.promise();
+    if (phase == Phase::EndOfFrame) return p.wait == Routine::Wait::EndOfFrame;
+    switch (p.wait) {
+    case Routine::Wait::None: return true;
+    case Routine::Wait::NextFrame: return time_.frameCount > static_cast<std::int64_t>(p.until);
+    case Routine::Wait::EndOfFrame: return false;
+    case Routine::Wait::ScaledTime: return time_.time >= p.until;
+    case Routine::Wait::RealTime: return time_.unscaledTime >= p.until;
+    case Routine::Wait::Condition: return !p.condition || p.condition();
+    case Routine::Wait::Child: return false;
+    }
+    return false;
+}
+
+void Player::ResumeRoutines(Phase phase) {
+    // Routines started during this pass wait for the next one.
+    std::vector<std::uint64_t> ids;
+    ids.reserve(routines_.size());
+    for (auto& r : routines_) ids.push_back(r.id);
+    for (auto id : ids) {
+        auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
+        if (it == routines_.end()) continue;
+        if (Ready(Innermost(it->handle), phase)) Advance(*it);
+    }
+}
+
+// ---- awaitables ----
+
+std::suspend_always Routine::promise_type::await_transform(NextFrame) {
+    wait = Wait::NextFrame;
+    until = static_cast<double>(Time::frameCount());
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(EndOfFrame) {
+    wait = Wait::EndOfFrame;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitSeconds w) {
+    wait = Wait::ScaledTime;
+    until = Time::time() + w.seconds;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitRealSeconds w) {
+    wait = Wait::RealTime;
+    until = Time::unscaledTime() + w.seconds;
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(WaitUntil w) {
+    wait = Wait::Condition;
+    condition = std::move(w.condition);
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(const AsyncOperation& op) {
+    wait = Wait::Condition;
+    const AsyncOperation* raw = &op;
+    condition = [raw] { return raw->IsDone(); };
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(std::shared_ptr<AsyncOperation> op) {
+    wait = Wait::Condition;
+    condition = [op = std::move(op)] { return !op || op->IsDone(); };
+    return {};
+}
+std::suspend_always Routine::promise_type::await_transform(Routine&& nested) {
+    // The child runs first; the player resumes this routine when the child has finished.
+    child = nested.Release();
+    wait = Wait::Child;
+    child.promise().wait = Wait::None;
+    return {};
+}
+
+// ---- Input ----
+
+namespace {
+bool g_escapePressed = false;
+bool g_escapeDown = false;
+bool g_multiTouch = true;
+} // namespace
+
+bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && g_escapeDown; }
+void Input::PressKey(KeyCode key) {
+    if (key == KeyCode::Escape) g_escapePressed = true;
+}
+bool Input::multiTouchEnabled() { return g_multiTouch; }
+void Input::SetMultiTouchEnabled(bool on) { g_multiTouch = on; }
+void Input::BeginFrame() {
+    g_escapeDown = g_escapePressed;
+    g_escapePressed = false;
+}
+
+} // namespace engine

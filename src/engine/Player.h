@@ -1,0 +1,95 @@
+// The frame loop: owns the scene objects, the time, the routines and the clock. The real clock sleeps
+// between frames to hold the target frame rate; the manual clock steps frames with chosen durations.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+class SceneObject;
+class Behaviour;
+
+enum class ClockKind { Real, Manual };
+
+class Player {
+public:
+    explicit Player(ClockKind clock = ClockKind::Manual);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    static Player* Current();
+
+    ClockKind clock() const { return clock_; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    TimeState& time() { return time_; }
+
+    // Manual clock: one frame that lasted `seconds` of unscaled time.
+    void Step(double seconds = 1.0 / 60.0);
+    void StepFrames(int frames, double secondsEach = 1.0 / 60.0);
+    // Real clock: frames until a quit is requested or maxFrames (0: no limit) have run.
+    void Run(std::int64_t maxFrames = 0);
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // The quit notices to every behaviour; once.
+    void NotifyQuit();
+    void NotifyPause(bool paused);
+
+    // A new scene: every root object not kept across scene loads is destroyed at once.
+    void LoadScene(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    std::vector<SceneObject*> RootObjects() const;
+
+    // Routines; used by Behaviour.
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutines(const Behaviour* owner);
+    std::size_t RunningRoutineCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+    friend class Transform;
+    struct RunningRoutine {
+        std::uint64_t id;
+        Behaviour* owner;
+        Routine::Handle handle;
+    };
+    enum class Phase { Frame, EndOfFrame };
+
+    void Frame(double unscaledSeconds);
+    void ResumeRoutines(Phase phase);
+    bool Ready(Routine::Handle innermost, Phase phase) const;
+    void Advance(RunningRoutine& routine); // false when finished
+    void DestroyRoutine(RunningRoutine& routine);
+    void Register(Behaviour* behaviour);
+    void Unregister(Behaviour* behaviour);
+    void AddRoot(std::shared_ptr<SceneObject> object);
+    std::shared_ptr<SceneObject> TakeRoot(SceneObject* object);
+    void QueueDestroy(SceneObject* object);
+    void FlushDestroys();
+
+    ClockKind clock_;
+    int targetFrameRate_ = 60;
+    TimeState time_;
+    double startedAt_ = 0;
+    bool quitRequested_ = false;
+    bool quitNotified_ = false;
+    std::string sceneName_ = "Start";
+    std::vector<std::shared_ptr<SceneObject>> roots_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<RunningRoutine> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+    std::vector<std::weak_ptr<SceneObject>> pendingDestroy_;
+    bool tearingDown_ = false;
+};
+
+} // namespace engine

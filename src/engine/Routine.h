@@ -1,0 +1,97 @@
+// Routines: C++20 coroutines started on a behaviour that resume on later frames. A routine suspends with
+// co_await on NextFrame, EndOfFrame, WaitSeconds, WaitRealSeconds, WaitUntil, an AsyncOperation or
+// another Routine; the player resumes it at the matching point of a frame.
+#pragma once
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+// Something that finishes on a later frame (bundle opens, asset loads, requests).
+class AsyncOperation {
+public:
+    virtual ~AsyncOperation() = default;
+    virtual bool IsDone() const = 0;
+    virtual float Progress() const { return IsDone() ? 1.0f : 0.0f; }
+};
+
+struct NextFrame {};
+struct EndOfFrame {};
+struct WaitSeconds { double seconds; };
+struct WaitRealSeconds { double seconds; };
+struct WaitUntil { std::function<bool()> condition; };
+
+class Routine {
+public:
+    enum class Wait { None, NextFrame, EndOfFrame, ScaledTime, RealTime, Condition, Child };
+
+    struct promise_type {
+        Wait wait = Wait::None;
+        double until = 0;
+        std::function<bool()> condition;
+        std::shared_ptr<const AsyncOperation> operation; // kept alive while awaited
+        const AsyncOperation* rawOperation = nullptr;
+        std::coroutine_handle<promise_type> child;
+        std::exception_ptr error;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        std::suspend_always await_transform(NextFrame);
+        std::suspend_always await_transform(EndOfFrame);
+        std::suspend_always await_transform(WaitSeconds w);
+        std::suspend_always await_transform(WaitRealSeconds w);
+        std::suspend_always await_transform(WaitUntil w);
+        std::suspend_always await_transform(const AsyncOperation& op);
+        std::suspend_always await_transform(std::shared_ptr<AsyncOperation> op);
+        std::suspend_always await_transform(Routine&& child);
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    explicit operator bool() const { return static_cast<bool>(handle_); }
+    Handle Release() { return std::exchange(handle_, {}); }
+
+private:
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+class Behaviour;
+
+// The handle a started routine is known by; empty when nothing was started.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::uint64_t id) : id_(id) {}
+    explicit operator bool() const { return id_ != 0; }
+    std::uint64_t Id() const { return id_; }
+    friend bool operator==(RoutineHandle a, RoutineHandle b) { return a.id_ == b.id_; }
+
+private:
+    std::uint64_t id_ = 0;
+};
+
+} // namespace engine
