@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/HostBridge.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -97,6 +98,7 @@ void Player::Run(std::int64_t maxFrames) {
 
 void Player::Frame(double unscaledSeconds) {
     Input::BeginFrame();
+    HostBridge::DeliverMessages();
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
     time_.deltaTime = static_cast<float>(unscaledSeconds * time_.timeScale);

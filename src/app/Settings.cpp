@@ -1,0 +1,40 @@
+#include "app/Settings.h"
+
+#include <toml++/toml.h>
+
+#include <stdexcept>
+
+namespace halvor {
+
+Settings& Settings::Current() {
+    static Settings settings;
+    return settings;
+}
+
+namespace {
+template <class T> void Take(const toml::table& table, const char* section, const char* key, T& out) {
+    if (auto value = table[section][key].value<T>()) out = *value;
+}
+} // namespace
+
+void Settings::LoadFile(const std::string& path) {
+    toml::table table;
+    try {
+        table = toml::parse_file(path);
+    } catch (const toml::parse_error& e) {
+        throw std::runtime_error("settings file " + path + ": " + std::string(e.description()));
+    }
+    Settings& s = Current();
+    Take(table, "server", "game_server_url", s.gameServerUrl);
+    Take(table, "analytics", "step_report_host", s.analyticsHost);
+    Take(table, "analytics", "statistics_host", s.statisticsHost);
+    Take(table, "security", "scrambler_shift", s.scramblerShift);
+    Take(table, "sdk", "implementation", s.sdkImplementation);
+    Take(table, "app", "platform", s.platform);
+    Take(table, "app", "data_dir", s.dataDir);
+    Take(table, "app", "persistent_dir", s.persistentDir);
+    Take(table, "app", "package_dir", s.packageDir);
+    Take(table, "app", "device_model", s.deviceModel);
+}
+
+} // namespace halvor

@@ -1,0 +1,34 @@
+// The shell's settings: one file, halvor.toml, for addresses, hosts, the scrambler shift, the SDK
+// implementation and the simulated platform. Command-line flags override what the file says.
+#pragma once
+#include <string>
+
+namespace halvor {
+
+struct Settings {
+    // [server] base address of the game server (no trailing "/"); the Android host may replace it.
+    std::string gameServerUrl = "http://127.0.0.1:8600";
+    // [analytics] scheme and host of the start-up step report ("/point.ashx").
+    std::string analyticsHost = "http://127.0.0.1:8600";
+    // [analytics] scheme and host of the statistics endpoint ("/Statistical.ashx").
+    std::string statisticsHost = "http://127.0.0.1:8600";
+    // [security] byte shift of the light text scrambler, shared with the server side.
+    int scramblerShift = 7;
+    // [sdk] "pc" or "default": which desktop SDK implementation answers.
+    std::string sdkImplementation = "pc";
+    // [app] simulated platform: linux, windows, windows-editor, osx-editor, linux-editor, android, ios.
+    std::string platform = "linux";
+    // [app] folders: the application data folder, the persistent folder and the packaged content.
+    std::string dataDir = "out/app";
+    std::string persistentDir = "out/persistent";
+    std::string packageDir = "out/app/StreamingAssets";
+    // [app] device model the engine reports.
+    std::string deviceModel;
+
+    // The settings in force. Tests may assign to it.
+    static Settings& Current();
+    // Reads a settings file over the current values; throws with the parser's message on a bad file.
+    static void LoadFile(const std::string& path);
+};
+
+} // namespace halvor
