@@ -1,0 +1,220 @@
+// Frame loop, life cycle, routines and delegates on the manual clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Delegate.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Player.h"
+#include "engine/SceneObject.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;
+
+class Recorder : public Behaviour {
+public:
+    explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+
+protected:
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnFirstRun() override { Note("first"); }
+    void OnFrame() override { Note("frame"); }
+    void OnLateFrame() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnQuit() override { Note("quit"); }
+
+private:
+    void Note(const char* what) { g_calls->push_back(tag_ + ":" + what); }
+    std::string tag_;
+};
+
+class Fixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetEcho(false);
+        g_calls = &calls;
+    }
+    std::vector<std::string> calls;
+    Player player{ClockKind::Manual}; // destroyed first, while calls still lives
+};
+
+using Calls = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(Fixture, LifeCycleRunsInOrder) {
+    auto* obj = SceneObject::Create("a");
+    obj->AddComponent<Recorder>("a");
+    EXPECT_EQ(calls, (Calls{"a:create", "a:enable"}));
+    player.Step();
+    player.Step();
+    EXPECT_EQ(calls, (Calls{"a:create", "a:enable", "a:first", "a:frame", "a:late", "a:frame", "a:late"}));
+    calls.clear();
+    SceneObject::Destroy(obj);
+    EXPECT_TRUE(calls.empty()) << "destroying is deferred to the end of the frame";
+    player.Step();
+    EXPECT_EQ(calls, (Calls{"a:frame", "a:late", "a:disable", "a:destroy"}));
+    EXPECT_EQ(SceneObject::Find("a"), nullptr);
+}
+
+TEST_F(Fixture, InactiveObjectDefersCreationAndChildrenFollowParent) {
+    auto* parent = SceneObject::Create("p");
+    parent->SetActive(false);
+    auto* child = SceneObject::Create("c", parent->transform());
+    child->AddComponent<Recorder>("c");
+    EXPECT_TRUE(calls.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (Calls{"c:create", "c:enable"}));
+    calls.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(calls, (Calls{"c:disable"}));
+    EXPECT_EQ(SceneObject::Find("c"), nullptr) << "find sees active objects only";
+    parent->SetActive(true);
+    EXPECT_EQ(SceneObject::Find("p/c"), child);
+}
+
+TEST_F(Fixture, SceneLoadKeepsOnlyKeptObjects) {
+    auto* kept = SceneObject::Create("kept");
+    SceneObject::KeepAcrossSceneLoads(kept);
+    SceneObject::Create("gone");
+    player.LoadScene("Next");
+    EXPECT_EQ(SceneObject::Find("kept"), kept);
+    EXPECT_EQ(SceneObject::Find("gone"), nullptr);
+}
+
+TEST_F(Fixture, TransformKeepsWorldPlacementWhenReparented) {
+    auto* a = SceneObject::Create("a");
+    auto* b = SceneObject::Create("b");
+    a->transform()->SetPosition({10, 0, 0});
+    a->transform()->SetLocalScale({2, 2, 2});
+    b->transform()->SetPosition({12, 4, 0});
+    b->transform()->SetParent(a->transform());
+    EXPECT_FLOAT_EQ(b->transform()->localPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(b->transform()->localPosition().y, 2.0f);
+    EXPECT_FLOAT_EQ(b->transform()->position().y, 4.0f);
+    b->transform()->SetParent(nullptr, false);
+    EXPECT_FLOAT_EQ(b->transform()->position().x, 1.0f);
+}
+
+TEST_F(Fixture, TimeScaleAffectsScaledTimeOnly) {
+    player.Step(0.5);
+    Time::SetTimeScale(0);
+    player.Step(0.5);
+    EXPECT_DOUBLE_EQ(Time::time(), 0.5);
+    EXPECT_DOUBLE_EQ(Time::unscaledTime(), 1.0);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+    EXPECT_EQ(Time::frameCount(), 2);
+}
+
+TEST_F(Fixture, EscapeKeyIsDownForOneFrame) {
+    player.Step();
+    Input::PressKey(KeyCode::Escape);
+    player.Step();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    player.Step();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+namespace {
+class Host : public Behaviour {};
+
+Routine Steps(std::vector<std::string>& out) {
+    out.push_back("start");
+    co_await NextFrame{};
+    out.push_back("next:" + std::to_string(Time::frameCount()));
+    co_await WaitSeconds{1.0};
+    out.push_back("scaled:" + std::to_string(Time::frameCount()));
+    co_await EndOfFrame{};
+    out.push_back("end:" + std::to_string(Time::frameCount()));
+}
+
+Routine Child(std::vector<std::string>& out) {
+    out.push_back("child");
+    co_await NextFrame{};
+    out.push_back("child-done");
+}
+
+Routine Parent(std::vector<std::string>& out) {
+    co_await Child(out);
+    out.push_back("parent-after");
+}
+} // namespace
+
+TEST_F(Fixture, RoutineWaitsResumeAtTheirPoints) {
+    auto* host = SceneObject::Create("h")->AddComponent<Host>();
+    host->StartRoutine(Steps(calls));
+    EXPECT_EQ(calls, (Calls{"start"})) << "a routine runs at once up to its first wait";
+    player.StepFrames(4, 0.4); // frames 1..4 at 0.4 s, 0.8 s, 1.2 s, 1.6 s
+    EXPECT_EQ(calls, (Calls{"start", "next:1", "scaled:4", "end:4"}));
+    EXPECT_EQ(player.RunningRoutineCount(), 0u);
+}
+
+TEST_F(Fixture, NestedRoutineStartsAtOnceAndResumesParent) {
+    auto* host = SceneObject::Create("h")->AddComponent<Host>();
+    host->StartRoutine(Parent(calls));
+    EXPECT_EQ(calls, (Calls{"child"}));
+    player.Step();
+    EXPECT_EQ(calls, (Calls{"child", "child-done", "parent-after"}));
+}
+
+TEST_F(Fixture, RoutinesStopWithTheirObject) {
+    auto* obj = SceneObject::Create("h");
+    auto* host = obj->AddComponent<Host>();
+    host->StartRoutine(Steps(calls));
+    EXPECT_EQ(player.RunningRoutineCount(), 1u);
+    obj->SetActive(false);
+    EXPECT_EQ(player.RunningRoutineCount(), 0u);
+    obj->SetActive(true);
+    host->StartRoutine(Steps(calls));
+    SceneObject::DestroyImmediate(obj);
+    EXPECT_EQ(player.RunningRoutineCount(), 0u);
+}
+
+namespace {
+struct Counter {
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+} // namespace
+
+TEST(Delegate, IdentityIsTargetAndMethod) {
+    Counter a, b;
+    auto da = Delegate<void()>::Bind<&Counter::Hit>(&a);
+    EXPECT_TRUE(da == Delegate<void()>::Bind<&Counter::Hit>(&a));
+    EXPECT_FALSE(da == Delegate<void()>::Bind<&Counter::Hit>(&b));
+    Delegate<void()> lambda = [] {};
+    Delegate<void()> copy = lambda;
+    Delegate<void()> other = [] {};
+    EXPECT_TRUE(lambda == copy);
+    EXPECT_FALSE(lambda == other);
+    EXPECT_FALSE(static_cast<bool>(Delegate<void()>{}));
+}
+
+TEST(Delegate, MulticastOrderRemovalAndSnapshot) {
+    std::vector<int> order;
+    MulticastDelegate<void()> multi;
+    Delegate<void()> one = [&] { order.push_back(1); };
+    Delegate<void()> two = [&] { order.push_back(2); };
+    Delegate<void()> late = [&] { order.push_back(3); };
+    Delegate<void()> remover = [&] {
+        multi.Remove(two);
+        multi.Add(late);
+    };
+    multi.Add(one);
+    multi.Add(remover);
+    multi.Add(two);
+    multi.Add(one);
+    multi();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 1})) << "the list as it stood when the call began";
+    order.clear();
+    multi.Remove(one); // takes out the last registration
+    multi();
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+}

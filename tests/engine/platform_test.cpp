@@ -1,0 +1,125 @@
+// Preferences, packaged files, safe paths, the host bridge and the device identifier.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Application.h"
+#include "engine/Device.h"
+#include "engine/HostBridge.h"
+#include "engine/Log.h"
+#include "engine/PackagedFiles.h"
+#include "engine/Player.h"
+#include "engine/Preferences.h"
+#include "engine/SafePath.h"
+#include "engine/SceneObject.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+fs::path TempDir(const std::string& name) {
+    fs::path dir = fs::temp_directory_path() / ("halvor-engine-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+} // namespace
+
+TEST(Preferences, ValuesSurviveAReopenAndKeepTheirType) {
+    auto dir = TempDir("prefs");
+    Preferences::Open((dir / "p.db").string());
+    Preferences::SetInt("AppDebugMode", 2);
+    Preferences::SetFloat("volume", 0.25f);
+    Preferences::SetString("name", "勇者");
+    Preferences::Close();
+    Preferences::Open((dir / "p.db").string());
+    EXPECT_EQ(Preferences::GetInt("AppDebugMode"), 2);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("volume"), 0.25f);
+    EXPECT_EQ(Preferences::GetString("name"), "勇者");
+    EXPECT_EQ(Preferences::GetInt("volume", -1), -1) << "a float does not read as an integer";
+    EXPECT_EQ(Preferences::GetInt("missing"), 0);
+    Preferences::DeleteKey("name");
+    EXPECT_FALSE(Preferences::HasKey("name"));
+    Preferences::Close();
+}
+
+TEST(SafePath, RejectsNamesThatLeaveTheRoot) {
+    struct Case { std::string name; bool safe; };
+    const Case cases[] = {
+        {"asset/ui.content", true}, {"files.txt", true},   {"a/b/c", true},
+        {"", false},                {"/etc/passwd", false}, {"../x", false},
+        {"a/../../x", false},       {"a/./b", false},       {"a\\..\\b", false},
+        {"C:/x", false},            {"a//b", false},        {std::string("a\0b", 3), false},
+        {"a/", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(IsSafeRelativePath(c.name), c.safe) << c.name;
+}
+
+TEST(PackagedFiles, ReadsByRelativeNameUnderItsRoot) {
+    auto dir = TempDir("pkg");
+    fs::create_directories(dir / "asset");
+    std::ofstream(dir / "asset" / "x.txt") << "a\r\nb\nc\r";
+    PackagedFiles::SetRoot(dir.string());
+    auto lines = PackagedFiles::ReadAllLines("asset/x.txt");
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(PackagedFiles::ReadAllText("../x.txt"));
+    EXPECT_FALSE(PackagedFiles::Exists("missing.txt"));
+}
+
+namespace {
+class FakeHost : public IHost {
+public:
+    bool HasClass(const std::string& name) override { return name == "com.varo.game.MainActivity"; }
+    HostValue CallStatic(const std::string&, const std::string& method, const std::vector<HostValue>&) override {
+        if (method == "getGameServerURL") return std::string("http://10.0.0.1");
+        throw HostError("NoSuchMethodError: " + method);
+    }
+    HostValue GetStatic(const std::string& cls, const std::string&) override { return HostObjectRef{cls, 1}; }
+    HostValue Call(const HostObjectRef&, const std::string&, const std::vector<HostValue>& args) override {
+        return static_cast<std::int32_t>(args.size());
+    }
+};
+
+class Receiver : public Behaviour {
+public:
+    std::string got;
+
+protected:
+    void OnCreate() override { RegisterMessage("OnSdkMsg", [this](const std::string& m) { got = m; }); }
+};
+} // namespace
+
+TEST(HostBridge, DesktopHasNoClassesAndAFakeHostAnswers) {
+    HostBridge::Uninstall();
+    EXPECT_THROW(HostClass("com.varo.game.MainActivity"), HostError);
+    HostBridge::Install(std::make_shared<FakeHost>());
+    {
+        HostClass cls("com.varo.game.MainActivity");
+        EXPECT_EQ(cls.CallStatic<std::string>("getGameServerURL"), "http://10.0.0.1");
+        EXPECT_THROW(cls.CallStatic<int>("missing"), HostError);
+        EXPECT_EQ(cls.GetStaticObject("common").Call<std::int32_t>("m", std::string("a"), 2), 2);
+    }
+    EXPECT_THROW(HostClass("com.other.Class"), HostError);
+    HostBridge::Uninstall();
+}
+
+TEST(HostBridge, MessagesReachTheNamedObjectOnTheNextFrame) {
+    Log::SetEcho(false);
+    Player player(ClockKind::Manual);
+    auto* receiver = SceneObject::Create("SDKCallBack")->AddComponent<Receiver>();
+    HostBridge::PostMessage("SDKCallBack", "OnSdkMsg", "login|ok");
+    EXPECT_EQ(receiver->got, "");
+    player.Step();
+    EXPECT_EQ(receiver->got, "login|ok");
+}
+
+TEST(Device, IdentifierPersistsInTheFolder) {
+    auto dir = TempDir("device");
+    Application::SetPaths(dir.string(), dir.string(), dir.string());
+    std::string id = Device::uniqueIdentifier();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(Device::uniqueIdentifier(), id);
+    EXPECT_TRUE(fs::exists(dir / "device-id"));
+}
