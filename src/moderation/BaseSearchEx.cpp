@@ -1,0 +1,416 @@
+#include "moderation/BaseSearchEx.h"
+
+#include <algorithm>
+#include <deque>
+#include <fstream>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "engine/Log.h"
+#include "moderation/Utf16Codec.h"
+
+namespace halvor {
+namespace {
+
+// A trie node while compiling. Children keep their insertion order; `extras` are the shortcut
+// transitions borrowed from the failure chain, so a scan never has to follow failure links.
+struct TrieNode {
+    std::int32_t code = 0;
+    std::vector<std::int32_t> children;
+    std::vector<std::int32_t> extras;
+    std::int32_t minCode = 0;
+    std::int32_t maxCode = 0;
+    std::int32_t count = 0; // own and extra transitions
+    std::vector<std::int32_t> results;
+    std::int32_t failure = 0;
+    std::int32_t base = 0;
+
+    void AddTransition(std::int32_t c)
+    {
+        if (count == 0) {
+            minCode = maxCode = c;
+        } else {
+            minCode = std::min(minCode, c);
+            maxCode = std::max(maxCode, c);
+        }
+        ++count;
+    }
+    void AddResult(std::int32_t word)
+    {
+        if (std::find(results.begin(), results.end(), word) == results.end()) results.push_back(word);
+    }
+};
+
+class Trie {
+public:
+    std::vector<TrieNode> nodes{1}; // node 0 is the root
+
+    std::int32_t Child(std::int32_t node, std::int32_t code) const
+    {
+        auto it = _childIndex.find(Key(node, code));
+        return it == _childIndex.end() ? -1 : it->second;
+    }
+    std::int32_t AddChild(std::int32_t node, std::int32_t code)
+    {
+        const auto id = static_cast<std::int32_t>(nodes.size());
+        nodes.emplace_back();
+        nodes[id].code = code;
+        nodes[node].children.push_back(id);
+        nodes[node].AddTransition(code);
+        _childIndex.emplace(Key(node, code), id);
+        return id;
+    }
+
+private:
+    static std::uint64_t Key(std::int32_t node, std::int32_t code)
+    {
+        return (std::uint64_t(std::uint32_t(node)) << 32) | std::uint32_t(code);
+    }
+    std::unordered_map<std::uint64_t, std::int32_t> _childIndex;
+};
+
+// Step 1 and 2: characters by weight, heaviest in the middle of the code range.
+std::vector<std::int32_t> BuildDict(const std::vector<std::u16string>& keywords, std::int32_t& distinct)
+{
+    std::vector<std::int32_t> weight(BaseSearchEx::DictSize, 0);
+    std::vector<char16_t> order; // characters in order of first occurrence
+    for (const auto& word : keywords) {
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char16_t c = word[i];
+            if (weight[c] == 0) {
+                weight[c] = i == 0 ? 1 : 2;
+                order.push_back(c);
+            } else if (i != 0) {
+                weight[c] += 2;
+            }
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [&](char16_t a, char16_t b) { return weight[a] > weight[b]; });
+    std::deque<char16_t> placed;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k % 2 == 0)
+            placed.push_front(order[k]);
+        else
+            placed.push_back(order[k]);
+    }
+    std::vector<std::int32_t> dict(BaseSearchEx::DictSize, 0);
+    for (std::size_t k = 0; k < placed.size(); ++k) dict[placed[k]] = static_cast<std::int32_t>(k + 1);
+    distinct = static_cast<std::int32_t>(placed.size());
+    return dict;
+}
+
+void BuildFailureLinks(Trie& trie)
+{
+    auto& nodes = trie.nodes;
+    std::deque<std::int32_t> queue;
+    for (std::int32_t child : nodes[0].children) {
+        nodes[child].failure = 0;
+        queue.push_back(child);
+    }
+    while (!queue.empty()) {
+        const std::int32_t node = queue.front();
+        queue.pop_front();
+        for (std::size_t k = 0; k < nodes[node].children.size(); ++k) {
+            const std::int32_t child = nodes[node].children[k];
+            const std::int32_t code = nodes[child].code;
+            std::int32_t target = 0;
+            for (std::int32_t f = nodes[node].failure;; f = nodes[f].failure) {
+                const std::int32_t hit = trie.Child(f, code);
+                if (hit >= 0) {
+                    target = hit;
+                    break;
+                }
+                if (f == 0) break;
+            }
+            nodes[child].failure = target;
+            if (target != 0)
+                for (std::int32_t word : nodes[target].results) nodes[child].AddResult(word);
+            queue.push_back(child);
+        }
+    }
+    nodes[0].failure = 0;
+}
+
+void BuildShortcuts(Trie& trie, std::int32_t distinct)
+{
+    auto& nodes = trie.nodes;
+    // seen[code] == node + 1 while `node` is being completed.
+    std::vector<std::int32_t> seen(static_cast<std::size_t>(distinct) + 1, 0);
+    for (std::int32_t node = 1; node < static_cast<std::int32_t>(nodes.size()); ++node) {
+        if (nodes[node].failure == 0) continue;
+        for (std::int32_t child : nodes[node].children) seen[nodes[child].code] = node + 1;
+        for (std::int32_t f = nodes[node].failure; f != 0; f = nodes[f].failure) {
+            for (std::int32_t borrowed : nodes[f].children) {
+                const std::int32_t code = nodes[borrowed].code;
+                if (seen[code] == node + 1) continue;
+                seen[code] = node + 1;
+                nodes[node].extras.push_back(borrowed);
+                nodes[node].AddTransition(code);
+            }
+        }
+    }
+}
+
+// Step 6: depth-first placement into the double array. Returns the cell -> node table.
+std::vector<std::int32_t> Place(Trie& trie, std::int32_t& lastUsed)
+{
+    auto& nodes = trie.nodes;
+    std::vector<std::int32_t> cell(1024, -1);
+    std::vector<std::uint8_t> baseUsed(1024, 0);
+    cell[0] = 0;
+    lastUsed = 0;
+    auto cellFree = [&](std::int64_t j) { return j >= static_cast<std::int64_t>(cell.size()) || cell[j] < 0; };
+    auto grow = [&](std::int64_t needed) {
+        if (needed >= BaseSearchEx::MaxCells)
+            throw std::runtime_error("word list too large: the double array would need more than 16777215 cells");
+        if (needed >= static_cast<std::int64_t>(cell.size())) {
+            const auto size = static_cast<std::size_t>(std::min<std::int64_t>(
+                std::max<std::int64_t>(needed + 1, static_cast<std::int64_t>(cell.size()) * 2), BaseSearchEx::MaxCells));
+            cell.resize(size, -1);
+            baseUsed.resize(size, 0);
+        }
+    };
+
+    std::int64_t start = 1;
+    std::vector<std::int32_t> stack{0};
+    std::vector<std::int32_t> codes;
+    while (!stack.empty()) {
+        const std::int32_t node = stack.back();
+        stack.pop_back();
+        TrieNode& n = nodes[node];
+        if (n.count == 0) continue;
+
+        codes.clear();
+        for (std::int32_t c : n.children) codes.push_back(nodes[c].code);
+        for (std::int32_t c : n.extras) codes.push_back(nodes[c].code);
+
+        while (!cellFree(start)) ++start;
+        std::int64_t j = std::max<std::int64_t>(start, n.minCode);
+        for (;; ++j) {
+            const std::int64_t b = j - n.minCode;
+            grow(b + n.maxCode);
+            if (!cellFree(j) || baseUsed[b]) continue;
+            if (std::all_of(codes.begin(), codes.end(), [&](std::int32_t c) { return cellFree(b + c); })) break;
+        }
+        const std::int64_t b = j - n.minCode;
+        n.base = static_cast<std::int32_t>(b);
+        baseUsed[b] = 1;
+        for (std::int32_t target : n.extras) cell[b + nodes[target].code] = target;
+        for (std::int32_t child : n.children) cell[b + nodes[child].code] = child;
+        lastUsed = std::max<std::int32_t>(lastUsed, static_cast<std::int32_t>(b + n.maxCode));
+        start += n.count / 2;
+
+        std::vector<std::int32_t> next = n.children;
+        auto span = [&](std::int32_t x) { return nodes[x].count == 0 ? 0 : nodes[x].maxCode - nodes[x].minCode; };
+        std::stable_sort(next.begin(), next.end(), [&](std::int32_t a, std::int32_t c) {
+            if (nodes[a].count != nodes[c].count) return nodes[a].count > nodes[c].count;
+            return span(a) > span(c);
+        });
+        stack.insert(stack.end(), next.rbegin(), next.rend());
+    }
+    cell.resize(static_cast<std::size_t>(lastUsed) + 1);
+    return cell;
+}
+
+} // namespace
+
+void BaseSearchEx::RequireReady() const
+{
+    if (!_ready) throw std::runtime_error("IllegalWordsSearch has no word list: compile or load one first");
+}
+
+void BaseSearchEx::SetKeywords(const std::vector<std::u16string>& keywords)
+{
+    engine::Log::Warning("Compiling the sensitive-word list; this is slow and meant for the content tool");
+    _ready = false;
+
+    std::int32_t distinct = 0;
+    std::vector<std::int32_t> dict = BuildDict(keywords, distinct);
+
+    Trie trie;
+    for (std::size_t w = 0; w < keywords.size(); ++w) {
+        std::int32_t node = 0;
+        for (char16_t ch : keywords[w]) {
+            const std::int32_t code = dict[ch];
+            const std::int32_t child = trie.Child(node, code);
+            node = child >= 0 ? child : trie.AddChild(node, code);
+        }
+        trie.nodes[node].AddResult(static_cast<std::int32_t>(w));
+    }
+    BuildFailureLinks(trie);
+    BuildShortcuts(trie, distinct);
+
+    std::int32_t lastUsed = 0;
+    const std::vector<std::int32_t> cell = Place(trie, lastUsed);
+
+    const std::size_t length = static_cast<std::size_t>(lastUsed) + 1 + static_cast<std::size_t>(distinct);
+    std::vector<std::int32_t> key(length, 0), next(length, 0), check(length, 0);
+    std::vector<std::vector<std::int32_t>> guides{{0}};
+    for (std::size_t c = 0; c < cell.size(); ++c) {
+        if (cell[c] < 0) continue;
+        const TrieNode& n = trie.nodes[cell[c]];
+        key[c] = n.code;
+        next[c] = n.base;
+        if (!n.results.empty()) {
+            check[c] = static_cast<std::int32_t>(guides.size());
+            guides.push_back(n.results);
+        }
+    }
+
+    _keywords.clear();
+    _keywordLength.clear();
+    for (const auto& word : keywords) {
+        _keywords.push_back(Utf16Codec::ToUtf8(word));
+        _keywordLength.push_back(static_cast<std::int32_t>(word.size()));
+    }
+    _guides = std::move(guides);
+    _key = std::move(key);
+    _next = std::move(next);
+    _check = std::move(check);
+    _dict = std::move(dict);
+    _ready = true;
+    OnAutomatonChanged();
+}
+
+void BaseSearchEx::Save(WordFileWriter& writer) const
+{
+    RequireReady();
+    writer.WriteInt32(static_cast<std::int32_t>(_keywords.size()));
+    for (const auto& word : _keywords) writer.WriteString(word);
+
+    std::vector<std::int32_t> guides{static_cast<std::int32_t>(_guides.size())};
+    for (const auto& list : _guides) {
+        guides.push_back(static_cast<std::int32_t>(list.size()));
+        guides.insert(guides.end(), list.begin(), list.end());
+    }
+    writer.WriteIntBlock(guides);
+    writer.WriteIntBlock(_key);
+    writer.WriteIntBlock(_next);
+    writer.WriteIntBlock(_check);
+    writer.WriteIntBlock(_dict);
+    WriteSettings(writer);
+}
+
+std::vector<std::uint8_t> BaseSearchEx::Save() const
+{
+    WordFileWriter writer;
+    Save(writer);
+    return writer.TakeBytes();
+}
+
+void BaseSearchEx::Save(const std::filesystem::path& path) const
+{
+    const std::vector<std::uint8_t> bytes = Save();
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) throw std::runtime_error("cannot write word file " + temporary.string());
+    }
+    std::filesystem::rename(temporary, path);
+}
+
+void BaseSearchEx::Load(std::span<const std::uint8_t> bytes)
+{
+    WordFileReader reader(bytes);
+    Load(reader);
+}
+
+void BaseSearchEx::Load(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw WordFileError("word file: cannot open " + path.string());
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Load(std::span<const std::uint8_t>(bytes));
+}
+
+void BaseSearchEx::Load(WordFileReader& reader)
+{
+    _ready = false;
+    ReadAutomaton(reader);
+    ReadSettings(reader);
+    _ready = true;
+    OnAutomatonChanged();
+}
+
+void BaseSearchEx::ReadAutomaton(WordFileReader& reader)
+{
+    const std::int32_t count = reader.ReadInt32("word count");
+    if (count < 0) reader.Fail("word count", "negative count " + std::to_string(count));
+    // Every word takes at least its one-byte length.
+    if (static_cast<std::size_t>(count) > reader.Remaining())
+        reader.Fail("word count", std::to_string(count) + " words cannot fit in the " +
+                                      std::to_string(reader.Remaining()) + " bytes left");
+    std::vector<std::string> keywords;
+    std::vector<std::int32_t> lengths;
+    std::u16string wide;
+    for (std::int32_t w = 0; w < count; ++w) {
+        Utf16Codec::FromUtf8(reader.ReadString("words"), wide);
+        keywords.push_back(Utf16Codec::ToUtf8(wide)); // ill-formed bytes become U+FFFD once, here
+        lengths.push_back(static_cast<std::int32_t>(wide.size()));
+    }
+
+    const std::vector<std::int32_t> flat = reader.ReadIntBlock("output lists");
+    if (flat.empty()) reader.Fail("output lists", "no list count");
+    const std::int32_t listCount = flat[0];
+    if (listCount < 1) reader.Fail("output lists", "list count " + std::to_string(listCount) + " is below 1");
+    if (static_cast<std::size_t>(listCount) > flat.size() - 1)
+        reader.Fail("output lists", "list count " + std::to_string(listCount) + " larger than the block");
+    std::vector<std::vector<std::int32_t>> guides(listCount);
+    std::size_t pos = 1;
+    for (std::int32_t g = 0; g < listCount; ++g) {
+        if (pos >= flat.size()) reader.Fail("output lists", "list " + std::to_string(g) + " runs past the block");
+        const std::int32_t length = flat[pos++];
+        if (length < 0 || static_cast<std::size_t>(length) > flat.size() - pos)
+            reader.Fail("output lists", "list " + std::to_string(g) + " has a bad length " + std::to_string(length));
+        guides[g].assign(flat.begin() + static_cast<std::ptrdiff_t>(pos),
+                         flat.begin() + static_cast<std::ptrdiff_t>(pos + length));
+        pos += static_cast<std::size_t>(length);
+        // List 0 is the "no output" placeholder and is never evaluated.
+        if (g > 0)
+            for (std::int32_t word : guides[g])
+                if (word < 0 || word >= count)
+                    reader.Fail("output lists", "list " + std::to_string(g) + " names word " + std::to_string(word) +
+                                                    " of " + std::to_string(count));
+    }
+
+    std::vector<std::int32_t> key = reader.ReadIntBlock("cell keys");
+    std::vector<std::int32_t> next = reader.ReadIntBlock("cell bases");
+    std::vector<std::int32_t> check = reader.ReadIntBlock("cell outputs");
+    std::vector<std::int32_t> dict = reader.ReadIntBlock("character codes");
+    if (key.empty()) reader.Fail("cell keys", "no root cell");
+    if (next.size() != key.size() || check.size() != key.size())
+        reader.Fail("cell bases", "cell arrays differ in length (" + std::to_string(key.size()) + ", " +
+                                      std::to_string(next.size()) + ", " + std::to_string(check.size()) + ")");
+    if (dict.size() != DictSize)
+        reader.Fail("character codes", "holds " + std::to_string(dict.size()) + " codes instead of 65536");
+
+    std::int32_t maxCode = 0;
+    for (std::int32_t code : dict) {
+        if (code < 0) reader.Fail("character codes", "negative code " + std::to_string(code));
+        maxCode = std::max(maxCode, code);
+    }
+    // A transition reads cell next[s] + code for every code; all of those must exist.
+    const auto cells = static_cast<std::int64_t>(key.size());
+    for (std::size_t c = 0; c < next.size(); ++c) {
+        if (next[c] < 0 || std::int64_t(next[c]) + maxCode >= cells)
+            reader.Fail("cell bases", "cell " + std::to_string(c) + " has base " + std::to_string(next[c]) +
+                                          ", but codes up to " + std::to_string(maxCode) + " need it below " +
+                                          std::to_string(cells - maxCode));
+        if (check[c] < 0 || check[c] >= listCount)
+            reader.Fail("cell outputs", "cell " + std::to_string(c) + " names output list " +
+                                            std::to_string(check[c]) + " of " + std::to_string(listCount));
+    }
+
+    _keywords = std::move(keywords);
+    _keywordLength = std::move(lengths);
+    _guides = std::move(guides);
+    _key = std::move(key);
+    _next = std::move(next);
+    _check = std::move(check);
+    _dict = std::move(dict);
+}
+
+} // namespace halvor

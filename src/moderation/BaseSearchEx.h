@@ -1,0 +1,64 @@
+// The compiled multi-word automaton behind the sensitive-word filter: a trie with failure links and
+// shortcut transitions, flattened into a double array, plus the first half of the word file.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "moderation/WordFileReader.h"
+#include "moderation/WordFileWriter.h"
+
+namespace halvor {
+
+class BaseSearchEx {
+public:
+    // The double array may not grow past this many cells.
+    static constexpr std::int32_t MaxCells = 16777215;
+    static constexpr std::size_t DictSize = 65536;
+
+    virtual ~BaseSearchEx() = default;
+
+    // Writes the word file. The path form writes a temporary file next to `path` and renames it.
+    void Save(WordFileWriter& writer) const;
+    std::vector<std::uint8_t> Save() const;
+    void Save(const std::filesystem::path& path) const;
+
+    // Reads a word file, checking every count and index against the bytes and the arrays. On any
+    // failure it throws WordFileError and leaves the matcher without a word list.
+    void Load(WordFileReader& reader);
+    void Load(std::span<const std::uint8_t> bytes);
+    void Load(const std::filesystem::path& path);
+
+    // True once a word list was compiled or loaded.
+    bool IsReady() const { return _ready; }
+    std::size_t KeywordCount() const { return _keywords.size(); }
+    std::size_t CellCount() const { return _key.size(); }
+
+protected:
+    // Compiles words that are already normalised and free of repeats; a word's index is its identity.
+    void SetKeywords(const std::vector<std::u16string>& keywords);
+
+    // The matcher's own fields, written and read right after the automaton.
+    virtual void WriteSettings(WordFileWriter&) const {}
+    virtual void ReadSettings(WordFileReader&) {}
+    // Called after a successful compile or load, to rebuild tables derived from the automaton.
+    virtual void OnAutomatonChanged() {}
+
+    void RequireReady() const;
+
+    std::vector<std::string> _keywords;       // UTF-8
+    std::vector<std::int32_t> _keywordLength; // UTF-16 length of each word, for finding match starts
+    std::vector<std::vector<std::int32_t>> _guides;
+    std::vector<std::int32_t> _key;
+    std::vector<std::int32_t> _next;
+    std::vector<std::int32_t> _check;
+    std::vector<std::int32_t> _dict;
+    bool _ready = false;
+
+private:
+    void ReadAutomaton(WordFileReader& reader);
+};
+
+} // namespace halvor

@@ -1,0 +1,325 @@
+#include "moderation/IllegalWordsSearch.h"
+
+#include <limits>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "moderation/TraditionalToSimplifiedTable.h"
+#include "moderation/Utf16Codec.h"
+
+namespace halvor {
+
+const std::u16string_view IllegalWordsSearch::_skipList =
+    u" \t\r\n"
+    u"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"
+    u"\u3000、。〃〈〉《》「」『』【】〔〕〖〗〘〙〚〛〜〝〞〟"
+    u"！＂＃＄％＆＇（）＊＋，－．／：；＜＝＞？＠［＼］＾＿｀｛｜｝～"
+    u"·‐–—―‖‘’“”•‥…‰′″※"
+    u"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩαβγδεζηθικλμνξοπρστυφχψω"
+    u"ⅠⅡⅢⅣⅤⅥⅦⅧⅨⅩⅪⅫⅰⅱⅲⅳⅴⅵⅶⅷⅸⅹ"
+    u"①②③④⑤⑥⑦⑧⑨⑩⑴⑵⑶⑷⑸⑹⑺⑻⑼⑽⒈⒉⒊⒋⒌⒍⒎⒏⒐⒑"
+    u"±×÷∶∧∨∑∏∪∩∈∷√⊥∥∠⌒⊙∫∮≡≌≈∽∝≠≮≯≤≥∞∵∴°℃"
+    u"¤¢£¥€￠￡￥"
+    u"←↑→↓↔↖↗↘↙"
+    u"■□▲△◆◇○◎●★☆"
+    u"─━│┃┄┅┆┇┈┉┊┋┌┍┎┏┐┑┒┓└┕┖┗┘┙┚┛├┝┞┟┠┡┢┣┤┥┦┧┨┩┪┫┬┭┮┯┰┱┲┳┴┵┶┷┸┹┺┻┼┽┾┿╀╁╂╃╄╅╆╇╈╉╊╋";
+
+namespace {
+
+bool IsAsciiLetterOrDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Per-thread scratch for queries, so that a query allocates nothing once the buffers have grown
+// to the longest text seen.
+struct ScanScratch {
+    std::u16string text;
+    std::vector<std::uint8_t> consumed; // 1 where the character took a transition
+};
+thread_local ScanScratch t_scratch;
+
+// Where an accepted match of a word of `length` code units ending at `end` starts, or -1. Only
+// characters that moved the automaton count towards the length, so skipped and repeated ones
+// inside the match are stepped over. A match glued to ASCII letters or digits is refused.
+int FindStart(std::u16string_view text, const std::uint8_t* consumed, int end, std::int32_t length)
+{
+    const int n = static_cast<int>(text.size());
+    if (end + 1 < n && IsAsciiLetterOrDigit(text[end + 1]) && IsAsciiLetterOrDigit(text[end])) return -1;
+    std::int32_t m = length;
+    for (int j = end;; --j) {
+        if (consumed[j]) --m;
+        if (j == 0) return 0;
+        if (m == 0) return IsAsciiLetterOrDigit(text[j - 1]) && IsAsciiLetterOrDigit(text[j]) ? -1 : j;
+    }
+}
+
+int CheckedLength(std::size_t size)
+{
+    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::length_error("IllegalWordsSearch: text too long");
+    return static_cast<int>(size);
+}
+
+} // namespace
+
+IllegalWordsSearch::IllegalWordsSearch() : _skipBitArray(DictSize, 0)
+{
+    for (char16_t c : _skipList) _skipBitArray[c] = 1;
+}
+
+char16_t IllegalWordsSearch::ToSenseWord(char16_t c) const
+{
+    if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
+    if (_useDBCcaseConverter) {
+        if (c == 0x3000) return u' ';
+        if (c >= 0xFF00 && c <= 0xFF5E) {
+            const auto folded = static_cast<char16_t>(c - 0xFEE0);
+            return c >= 0xFF21 && c <= 0xFF3A ? static_cast<char16_t>(folded + 32) : folded;
+        }
+    }
+    if (_useSimplifiedChineseConverter) return TraditionalToSimplifiedTable::Convert(c);
+    return c;
+}
+
+void IllegalWordsSearch::SetKeywords(const std::vector<std::string>& keywords)
+{
+    std::vector<std::u16string> words;
+    std::unordered_set<std::u16string> seen;
+    words.reserve(keywords.size());
+    for (const auto& keyword : keywords) {
+        std::u16string word = Utf16Codec::FromUtf8(keyword);
+        for (char16_t& c : word) c = ToSenseWord(c);
+        if (seen.insert(word).second) words.push_back(std::move(word));
+    }
+    BaseSearchEx::SetKeywords(words);
+}
+
+void IllegalWordsSearch::SetSkipWords(std::string_view skipList)
+{
+    std::vector<std::uint8_t> marks(DictSize, 0);
+    for (char16_t c : Utf16Codec::FromUtf8(skipList)) marks[c] = 1;
+    _skipBitArray = std::move(marks);
+}
+
+void IllegalWordsSearch::SetBlacklist(std::vector<std::int32_t> blacklist)
+{
+    _blacklist = std::move(blacklist);
+}
+
+void IllegalWordsSearch::SetUseDBCcaseConverter(bool on)
+{
+    _useDBCcaseConverter = on;
+    RebuildSenseCodes();
+}
+
+void IllegalWordsSearch::SetUseSimplifiedChineseConverter(bool on)
+{
+    _useSimplifiedChineseConverter = on;
+    RebuildSenseCodes();
+}
+
+void IllegalWordsSearch::OnAutomatonChanged()
+{
+    RebuildSenseCodes();
+}
+
+void IllegalWordsSearch::RebuildSenseCodes()
+{
+    if (!_ready) return;
+    _senseCode.resize(DictSize);
+    for (std::size_t c = 0; c < DictSize; ++c) _senseCode[c] = _dict[ToSenseWord(static_cast<char16_t>(c))];
+}
+
+void IllegalWordsSearch::WriteSettings(WordFileWriter& writer) const
+{
+    writer.WriteBool(_useSkipWordFilter);
+    writer.WriteByteBlock(_skipBitArray);
+    writer.WriteBool(_useDuplicateWordFilter);
+    writer.WriteBool(_useBlacklistFilter);
+    writer.WriteIntBlock(_blacklist);
+    writer.WriteBool(_useDBCcaseConverter);
+    writer.WriteBool(_useSimplifiedChineseConverter);
+}
+
+void IllegalWordsSearch::ReadSettings(WordFileReader& reader)
+{
+    const bool skip = reader.ReadBool("skip filter switch");
+    const auto marks = reader.ReadByteBlock("skip marks");
+    if (marks.size() != DictSize)
+        reader.Fail("skip marks", "holds " + std::to_string(marks.size()) + " marks instead of 65536");
+    const bool duplicate = reader.ReadBool("repeat filter switch");
+    const bool blacklistOn = reader.ReadBool("category filter switch");
+    std::vector<std::int32_t> blacklist = reader.ReadIntBlock("categories");
+    const bool dbc = reader.ReadBool("full-width folding switch");
+    const bool simplified = reader.ReadBool("simplified folding switch");
+
+    _useSkipWordFilter = skip;
+    _skipBitArray.assign(marks.begin(), marks.end());
+    _useDuplicateWordFilter = duplicate;
+    _useBlacklistFilter = blacklistOn;
+    _blacklist = std::move(blacklist);
+    _useDBCcaseConverter = dbc;
+    _useSimplifiedChineseConverter = simplified;
+}
+
+std::int32_t IllegalWordsSearch::CategoriesOf(std::int32_t word) const
+{
+    // A word without an entry has no category and so never satisfies a non-empty flag.
+    return static_cast<std::size_t>(word) < _blacklist.size() ? _blacklist[word] : 0;
+}
+
+template <class Sink>
+bool IllegalWordsSearch::Evaluate(std::int32_t list, int end, std::u16string_view text, const std::uint8_t* consumed,
+                                  std::int32_t flag, Sink& sink) const
+{
+    for (std::int32_t word : _guides[list]) {
+        if (_useBlacklistFilter) {
+            const std::int32_t categories = CategoriesOf(word);
+            if ((categories | flag) != categories) continue;
+        }
+        const int start = FindStart(text, consumed, end, _keywordLength[word]);
+        if (start < 0) continue;
+        const Next next = sink(word, start, end);
+        if (next == Next::Stop) return true;
+        if (next == Next::NextList) return false;
+    }
+    return false;
+}
+
+template <class Sink>
+void IllegalWordsSearch::Scan(std::u16string_view text, std::int32_t flag, Sink&& sink) const
+{
+    const int n = CheckedLength(text.size());
+    auto& consumedBuffer = t_scratch.consumed;
+    if (consumedBuffer.size() < text.size()) consumedBuffer.resize(text.size());
+    std::uint8_t* consumed = consumedBuffer.data();
+
+    const std::int32_t* key = _key.data();
+    const std::int32_t* next = _next.data();
+    const std::int32_t* check = _check.data();
+    const std::int32_t* sense = _senseCode.data();
+    const std::uint8_t* skip = _skipBitArray.data();
+
+    std::int32_t p = 0;  // current cell
+    std::int32_t f = 0;  // output list of the current cell
+    std::int32_t pc = -1; // previous character, none yet
+    for (int i = 0; i < n; ++i) {
+        if (p != 0 && f != 0 && Evaluate(f, i - 1, text, consumed, flag, sink)) return;
+        const char16_t t1 = text[i];
+        consumed[i] = 0;
+        if (_useSkipWordFilter && skip[t1]) {
+            f = 0;
+            continue;
+        }
+        const std::int32_t code = sense[t1];
+        if (code == 0) {
+            p = 0;
+            pc = t1;
+            continue;
+        }
+        std::int32_t x = next[p] + code;
+        if (key[x] != code) {
+            if (_useDuplicateWordFilter && t1 == pc) continue;
+            pc = t1;
+            if (p == 0) continue;
+            x = next[0] + code;
+            if (key[x] != code) {
+                p = 0;
+                continue;
+            }
+        }
+        f = check[x];
+        p = x;
+        pc = t1;
+        consumed[i] = 1;
+    }
+    // A list left over from a state the scan has already left was evaluated when it was left.
+    if (p != 0 && f != 0) Evaluate(f, n - 1, text, consumed, flag, sink);
+}
+
+IllegalWordsSearchResult IllegalWordsSearch::MakeResult(std::int32_t word, int start, int end,
+                                                        std::string_view src) const
+{
+    IllegalWordsSearchResult r;
+    r.Success = true;
+    r.Start = start;
+    r.End = end;
+    r.SrcString = src;
+    r.Keyword = _keywords[word];
+    if (_useBlacklistFilter) r.BlacklistType = CategoriesOf(word);
+    return r;
+}
+
+bool IllegalWordsSearch::ContainsAny(std::string_view text, std::int32_t flag) const
+{
+    RequireReady();
+    Utf16Codec::FromUtf8(text, t_scratch.text);
+    bool found = false;
+    Scan(t_scratch.text, flag, [&](std::int32_t, int, int) {
+        found = true;
+        return Next::Stop;
+    });
+    return found;
+}
+
+bool IllegalWordsSearch::ContainsAny(std::string_view text, BlacklistType type) const
+{
+    return ContainsAny(text, static_cast<std::int32_t>(type));
+}
+
+std::optional<IllegalWordsSearchResult> IllegalWordsSearch::FindFirst(std::string_view text, std::int32_t flag) const
+{
+    RequireReady();
+    Utf16Codec::FromUtf8(text, t_scratch.text);
+    std::optional<IllegalWordsSearchResult> first;
+    Scan(t_scratch.text, flag, [&](std::int32_t word, int start, int end) {
+        first = MakeResult(word, start, end, text);
+        return Next::Stop;
+    });
+    return first;
+}
+
+std::optional<IllegalWordsSearchResult> IllegalWordsSearch::FindFirst(std::string_view text, BlacklistType type) const
+{
+    return FindFirst(text, static_cast<std::int32_t>(type));
+}
+
+std::vector<IllegalWordsSearchResult> IllegalWordsSearch::FindAll(std::string_view text, std::int32_t flag) const
+{
+    RequireReady();
+    Utf16Codec::FromUtf8(text, t_scratch.text);
+    std::vector<IllegalWordsSearchResult> all;
+    Scan(t_scratch.text, flag, [&](std::int32_t word, int start, int end) {
+        all.push_back(MakeResult(word, start, end, text));
+        return Next::Continue;
+    });
+    return all;
+}
+
+std::vector<IllegalWordsSearchResult> IllegalWordsSearch::FindAll(std::string_view text, BlacklistType type) const
+{
+    return FindAll(text, static_cast<std::int32_t>(type));
+}
+
+std::string IllegalWordsSearch::Replace(std::string_view text, char16_t replaceChar, std::int32_t flag) const
+{
+    RequireReady();
+    Utf16Codec::FromUtf8(text, t_scratch.text);
+    const std::u16string_view source = t_scratch.text;
+    std::u16string masked;
+    Scan(source, flag, [&](std::int32_t, int start, int end) {
+        if (masked.empty()) masked.assign(source); // copy only when there is something to mask
+        for (int k = start; k <= end; ++k) masked[k] = replaceChar;
+        return Next::NextList;
+    });
+    if (masked.empty()) return std::string(text);
+    return Utf16Codec::ToUtf8(masked);
+}
+
+std::string IllegalWordsSearch::Replace(std::string_view text, char16_t replaceChar, BlacklistType type) const
+{
+    return Replace(text, replaceChar, static_cast<std::int32_t>(type));
+}
+
+} // namespace halvor

@@ -1,0 +1,154 @@
+#include "moderation/Utf16Codec.h"
+
+namespace halvor {
+namespace {
+
+constexpr char32_t Replacement = 0xFFFD;
+
+// Decodes one code point at `i` and advances `i`. Follows the "maximal subpart" rule: an
+// ill-formed sequence consumes only the bytes that could still have started a valid one.
+char32_t DecodeOne(std::string_view s, std::size_t& i)
+{
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int need;
+    char32_t cp;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        need = 1;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        need = 2;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;
+        if (b0 == 0xED) hi = 0x9F; // no surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        need = 3;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;
+        if (b0 == 0xF4) hi = 0x8F;
+    } else {
+        ++i;
+        return Replacement;
+    }
+    ++i;
+    for (int k = 0; k < need; ++k) {
+        if (i >= s.size()) return Replacement;
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < lo || b > hi) return Replacement;
+        lo = 0x80;
+        hi = 0xBF;
+        cp = (cp << 6) | (b & 0x3F);
+        ++i;
+    }
+    return cp;
+}
+
+void AppendCodePoint(char32_t cp, std::string& out)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+} // namespace
+
+void Utf16Codec::FromUtf8(std::string_view utf8, std::u16string& out)
+{
+    out.clear();
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) { // ASCII runs are the common case in chat
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        const char32_t cp = DecodeOne(utf8, i);
+        if (cp < 0x10000) {
+            out.push_back(static_cast<char16_t>(cp));
+        } else {
+            out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        }
+    }
+}
+
+std::u16string Utf16Codec::FromUtf8(std::string_view utf8)
+{
+    std::u16string out;
+    out.reserve(utf8.size());
+    FromUtf8(utf8, out);
+    return out;
+}
+
+void Utf16Codec::AppendUtf8(std::u16string_view utf16, std::string& out)
+{
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t u = utf16[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
+            AppendCodePoint(0x10000 + ((char32_t(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00), out);
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            AppendCodePoint(Replacement, out);
+        } else {
+            AppendCodePoint(u, out);
+        }
+    }
+}
+
+std::string Utf16Codec::ToUtf8(std::u16string_view utf16)
+{
+    std::string out;
+    out.reserve(utf16.size() * 3);
+    AppendUtf8(utf16, out);
+    return out;
+}
+
+std::size_t Utf16Codec::Utf16Length(std::string_view utf8)
+{
+    std::size_t n = 0, i = 0;
+    while (i < utf8.size()) n += DecodeOne(utf8, i) >= 0x10000 ? 2 : 1;
+    return n;
+}
+
+bool Utf16Codec::IsWhiteSpace(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+std::string_view Utf16Codec::Trim(std::string_view text)
+{
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        std::size_t next = begin;
+        if (!IsWhiteSpace(DecodeOne(text, next))) break;
+        begin = next;
+    }
+    std::size_t end = begin, i = begin;
+    while (i < text.size()) {
+        const char32_t cp = DecodeOne(text, i);
+        if (!IsWhiteSpace(cp)) end = i;
+    }
+    return text.substr(begin, end - begin);
+}
+
+} // namespace halvor
