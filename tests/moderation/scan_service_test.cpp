@@ -43,6 +43,7 @@ TEST_F(CloudTextScanTest, VerdictRules) {
         {"customized without contexts keeps the suggestion", {"custom-empty x"}, {R}, 1},
         {"an item missing from the answer stays pass", {"block a", "drop b", "review c"}, {B, P, R}, 3},
         {"nothing to send still gives one entry per text", {"", std::nullopt}, {P, P}, 0},
+        {"broken UTF-8 is still judged", {"block \xff\xfe bad", "pass \xe4\xbd"}, {B, P}, 2},
     };
     CloudTextScan scan(service.Settings());
     scan.Init();

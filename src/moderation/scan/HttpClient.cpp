@@ -103,7 +103,11 @@ std::string HttpClient::GetResponse(const Request& request) const {
     if (!curl)
         throw std::runtime_error("libcurl could not create a request");
 
-    const std::string body = request.bizData ? ToJson(*request.bizData).dump() : "null";
+    // Player text may hold broken UTF-8; it is sent with replacement characters rather than
+    // failing the whole batch. The digest covers the exact text sent.
+    const std::string body =
+        request.bizData ? ToJson(*request.bizData).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+                        : "null";
     const std::string contentMD5 = Encode::Base64Encode(Cryptography::MD5(body));
     const std::string url =
         request.protocol + "://" + request.domain + request.path + WireQuery(curl.get(), request);
