@@ -1,0 +1,37 @@
+// The halvor client executable: flags over the settings file, then the shell.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/Settings.h"
+#include "ShellRunner.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Halvor: the native shell of the game client"};
+    halvor::ShellOptions options;
+    std::string dataDir, packageDir, persistentDir, platform;
+    cli.add_option("--config", options.configFile, "settings file (default: halvor.toml when present)");
+    cli.add_option("--data-dir", dataDir, "the application's data folder");
+    cli.add_option("--persistent-dir", persistentDir, "the writable persistent folder");
+    cli.add_option("--package-dir", packageDir, "the packaged content (streaming assets) folder");
+    cli.add_option("--platform", platform,
+                   "simulated platform: linux, windows, windows-editor, osx-editor, linux-editor, android, ios");
+    cli.add_option("--frames", options.frames, "stop after N frames (0: run until quit)");
+    CLI11_PARSE(cli, argc, argv);
+
+    try {
+        std::string config = options.configFile;
+        if (config.empty() && std::filesystem::exists("halvor.toml")) config = "halvor.toml";
+        if (!config.empty()) halvor::Settings::LoadFile(config);
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 2;
+    }
+    auto& settings = halvor::Settings::Current();
+    if (!dataDir.empty()) settings.dataDir = dataDir;
+    if (!persistentDir.empty()) settings.persistentDir = persistentDir;
+    if (!packageDir.empty()) settings.packageDir = packageDir;
+    if (!platform.empty()) settings.platform = platform;
+    return halvor::RunShell(options);
+}
