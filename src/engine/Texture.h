@@ -1,0 +1,49 @@
+// A picture in memory, RGBA with 8 bits per channel, rows from the top. Decodes PNG and JPEG (safely:
+// any malformed or oversized picture is refused with a message) and encodes PNG.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Asset.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Texture : public Asset {
+public:
+    static constexpr AssetType StaticType = AssetType::Texture;
+    // Pictures larger than this on either side are refused before any pixel memory is taken.
+    static constexpr int MaxSide = 8192;
+
+    Texture(std::string name, int width, int height);
+    Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    std::vector<std::uint8_t>& pixels() { return pixels_; }
+
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+
+    // PNG or JPEG by content; nothing (and the reason in error, when given) for anything else.
+    static std::shared_ptr<Texture> Decode(std::string name, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    static std::shared_ptr<Texture> DecodePng(std::string name, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    static std::shared_ptr<Texture> DecodeJpeg(std::string name, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    // The picture as a PNG file; empty after Destroy.
+    std::vector<std::uint8_t> EncodePng() const;
+
+protected:
+    void ReleaseContents() override;
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+} // namespace engine
