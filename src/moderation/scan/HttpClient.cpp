@@ -123,8 +123,8 @@ std::string HttpClient::GetResponse(const Request& request) const {
         curl_slist* head = curl_slist_append(headers.get(), line.c_str());
         if (head == nullptr)
             throw std::runtime_error("libcurl could not build the request headers");
-        headers.release();
-        headers.reset(head);
+        if (!headers)
+            headers.reset(head);  // later appends keep the first node as the head
     }
 
     std::string answer;
