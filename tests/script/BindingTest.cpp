@@ -64,6 +64,14 @@ public:
 Hero theHero;
 Unit* HeroAsUnit() { return &theHero; }
 
+// An object the C++ side owns and may destroy while a script still holds it.
+struct Door : std::enable_shared_from_this<Door> {
+    bool open = false;
+    std::tuple<bool, std::string> State() const { return {open, open ? "open" : "shut"}; }
+};
+std::shared_ptr<Door> theDoor;
+Door* FindDoor() { return theDoor.get(); }
+
 struct Settings {
     static inline int Volume = 5;
     static inline const std::string Version = "1.2";
@@ -112,6 +120,11 @@ protected:
             .StaticMethod("Alive", [] { return alive; })
             .StaticMethod("HeroAsUnit", &HeroAsUnit);
         lua::Class<Hero>(L(), "Game.World.Hero").Base<Unit>().Constructor<>().Method("Title", &Hero::Title);
+        lua::Class<Door>(L(), "Game.Door")
+            .Watch([](Door& d) { return d.weak_from_this(); })
+            .Field("open", &Door::open)
+            .Method("State", &Door::State)
+            .StaticMethod("Find", &FindDoor);
         lua::StaticClass(L(), "Game.Settings")
             .StaticField("Volume", &Settings::Volume)
             .StaticField("Version", &Settings::Version)
@@ -232,6 +245,20 @@ TEST_F(BindingTest, CollectedObjectsAreDestroyedBorrowedOnesAreNot) {
     lua_gc(L(), LUA_GCCOLLECT, 0);
     EXPECT_EQ(alive, before);
     EXPECT_EQ(theHero.GetName(), "hero");
+}
+
+TEST_F(BindingTest, DestroyedObjectsAreNotTouched) {
+    theDoor = std::make_shared<Door>();
+    Run(R"(
+        door = Game.Door.Find()
+        door.open = true
+        local open, text = door:State()
+        assert(open == true and text == 'open')
+    )");
+    EXPECT_TRUE(theDoor->open);
+    theDoor.reset();
+    EXPECT_EQ(ErrorOf("door:State()"), "bad self for 'Game.Door.State' (Game.Door expected, got destroyed Game.Door)");
+    EXPECT_NE(ErrorOf("door.open = false").find("got destroyed Game.Door"), std::string::npos);
 }
 
 TEST_F(BindingTest, ContainersAndOptionals) {

@@ -11,6 +11,9 @@
 //       .Method("Show", [](Entity& e, const std::string& s) { ... })  // same name again: an overload
 //       .StaticMethod("Count", &Entity::Count);   // Entity.Count()
 //
+// A method returning std::tuple gives several results. Objects the C++ side may destroy while a
+// script still holds them need Watch (see there).
+//
 // Overloads are chosen by argument count, then by how well the arguments fit (exact types beat
 // conversions, the first registered wins a tie). Reading an unknown member gives nil; writing one on
 // an object is an error, on a class table it stores a plain Lua value.
@@ -135,6 +138,13 @@ public:
         if (!known)
             bases.push_back({&TypeOf<B>(), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }});
         detail::InheritMembers(L_, &TypeOf<B>(), &TypeOf<T>());
+        return *this;
+    }
+
+    // Borrowed objects of T read as destroyed once the weak handle that watch(T&) gives expires
+    // (for instance [](engine::SceneObject& o) { return o.Weak(); }). Derived classes inherit it.
+    template <class W> Class& Watch(W watch) {
+        TypeOf<T>().watch = [watch](void* p) -> std::weak_ptr<void> { return watch(*static_cast<T*>(p)); };
         return *this;
     }
 

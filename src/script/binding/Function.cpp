@@ -69,6 +69,8 @@ int Dispatch(lua_State* L) {
     // flight when the Lua error unwinds.
     try {
         if (first == 2 && !ToBox(L, 1)) throw ArgError(L, 1, set.selfName);
+        const Callable& only = *set.items.front();
+        if (set.items.size() == 1 && only.Arity() == lua_gettop(L) - first + 1) return only.Call(L, first);
         return Choose(L, set, first).Call(L, first);
     } catch (const ArgError& e) {
         if (first == 2 && e.Index() == 1)

@@ -54,10 +54,21 @@ template <class... A> int ScoreArgs([[maybe_unused]] lua_State* L, int first) {
     return total;
 }
 
+template <class T> struct IsTuple : std::false_type {};
+template <class... T> struct IsTuple<std::tuple<T...>> : std::true_type {};
+
 template <class R, class Fn> int CallAndPush(lua_State* L, Fn&& fn) {
     if constexpr (std::is_void_v<R>) {
         fn();
         return 0;
+    } else if constexpr (IsTuple<std::remove_cvref_t<R>>::value) {
+        // Several results, one per element.
+        return std::apply(
+            [L](auto&&... items) {
+                (PushValue<decltype(items)>(L, std::forward<decltype(items)>(items)), ...);
+                return static_cast<int>(sizeof...(items));
+            },
+            fn());
     } else {
         PushValue<R>(L, fn());
         return 1;

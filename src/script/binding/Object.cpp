@@ -74,6 +74,18 @@ void* CastTo(void* ptr, const TypeInfo* from, const TypeInfo* want, int depth) {
     return nullptr;
 }
 
+// The watch of the first class along the base chain that has one.
+bool FindWatch(void* ptr, const TypeInfo* type, std::weak_ptr<void>& watch, int depth) {
+    if (type->watch) {
+        watch = type->watch(ptr);
+        return true;
+    }
+    if (depth > 32) return false;
+    for (const auto& base : type->bases)
+        if (FindWatch(base.cast(ptr), base.type, watch, depth + 1)) return true;
+    return false;
+}
+
 } // namespace
 
 void RegisterDynamicType(std::type_index cppType, const TypeInfo* type) { DynamicTypes()[cppType] = type; }
@@ -112,7 +124,7 @@ bool PushObject(lua_State* L, void* ptr, const TypeInfo* type, std::shared_ptr<v
     PushCache(L);
     lua_pushlightuserdata(L, ptr);
     lua_rawget(L, -2);
-    if (ObjectBox* cached = ToBox(L, -1); cached && cached->ptr == ptr && cached->type == type) {
+    if (ObjectBox* cached = ToBox(L, -1); cached && cached->ptr == ptr && cached->type == type && !cached->Gone()) {
         lua_remove(L, -2);
         // A shared push of an object first seen borrowed makes the userdata keep it alive.
         if (!cached->owner && owner) cached->owner = std::move(owner);
@@ -124,7 +136,8 @@ bool PushObject(lua_State* L, void* ptr, const TypeInfo* type, std::shared_ptr<v
         return false;
     }
     void* memory = lua_newuserdata(L, sizeof(ObjectBox));
-    new (memory) ObjectBox{ptr, type, std::move(owner)};
+    auto* box = new (memory) ObjectBox{ptr, type, std::move(owner), {}, false};
+    if (!box->owner) box->watched = FindWatch(ptr, type, box->watch, 0);
     lua_insert(L, -2);
     lua_setmetatable(L, -2);
     lua_pushlightuserdata(L, ptr);
@@ -145,18 +158,18 @@ ObjectBox* ToBox(lua_State* L, int index) {
 
 void* ToObject(lua_State* L, int index, const TypeInfo* want) {
     ObjectBox* box = ToBox(L, index);
-    return box ? CastTo(box->ptr, box->type, want, 0) : nullptr;
+    return box && !box->Gone() ? CastTo(box->ptr, box->type, want, 0) : nullptr;
 }
 
 int ObjectScore(lua_State* L, int index, const TypeInfo* want) {
     ObjectBox* box = ToBox(L, index);
-    if (!box) return 0;
+    if (!box || box->Gone()) return 0;
     if (box->type == want) return 2;
     return CastTo(box->ptr, box->type, want, 0) ? 1 : 0;
 }
 
 std::string TypeNameAt(lua_State* L, int index) {
-    if (ObjectBox* box = ToBox(L, index)) return box->type->name;
+    if (ObjectBox* box = ToBox(L, index)) return (box->Gone() ? "destroyed " : "") + box->type->name;
     return luaL_typename(L, index);
 }
 

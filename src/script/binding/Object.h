@@ -1,6 +1,7 @@
 // C++ objects seen from Lua: one userdata per object with the object's type, a borrowed pointer or a
 // shared owner, and the per-state metatable of its class.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -18,6 +19,10 @@ struct TypeInfo {
     };
     std::string name; // script-visible name, e.g. "OrinFramework.Entity"
     std::vector<Base> bases;
+    // For classes whose objects the C++ side destroys (scene objects and their components): gives a
+    // weak handle that expires with the object, so a borrowed object that is gone reads as destroyed
+    // instead of dangling. Derived classes use their base's.
+    std::function<std::weak_ptr<void>(void*)> watch;
 };
 
 template <class T> TypeInfo& TypeOf() {
@@ -30,6 +35,10 @@ struct ObjectBox {
     void* ptr;
     const TypeInfo* type;
     std::shared_ptr<void> owner; // empty for borrowed objects
+    std::weak_ptr<void> watch;   // set for borrowed objects of watched classes
+    bool watched = false;
+
+    bool Gone() const { return watched && watch.expired(); }
 };
 
 // Bound polymorphic classes by their C++ type, so a base pointer is pushed as its most derived class.
@@ -46,12 +55,13 @@ void PushNewMetatable(lua_State* L, const TypeInfo* type);
 bool PushObject(lua_State* L, void* ptr, const TypeInfo* type, std::shared_ptr<void> owner);
 
 ObjectBox* ToBox(lua_State* L, int index); // nullptr when the value is not a bound object
-// Pointer to the `want` part of the object at index, or nullptr when it is not one.
+// Pointer to the `want` part of the object at index, or nullptr when it is not one or is destroyed.
 void* ToObject(lua_State* L, int index, const TypeInfo* want);
 // 2 when the object at index is exactly `want`, 1 when it derives from it, else 0.
 int ObjectScore(lua_State* L, int index, const TypeInfo* want);
 
-// Script-facing name of the value at index for error messages (a class name or a Lua type name).
+// Script-facing name of the value at index for error messages: a class name ("destroyed X" for a
+// watched object that is gone) or a Lua type name.
 std::string TypeNameAt(lua_State* L, int index);
 
 } // namespace halvor::lua

@@ -118,11 +118,17 @@ template <> struct Stack<bool> {
     static void Push(lua_State* L, bool value) { lua_pushboolean(L, value); }
 };
 
+// A number argument; numeric strings pass too, as with Lua's own luaL_checknumber.
+inline lua_Number CheckNumber(lua_State* L, int index) {
+    lua_Number value = lua_tonumber(L, index);
+    if (value == 0 && !lua_isnumber(L, index)) throw ArgError(L, index, "number");
+    return value;
+}
+
 // Integers: fractions are cut toward zero (scripts pass computed numbers), values out of range are errors.
 template <class T> struct Stack<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static T Get(lua_State* L, int index) {
-        if (lua_type(L, index) != LUA_TNUMBER) throw ArgError(L, index, "number");
-        double value = std::trunc(lua_tonumber(L, index));
+        double value = std::trunc(CheckNumber(L, index));
         // 2^digits and the lowest value of a signed type are exact as doubles.
         constexpr double upper = 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
         constexpr double lower = static_cast<double>(std::numeric_limits<T>::lowest());
@@ -138,10 +144,7 @@ template <class T> struct Stack<T, std::enable_if_t<std::is_integral_v<T> && !st
 };
 
 template <class T> struct Stack<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static T Get(lua_State* L, int index) {
-        if (lua_type(L, index) != LUA_TNUMBER) throw ArgError(L, index, "number");
-        return static_cast<T>(lua_tonumber(L, index));
-    }
+    static T Get(lua_State* L, int index) { return static_cast<T>(CheckNumber(L, index)); }
     static int Score(lua_State* L, int index) { return lua_type(L, index) == LUA_TNUMBER ? 2 : 0; }
     static void Push(lua_State* L, T value) { lua_pushnumber(L, static_cast<lua_Number>(value)); }
 };

@@ -1,0 +1,86 @@
+// A static method bound through the binding layer beside a raw lua_CFunction doing the same work,
+// both called from a Lua loop.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "script/LuaState.h"
+#include "script/binding/Class.h"
+
+namespace {
+
+double Mix(double a, int b) { return a * 0.5 + b; }
+
+int RawMix(lua_State* L) {
+    double a = luaL_checknumber(L, 1);
+    int b = static_cast<int>(luaL_checkinteger(L, 2));
+    lua_pushnumber(L, Mix(a, b));
+    return 1;
+}
+
+constexpr int kCallsPerRun = 10000;
+
+struct Fixture {
+    Fixture() {
+        halvor::lua::StaticClass(state.L(), "Bench.Math").StaticMethod("Mix", &Mix);
+        lua_pushcfunction(state.L(), RawMix);
+        lua_setglobal(state.L(), "RawMix");
+        state.DoString(R"(
+            local Mix, RawMix = Bench.Math.Mix, RawMix
+            function RunBound(n) local s = 0 for i = 1, n do s = s + Mix(s, i) end return s end
+            function RunRaw(n) local s = 0 for i = 1, n do s = s + RawMix(s, i) end return s end
+        )", "bench");
+    }
+    void Run(const char* function) {
+        lua_getglobal(state.L(), function);
+        lua_pushinteger(state.L(), kCallsPerRun);
+        lua_call(state.L(), 1, 1);
+        benchmark::DoNotOptimize(lua_tonumber(state.L(), -1));
+        lua_pop(state.L(), 1);
+    }
+    halvor::LuaState state;
+};
+
+void Measure(benchmark::State& bench, const char* function) {
+    Fixture fixture;
+    for (auto _ : bench) fixture.Run(function);
+    bench.SetItemsProcessed(bench.iterations() * kCallsPerRun);
+}
+
+void BM_RawCFunction(benchmark::State& bench) { Measure(bench, "RunRaw"); }
+void BM_BoundStaticMethod(benchmark::State& bench) { Measure(bench, "RunBound"); }
+
+BENCHMARK(BM_RawCFunction);
+BENCHMARK(BM_BoundStaticMethod);
+
+// Prints the bound/raw ratio after the regular report.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            double ns = run.GetAdjustedRealTime() / kCallsPerRun;
+            if (run.benchmark_name() == "BM_RawCFunction") raw_ = ns;
+            if (run.benchmark_name() == "BM_BoundStaticMethod") bound_ = ns;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (raw_ > 0 && bound_ > 0)
+            std::printf("raw lua_CFunction %.1f ns/call, bound static method %.1f ns/call, ratio %.2f\n", raw_,
+                        bound_, bound_ / raw_);
+    }
+
+private:
+    double raw_ = 0, bound_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
