@@ -18,10 +18,12 @@ pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(PROTOBUF REQUIRED IMPORTED_TARGET protobuf)
 
-# Standalone Asio and cpp-httplib are header-only.
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+
+# Standalone Asio is header-only.
 add_library(halvor_asio INTERFACE)
 target_compile_definitions(halvor_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
 target_link_libraries(halvor_asio INTERFACE Threads::Threads)
 
 add_library(halvor_httplib INTERFACE)
-target_link_libraries(halvor_httplib INTERFACE Threads::Threads)
+target_link_libraries(halvor_httplib INTERFACE PkgConfig::CPPHTTPLIB Threads::Threads)
