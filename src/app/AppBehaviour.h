@@ -1,0 +1,72 @@
+// The root behaviour of the first scene, kept across scene loads: it starts the shell and hands the
+// engine's per-frame tick, the escape key, pause and quit notices and a routine host to the rest of it.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "app/RenderPipelineAsset.h"
+#include "engine/Behaviour.h"
+#include "engine/Delegate.h"
+#include "engine/Math.h"
+#include "engine/SceneObject.h"
+
+namespace halvor {
+
+class AppBehaviour : public engine::Behaviour {
+public:
+    using Callback = engine::Delegate<void()>;
+    using PauseCallback = engine::Delegate<void(bool)>;
+
+    ~AppBehaviour() override;
+
+    // The live instance, or nothing. Every static operation below does nothing without one.
+    static AppBehaviour* Instance() { return _instance; }
+
+    static void AddEscapeKeyDownListener(const Callback& cb);
+    static void RemoveEscapeKeyDownListener(const Callback& cb);
+    static void AddQuitAppListener(const Callback& cb);
+    static void RemoveQuitAppListener(const Callback& cb);
+    static void AddAppPauseListener(const PauseCallback& cb);
+    static void RemoveAppPauseListenerr(const PauseCallback& cb);
+    static void AddAppFocusListener(const PauseCallback&) {}
+    static void RemoveAppFocusListener(const PauseCallback&) {}
+    // Per-frame callbacks; an empty callback is ignored.
+    static void BindUpdateAction(const Callback& cb);
+    static void UnbindUpdateAction(const Callback& cb);
+
+    static engine::RoutineHandle StartCorotuneGlobal(engine::Routine routine);
+    static void StopCorotuneGlobal(engine::RoutineHandle handle);
+
+    // Entry `index` of m_RenderPipelineAssets, or nothing when out of range.
+    static std::shared_ptr<RenderPipelineAsset> GetRenderPipelineAsset(int index);
+    // Hides the 3D scene by moving the camera far away (true), or brings it back (false).
+    static void SetCoverScene(bool cover);
+
+    // Arms the delayed save of the app step: "APP_STEP" is written 2 seconds from now.
+    void AppStepDelaySave();
+
+    // Set in the scene.
+    std::weak_ptr<engine::SceneObject> m_CoverObject;
+    std::weak_ptr<engine::SceneObject> m_CameraObject;
+    std::vector<std::shared_ptr<RenderPipelineAsset>> m_RenderPipelineAssets;
+
+protected:
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnPause(bool paused) override;
+    void OnQuit() override;
+
+private:
+    static inline AppBehaviour* _instance = nullptr;
+
+    engine::Vector3 m_TempPosition;
+    engine::MulticastDelegate<void()> _updateAction;
+    engine::MulticastDelegate<void()> _onEscapeKeyDown;
+    engine::MulticastDelegate<void(bool)> _onAppPause;
+    engine::MulticastDelegate<void()> _onAppQuit;
+    float delaySave = 0;
+    bool delaySaveArmed_ = false;
+    bool duplicate_ = false; // a second root behaviour that is on its way out
+};
+
+} // namespace halvor

@@ -1,0 +1,110 @@
+#include "hotupdate/EncryptUtils.h"
+
+#include <openssl/evp.h>
+
+#include <fstream>
+#include <memory>
+
+#include "app/Settings.h"
+#include "hotupdate/Utf8Text.h"
+
+namespace halvor {
+namespace {
+
+std::string Hex(const unsigned char* data, unsigned int size) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(size * 2);
+    for (unsigned int i = 0; i < size; ++i) {
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 15];
+    }
+    return out;
+}
+
+using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+
+std::string Shift(std::string_view text, int by) {
+    std::string bytes(text);
+    for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) + by);
+    return ToValidUtf8(bytes);
+}
+
+bool IsBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+} // namespace
+
+std::string EncryptUtils::GetFileMd5(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    DigestContext ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return {};
+    char buffer[64 * 1024];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        if (in.gcount() > 0 && EVP_DigestUpdate(ctx.get(), buffer, static_cast<std::size_t>(in.gcount())) != 1)
+            return {};
+    }
+    if (in.bad()) return {};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), digest, &size) != 1) return {};
+    return Hex(digest, size);
+}
+
+std::string EncryptUtils::HashToMD5Hex(std::string_view text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
+    return Hex(digest, size);
+}
+
+std::string EncryptUtils::EncodeBase64Bytes(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty()) return {};
+    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    out.resize(static_cast<std::size_t>(written));
+    return out;
+}
+
+std::vector<std::uint8_t> EncryptUtils::DecodeBase64Bytes(std::string_view text) {
+    // Line breaks and spaces are allowed between groups, as in the usual decoders.
+    std::string clean;
+    clean.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') clean += c;
+    if (clean.empty()) return {};
+    if (clean.size() % 4 != 0) throw std::invalid_argument("invalid Base64 text length");
+    std::size_t padding = 0;
+    for (std::size_t i = 0; i < clean.size(); ++i) {
+        char c = clean[i];
+        if (c == '=') {
+            if (i < clean.size() - 2) throw std::invalid_argument("invalid Base64 padding");
+            ++padding;
+        } else if (!IsBase64Char(c) || padding > 0) {
+            throw std::invalid_argument("invalid Base64 character");
+        }
+    }
+    std::vector<std::uint8_t> out(clean.size() / 4 * 3);
+    int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+    if (written < 0) throw std::invalid_argument("invalid Base64 text");
+    out.resize(static_cast<std::size_t>(written) - padding);
+    return out;
+}
+
+std::string EncryptUtils::EncodeBase64(std::string_view text) {
+    return EncodeBase64Bytes(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::string EncryptUtils::DecodeBase64(std::string_view text) {
+    auto bytes = DecodeBase64Bytes(text);
+    return ToValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string EncryptUtils::SDEn(std::string_view text) { return Shift(text, Settings::Current().scramblerShift); }
+
+std::string EncryptUtils::SDDe(std::string_view text) { return Shift(text, -Settings::Current().scramblerShift); }
+
+} // namespace halvor

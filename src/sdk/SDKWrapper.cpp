@@ -1,0 +1,116 @@
+#include "sdk/SDKWrapper.h"
+
+#include <fmt/format.h>
+
+#include "app/AppBehaviour.h"
+#include "app/AppConst.h"
+#include "app/NumberText.h"
+#include "app/Settings.h"
+#include "engine/Application.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Time.h"
+#include "hotupdate/EncryptUtils.h"
+#include "net/HttpHelper.h"
+#include "sdk/SDKInterfaceDefault.h"
+#include "sdk/SDKInterfacePC.h"
+
+namespace halvor::SDK {
+namespace {
+
+std::unique_ptr<SDKWrapper>& Slot() {
+    static std::unique_ptr<SDKWrapper> wrapper;
+    return wrapper;
+}
+
+std::unique_ptr<SDKInterface>& NextImplementation() {
+    static std::unique_ptr<SDKInterface> next;
+    return next;
+}
+
+// Builds other than Android pick their answers by the "sdk.implementation" setting.
+std::unique_ptr<SDKInterface> CreateImplementation() {
+    const std::string& choice = Settings::Current().sdkImplementation;
+    if (choice == "default") return std::make_unique<SDKInterfaceDefault>();
+    if (choice != "pc") engine::Log::Warning("unknown SDK implementation \"" + choice + "\"; using pc");
+    return std::make_unique<SDKInterfacePC>();
+}
+
+void NotImplemented(const char* member) { engine::Log::Error(std::string("NotImplementedException -> ") + member); }
+
+} // namespace
+
+SDKWrapper& SDKWrapper::Instance() {
+    auto& slot = Slot();
+    if (!slot) {
+        auto implementation = NextImplementation() ? std::move(NextImplementation()) : CreateImplementation();
+        slot.reset(new SDKWrapper(std::move(implementation)));
+    }
+    return *slot;
+}
+
+SDKWrapper::SDKWrapper(std::unique_ptr<SDKInterface> implementation) : sdkInterface(std::move(implementation)) {
+    SetAppStep(engine::Preferences::GetInt("APP_STEP", 0));
+    SaveAppStep("1");
+}
+
+void SDKWrapper::ResetForTests(std::unique_ptr<SDKInterface> next) {
+    Slot().reset();
+    NextImplementation() = std::move(next);
+    SetAppStep(0);
+}
+
+int SDKWrapper::AppStep() {
+    std::lock_guard lock(lockObj);
+    return appStep;
+}
+
+void SDKWrapper::SetAppStep(int step) {
+    std::lock_guard lock(lockObj);
+    appStep = step;
+}
+
+void SDKWrapper::OpenURL(const std::string& url) { engine::Application::OpenURL(url); }
+
+void SDKWrapper::JoinVoiceChannel(const std::string&, const std::string&, const std::string&) {
+    NotImplemented("JoinVoiceChannel");
+}
+void SDKWrapper::LeaveVoiceChannel() { NotImplemented("LeaveVoiceChannel"); }
+void SDKWrapper::SetEnableVoiceLocalAudio(bool) { NotImplemented("SetEnableVoiceLocalAudio"); }
+void SDKWrapper::SetEnableVoiceRemoteAudio(bool) { NotImplemented("SetEnableVoiceRemoteAudio"); }
+bool SDKWrapper::IsEnableVoiceLocalAudio() {
+    NotImplemented("IsEnableVoiceLocalAudio");
+    return false;
+}
+bool SDKWrapper::IsEnableVoiceRemoteAudio() {
+    NotImplemented("IsEnableVoiceRemoteAudio");
+    return false;
+}
+
+void SDKWrapper::SaveAppStep(const std::string& step) {
+    const int channel = sdkInterface->GetChannel();
+    if (channel == 30003 || channel == 30002) return;
+    if (!engine::Application::isMobilePlatform()) return;
+
+    const int s = ParseInt32Or(step, 0);
+    if (AppStep() >= s) return; // confirmed before
+    if (AppBehaviour* app = AppBehaviour::Instance()) app->AppStepDelaySave();
+
+    const std::string payload = fmt::format("{};{};{}", step, channel, engine::Device::model());
+    engine::Log::Info("PostStepData: " + payload);
+    HttpHelper::PostAsync(AppConst::StepInfoUrl(), EncryptUtils::SDEn(payload), std::nullopt,
+                          [s](bool success, const std::string& reply) {
+                              if (success && EncryptUtils::SDDe(reply) == "0") SetAppStep(s);
+                          });
+}
+
+int SDKWrapper::GetBatteryAndNetState() {
+    const double now = engine::Time::realtimeSinceStartup();
+    if (PreGetBetteryAndNetStateTime != 0 && now - PreGetBetteryAndNetStateTime <= 10) return batteryAndNetState;
+    batteryAndNetState = sdkInterface->GetBatteryAndNetState();
+    PreGetBetteryAndNetStateTime = now;
+    return batteryAndNetState;
+}
+
+} // namespace halvor::SDK

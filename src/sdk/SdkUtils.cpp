@@ -1,0 +1,7 @@
+#include "sdk/SdkUtils.h"
+
+namespace halvor {
+
+void SdkUtils::InitSdkSystem() { SDK::SDKWrapper::Instance(); }
+
+} // namespace halvor
