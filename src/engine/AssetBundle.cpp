@@ -264,8 +264,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::vector<std::weak_ptr<AssetBundle>>& OpenBundles() {
-    static std::vector<std::weak_ptr<AssetBundle>> list;
+// Open bundles stay open until unloaded, whether or not anyone still holds them, as in every engine.
+std::vector<std::shared_ptr<AssetBundle>>& OpenBundles() {
+    static std::vector<std::shared_ptr<AssetBundle>> list;
     return list;
 }
 
@@ -354,9 +355,8 @@ const std::string& AssetBundle::name() const { return data_->name; }
 
 std::shared_ptr<AssetBundle> AssetBundle::Register(std::shared_ptr<const BundleData> data, std::string* error) {
     auto& open = OpenBundles();
-    std::erase_if(open, [](auto& w) { return w.expired(); });
-    for (auto& w : open) {
-        if (w.lock()->name() == data->name) {
+    for (auto& b : open) {
+        if (b->name() == data->name) {
             std::string why = "The AssetBundle '" + data->name + "' can't be loaded because another AssetBundle with the same name is already loaded.";
             Log::Error(why);
             if (error) *error = std::move(why);
@@ -420,10 +420,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
 }
 
 std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
-    std::vector<std::shared_ptr<AssetBundle>> out;
-    for (auto& w : OpenBundles())
-        if (auto b = w.lock()) out.push_back(std::move(b));
-    return out;
+    return OpenBundles();
 }
 
 void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
@@ -433,10 +430,8 @@ void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
 void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     if (!loaded_) return;
     loaded_ = false;
-    std::erase_if(OpenBundles(), [this](auto& w) {
-        auto b = w.lock();
-        return !b || b.get() == this;
-    });
+    auto keep = shared_from_this(); // the list may hold the last reference
+    std::erase_if(OpenBundles(), [this](auto& b) { return b.get() == this; });
     if (unloadAllLoadedObjects) {
         for (auto& [i, a] : objects_) a->Destroy();
         for (auto& [i, a] : textureSprites_) a->Destroy();

@@ -87,7 +87,7 @@ public:
     static std::shared_ptr<AssetBundleCreateRequest> LoadFromFileAsync(const std::string& path, std::uint32_t crc = 0,
                                                                        std::uint64_t offset = 0);
 
-    // Every bundle open now, in opening order.
+    // Every bundle open now, in opening order. An open bundle stays open until Unload.
     static std::vector<std::shared_ptr<AssetBundle>> GetAllLoadedAssetBundles();
     static void UnloadAllAssetBundles(bool unloadAllObjects);
 

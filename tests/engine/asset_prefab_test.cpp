@@ -1,0 +1,124 @@
+// Object templates: instantiating a deep copy with registered components and their fields.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/AssetBundle.h"
+#include "engine/AssetBundleWriter.h"
+#include "engine/Log.h"
+#include "engine/Player.h"
+#include "engine/Prefab.h"
+#include "engine/Sprite.h"
+
+namespace {
+
+using namespace engine;
+
+struct Spinner : Behaviour {
+    float speed = 0;
+    int turns = 0;
+    std::string label;
+    Vector3 axis{};
+    Color tint{};
+    std::vector<std::string> tags;
+    std::shared_ptr<Sprite> icon;
+    float speedSeenAtCreate = -1;
+
+protected:
+    void OnCreate() override { speedSeenAtCreate = speed; }
+};
+
+class AssetPrefabTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ComponentRegistry::Register<Spinner>("Spinner")
+            .Field("speed", &Spinner::speed)
+            .Field("turns", &Spinner::turns)
+            .Field("label", &Spinner::label)
+            .Field("axis", &Spinner::axis)
+            .Field("tint", &Spinner::tint)
+            .Field("tags", &Spinner::tags)
+            .Field("icon", &Spinner::icon);
+    }
+    void SetUp() override { Log::SetEcho(false); }
+    Player player{ClockKind::Manual};
+};
+
+constexpr const char* kTemplate = R"({
+  "name": "Hero", "layer": 5, "position": [1, 2, 3], "scale": [2, 2, 2],
+  "components": [ { "type": "Spinner", "fields": {
+      "speed": 2.5, "turns": 3, "label": "spin", "axis": [0, 1, 0], "tint": [1, 0, 0],
+      "tags": ["a", "b"], "unknownField": 1 } } ],
+  "children": [
+    { "name": "Weapon", "active": false, "components": [ { "type": "Spinner", "enabled": false } ] },
+    { "name": "Shadow", "components": [ { "type": "NotRegistered" } ] }
+  ] })";
+
+TEST_F(AssetPrefabTest, InstantiateCopiesTheTreeWithFieldsSetBeforeCreation) {
+    std::string error;
+    auto prefab = Prefab::Parse("Hero", kTemplate, &error);
+    ASSERT_TRUE(prefab) << error;
+    SceneObject* a = Instantiate(prefab.get());
+    SceneObject* b = Instantiate(prefab.get());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->name(), "Hero");
+    EXPECT_EQ(a->layer(), 5);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_EQ(a->transform()->localPosition(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(a->transform()->localScale(), (Vector3{2, 2, 2}));
+    auto* s = a->GetComponent<Spinner>();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->speed, 2.5f);
+    EXPECT_EQ(s->speedSeenAtCreate, 2.5f);
+    EXPECT_EQ(s->turns, 3);
+    EXPECT_EQ(s->label, "spin");
+    EXPECT_EQ(s->axis, (Vector3{0, 1, 0}));
+    EXPECT_EQ(s->tint, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(s->tags, (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(a->transform()->childCount(), 2u);
+    SceneObject* weapon = a->transform()->GetChild(0)->sceneObject();
+    EXPECT_FALSE(weapon->activeSelf());
+    ASSERT_TRUE(weapon->GetComponent<Spinner>());
+    EXPECT_FALSE(weapon->GetComponent<Spinner>()->enabled());
+    // An unknown type is left out; the object is still built.
+    EXPECT_EQ(a->transform()->GetChild(1)->sceneObject()->components().size(), 1u);
+    // The copies are independent.
+    s->speed = 9;
+    EXPECT_EQ(b->GetComponent<Spinner>()->speed, 2.5f);
+}
+
+TEST_F(AssetPrefabTest, AssetReferencesResolveFromTheBundle) {
+    Texture t("Atlas", 2, 2);
+    AssetBundleWriter w("hero.content");
+    w.Add(AssetType::Texture, "Atlas", "", t.EncodePng());
+    w.Add(AssetType::Prefab, "Hero", "",
+          R"({"name":"Hero","components":[{"type":"Spinner","fields":{"icon":{"asset":"Atlas","type":"sprite"}}}]})");
+    auto bundle = AssetBundle::LoadFromMemory(w.Write());
+    ASSERT_TRUE(bundle);
+    SceneObject* hero = Instantiate(bundle->LoadAsset<Prefab>("Hero").get());
+    ASSERT_TRUE(hero);
+    auto icon = hero->GetComponent<Spinner>()->icon;
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->texture(), bundle->LoadAsset("Atlas"));
+    bundle->Unload(true);
+}
+
+TEST_F(AssetPrefabTest, MalformedTemplatesAreRefused) {
+    std::string deep = R"({"name":"n")";
+    for (int i = 0; i < MaxTemplateDepth + 2; ++i) deep += R"(,"children":[{"name":"n")";
+    for (int i = 0; i < MaxTemplateDepth + 2; ++i) deep += "}]";
+    deep += "}";
+    const char* cases[] = {
+        "not json", "[]", R"({"noname":1})", R"({"name":"a","components":{}})", R"({"name":"a","position":[1,2]})",
+        R"({"name":"a","components":[{"type":"Spinner","fields":{"icon":{"nope":1}}}]})", deep.c_str(),
+    };
+    for (const char* c : cases) {
+        std::string error;
+        EXPECT_FALSE(Prefab::Parse("p", c, &error)) << c;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(Instantiate(static_cast<const Prefab*>(nullptr)));
+}
+
+} // namespace
