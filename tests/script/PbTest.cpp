@@ -132,6 +132,7 @@ TEST_F(PbTest, MisuseRaisesLuaErrors) {
         {"pb.encode('common.Tag', {rarity = 'RARE'})", "missing required fields: key"},
         {"pb.encode('common.Tag', {key = 'k', rarity = 5})", "unknown number 5 of common.Rarity"},
         {"pb.encode('sample.Item', {tag = {key = 'k', rarity = 'X'}})", "unknown value 'X' of common.Rarity"},
+        {"pb.encode('sample.Item', {name = '\\255'})", "field 'sample.Item.name': text is not valid UTF-8"},
         {"pb.decode('sample.Bag', '\\255\\255\\255')", "cannot decode sample.Bag: malformed data"},
         {"pb.load('not a descriptor set')", "not a descriptor set"},
         {"pb.loadfile('/nonexistent/x.pb')", "cannot open '/nonexistent/x.pb'"},

@@ -79,10 +79,11 @@ public:
         else
             return StaticProperty(name, [field]() -> Value { return *field; }, [field](Value v) { *field = std::move(v); });
     }
-    // A value stored in the class table as it is now.
+    // A value stored in the class table as it is now (objects are copied).
     template <class V> Derived& Constant(const char* name, const V& value) {
+        using Value = std::decay_t<V>;
         PushTable();
-        PushValue<const V&>(L_, value);
+        PushValue<Value>(L_, Value(value));
         lua_setfield(L_, -2, name);
         lua_pop(L_, 1);
         return Self();

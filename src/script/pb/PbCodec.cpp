@@ -1,5 +1,7 @@
 #include "script/pb/PbCodec.h"
 
+#include <google/protobuf/stubs/common.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -93,6 +95,10 @@ std::string ToBytes(lua_State* L, int index, const gp::FieldDescriptor* field) {
     if (lua_type(L, index) != LUA_TSTRING) Fail(field, "string expected" + Got(L, index));
     size_t length = 0;
     const char* data = lua_tolstring(L, index, &length);
+    // Proto3 text fields must be UTF-8: the decoder rejects anything else, so catch it while encoding.
+    if (field->type() == gp::FieldDescriptor::TYPE_STRING && field->file()->syntax() == gp::FileDescriptor::SYNTAX_PROTO3 &&
+        !gp::internal::IsStructurallyValidUTF8(data, static_cast<int>(length)))
+        Fail(field, "text is not valid UTF-8 (bytes fields take any bytes)");
     return std::string(data, length);
 }
 
