@@ -18,17 +18,24 @@ int RawMix(lua_State* L) {
     return 1;
 }
 
+struct Mixer {
+    double Mix(double a, int b) const { return a * 0.5 + b; }
+};
+
 constexpr int kCallsPerRun = 10000;
 
 struct Fixture {
     Fixture() {
         halvor::lua::StaticClass(state.L(), "Bench.Math").StaticMethod("Mix", &Mix);
+        halvor::lua::Class<Mixer>(state.L(), "Bench.Mixer").Constructor<>().Method("Mix", &Mixer::Mix);
         lua_pushcfunction(state.L(), RawMix);
         lua_setglobal(state.L(), "RawMix");
         state.DoString(R"(
             local Mix, RawMix = Bench.Math.Mix, RawMix
             function RunBound(n) local s = 0 for i = 1, n do s = s + Mix(s, i) end return s end
             function RunRaw(n) local s = 0 for i = 1, n do s = s + RawMix(s, i) end return s end
+            local mixer = Bench.Mixer()
+            function RunMethod(n) local s = 0 for i = 1, n do s = s + mixer:Mix(s, i) end return s end
         )", "bench");
     }
     void Run(const char* function) {
@@ -49,9 +56,12 @@ void Measure(benchmark::State& bench, const char* function) {
 
 void BM_RawCFunction(benchmark::State& bench) { Measure(bench, "RunRaw"); }
 void BM_BoundStaticMethod(benchmark::State& bench) { Measure(bench, "RunBound"); }
+// For comparison: an object method adds the lookup through the object's class and the self check.
+void BM_BoundMethod(benchmark::State& bench) { Measure(bench, "RunMethod"); }
 
 BENCHMARK(BM_RawCFunction);
 BENCHMARK(BM_BoundStaticMethod);
+BENCHMARK(BM_BoundMethod);
 
 // Prints the bound/raw ratio after the regular report.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -62,17 +72,19 @@ public:
             double ns = run.GetAdjustedRealTime() / kCallsPerRun;
             if (run.benchmark_name() == "BM_RawCFunction") raw_ = ns;
             if (run.benchmark_name() == "BM_BoundStaticMethod") bound_ = ns;
+            if (run.benchmark_name() == "BM_BoundMethod") method_ = ns;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (raw_ > 0 && bound_ > 0)
-            std::printf("raw lua_CFunction %.1f ns/call, bound static method %.1f ns/call, ratio %.2f\n", raw_,
-                        bound_, bound_ / raw_);
+            std::printf("raw lua_CFunction %.1f ns/call, bound static method %.1f ns/call, ratio %.2f "
+                        "(object method %.1f ns/call, ratio %.2f)\n",
+                        raw_, bound_, bound_ / raw_, method_, method_ / raw_);
     }
 
 private:
-    double raw_ = 0, bound_ = 0;
+    double raw_ = 0, bound_ = 0, method_ = 0;
 };
 
 } // namespace

@@ -314,6 +314,24 @@ TEST_F(BindingTest, SameLuaFunctionIsTheSameHandler) {
     )");
 }
 
+TEST_F(BindingTest, HandlersWorkFromCoroutines) {
+    Run(R"(
+        u = Game.World.Unit.New('ann')
+        got = {}
+        local function onDamage(amount) got[#got + 1] = amount end
+        local co = coroutine.wrap(function()
+            u:AddDamageListener(onDamage)
+            coroutine.yield()
+            u:Damage(2)
+            assert(u:RemoveDamageListener(onDamage))
+        end)
+        co()
+        u:Damage(1)
+        co()
+        assert(#got == 2 and got[1] == 1 and got[2] == 2 and u:ListenerCount() == 0)
+    )");
+}
+
 TEST_F(BindingTest, DelegatesFromTheSameFunctionCompareEqualInCpp) {
     Run("f = function() end g = function() end");
     auto get = [&](const char* name) {

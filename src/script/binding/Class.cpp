@@ -1,69 +1,73 @@
 #include "script/binding/Class.h"
 
+#include <cstring>
+
 namespace halvor::lua::detail {
 namespace {
 
-// Instance __index: upvalues methods, getters.
-int InstanceIndex(lua_State* L) {
-    lua_settop(L, 2);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(1));
-    if (!lua_isnil(L, -1)) return 1;
+// __index and __newindex are Lua functions so that LuaJIT compiles member lookups into its traces.
+// The chunks return both functions for the member tables they are given.
+const char kInstanceAccess[] = R"(
+local methods, getters, setters, className = ...
+local error, tostring = error, tostring
+local function index(self, key)
+    local m = methods[key]
+    if m ~= nil then return m end
+    local get = getters[key]
+    if get ~= nil then return get(self) end
+    return nil
+end
+local function newindex(self, key, value)
+    local set = setters[key]
+    if set ~= nil then set(self, value) return end
+    if getters[key] ~= nil then
+        error("property '" .. tostring(key) .. "' of " .. className .. " is read-only", 2)
+    end
+    error(className .. " has no member '" .. tostring(key) .. "'", 2)
+end
+return index, newindex
+)";
+
+// Class tables: static properties; unknown keys are stored as plain values.
+const char kStaticAccess[] = R"(
+local getters, setters = ...
+local error, tostring, rawset = error, tostring, rawset
+local function index(t, key)
+    local get = getters[key]
+    if get ~= nil then return get() end
+    return nil
+end
+local function newindex(t, key, value)
+    local set = setters[key]
+    if set ~= nil then set(value) return end
+    if getters[key] ~= nil then error("property '" .. tostring(key) .. "' is read-only", 2) end
+    rawset(t, key, value)
+end
+return index, newindex
+)";
+
+const char kInstanceAccessKey = 0;
+const char kStaticAccessKey = 0;
+
+// Pushes the compiled access chunk (compiled once per state).
+void PushAccessChunk(lua_State* L, const char* key, const char* code, const char* chunkName) {
+    lua_pushlightuserdata(L, const_cast<char*>(key));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_isnil(L, -1)) return;
     lua_pop(L, 1);
-    lua_rawget(L, lua_upvalueindex(2));
-    if (lua_isnil(L, -1)) return 1;
-    lua_pushvalue(L, 1);
-    lua_call(L, 1, 1);
-    return 1;
+    if (luaL_loadbuffer(L, code, std::strlen(code), chunkName) != 0) lua_error(L);
+    lua_pushlightuserdata(L, const_cast<char*>(key));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
-// Instance __newindex: upvalues setters, getters, class name.
-int InstanceNewIndex(lua_State* L) {
-    lua_settop(L, 3);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(1));
-    if (!lua_isnil(L, -1)) {
-        lua_pushvalue(L, 1);
-        lua_pushvalue(L, 3);
-        lua_call(L, 2, 0);
-        return 0;
-    }
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(2));
-    const char* key = lua_tostring(L, 2);
-    const char* cls = lua_tostring(L, lua_upvalueindex(3));
-    if (!lua_isnil(L, -1)) return luaL_error(L, "property '%s' of %s is read-only", key ? key : "?", cls);
-    return luaL_error(L, "%s has no member '%s'", cls, key ? key : "?");
-}
-
-// Class table __index: upvalue getters.
-int StaticIndex(lua_State* L) {
-    lua_settop(L, 2);
-    lua_rawget(L, lua_upvalueindex(1));
-    if (lua_isnil(L, -1)) return 1;
-    lua_call(L, 0, 1);
-    return 1;
-}
-
-// Class table __newindex: upvalues setters, getters; unknown keys are stored as plain values.
-int StaticNewIndex(lua_State* L) {
-    lua_settop(L, 3);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(1));
-    if (!lua_isnil(L, -1)) {
-        lua_pushvalue(L, 3);
-        lua_call(L, 1, 0);
-        return 0;
-    }
-    lua_pushvalue(L, 2);
-    lua_rawget(L, lua_upvalueindex(2));
-    if (!lua_isnil(L, -1)) {
-        const char* key = lua_tostring(L, 2);
-        return luaL_error(L, "property '%s' is read-only", key ? key : "?");
-    }
-    lua_settop(L, 3);
-    lua_rawset(L, 1);
-    return 0;
+// Sets meta.__index and meta.__newindex from the access chunk called with the nargs values on top.
+void SetAccess(lua_State* L, int meta, const char* key, const char* code, int nargs) {
+    PushAccessChunk(L, key, code, "=binding");
+    lua_insert(L, -nargs - 1);
+    lua_call(L, nargs, 2);
+    lua_setfield(L, meta, "__newindex");
+    lua_setfield(L, meta, "__index");
 }
 
 // Class table __call: drops the class table and forwards to its "New".
@@ -108,13 +112,9 @@ void PushClassTable(lua_State* L, const std::string& name) {
     int table = lua_gettop(L);
     lua_newtable(L);
     int meta = table + 1;
-    NewMemberTable(L, meta, "__setters");
     NewMemberTable(L, meta, "__getters");
-    lua_pushvalue(L, -1);
-    lua_pushcclosure(L, StaticIndex, 1);
-    lua_setfield(L, meta, "__index");
-    lua_pushcclosure(L, StaticNewIndex, 2);
-    lua_setfield(L, meta, "__newindex");
+    NewMemberTable(L, meta, "__setters");
+    SetAccess(L, meta, &kStaticAccessKey, kStaticAccess, 2);
     lua_setmetatable(L, table);
 }
 
@@ -124,13 +124,9 @@ void PushInstanceMeta(lua_State* L, const TypeInfo* type) {
     int meta = lua_gettop(L);
     NewMemberTable(L, meta, "__methods");
     NewMemberTable(L, meta, "__getters");
-    lua_pushcclosure(L, InstanceIndex, 2);
-    lua_setfield(L, meta, "__index");
     NewMemberTable(L, meta, "__setters");
-    lua_getfield(L, meta, "__getters");
     lua_pushstring(L, type->name.c_str());
-    lua_pushcclosure(L, InstanceNewIndex, 3);
-    lua_setfield(L, meta, "__newindex");
+    SetAccess(L, meta, &kInstanceAccessKey, kInstanceAccess, 4);
 }
 
 void AddFunction(lua_State* L, int table, const char* key, const std::string& qualified, const std::string& selfName,

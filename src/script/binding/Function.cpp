@@ -68,9 +68,11 @@ int Dispatch(lua_State* L) {
     // The message is pushed inside the handlers and raised after them, so no C++ exception is in
     // flight when the Lua error unwinds.
     try {
-        if (first == 2 && !ToBox(L, 1)) throw ArgError(L, 1, set.selfName);
+        // Fast path: a single overload checks its own arguments, self included.
         const Callable& only = *set.items.front();
         if (set.items.size() == 1 && only.Arity() == lua_gettop(L) - first + 1) return only.Call(L, first);
+        // A method called with '.' instead of ':' is reported as such, before any count mismatch.
+        if (first == 2 && !ToBox(L, 1)) throw ArgError(L, 1, set.selfName);
         return Choose(L, set, first).Call(L, first);
     } catch (const ArgError& e) {
         if (first == 2 && e.Index() == 1)

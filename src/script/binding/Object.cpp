@@ -1,11 +1,11 @@
 #include "script/binding/Object.h"
 
+#include <cstring>
 #include <unordered_map>
 
 namespace halvor::lua {
 namespace {
 
-const char kObjectMarker = 0;  // metatable field marking our classes; its value is the TypeInfo
 const char kObjectCache = 0;   // registry: weak table pointer -> userdata
 const char kSharedMeta = 0;    // registry: table holding the one __gc/__eq/__tostring used by all classes
 
@@ -15,7 +15,9 @@ std::unordered_map<std::type_index, const TypeInfo*>& DynamicTypes() {
 }
 
 int ObjectGc(lua_State* L) {
-    static_cast<ObjectBox*>(lua_touserdata(L, 1))->~ObjectBox();
+    void* memory = lua_touserdata(L, 1);
+    static_cast<ObjectBox*>(memory)->~ObjectBox();
+    std::memset(memory, 0, sizeof(ObjectBox)); // a finalised object is no longer recognised
     return 0;
 }
 
@@ -112,9 +114,6 @@ void PushNewMetatable(lua_State* L, const TypeInfo* type) {
         lua_setfield(L, -3, name);
     }
     lua_pop(L, 1);
-    lua_pushlightuserdata(L, const_cast<char*>(&kObjectMarker));
-    lua_pushlightuserdata(L, const_cast<TypeInfo*>(type));
-    lua_rawset(L, -3);
     lua_pushlightuserdata(L, const_cast<TypeInfo*>(type));
     lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
@@ -136,7 +135,7 @@ bool PushObject(lua_State* L, void* ptr, const TypeInfo* type, std::shared_ptr<v
         return false;
     }
     void* memory = lua_newuserdata(L, sizeof(ObjectBox));
-    auto* box = new (memory) ObjectBox{ptr, type, std::move(owner), {}, false};
+    auto* box = new (memory) ObjectBox{ObjectBox::kMagic, ptr, type, std::move(owner), {}, false};
     if (!box->owner) box->watched = FindWatch(ptr, type, box->watch, 0);
     lua_insert(L, -2);
     lua_setmetatable(L, -2);
@@ -148,12 +147,9 @@ bool PushObject(lua_State* L, void* ptr, const TypeInfo* type, std::shared_ptr<v
 }
 
 ObjectBox* ToBox(lua_State* L, int index) {
-    if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index)) return nullptr;
-    lua_pushlightuserdata(L, const_cast<char*>(&kObjectMarker));
-    lua_rawget(L, -2);
-    bool ours = lua_islightuserdata(L, -1);
-    lua_pop(L, 2);
-    return ours ? static_cast<ObjectBox*>(lua_touserdata(L, index)) : nullptr;
+    if (lua_type(L, index) != LUA_TUSERDATA || lua_objlen(L, index) != sizeof(ObjectBox)) return nullptr;
+    auto* box = static_cast<ObjectBox*>(lua_touserdata(L, index));
+    return box->magic == ObjectBox::kMagic ? box : nullptr;
 }
 
 void* ToObject(lua_State* L, int index, const TypeInfo* want) {

@@ -1,6 +1,7 @@
 // C++ objects seen from Lua: one userdata per object with the object's type, a borrowed pointer or a
 // shared owner, and the per-state metatable of its class.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@ template <class T> TypeInfo& TypeOf() {
 
 // The userdata's contents. ptr always points to an object of exactly `type`.
 struct ObjectBox {
+    // Recognises our userdata without a metatable lookup (with the block size, which only our
+    // objects share with it).
+    static constexpr uint64_t kMagic = 0x6a626f726f766c68ull;
+    uint64_t magic;
     void* ptr;
     const TypeInfo* type;
     std::shared_ptr<void> owner; // empty for borrowed objects
