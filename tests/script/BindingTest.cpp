@@ -358,6 +358,16 @@ TEST_F(BindingTest, LuaErrorsInHandlersAreLoggedWithTraceback) {
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("handler failed 7"), std::string::npos) << errors.back();
     EXPECT_NE(errors.back().find("stack traceback:"), std::string::npos) << errors.back();
+
+    // A C++ exception inside the handler travels as a Lua error and is logged the same way.
+    errors.clear();
+    Run(R"(
+        v = Game.World.Unit.New('bob')
+        v:AddDamageListener(function(amount) v:Fail('thrown in C++') end)
+        v:Damage(1)
+    )");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("thrown in C++\nstack traceback:", 0), 0u) << errors[0];
 }
 
 TEST_F(BindingTest, DelegateReturnsValuesAndOutlivesItsState) {
