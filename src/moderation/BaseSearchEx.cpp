@@ -1,6 +1,7 @@
 #include "moderation/BaseSearchEx.h"
 
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <fstream>
 #include <stdexcept>
@@ -151,25 +152,53 @@ void BuildShortcuts(Trie& trie, std::int32_t distinct)
     }
 }
 
+// Occupied cells and used bases as bit sets, so that the first-fit search for a base tests 64
+// candidate bases at once per code.
+class BitSet {
+public:
+    bool Test(std::int64_t i) const
+    {
+        const auto w = static_cast<std::size_t>(i >> 6);
+        return w < _words.size() && ((_words[w] >> (i & 63)) & 1);
+    }
+    void Set(std::int64_t i)
+    {
+        const auto w = static_cast<std::size_t>(i >> 6);
+        if (w >= _words.size()) _words.resize(std::max(w + 1, _words.size() * 2), 0);
+        _words[w] |= std::uint64_t(1) << (i & 63);
+    }
+    // Bits i .. i + 63, bit 0 of the result being bit i.
+    std::uint64_t Get64(std::int64_t i) const
+    {
+        const auto w = static_cast<std::size_t>(i >> 6);
+        const int shift = static_cast<int>(i & 63);
+        const std::uint64_t lo = w < _words.size() ? _words[w] : 0;
+        if (shift == 0) return lo;
+        const std::uint64_t hi = w + 1 < _words.size() ? _words[w + 1] : 0;
+        return (lo >> shift) | (hi << (64 - shift));
+    }
+    // The first clear bit at or after i.
+    std::int64_t NextClear(std::int64_t i) const
+    {
+        while (true) {
+            const std::uint64_t free = ~Get64(i);
+            if (free) return i + std::countr_zero(free);
+            i += 64;
+        }
+    }
+
+private:
+    std::vector<std::uint64_t> _words;
+};
+
 // Step 6: depth-first placement into the double array. Returns the cell -> node table.
 std::vector<std::int32_t> Place(Trie& trie, std::int32_t& lastUsed)
 {
     auto& nodes = trie.nodes;
-    std::vector<std::int32_t> cell(1024, -1);
-    std::vector<std::uint8_t> baseUsed(1024, 0);
-    cell[0] = 0;
+    BitSet occupied, baseUsed;
+    std::vector<std::int32_t> cell(1, 0);
+    occupied.Set(0);
     lastUsed = 0;
-    auto cellFree = [&](std::int64_t j) { return j >= static_cast<std::int64_t>(cell.size()) || cell[j] < 0; };
-    auto grow = [&](std::int64_t needed) {
-        if (needed >= BaseSearchEx::MaxCells)
-            throw std::runtime_error("word list too large: the double array would need more than 16777215 cells");
-        if (needed >= static_cast<std::int64_t>(cell.size())) {
-            const auto size = static_cast<std::size_t>(std::min<std::int64_t>(
-                std::max<std::int64_t>(needed + 1, static_cast<std::int64_t>(cell.size()) * 2), BaseSearchEx::MaxCells));
-            cell.resize(size, -1);
-            baseUsed.resize(size, 0);
-        }
-    };
 
     std::int64_t start = 1;
     std::vector<std::int32_t> stack{0};
@@ -184,19 +213,29 @@ std::vector<std::int32_t> Place(Trie& trie, std::int32_t& lastUsed)
         for (std::int32_t c : n.children) codes.push_back(nodes[c].code);
         for (std::int32_t c : n.extras) codes.push_back(nodes[c].code);
 
-        while (!cellFree(start)) ++start;
-        std::int64_t j = std::max<std::int64_t>(start, n.minCode);
-        for (;; ++j) {
-            const std::int64_t b = j - n.minCode;
-            grow(b + n.maxCode);
-            if (!cellFree(j) || baseUsed[b]) continue;
-            if (std::all_of(codes.begin(), codes.end(), [&](std::int32_t c) { return cellFree(b + c); })) break;
+        start = occupied.NextClear(start);
+        // First fit: the smallest base b with b + minCode >= start whose cells are all free.
+        std::int64_t b = std::max<std::int64_t>(start, n.minCode) - n.minCode;
+        for (;; b += 64) {
+            std::uint64_t fits = ~baseUsed.Get64(b);
+            for (std::size_t k = 0; k < codes.size() && fits; ++k) {
+                fits &= ~occupied.Get64(b + codes[k]);
+                if (!fits && k > 0) std::swap(codes[k], codes[0]); // try the blocking code first next time
+            }
+            if (fits) {
+                b += std::countr_zero(fits);
+                break;
+            }
         }
-        const std::int64_t b = j - n.minCode;
+        if (b + n.maxCode >= BaseSearchEx::MaxCells)
+            throw std::runtime_error("word list too large: the double array would need more than 16777215 cells");
         n.base = static_cast<std::int32_t>(b);
-        baseUsed[b] = 1;
+        baseUsed.Set(b);
+        if (b + n.maxCode >= static_cast<std::int64_t>(cell.size()))
+            cell.resize(static_cast<std::size_t>(b + n.maxCode) + 1, -1);
         for (std::int32_t target : n.extras) cell[b + nodes[target].code] = target;
         for (std::int32_t child : n.children) cell[b + nodes[child].code] = child;
+        for (std::int32_t c : codes) occupied.Set(b + c);
         lastUsed = std::max<std::int32_t>(lastUsed, static_cast<std::int32_t>(b + n.maxCode));
         start += n.count / 2;
 
@@ -208,7 +247,6 @@ std::vector<std::int32_t> Place(Trie& trie, std::int32_t& lastUsed)
         });
         stack.insert(stack.end(), next.rbegin(), next.rend());
     }
-    cell.resize(static_cast<std::size_t>(lastUsed) + 1);
     return cell;
 }
 
