@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Delegate.h"
 #include "engine/Routine.h"
 
 namespace halvor {
@@ -65,6 +66,8 @@ public:
 private:
     static void PumpEvents();
     static void OnLowMemory();
+    static const engine::Delegate<void()>& EventUpdateAction();
+    static const engine::Delegate<void()>& LowMemoryHandler();
 
     static inline bool isMorva_ = false;
     static inline std::int32_t _resVer = 0;

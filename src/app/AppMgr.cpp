@@ -1,0 +1,220 @@
+#include "app/AppMgr.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "app/AppBehaviour.h"
+#include "app/AppConst.h"
+#include "app/EventData.h"
+#include "app/EventManager.h"
+#include "app/Events.h"
+#include "app/NumberText.h"
+#include "assets/IResourceMgr.h"
+#include "engine/Application.h"
+#include "engine/Device.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/PackagedFiles.h"
+#include "hotupdate/ResourceFileMgr.h"
+#include "script/IScriptMgr.h"
+#include "sdk/SDKWrapper.h"
+
+namespace halvor {
+namespace {
+
+struct Services {
+    std::unique_ptr<IEventMgr> eventMgr;
+    std::unique_ptr<IScriptMgr> scriptMgr;
+    std::unique_ptr<IResourceMgr> resourceMgr;
+    AppMgr::ResourceMgrFactory resourceFactory;
+    AppMgr::ScriptMgrFactory scriptFactory;
+    AppMgr::UpdateDriver updateDriver;
+};
+
+Services& S() {
+    static Services services;
+    return services;
+}
+
+EventHandler StartAppHandler() { return EventHandler::Bind<&AppMgr::OnStartApp>(); }
+
+} // namespace
+
+void AppMgr::SetResourceMgrFactory(ResourceMgrFactory factory) { S().resourceFactory = std::move(factory); }
+void AppMgr::SetScriptMgrFactory(ScriptMgrFactory factory) { S().scriptFactory = std::move(factory); }
+void AppMgr::SetUpdateDriver(UpdateDriver driver) { S().updateDriver = std::move(driver); }
+
+void AppMgr::PumpEvents() {
+    if (S().eventMgr) S().eventMgr->Update(AppConst::EventMaxTime);
+}
+
+// One delegate for the per-frame pump, so binding and unbinding find the same registration.
+const engine::Delegate<void()>& AppMgr::EventUpdateAction() {
+    static const engine::Delegate<void()> action = engine::Delegate<void()>::Bind<&AppMgr::PumpEvents>();
+    return action;
+}
+
+// One handler object shared by all registrations.
+const engine::Delegate<void()>& AppMgr::LowMemoryHandler() {
+    static const engine::Delegate<void()> handler = engine::Delegate<void()>::Bind<&AppMgr::OnLowMemory>();
+    return handler;
+}
+
+void AppMgr::Start() {
+    engine::Log::Info("AppCom: " + AppConst::DllVersion);
+    engine::Application::SetRunInBackground(true);
+    engine::Input::SetMultiTouchEnabled(false);
+    engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
+    S().eventMgr = std::make_unique<halvor::EventManager>();
+    engine::PackagedFiles::Initialize();
+    AppBehaviour::BindUpdateAction(EventUpdateAction());
+    EventManager().AddListener(Events::StartApp, StartAppHandler());
+    ResourceFileMgr::Init();
+    if (S().resourceFactory)
+        S().resourceMgr = S().resourceFactory();
+    else
+        engine::Log::Warning("the asset bundle manager is not built yet; resources will not be initialised");
+    SDK::SDKWrapper::Instance().SaveAppStep("2");
+    if (S().updateDriver.Start) {
+        S().updateDriver.Start();
+    } else {
+        // As the update driver does for the channels that never update: start at once.
+        engine::Log::Warning("content update is not built yet; starting from the packaged content");
+        EventManager().QueueEvent(std::make_shared<SimpleEventData>(Events::StartApp, 0));
+    }
+}
+
+void AppMgr::OnStartApp(EventArg) {
+    const int channel = SDK::SDKWrapper::Instance().GetChannel();
+    const bool keepLog = engine::Application::isEditor() || channel == 50000 || channel == 30000 ||
+                         channel == 40001 || channel == 0 || channel == 3000;
+    if (!keepLog) engine::Log::SetEnabled(false);
+
+    engine::Application::lowMemory().Add(LowMemoryHandler());
+    SDK::SDKWrapper::Instance().SaveAppStep("3");
+    if (S().resourceMgr) {
+        // On failure the manager has raised the manifest error; start-up halts here.
+        if (!S().resourceMgr->Init()) return;
+    }
+    SDK::SDKWrapper::Instance().SaveAppStep("4");
+    EventManager().TriggerEvent(std::make_shared<SimpleEventData>(Events::ResourceMgrInited, 0));
+    AppBehaviour::UnbindUpdateAction(EventUpdateAction());
+    EventManager().RemoveListener(Events::StartApp, StartAppHandler());
+    AppBehaviour::StartCorotuneGlobal(StartScriptProcess());
+}
+
+void AppMgr::StartScript() {
+    if (!S().scriptFactory) {
+        engine::Log::Warning("the script host is not built yet; the game's scripts do not start");
+        return;
+    }
+    S().scriptMgr = S().scriptFactory();
+    S().scriptMgr->StartScriptEngine();
+}
+
+engine::Routine AppMgr::StartScriptProcess() {
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    StartScript();
+}
+
+void AppMgr::OnGameInited() {
+    EventManager().TriggerEvent(std::make_shared<SimpleEventData>(Events::GameInited, 0));
+    if (S().updateDriver.Destroy) S().updateDriver.Destroy();
+}
+
+void AppMgr::Despose() {
+    if (S().eventMgr) S().eventMgr->TriggerEvent(std::make_shared<SimpleEventData>(Events::ApplicationQuit, 0));
+    if (S().scriptMgr) {
+        S().scriptMgr->StopScriptEngine();
+        S().scriptMgr->Destroy();
+    }
+    if (S().resourceMgr) S().resourceMgr->Clear();
+}
+
+IEventMgr& AppMgr::EventManager() {
+    if (!S().eventMgr) S().eventMgr = std::make_unique<halvor::EventManager>();
+    return *S().eventMgr;
+}
+
+IScriptMgr* AppMgr::ScriptManager() { return S().scriptMgr.get(); }
+IResourceMgr* AppMgr::ResourceMgr() { return S().resourceMgr.get(); }
+
+std::int32_t AppMgr::GetResVersion() {
+    std::int32_t result = 0;
+    bool fromLocal = false;
+    std::error_code ec;
+    const std::string& localFile = AppConst::UpdateVersionFilePath();
+    if (std::filesystem::exists(localFile, ec)) {
+        const std::int32_t local = ParseInt32Or(engine::ReadFileText(localFile).value_or(""), 0);
+        if (local != 0) {
+            result = std::max(0, local);
+            fromLocal = true;
+        }
+    }
+    if (!fromLocal) {
+        auto packaged = engine::PackagedFiles::ReadAllText(AppConst::UpdateVersionFileName());
+        result = std::max(ParseInt32Or(packaged.value_or(""), 0), 0);
+    }
+    _resVer = result;
+    return result;
+}
+
+std::string AppMgr::GetChannelInfo() {
+    auto& sdk = SDK::SDKWrapper::Instance();
+    return fmt::format("{}_{}", sdk.ChannelName(), sdk.Channel());
+}
+
+std::string AppMgr::GetVersionInfo() {
+    return fmt::format("Ver:{}_{}", SDK::SDKWrapper::Instance().GetAppVersion(), GetResVersion());
+}
+
+std::string AppMgr::GetHotfixUrl() {
+    // The content server's address comes from the hot-update engine's address lookup, which this
+    // build does not have yet; until then there is no address to give.
+    return "";
+}
+
+void AppMgr::Quit() { engine::Application::Quit(); }
+
+void AppMgr::ChangeMorvaState(bool isMorva) {
+    isMorva_ = isMorva;
+    if (S().scriptMgr) S().scriptMgr->ChangeLuaSearchPath();
+}
+
+void AppMgr::GCTest() {
+    // The shell has no collected heap of its own; the engine's unused assets and the scripts' are it.
+    engine::Application::UnloadUnusedAssets();
+    if (S().scriptMgr) S().scriptMgr->GC();
+}
+
+void AppMgr::LuaGc() {
+    engine::Log::Info("LuaGcLuaGcLuaGc");
+    if (S().scriptMgr) S().scriptMgr->GC();
+}
+
+void AppMgr::PrintLua() {
+    if (S().scriptMgr) S().scriptMgr->PrintLua();
+}
+void AppMgr::RecordLua(bool isBefore) {
+    if (S().scriptMgr) S().scriptMgr->RecordLua(isBefore);
+}
+void AppMgr::CompareTwoLuaFile() {
+    if (S().scriptMgr) S().scriptMgr->CompareLua();
+}
+
+void AppMgr::OnLowMemory() {
+    engine::Log::Error("————————————————————lowMemory————————————————————！！！！！！！！");
+    GCTest();
+}
+
+void AppMgr::ResetForTests() {
+    S() = Services{};
+    isMorva_ = false;
+    _resVer = 0;
+    while (engine::Application::lowMemory().Remove(LowMemoryHandler())) {
+    }
+}
+
+} // namespace halvor
