@@ -11,6 +11,11 @@
 
 #include "hotupdate/ResourceFileInfo.h"
 
+namespace engine {
+class AssetBundle;
+class AssetBundleCreateRequest;
+} // namespace engine
+
 namespace halvor {
 
 // Index entries by relative name, kept in the order they were listed.
@@ -43,6 +48,11 @@ public:
     static std::shared_ptr<const ResourceFileInfo> GetFileInfo(const std::string& fileName);
     // Calls action with every listed name, in index order.
     static void ForeachFile(const std::function<void(const std::string&)>& action);
+
+    // Opens a listed bundle file at its load path, skipping the header; empty when not listed or
+    // unreadable. The asynchronous form logs the name first.
+    static std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string& fileName);
+    static std::shared_ptr<engine::AssetBundleCreateRequest> LoadAssetBundleAsync(const std::string& fileName);
 
     // Packaged files are read by relative name through the packaged-content reader, local files from
     // their load path. Nothing when the file is not listed or cannot be read.

@@ -1,0 +1,60 @@
+// The resource manager of the running game: owns the content manifest, knows which bundles exist,
+// opens bundles with their dependencies at once or over several frames (requests for one bundle share
+// one loader), and gives references back, deferring those that arrive while the bundle still loads.
+// The counts themselves live in the bundle cache. Main thread only.
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "assets/AssetBundleLoader.h"
+#include "assets/IResourceMgr.h"
+#include "engine/AssetBundleManifest.h"
+#include "engine/Routine.h"
+
+namespace halvor {
+
+class AssetBundleMgr : public IResourceMgr {
+public:
+    using BundleAction = AssetBundleLoader::LoadEndAction;
+
+    AssetBundleMgr();
+    ~AssetBundleMgr() override;
+
+    bool Init() override;
+    std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string& bundleName) override;
+    void UnloadAsset(const std::string& filePath, std::int32_t refCnt) override;
+    void UnloadAssetBundle(const std::string& bundleName, std::int32_t refCnt) override;
+    void UnloadSceneBundle(const std::string& filePath, std::int32_t refCnt) override;
+    void Reset() override;
+    void Clear() override;
+    std::string GetBundleFile(const std::string& bundleName) override;
+    std::string GetBundleFileName(const std::string& bundleName) override;
+    std::shared_ptr<engine::AssetBundleManifest> AssetBundleManifest() override;
+
+    bool HaveBundle(const std::string& bundleName) const;
+    // Opens the bundle over several frames; onLoadEnd (or, when the bundle is already loading,
+    // onLoading) receives it. Called back at once when the bundle is cached.
+    bool GetAssetBundleAsync(const std::string& bundleName, const BundleAction& onLoadEnd, const BundleAction& onLoading = {});
+
+    // For inspection (tests, diagnostics): whether a loader for the bundle is running.
+    bool IsLoading(const std::string& bundleName) const { return _assetbundleloadingMap.count(bundleName) != 0; }
+
+private:
+    void OnAssetBundleDependReady(AssetBundleLoader* loader);
+    engine::Routine OpenOverFrames(std::shared_ptr<AssetBundleLoader> loader);
+    void FailLoader(const std::string& bundleName);
+    std::shared_ptr<engine::AssetBundle> OpenAtOnce(const std::string& bundleName, std::set<std::string>& opening);
+
+    std::unordered_map<std::string, std::shared_ptr<AssetBundleLoader>> _assetbundleloadingMap;
+    std::shared_ptr<engine::AssetBundleManifest> _bundleManifest;
+    std::unordered_map<std::string, bool> _bundleNameMap;
+    std::string _bundlePath;
+    std::shared_ptr<engine::AssetBundle> _manifestBundle;
+    std::string _keyBuilder;              // reused for file keys
+    std::shared_ptr<bool> _alive;         // lets routines still running notice the manager is gone
+};
+
+} // namespace halvor

@@ -1,0 +1,48 @@
+// halvor-content: builds and publishes the game's content.
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iostream>
+
+#include "ContentBuilder.h"
+#include "ContentPublisher.h"
+#include "CompileWordsCommand.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Builds the content bundles and lays them out for the package and the content server."};
+    app.require_subcommand(1);
+
+    std::string src, out, serverDir;
+    int version = 0;
+    auto* build = app.add_subcommand("build", "Build SRC into OUT (bundles, manifest, files.txt, version.txt)");
+    build->add_option("SRC", src, "content source tree")->required();
+    build->add_option("OUT", out, "output folder, laid out as the package's streaming folder")->required();
+    build->add_option("--version", version, "content version written to version.txt")->required();
+
+    auto* publish = app.add_subcommand("publish", "Lay OUT out as a content server tree in SERVERDIR");
+    publish->add_option("OUT", out, "a folder written by build")->required();
+    publish->add_option("SERVERDIR", serverDir, "content server folder")->required();
+
+    std::string list, wordFile;
+    auto* words = app.add_subcommand("compile-words", "Compile a sensitive-word list into the word file");
+    words->add_option("LIST", list, "word list")->required();
+    words->add_option("OUT", wordFile, "word file to write")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    try {
+        if (*build) {
+            auto report = halvor::content::BuildContent(src, out, version);
+            std::cout << "built " << report.bundles << " bundles from " << report.assets << " assets into " << out << "\n";
+        } else if (*publish) {
+            int n = halvor::content::PublishContent(out, serverDir);
+            std::cout << "published " << n << " files into " << serverDir << "\n";
+        }
+        else if (*words) {
+            return halvor::RunCompileWords(list, wordFile);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "halvor-content: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
