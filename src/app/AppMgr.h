@@ -7,13 +7,12 @@
 #include <memory>
 #include <string>
 
+#include "app/IEventMgr.h"
 #include "engine/Delegate.h"
 #include "engine/Routine.h"
 
 namespace halvor {
 
-class IEventMgr;
-class IEventData;
 class IResourceMgr;
 class IScriptMgr;
 
@@ -31,7 +30,7 @@ public:
     static void SetUpdateDriver(UpdateDriver driver);
 
     static void Start();
-    static void OnStartApp(IEventData* eventData);
+    static void OnStartApp(EventArg eventData);
     static void StartScript();
     // Waits two frames, then StartScript().
     static engine::Routine StartScriptProcess();
