@@ -1,0 +1,128 @@
+#include "framework/ReferencePool.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace halvor::OrinFramework {
+
+// ---- ReferenceCollection ----
+
+ReferenceCollection::~ReferenceCollection() {
+    while (!m_References.empty()) delete m_References.pop();
+}
+
+int ReferenceCollection::UnusedReferenceCount() const {
+    std::lock_guard lock(m_ReferencesLock);
+    return static_cast<int>(m_References.size());
+}
+
+void ReferenceCollection::Release(IReference* reference) {
+    // Two types can share a full name (types in unnamed namespaces of different files); a record of
+    // the other one must not be handed out as this collection's type.
+    if (typeid(*reference) != *m_ReferenceType) throw GameFrameworkException("Type is invalid.");
+    reference->Clear();
+    {
+        std::lock_guard lock(m_ReferencesLock);
+        if (reference->m_InFreeQueue) throw GameFrameworkException("The reference has been released.");
+        reference->m_InFreeQueue = true;
+        m_References.push(reference);
+    }
+    Bump(m_ReleaseReferenceCount, 1);
+    Bump(m_UsingReferenceCount, -1);
+}
+
+void ReferenceCollection::RemoveAll() {
+    std::lock_guard lock(m_ReferencesLock);
+    Bump(m_RemoveReferenceCount, static_cast<int>(m_References.size()));
+    while (!m_References.empty()) delete m_References.pop();
+}
+
+// ---- ReferencePool ----
+
+namespace {
+
+struct PoolState {
+    // s_ReferenceCollections: by full type name. `byType` caches the lookup per type_info so that
+    // steady-state Acquire/Release never demangle or compare strings; it is emptied with the map.
+    std::mutex lock;
+    std::map<std::string, std::shared_ptr<ReferenceCollection>, std::less<>> s_ReferenceCollections;
+    std::unordered_map<const std::type_info*, std::shared_ptr<ReferenceCollection>> byType;
+    std::unordered_map<const std::type_info*, std::string> names;
+};
+
+// Never destroyed: records may be released from static destructors that run after ours would.
+PoolState& State() {
+    static PoolState* state = new PoolState();
+    return *state;
+}
+
+std::string Demangle(const char* mangled) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && readable) ? readable : mangled;
+    std::free(readable);
+    return name;
+}
+
+const std::string& FullNameLocked(PoolState& state, const std::type_info& type) {
+    auto it = state.names.find(&type);
+    if (it == state.names.end()) it = state.names.emplace(&type, Demangle(type.name())).first;
+    return it->second;
+}
+
+} // namespace
+
+const std::string& ReferencePool::FullName(const std::type_info& type) {
+    PoolState& state = State();
+    std::lock_guard lock(state.lock);
+    return FullNameLocked(state, type);
+}
+
+std::shared_ptr<ReferenceCollection> ReferencePool::GetReferenceCollection(const std::type_info* referenceType) {
+    if (!referenceType) throw GameFrameworkException("ReferenceType is invalid.");
+    PoolState& state = State();
+    std::lock_guard lock(state.lock);
+    if (auto cached = state.byType.find(referenceType); cached != state.byType.end()) return cached->second;
+    const std::string& name = FullNameLocked(state, *referenceType);
+    auto it = state.s_ReferenceCollections.find(name);
+    if (it == state.s_ReferenceCollections.end())
+        it = state.s_ReferenceCollections.emplace(name, std::make_shared<ReferenceCollection>(*referenceType)).first;
+    state.byType.emplace(referenceType, it->second);
+    return it->second;
+}
+
+void ReferencePool::Release(IReference* reference) {
+    if (!reference) throw GameFrameworkException("Reference is invalid.");
+    GetReferenceCollection(&typeid(*reference))->Release(reference);
+}
+
+void ReferencePool::ClearAll() {
+    PoolState& state = State();
+    std::lock_guard lock(state.lock);
+    for (auto& [name, collection] : state.s_ReferenceCollections) collection->RemoveAll();
+    state.s_ReferenceCollections.clear();
+    state.byType.clear();
+}
+
+int ReferencePool::Count() {
+    PoolState& state = State();
+    std::lock_guard lock(state.lock);
+    return static_cast<int>(state.s_ReferenceCollections.size());
+}
+
+std::vector<ReferencePoolInfo> ReferencePool::GetAllReferencePoolInfos() {
+    PoolState& state = State();
+    std::lock_guard lock(state.lock);
+    std::vector<ReferencePoolInfo> infos;
+    infos.reserve(state.s_ReferenceCollections.size());
+    for (auto& [name, c] : state.s_ReferenceCollections)
+        infos.emplace_back(name, c->UnusedReferenceCount(), c->UsingReferenceCount(), c->AcquireReferenceCount(),
+                           c->ReleaseReferenceCount(), c->AddReferenceCount(), c->RemoveReferenceCount());
+    return infos;
+}
+
+} // namespace halvor::OrinFramework
