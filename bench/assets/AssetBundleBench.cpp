@@ -1,0 +1,150 @@
+// Opening 200 bundles with dependencies and loading one asset from each, at once and over frames,
+// against reading the same files raw.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "ContentBuilder.h"
+#include "assets/AssetBundleCache.h"
+#include "assets/AssetBundleMgr.h"
+#include "engine/AssetBundle.h"
+#include "engine/Log.h"
+#include "engine/PackagedFiles.h"
+#include "engine/Player.h"
+#include "engine/Texture.h"
+#include "hotupdate/ResourceFileMgr.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kBundles = 200;
+constexpr int kShared = 20;
+
+// 200 material bundles, each depending on one of 20 texture bundles.
+struct Content {
+    fs::path root = fs::temp_directory_path() / ("halvor_bench_assets_" + std::to_string(::getpid()));
+    std::vector<std::string> bundles, files;
+
+    Content() {
+        engine::Log::SetEcho(false);
+        fs::path src = root / "src", out = root / "out";
+        fs::create_directories(src / "Base" / "Shared");
+        fs::create_directories(src / "Base" / "Items");
+        engine::Texture t("t", 32, 32);
+        auto png = t.EncodePng();
+        for (int i = 0; i < kShared; ++i)
+            std::ofstream(src / "Base" / "Shared" / ("S" + std::to_string(i) + ".png"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), png.size());
+        for (int i = 0; i < kBundles; ++i)
+            std::ofstream(src / "Base" / "Items" / ("I" + std::to_string(i) + ".mat"))
+                << R"({"shader":"World/Lit","floats":{"_Glossiness":0.5},"textures":{"_MainTex":{"path":"Base/Shared/S)" << i % kShared
+                << R"(.png"}}})";
+        halvor::content::BuildContent(src, out, 1);
+        halvor::ResourceFileMap map;
+        for (auto& line : engine::SplitLines(*engine::ReadFileText((out / "files.txt").string()))) {
+            auto info = std::make_shared<halvor::ResourceFileInfo>();
+            info->FileName = line.substr(0, line.find('|'));
+            info->LoadPath = (out / info->FileName).string();
+            files.push_back(info->LoadPath);
+            map.Add(info);
+        }
+        halvor::ResourceFileMgr::Init(std::move(map));
+        for (int i = 0; i < kBundles; ++i) bundles.push_back("base_items_i" + std::to_string(i) + ".content");
+    }
+    ~Content() { fs::remove_all(root); }
+};
+
+Content& Data() {
+    static Content content;
+    return content;
+}
+
+void BM_RawRead(benchmark::State& state) {
+    auto& files = Data().files;
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (auto& f : files) total += engine::ReadFileBytes(f)->size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void BM_OpenAtOnce(benchmark::State& state) {
+    auto& data = Data();
+    halvor::AssetBundleMgr mgr;
+    mgr.Init();
+    for (auto _ : state) {
+        for (int i = 0; i < kBundles; ++i) {
+            auto bundle = mgr.LoadAssetBundle(data.bundles[i]);
+            benchmark::DoNotOptimize(bundle->LoadAsset("I" + std::to_string(i)));
+        }
+        halvor::AssetBundleCache::Clear();
+    }
+    mgr.Clear();
+}
+
+void BM_OpenOverFrames(benchmark::State& state) {
+    auto& data = Data();
+    engine::Player player(engine::ClockKind::Manual);
+    halvor::AssetBundleMgr mgr;
+    mgr.Init();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        int loaded = 0;
+        std::vector<std::shared_ptr<engine::AssetBundleRequest>> requests;
+        for (int i = 0; i < kBundles; ++i)
+            mgr.GetAssetBundleAsync(data.bundles[i], [&, i](std::shared_ptr<engine::AssetBundle> bundle) {
+                requests.push_back(bundle->LoadAssetAsync("I" + std::to_string(i)));
+            });
+        while (loaded < kBundles) {
+            player.Step();
+            ++frames;
+            loaded = 0;
+            for (auto& r : requests) loaded += r->IsDone() && r->asset();
+        }
+        halvor::AssetBundleCache::Clear();
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    mgr.Clear();
+}
+
+BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAtOnce)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOverFrames)->Unit(benchmark::kMillisecond);
+
+// Prints each way of opening against the raw read after the regular report.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            double ms = run.GetAdjustedRealTime();
+            if (run.benchmark_name() == "BM_RawRead") raw_ = ms;
+            if (run.benchmark_name() == "BM_OpenAtOnce") once_ = ms;
+            if (run.benchmark_name() == "BM_OpenOverFrames") frames_ = ms;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        if (raw_ > 0)
+            std::printf("200 bundles + 20 dependencies: raw read %.2f ms, open+load at once %.2f ms (ratio %.2f), "
+                        "over frames %.2f ms (ratio %.2f)\n",
+                        raw_, once_, once_ / raw_, frames_, frames_ / raw_);
+    }
+
+private:
+    double raw_ = 0, once_ = 0, frames_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Data();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
