@@ -1,0 +1,12 @@
+#include "script/adapters/AnimaStateListener.h"
+
+#include "engine/Animator.h"
+#include "engine/SceneObject.h"
+
+namespace halvor {
+
+void AnimaStateListener::OnStateEnter(engine::Animator& animator, const engine::AnimatorState& /*state*/) {
+    if (engine::SceneObject* object = animator.sceneObject()) object->SendMessage("OnEnterAnima", StateName);
+}
+
+} // namespace halvor

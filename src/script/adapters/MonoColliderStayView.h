@@ -1,0 +1,20 @@
+// Hands every physics step of a lasting solid collision on this object to a script callback.
+#pragma once
+#include "engine/Behaviour.h"
+#include "engine/Collision.h"
+#include "engine/Delegate.h"
+
+namespace halvor {
+
+class MonoColliderStayView : public engine::Behaviour, public engine::ContactListener {
+public:
+    using Action = engine::Delegate<void(const engine::Collision&)>;
+    Action OnStayAction;
+
+    void OnCollisionStay(const engine::Collision& collision) override;
+
+protected:
+    void OnDestroy() override;
+};
+
+} // namespace halvor

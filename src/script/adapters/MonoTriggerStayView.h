@@ -1,0 +1,20 @@
+// Hands every physics step of a lasting trigger contact on this object to a script callback.
+#pragma once
+#include "engine/Behaviour.h"
+#include "engine/Collision.h"
+#include "engine/Delegate.h"
+
+namespace halvor {
+
+class MonoTriggerStayView : public engine::Behaviour, public engine::ContactListener {
+public:
+    using Action = engine::Delegate<void(engine::Collider*)>;
+    Action OnStayAction;
+
+    void OnTriggerStay(engine::Collider* other) override;
+
+protected:
+    void OnDestroy() override;
+};
+
+} // namespace halvor
