@@ -1,0 +1,10 @@
+#include "app/SharedRandom.h"
+
+namespace halvor {
+
+std::mt19937& SharedRandom::Generator() {
+    static std::mt19937 generator{std::random_device{}()};
+    return generator;
+}
+
+} // namespace halvor
