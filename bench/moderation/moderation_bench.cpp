@@ -295,6 +295,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
+            // With repetitions, the median stands for the benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             const std::string name = run.run_name.function_name;
             auto it = run.counters.find("bytes_per_second");
             if (it != run.counters.end()) rate[name] = it->second.value / 1e6;

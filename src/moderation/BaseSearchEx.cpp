@@ -282,15 +282,15 @@ void BaseSearchEx::SetKeywords(const std::vector<std::u16string>& keywords)
     const std::vector<std::int32_t> cell = Place(trie, lastUsed);
 
     const std::size_t length = static_cast<std::size_t>(lastUsed) + 1 + static_cast<std::size_t>(distinct);
-    std::vector<std::int32_t> key(length, 0), next(length, 0), check(length, 0);
+    std::vector<Cell> cells(length);
     std::vector<std::vector<std::int32_t>> guides{{0}};
     for (std::size_t c = 0; c < cell.size(); ++c) {
         if (cell[c] < 0) continue;
         const TrieNode& n = trie.nodes[cell[c]];
-        key[c] = n.code;
-        next[c] = n.base;
+        cells[c].key = n.code;
+        cells[c].next = n.base;
         if (!n.results.empty()) {
-            check[c] = static_cast<std::int32_t>(guides.size());
+            cells[c].check = static_cast<std::int32_t>(guides.size());
             guides.push_back(n.results);
         }
     }
@@ -302,9 +302,7 @@ void BaseSearchEx::SetKeywords(const std::vector<std::u16string>& keywords)
         _keywordLength.push_back(static_cast<std::int32_t>(word.size()));
     }
     _guides = std::move(guides);
-    _key = std::move(key);
-    _next = std::move(next);
-    _check = std::move(check);
+    _cells = std::move(cells);
     _dict = std::move(dict);
     _ready = true;
     OnAutomatonChanged();
@@ -322,9 +320,11 @@ void BaseSearchEx::Save(WordFileWriter& writer) const
         guides.insert(guides.end(), list.begin(), list.end());
     }
     writer.WriteIntBlock(guides);
-    writer.WriteIntBlock(_key);
-    writer.WriteIntBlock(_next);
-    writer.WriteIntBlock(_check);
+    std::vector<std::int32_t> field(_cells.size());
+    for (auto member : {&Cell::key, &Cell::next, &Cell::check}) {
+        for (std::size_t c = 0; c < _cells.size(); ++c) field[c] = _cells[c].*member;
+        writer.WriteIntBlock(field);
+    }
     writer.WriteIntBlock(_dict);
     WriteSettings(writer);
 }
@@ -444,10 +444,10 @@ void BaseSearchEx::ReadAutomaton(WordFileReader& reader)
 
     _keywords = std::move(keywords);
     _keywordLength = std::move(lengths);
+    std::vector<Cell> packed(key.size());
+    for (std::size_t c = 0; c < key.size(); ++c) packed[c] = Cell{key[c], next[c], check[c]};
     _guides = std::move(guides);
-    _key = std::move(key);
-    _next = std::move(next);
-    _check = std::move(check);
+    _cells = std::move(packed);
     _dict = std::move(dict);
 }
 

@@ -34,7 +34,7 @@ public:
     // True once a word list was compiled or loaded.
     bool IsReady() const { return _ready; }
     std::size_t KeywordCount() const { return _keywords.size(); }
-    std::size_t CellCount() const { return _key.size(); }
+    std::size_t CellCount() const { return _cells.size(); }
 
 protected:
     // Compiles words that are already normalised and free of repeats; a word's index is its identity.
@@ -51,9 +51,14 @@ protected:
     std::vector<std::string> _keywords;       // UTF-8
     std::vector<std::int32_t> _keywordLength; // UTF-16 length of each word, for finding match starts
     std::vector<std::vector<std::int32_t>> _guides;
-    std::vector<std::int32_t> _key;
-    std::vector<std::int32_t> _next;
-    std::vector<std::int32_t> _check;
+    // One cell per state of the double array. The word file keeps the three fields as three arrays;
+    // in memory they sit together so that a transition touches one cache line.
+    struct Cell {
+        std::int32_t key = 0;   // code by which the cell is entered; 0 when empty and for the root
+        std::int32_t next = 0;  // base of the state: its transition on code c is cell next + c
+        std::int32_t check = 0; // index into _guides of the words ending here, or 0
+    };
+    std::vector<Cell> _cells;
     std::vector<std::int32_t> _dict;
     bool _ready = false;
 

@@ -195,9 +195,7 @@ void IllegalWordsSearch::Scan(std::u16string_view text, std::int32_t flag, Sink&
     if (consumedBuffer.size() < text.size()) consumedBuffer.resize(text.size());
     std::uint8_t* consumed = consumedBuffer.data();
 
-    const std::int32_t* key = _key.data();
-    const std::int32_t* next = _next.data();
-    const std::int32_t* check = _check.data();
+    const Cell* cells = _cells.data();
     const std::int32_t* sense = _senseCode.data();
     const std::uint8_t* skip = _skipBitArray.data();
 
@@ -218,18 +216,18 @@ void IllegalWordsSearch::Scan(std::u16string_view text, std::int32_t flag, Sink&
             pc = t1;
             continue;
         }
-        std::int32_t x = next[p] + code;
-        if (key[x] != code) {
+        std::int32_t x = cells[p].next + code;
+        if (cells[x].key != code) {
             if (_useDuplicateWordFilter && t1 == pc) continue;
             pc = t1;
             if (p == 0) continue;
-            x = next[0] + code;
-            if (key[x] != code) {
+            x = cells[0].next + code;
+            if (cells[x].key != code) {
                 p = 0;
                 continue;
             }
         }
-        f = check[x];
+        f = cells[x].check;
         p = x;
         pc = t1;
         consumed[i] = 1;

@@ -70,23 +70,34 @@ void AppendCodePoint(char32_t cp, std::string& out)
 
 void Utf16Codec::FromUtf8(std::string_view utf8, std::u16string& out)
 {
-    out.clear();
+    // Never more code units than bytes: write through a pointer, then trim.
+    out.resize(utf8.size());
+    char16_t* dst = out.data();
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t n = utf8.size();
     std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80) { // ASCII runs are the common case in chat
-            out.push_back(b);
+    while (i < n) {
+        const unsigned char b = s[i];
+        if (b < 0x80) { // ASCII runs are common in chat
+            *dst++ = b;
             ++i;
+            continue;
+        }
+        // Well-formed three-byte sequences (all of Chinese) take the short path.
+        if (b >= 0xE1 && b <= 0xEC && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
+            *dst++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+            i += 3;
             continue;
         }
         const char32_t cp = DecodeOne(utf8, i);
         if (cp < 0x10000) {
-            out.push_back(static_cast<char16_t>(cp));
+            *dst++ = static_cast<char16_t>(cp);
         } else {
-            out.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            *dst++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            *dst++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
         }
     }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
 }
 
 std::u16string Utf16Codec::FromUtf8(std::string_view utf8)

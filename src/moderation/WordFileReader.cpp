@@ -1,5 +1,8 @@
 #include "moderation/WordFileReader.h"
 
+#include <bit>
+#include <cstring>
+
 namespace halvor {
 
 void WordFileReader::Fail(std::string_view field, std::string_view problem) const
@@ -61,6 +64,10 @@ std::vector<std::int32_t> WordFileReader::ReadIntBlock(std::string_view field)
     if (count % 4 != 0) Fail(field, "byte count " + std::to_string(count) + " is not a multiple of 4");
     auto bytes = Take(count, field);
     std::vector<std::int32_t> values(count / 4);
+    if constexpr (std::endian::native == std::endian::little) {
+        if (count) std::memcpy(values.data(), bytes.data(), count);
+        return values;
+    }
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::uint8_t* b = bytes.data() + 4 * i;
         values[i] = static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
