@@ -6,12 +6,12 @@
 #include <array>
 #include <asio.hpp>
 #include <atomic>
-#include <chrono>
 #include <deque>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
+#include "app/DateUtils.h"
 #include "engine/Log.h"
 #include "net/IpV6Utils.h"
 #include "net/NetFrame.h"
@@ -25,10 +25,6 @@ using asio::ip::tcp;
 namespace {
 
 std::atomic<SocketClientBase::Clock> g_clock{nullptr};
-
-double WallClock() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 std::shared_ptr<NetPacketBase> StatePacket(Status status) {
     return std::make_shared<NetPacketBase>(MsgType::NETSTATE, static_cast<std::uint16_t>(status), std::nullopt);
@@ -267,7 +263,7 @@ void SocketClientBase::SetClock(Clock clock) { g_clock = clock; }
 
 double SocketClientBase::Now() {
     const Clock clock = g_clock.load();
-    return clock ? clock() : WallClock();
+    return clock ? clock() : DateUtils::GetUnixStampNow();
 }
 
 SocketClientBase::SocketClientBase() : link_(std::make_shared<Link>()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "GameServer.h"
 #include "GameServerCommands.h"
 #include "socket_test_support.h"
@@ -101,8 +103,10 @@ TEST_F(SocketClientTest, EmptyPayloadIsFiveBytesOnTheWireAndAHeartbeatSix) {
 
 TEST_F(SocketClientTest, OversizedPayloadIsRefusedWithNothingOnTheWire) {
     RawPeer peer;
+    std::mutex mutex; // the I/O thread logs too
     std::vector<std::string> errors;
     const int token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+        std::lock_guard lock(mutex);
         if (level == engine::LogLevel::Error) errors.push_back(line);
     });
     client.Connect("127.0.0.1", peer.port());
@@ -114,6 +118,7 @@ TEST_F(SocketClientTest, OversizedPayloadIsRefusedWithNothingOnTheWire) {
     // The first bytes on the wire are the small frame's: the long one never went out.
     EXPECT_EQ(peer.Read(9), WireFrame(2, Bytes("next")));
     engine::Log::RemoveListener(token);
+    std::lock_guard lock(mutex);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("SocketClientBase::SendBase"), std::string::npos);
     Step();

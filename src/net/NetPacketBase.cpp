@@ -1,0 +1,15 @@
+#include "net/NetPacketBase.h"
+
+#include "hotupdate/GzipUtils.h"
+
+namespace halvor {
+
+void NetPacketBase::Compress() {
+    if (Data) Data = GzipUtils::Compress(*Data);
+}
+
+void NetPacketBase::Decompress() {
+    if (Data) Data = GzipUtils::Decompress(*Data);
+}
+
+} // namespace halvor
