@@ -1,0 +1,32 @@
+#include "net/GameDataAnalysisTool.h"
+
+#include <fmt/format.h>
+
+#include "app/Settings.h"
+#include "engine/Log.h"
+#include "net/HttpHelper.h"
+#include "sdk/SDKWrapper.h"
+
+namespace halvor {
+
+std::string GameDataAnalysisTool::DataAnalysisUrl() {
+    return url_ ? *url_ : Settings::Current().statisticsHost + "/Statistical.ashx";
+}
+
+void GameDataAnalysisTool::SetUrl(const std::string& url) { url_ = url; }
+
+void GameDataAnalysisTool::PostToServer(const std::string& url, int version, int cpId, const std::string& deviceId,
+                                        int rootNode, int childNode) {
+    // The server reads this exact shape, the space after the opening brace included.
+    const std::string body = fmt::format("{{ \"version\":{},\"cp\":{},\"m\":\"{}\",\"s\":{},\"t\":{}}}", version, cpId,
+                                         deviceId, rootNode, childNode);
+    engine::Log::Info("SendAnalysisData:" + body);
+    HttpHelper::PostAsync(url, body, "application/json;charset=utf-8", {});
+}
+
+void GameDataAnalysisTool::ReportGameData(int rootNode, int childNode) {
+    SDK::SDKWrapper& sdk = SDK::SDKWrapper::Instance();
+    PostToServer(DataAnalysisUrl(), sdk.GetAppVersion(), sdk.Channel(), sdk.udid(), rootNode, childNode);
+}
+
+} // namespace halvor
