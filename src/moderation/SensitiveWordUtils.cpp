@@ -3,7 +3,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "app/AppConst.h"
 #include "engine/Log.h"
+#include "hotupdate/ResourceFileMgr.h"
 #include "moderation/Utf16Codec.h"
 
 namespace halvor {
@@ -59,6 +61,14 @@ const IllegalWordsSearch& SensitiveWordUtils::Search()
     return *_search;
 }
 
+bool SensitiveWordUtils::Init(const std::string& sensitiveWordPath)
+{
+    _search.reset();
+    const auto bytes = ResourceFileMgr::ReadAllBytes(sensitiveWordPath);
+    if (!bytes) throw WordFileError("word file: cannot read " + sensitiveWordPath);
+    return Init(std::span<const std::uint8_t>(*bytes));
+}
+
 bool SensitiveWordUtils::Init(std::span<const std::uint8_t> wordFile)
 {
     _search.reset();
@@ -109,6 +119,16 @@ std::optional<std::string> SensitiveWordUtils::FindFirst(std::string_view txt)
     auto first = Search().FindFirst(txt, QueryFlag);
     if (!first) return std::nullopt;
     return std::move(first->Keyword);
+}
+
+std::string SensitiveWordUtils::_DisableWordBitFilePath()
+{
+    return LuaConst::rootDir() + "/IllegalBit.iws";
+}
+
+void SensitiveWordUtils::UpdateSensitveWordBitFile(const std::string& keyWordFilePath)
+{
+    UpdateSensitveWordBitFile(keyWordFilePath, _DisableWordBitFilePath());
 }
 
 void SensitiveWordUtils::UpdateSensitveWordBitFile(const std::string& keyWordFilePath,

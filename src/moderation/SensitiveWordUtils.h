@@ -19,6 +19,8 @@ public:
     // The flag every query of the shell uses: all 31 categories.
     static constexpr std::int32_t QueryFlag = 2147483647;
 
+    // Reads the word file through the resource index and loads it (below).
+    static bool Init(const std::string& sensitiveWordPath);
     // Loads a matcher from the bytes of a compiled word file and makes it current. Throws the
     // reader's error on a bad file; the previous matcher is gone either way.
     static bool Init(std::span<const std::uint8_t> wordFile);
@@ -32,9 +34,11 @@ public:
     static std::optional<std::string> FindFirst(std::string_view txt);
 
     // Development tool: compiles a word list (UTF-8, one word a line) into the word file at
-    // `wordBitFilePath`.
+    // `wordBitFilePath`, by default "IllegalBit.iws" in the script root folder.
+    static void UpdateSensitveWordBitFile(const std::string& keyWordFilePath);
     static void UpdateSensitveWordBitFile(const std::string& keyWordFilePath,
                                           const std::filesystem::path& wordBitFilePath);
+    static std::string _DisableWordBitFilePath();
 
     // The text that IsContaintSensitiveWord searches.
     static std::string CleanForCheck(std::string_view text);

@@ -66,12 +66,12 @@ std::vector<std::int32_t> WordFileReader::ReadIntBlock(std::string_view field)
     std::vector<std::int32_t> values(count / 4);
     if constexpr (std::endian::native == std::endian::little) {
         if (count) std::memcpy(values.data(), bytes.data(), count);
-        return values;
-    }
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::uint8_t* b = bytes.data() + 4 * i;
-        values[i] = static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
-                                              (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
+    } else {
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const std::uint8_t* b = bytes.data() + 4 * i;
+            values[i] = static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                                                  (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
+        }
     }
     return values;
 }

@@ -1,6 +1,12 @@
 // The scripts' entry points (SensitiveWordUtils, StringUtils) and the text helpers under them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "hotupdate/ResourceFileMgr.h"
 #include "moderation/SensitiveWordUtils.h"
 #include "moderation/StringUtils.h"
 #include "moderation/TraditionalToSimplifiedTable.h"
@@ -81,6 +87,26 @@ TEST(WordFilterUtilsInit, FailedInitLeavesNoMatcher)
 
     ASSERT_TRUE(SensitiveWordUtils::Init(good));
     EXPECT_EQ(SensitiveWordUtils::FindFirst("坏蛋"), std::optional<std::string>("坏蛋"));
+}
+
+TEST(WordFilterUtilsInit, ReadsTheWordFileThroughTheResourceIndex)
+{
+    wordfilter_test::QuietLog();
+    const auto path = std::filesystem::temp_directory_path() / ("wordfilter_init_" + std::to_string(::getpid()) + ".iws");
+    Compile({"坏蛋"}).Save(path);
+    ResourceFileMap map;
+    auto info = std::make_shared<ResourceFileInfo>();
+    info->FileName = "lua/IllegalBit.iws";
+    info->LoadPath = path.string();
+    map.Add(info);
+    ResourceFileMgr::Init(std::move(map));
+
+    EXPECT_TRUE(SensitiveWordUtils::Init("lua/IllegalBit.iws"));
+    EXPECT_TRUE(SensitiveWordUtils::IsContaintSensitiveWord("坏蛋"));
+    EXPECT_THROW(SensitiveWordUtils::Init("lua/Missing.iws"), WordFileError);
+    EXPECT_THROW(SensitiveWordUtils::IsContaintSensitiveWord("坏蛋"), std::runtime_error);
+    std::filesystem::remove(path);
+    ResourceFileMgr::Init(ResourceFileMap{});
 }
 
 TEST(WordFilterStringUtils, ChineseMarks)
