@@ -15,6 +15,7 @@ if [ -x "$CONTENT_TOOL" ] && [ -d "$ROOT/content/sample" ]; then
 fi
 
 echo "demo: starting the shell (Ctrl-C quits)"
-exec "$BUILD/bin/halvor" --config "$ROOT/halvor.example.toml" \
+# The editor platform keeps the engine log on after start-up, so the demo shows what happens.
+exec "$BUILD/bin/halvor" --config "$ROOT/halvor.example.toml" --platform windows-editor \
   --data-dir "$OUT/app" --persistent-dir "$OUT/persistent" --package-dir "$OUT/app/StreamingAssets" \
   --frames "${HALVOR_DEMO_FRAMES:-300}" "$@"

@@ -5,7 +5,9 @@
 
 #include <atomic>
 
+#include "app/AppBehaviour.h"
 #include "app/Settings.h"
+#include "assets/AssetServices.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
@@ -56,6 +58,8 @@ int RunShell(const ShellOptions& options) {
     engine::Log::Info(std::string("platform ") + engine::RuntimePlatformName(platform) + ", data " + data +
                       ", package " + package);
 
+    RegisterAssetServices();
+
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     int status = 0;
@@ -63,6 +67,8 @@ int RunShell(const ShellOptions& options) {
         engine::Player player(engine::ClockKind::Real);
         player.LoadScene("Start");
         engine::SceneObject::Create("Interrupts")->AddComponent<InterruptWatcher>();
+        // The first scene: the root behaviour starts the shell when it is created.
+        engine::SceneObject::Create("AppRoot")->AddComponent<AppBehaviour>();
         player.Run(options.frames);
         player.NotifyQuit();
     }
