@@ -12,6 +12,7 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/PackagedFiles.h"
+#include "engine/Physics.h"
 #include "engine/Player.h"
 #include "engine/Preferences.h"
 #include "engine/SceneObject.h"
@@ -67,6 +68,7 @@ int RunShell(const ShellOptions& options) {
         engine::Player player(engine::ClockKind::Real);
         player.LoadScene("Start");
         engine::SceneObject::Create("Interrupts")->AddComponent<InterruptWatcher>();
+        engine::Physics::StartDriver();
         // The first scene: the root behaviour starts the shell when it is created.
         engine::SceneObject::Create("AppRoot")->AddComponent<AppBehaviour>();
         player.Run(options.frames);
