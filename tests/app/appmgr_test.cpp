@@ -8,7 +8,9 @@
 #include "engine/Input.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
+#include "hotupdate/EncryptUtils.h"
 #include "script/IScriptMgr.h"
+#include "sdk/step_server.h"
 
 using halvor::AppBehaviour;
 using halvor::AppMgr;
@@ -398,6 +400,31 @@ TEST_F(AppLifecycle, EditionSwitchWithoutScriptsOnlySetsTheFlag) {
     AppMgr::GCTest();
     AppMgr::Despose();
     EXPECT_EQ(AppMgr::ScriptManager(), nullptr);
+}
+
+TEST_F(AppLifecycle, RefusedStepReportsLeaveTheSavedStepAsItWas) {
+    steptest::StepServer server;
+    server.Reply(halvor::EncryptUtils::SDEn("1"));
+    halvor::Settings::Current().analyticsHost = server.Host();
+    UsePlatform(RuntimePlatform::Android);
+    UseSdk(std::make_unique<apptest::ChannelSdk>("PC", 40001));
+    engine::Device::SetModel("TestPhone");
+    engine::Preferences::SetInt("APP_STEP", 1);
+
+    Boot();         // step "1" was confirmed before; "2" is reported
+    player_->Step(); // the start event: steps "3" and "4"
+    auto bodies = server.WaitFor(3);
+    ASSERT_EQ(bodies.size(), 3u);
+    std::vector<std::string> steps;
+    for (auto& body : bodies) steps.push_back(halvor::EncryptUtils::SDDe(body));
+    std::sort(steps.begin(), steps.end());
+    EXPECT_EQ(steps, (std::vector<std::string>{"2;40001;TestPhone", "3;40001;TestPhone", "4;40001;TestPhone"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the refusals are handled
+
+    engine::Preferences::DeleteKey("APP_STEP");
+    player_->StepFrames(25, 0.1);
+    EXPECT_EQ(engine::Preferences::GetInt("APP_STEP", -1), 1);
+    EXPECT_EQ(halvor::SDK::SDKWrapper::AppStep(), 1);
 }
 
 class ContentVersion : public apptest::Device {};

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include "app/Settings.h"
 #include "hotupdate/EncryptUtils.h"
 #include "hotupdate/FileUtils.h"

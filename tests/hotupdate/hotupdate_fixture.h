@@ -2,6 +2,7 @@
 // persistent folder and preference store, and the log captured.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,6 +39,7 @@ protected:
     void TearDown() override {
         engine::Log::RemoveListener(listener_);
         engine::Preferences::Close();
+        engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
         halvor::AppConst::ResetForTests();
         std::filesystem::remove_all(root_);
     }

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include "hotupdate/ResourceFileMgr.h"
 #include "hotupdate_fixture.h"
 

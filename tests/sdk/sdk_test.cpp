@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -20,56 +18,14 @@
 #include "sdk/SDKInterfacePC.h"
 #include "sdk/SDKWrapper.h"
 #include "sdk/SdkUtils.h"
+#include "sdk/step_server.h"
 
 using halvor::EncryptUtils;
 using halvor::SDK::SDKInterface;
 using halvor::SDK::SDKWrapper;
+using steptest::StepServer;
 
 namespace {
-
-// The statistics point server: records every step report and answers with a chosen text.
-class StepServer {
-public:
-    StepServer() {
-        server_.Post("/point.ashx", [this](const httplib::Request& req, httplib::Response& res) {
-            std::string reply;
-            {
-                std::lock_guard lock(mutex_);
-                bodies_.push_back(req.body);
-                reply = reply_;
-            }
-            changed_.notify_all();
-            res.set_content(reply, "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        server_.wait_until_ready();
-    }
-    ~StepServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    void Reply(std::string text) {
-        std::lock_guard lock(mutex_);
-        reply_ = std::move(text);
-    }
-    // Waits (bounded) until n reports arrived; returns what arrived.
-    std::vector<std::string> WaitFor(std::size_t n) {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(5), [&] { return bodies_.size() >= n; });
-        return bodies_;
-    }
-
-private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<std::string> bodies_;
-    std::string reply_;
-};
 
 // Counts what reaches the implementation.
 class CountingSdk : public halvor::SDK::SDKInterfacePC {
@@ -261,6 +217,7 @@ TEST_F(Sdk, StepReportsStayOffDesktopsAndUpdateFreeChannels) {
         for (const char* step : {"1", "2", "3", "9"}) SDKWrapper::Instance().SaveAppStep(step);
     }
     EXPECT_EQ(StepPosts(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(server.WaitFor(0).empty());
 }
 
