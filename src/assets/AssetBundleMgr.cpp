@@ -41,7 +41,10 @@ bool AssetBundleMgr::Init() {
     _bundleManifest = std::move(manifest);
     _bundleNameMap.clear();
     for (const auto& name : _bundleManifest->GetAllAssetBundles()) _bundleNameMap[name] = true;
+    _sceneLoadingMap = std::make_unique<std::unordered_map<std::string, std::shared_ptr<LoadRequest>>>();
     _assetbundleloadingMap.clear();
+    _textureCacheMap = std::make_unique<std::unordered_map<std::string, std::unique_ptr<TextureAsset>>>();
+    _textureAssetPool = std::make_unique<ObjectPool<TextureAsset>>(TextureAssetPoolSize);
     AssetBundleCache::Clear();
     return true;
 }
@@ -198,6 +201,11 @@ void AssetBundleMgr::Clear() {
     _manifestBundle.reset();
     _bundleManifest.reset();
     _bundleNameMap.clear();
+    _sceneLoadingMap.reset();
+    if (_textureCacheMap)
+        for (auto& [name, record] : *_textureCacheMap)
+            if (record->Texture) record->Texture->Destroy();
+    _textureCacheMap.reset();
     _assetbundleloadingMap.clear();
     AssetBundleCache::Clear();
 }

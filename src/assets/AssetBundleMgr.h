@@ -12,13 +12,33 @@
 #include "assets/AssetBundleLoader.h"
 #include "assets/IResourceMgr.h"
 #include "engine/AssetBundleManifest.h"
+#include "engine/Delegate.h"
 #include "engine/Routine.h"
+#include "engine/Sprite.h"
+#include "framework/ObjectPool.h"
 
 namespace halvor {
 
 class AssetBundleMgr : public IResourceMgr {
 public:
     using BundleAction = AssetBundleLoader::LoadEndAction;
+
+    // One record of the sprite cache: a texture loaded from its bundle and the sprite made from it.
+    struct TextureAsset {
+        std::shared_ptr<engine::Texture> Texture;
+        std::shared_ptr<engine::Sprite> RelateSprite;
+        std::int32_t RefCount = 0;
+    };
+    // One scene bundle request while its bundle loads.
+    struct LoadRequest {
+        engine::MulticastDelegate<void(engine::AssetPtr)> _onLoadEnd;
+        std::int32_t _refCnt = 1;
+        bool _bundleLoaded = false;
+        std::string FilePath;
+        std::string BundleName;
+        std::string AssetName;
+    };
+    static constexpr int TextureAssetPoolSize = 10;
 
     AssetBundleMgr();
     ~AssetBundleMgr() override;
@@ -53,6 +73,9 @@ private:
     std::unordered_map<std::string, bool> _bundleNameMap;
     std::string _bundlePath;
     std::shared_ptr<engine::AssetBundle> _manifestBundle;
+    std::unique_ptr<std::unordered_map<std::string, std::shared_ptr<LoadRequest>>> _sceneLoadingMap;
+    std::unique_ptr<ObjectPool<TextureAsset>> _textureAssetPool;
+    std::unique_ptr<std::unordered_map<std::string, std::unique_ptr<TextureAsset>>> _textureCacheMap;
     std::string _keyBuilder;              // reused for file keys
     std::shared_ptr<bool> _alive;         // lets routines still running notice the manager is gone
 };

@@ -186,23 +186,31 @@ void ResolveRefs(json& j, const Source& owner, const std::map<std::string, const
     }
 }
 
-// Opens the built bundle with the engine's reader and loads every asset: whatever the client would
-// fail to read fails the build instead.
-void Verify(const std::string& bundleName, const std::vector<std::uint8_t>& bytes) {
+// Opens every built bundle with the engine's reader and loads every asset, references across bundles
+// included: whatever the client would fail to read fails the build instead.
+void Verify(const std::map<std::string, std::vector<std::uint8_t>>& bundles) {
     std::vector<std::string> errors;
     int token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
-        if (level == engine::LogLevel::Error) errors.push_back(line);
+        if (level != engine::LogLevel::Info) errors.push_back(line);
     });
-    bool echo = engine::Log::Enabled();
-    engine::Log::SetEcho(false);
-    auto bundle = engine::AssetBundle::LoadFromMemory(bytes);
-    if (bundle) {
-        for (auto& name : bundle->GetAllAssetNames()) bundle->LoadAsset(name);
-        bundle->Unload(true);
+    std::vector<std::pair<std::string, std::shared_ptr<engine::AssetBundle>>> open;
+    for (auto& [name, bytes] : bundles) {
+        std::string why;
+        auto bundle = engine::AssetBundle::LoadFromMemory(bytes, 0, &why);
+        if (!bundle) errors.push_back(name + " does not open: " + why);
+        open.emplace_back(name, bundle);
     }
+    std::string failed;
+    for (auto& [name, bundle] : open) {
+        if (!bundle) continue;
+        std::size_t before = errors.size();
+        for (auto& asset : bundle->GetAllAssetNames()) bundle->LoadAsset(asset);
+        if (failed.empty() && errors.size() > before) failed = name + ": " + errors[before];
+    }
+    for (auto& [name, bundle] : open)
+        if (bundle) bundle->Unload(true);
     engine::Log::RemoveListener(token);
-    engine::Log::SetEcho(echo);
-    if (!bundle || !errors.empty()) throw ContentError(bundleName + ": " + (errors.empty() ? "does not open" : errors.front()));
+    if (!errors.empty()) throw ContentError(failed.empty() ? errors.front() : failed);
 }
 
 std::vector<std::string> Closure(const std::string& bundle, const std::map<std::string, std::set<std::string>>& direct,
@@ -251,7 +259,7 @@ BuildReport BuildContent(const fs::path& src, const fs::path& out, int version) 
     for (auto& s : sources) bundles[s.bundle].push_back(&s);
 
     std::map<std::string, std::set<std::string>> direct;
-    std::map<std::string, std::vector<std::uint8_t>> files;
+    std::map<std::string, std::vector<std::uint8_t>> built, files;
     for (auto& [bundleName, members] : bundles) {
         engine::AssetBundleWriter writer(bundleName);
         std::set<std::string> seen;
@@ -275,16 +283,20 @@ BuildReport BuildContent(const fs::path& src, const fs::path& out, int version) 
             writer.Add(s->type, s->assetName, s->path, std::move(bytes), s->type != engine::AssetType::Texture);
         }
         deps.erase(bundleName);
-        auto data = writer.Write();
-        Verify(bundleName, data);
-        files[AppConst::AssetBundleFolderName + "/" + bundleName] = writer.Write(AppConst::AssetBundleHeaderData);
+        built[bundleName] = writer.Write();
     }
-
     std::map<std::string, engine::AssetBundleManifest::Entry> entries;
     for (auto& [bundleName, deps] : direct) {
         std::vector<std::string> stack;
         entries[bundleName] = {std::vector<std::string>(deps.begin(), deps.end()), Closure(bundleName, direct, stack)};
     }
+    Verify(built);
+    for (auto& [bundleName, data] : built) {
+        std::vector<std::uint8_t> file(AppConst::AssetBundleHeaderData.begin(), AppConst::AssetBundleHeaderData.end());
+        file.insert(file.end(), data.begin(), data.end());
+        files[AppConst::AssetBundleFolderName + "/" + bundleName] = std::move(file);
+    }
+
     engine::AssetBundleManifest manifest(AppConst::ManifestAssetName, entries);
     engine::AssetBundleWriter manifestWriter(AppConst::ManifestBundleName());
     manifestWriter.Add(engine::AssetType::Manifest, AppConst::ManifestAssetName, "", manifest.ToJson());
