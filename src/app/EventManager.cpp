@@ -26,7 +26,10 @@ bool EventManager::RemoveListener(std::uint32_t eventType, const EventHandler& e
 }
 
 bool EventManager::TriggerEvent(const std::shared_ptr<IEventData>& eventData) {
-    if (!eventData) return false;
+    return eventData && Dispatch(eventData);
+}
+
+bool EventManager::Dispatch(const std::shared_ptr<IEventData>& eventData) {
     auto it = _listenerMap.find(eventData->GetEventType());
     if (it == _listenerMap.end() || it->second.Empty()) return false;
     // The multicast runs its list as it stood when the call began, whatever the handlers change.
@@ -80,14 +83,12 @@ bool EventManager::Update(std::int64_t maxMillis) {
     while (!pending.empty()) {
         std::shared_ptr<IEventData> eventData = std::move(pending.front());
         pending.pop_front();
-        if (HasListener(eventData->GetEventType())) {
-            try {
-                TriggerEvent(eventData);
-            } catch (...) {
-                // The failing record is spent; the ones behind it are not lost with it.
-                keepLeftovers();
-                throw;
-            }
+        try {
+            Dispatch(eventData); // skipped when its listeners left since it was queued
+        } catch (...) {
+            // The failing record is spent; the ones behind it are not lost with it.
+            keepLeftovers();
+            throw;
         }
         if (maxMillis != 0 && Clock::now() - started >= std::chrono::milliseconds(maxMillis)) break;
     }

@@ -25,6 +25,8 @@ private:
     using EventQueue = std::deque<std::shared_ptr<IEventData>>;
 
     bool HasListener(std::uint32_t eventType) const;
+    // Runs the id's listeners; false when it has none.
+    bool Dispatch(const std::shared_ptr<IEventData>& eventData);
 
     // An id stays in the map with an empty callback after its last listener left.
     std::unordered_map<std::uint32_t, Listeners> _listenerMap;
