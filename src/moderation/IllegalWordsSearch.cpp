@@ -31,34 +31,47 @@ bool IsAsciiLetterOrDigit(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
+// Per-position marks of a scan: the character took a transition, and it is an ASCII letter or digit.
+constexpr std::uint8_t Consumed = 1;
+constexpr std::uint8_t AsciiAlnum = 2;
+
 // Per-thread scratch for queries, so that a query allocates nothing once the buffers have grown
 // to the longest text seen.
 struct ScanScratch {
     std::u16string text;
-    std::vector<std::uint8_t> consumed; // 1 where the character took a transition
+    std::vector<std::uint8_t> marks;
 };
 thread_local ScanScratch t_scratch;
+
+// Code units of text that is already decoded.
+class Utf16Source {
+public:
+    explicit Utf16Source(std::u16string_view text) : _text(text) {}
+    bool Next(char16_t& unit)
+    {
+        if (_i == _text.size()) return false;
+        unit = _text[_i++];
+        return true;
+    }
+    std::size_t MaxUnits() const { return _text.size() - _i; }
+
+private:
+    std::u16string_view _text;
+    std::size_t _i = 0;
+};
 
 // Where an accepted match of a word of `length` code units ending at `end` starts, or -1. Only
 // characters that moved the automaton count towards the length, so skipped and repeated ones
 // inside the match are stepped over. A match glued to ASCII letters or digits is refused.
-int FindStart(std::u16string_view text, const std::uint8_t* consumed, int end, std::int32_t length)
+int FindStart(const std::uint8_t* marks, int end, bool gluedAfter, std::int32_t length)
 {
-    const int n = static_cast<int>(text.size());
-    if (end + 1 < n && IsAsciiLetterOrDigit(text[end + 1]) && IsAsciiLetterOrDigit(text[end])) return -1;
+    if (gluedAfter && (marks[end] & AsciiAlnum)) return -1;
     std::int32_t m = length;
     for (int j = end;; --j) {
-        if (consumed[j]) --m;
+        if (marks[j] & Consumed) --m;
         if (j == 0) return 0;
-        if (m == 0) return IsAsciiLetterOrDigit(text[j - 1]) && IsAsciiLetterOrDigit(text[j]) ? -1 : j;
+        if (m == 0) return (marks[j - 1] & AsciiAlnum) && (marks[j] & AsciiAlnum) ? -1 : j;
     }
-}
-
-int CheckedLength(std::size_t size)
-{
-    if (size > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        throw std::length_error("IllegalWordsSearch: text too long");
-    return static_cast<int>(size);
 }
 
 } // namespace
@@ -170,7 +183,7 @@ std::int32_t IllegalWordsSearch::CategoriesOf(std::int32_t word) const
 }
 
 template <class Sink>
-bool IllegalWordsSearch::Evaluate(std::int32_t list, int end, std::u16string_view text, const std::uint8_t* consumed,
+bool IllegalWordsSearch::Evaluate(std::int32_t list, int end, bool gluedAfter, const std::uint8_t* marks,
                                   std::int32_t flag, Sink& sink) const
 {
     for (std::int32_t word : _guides[list]) {
@@ -178,7 +191,7 @@ bool IllegalWordsSearch::Evaluate(std::int32_t list, int end, std::u16string_vie
             const std::int32_t categories = CategoriesOf(word);
             if ((categories | flag) != categories) continue;
         }
-        const int start = FindStart(text, consumed, end, _keywordLength[word]);
+        const int start = FindStart(marks, end, gluedAfter, _keywordLength[word]);
         if (start < 0) continue;
         const Next next = sink(word, start, end);
         if (next == Next::Stop) return true;
@@ -187,25 +200,26 @@ bool IllegalWordsSearch::Evaluate(std::int32_t list, int end, std::u16string_vie
     return false;
 }
 
-template <class Sink>
-void IllegalWordsSearch::Scan(std::u16string_view text, std::int32_t flag, Sink&& sink) const
+template <class Source, class Sink>
+void IllegalWordsSearch::Scan(Source source, std::int32_t flag, Sink&& sink) const
 {
-    const int n = CheckedLength(text.size());
-    auto& consumedBuffer = t_scratch.consumed;
-    if (consumedBuffer.size() < text.size()) consumedBuffer.resize(text.size());
-    std::uint8_t* consumed = consumedBuffer.data();
+    auto& buffer = t_scratch.marks;
+    if (buffer.size() < source.MaxUnits()) buffer.resize(source.MaxUnits());
+    std::uint8_t* marks = buffer.data();
 
     const Cell* cells = _cells.data();
     const std::int32_t* sense = _senseCode.data();
     const std::uint8_t* skip = _skipBitArray.data();
 
-    std::int32_t p = 0;  // current cell
-    std::int32_t f = 0;  // output list of the current cell
+    std::int32_t p = 0;   // current cell
+    std::int32_t f = 0;   // output list of the current cell
     std::int32_t pc = -1; // previous character, none yet
-    for (int i = 0; i < n; ++i) {
-        if (p != 0 && f != 0 && Evaluate(f, i - 1, text, consumed, flag, sink)) return;
-        const char16_t t1 = text[i];
-        consumed[i] = 0;
+    int i = 0;
+    for (char16_t t1; source.Next(t1); ++i) {
+        if (i == std::numeric_limits<int>::max()) throw std::length_error("IllegalWordsSearch: text too long");
+        const std::uint8_t alnum = IsAsciiLetterOrDigit(t1) ? AsciiAlnum : 0;
+        marks[i] = alnum;
+        if (p != 0 && f != 0 && Evaluate(f, i - 1, alnum != 0, marks, flag, sink)) return;
         if (_useSkipWordFilter && skip[t1]) {
             f = 0;
             continue;
@@ -230,10 +244,10 @@ void IllegalWordsSearch::Scan(std::u16string_view text, std::int32_t flag, Sink&
         f = cells[x].check;
         p = x;
         pc = t1;
-        consumed[i] = 1;
+        marks[i] |= Consumed;
     }
     // A list left over from a state the scan has already left was evaluated when it was left.
-    if (p != 0 && f != 0) Evaluate(f, n - 1, text, consumed, flag, sink);
+    if (p != 0 && f != 0) Evaluate(f, i - 1, false, marks, flag, sink);
 }
 
 IllegalWordsSearchResult IllegalWordsSearch::MakeResult(std::int32_t word, int start, int end,
@@ -252,9 +266,8 @@ IllegalWordsSearchResult IllegalWordsSearch::MakeResult(std::int32_t word, int s
 bool IllegalWordsSearch::ContainsAny(std::string_view text, std::int32_t flag) const
 {
     RequireReady();
-    Utf16Codec::FromUtf8(text, t_scratch.text);
     bool found = false;
-    Scan(t_scratch.text, flag, [&](std::int32_t, int, int) {
+    Scan(Utf8Reader(text), flag, [&](std::int32_t, int, int) {
         found = true;
         return Next::Stop;
     });
@@ -269,9 +282,8 @@ bool IllegalWordsSearch::ContainsAny(std::string_view text, BlacklistType type) 
 std::optional<IllegalWordsSearchResult> IllegalWordsSearch::FindFirst(std::string_view text, std::int32_t flag) const
 {
     RequireReady();
-    Utf16Codec::FromUtf8(text, t_scratch.text);
     std::optional<IllegalWordsSearchResult> first;
-    Scan(t_scratch.text, flag, [&](std::int32_t word, int start, int end) {
+    Scan(Utf8Reader(text), flag, [&](std::int32_t word, int start, int end) {
         first = MakeResult(word, start, end, text);
         return Next::Stop;
     });
@@ -286,9 +298,8 @@ std::optional<IllegalWordsSearchResult> IllegalWordsSearch::FindFirst(std::strin
 std::vector<IllegalWordsSearchResult> IllegalWordsSearch::FindAll(std::string_view text, std::int32_t flag) const
 {
     RequireReady();
-    Utf16Codec::FromUtf8(text, t_scratch.text);
     std::vector<IllegalWordsSearchResult> all;
-    Scan(t_scratch.text, flag, [&](std::int32_t word, int start, int end) {
+    Scan(Utf8Reader(text), flag, [&](std::int32_t word, int start, int end) {
         all.push_back(MakeResult(word, start, end, text));
         return Next::Continue;
     });
@@ -306,7 +317,7 @@ std::string IllegalWordsSearch::Replace(std::string_view text, char16_t replaceC
     Utf16Codec::FromUtf8(text, t_scratch.text);
     const std::u16string_view source = t_scratch.text;
     std::u16string masked;
-    Scan(source, flag, [&](std::int32_t, int start, int end) {
+    Scan(Utf16Source(source), flag, [&](std::int32_t, int start, int end) {
         if (masked.empty()) masked.assign(source); // copy only when there is something to mask
         for (int k = start; k <= end; ++k) masked[k] = replaceChar;
         return Next::NextList;

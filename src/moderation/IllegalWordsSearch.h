@@ -64,11 +64,12 @@ protected:
 
 private:
     enum class Next { Continue, NextList, Stop };
+    // `Source` yields the text's UTF-16 code units (Utf8Reader, or a view of decoded text).
+    template <class Source, class Sink>
+    void Scan(Source source, std::int32_t flag, Sink&& sink) const;
     template <class Sink>
-    void Scan(std::u16string_view text, std::int32_t flag, Sink&& sink) const;
-    template <class Sink>
-    bool Evaluate(std::int32_t list, int end, std::u16string_view text, const std::uint8_t* consumed,
-                  std::int32_t flag, Sink& sink) const;
+    bool Evaluate(std::int32_t list, int end, bool gluedAfter, const std::uint8_t* marks, std::int32_t flag,
+                  Sink& sink) const;
     std::int32_t CategoriesOf(std::int32_t word) const;
     IllegalWordsSearchResult MakeResult(std::int32_t word, int start, int end, std::string_view src) const;
     void RebuildSenseCodes();

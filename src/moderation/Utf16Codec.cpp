@@ -68,36 +68,23 @@ void AppendCodePoint(char32_t cp, std::string& out)
 
 } // namespace
 
+char16_t Utf8Reader::NextSlow()
+{
+    const std::string_view rest(reinterpret_cast<const char*>(_p), static_cast<std::size_t>(_end - _p));
+    std::size_t used = 0;
+    const char32_t cp = DecodeOne(rest, used);
+    _p += used;
+    if (cp < 0x10000) return static_cast<char16_t>(cp);
+    _pendingLow = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    return static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+}
+
 void Utf16Codec::FromUtf8(std::string_view utf8, std::u16string& out)
 {
-    // Never more code units than bytes: write through a pointer, then trim.
-    out.resize(utf8.size());
-    char16_t* dst = out.data();
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    const std::size_t n = utf8.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char b = s[i];
-        if (b < 0x80) { // ASCII runs are common in chat
-            *dst++ = b;
-            ++i;
-            continue;
-        }
-        // Well-formed three-byte sequences (all of Chinese) take the short path.
-        if (b >= 0xE1 && b <= 0xEC && i + 2 < n && (s[i + 1] & 0xC0) == 0x80 && (s[i + 2] & 0xC0) == 0x80) {
-            *dst++ = static_cast<char16_t>(((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
-            i += 3;
-            continue;
-        }
-        const char32_t cp = DecodeOne(utf8, i);
-        if (cp < 0x10000) {
-            *dst++ = static_cast<char16_t>(cp);
-        } else {
-            *dst++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            *dst++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        }
-    }
-    out.resize(static_cast<std::size_t>(dst - out.data()));
+    out.clear();
+    Utf8Reader reader(utf8);
+    char16_t unit;
+    while (reader.Next(unit)) out.push_back(unit);
 }
 
 std::u16string Utf16Codec::FromUtf8(std::string_view utf8)
@@ -130,13 +117,6 @@ std::string Utf16Codec::ToUtf8(std::u16string_view utf16)
     out.reserve(utf16.size() * 3);
     AppendUtf8(utf16, out);
     return out;
-}
-
-std::size_t Utf16Codec::Utf16Length(std::string_view utf8)
-{
-    std::size_t n = 0, i = 0;
-    while (i < utf8.size()) n += DecodeOne(utf8, i) >= 0x10000 ? 2 : 1;
-    return n;
 }
 
 bool Utf16Codec::IsWhiteSpace(char32_t c)

@@ -156,7 +156,10 @@ TEST(WordFilterText, Utf8RoundTripAndReplacement)
     EXPECT_EQ(Utf16Codec::FromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD");    // overlong
     EXPECT_EQ(Utf16Codec::FromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD"); // encoded surrogate
     EXPECT_EQ(Utf16Codec::ToUtf8(std::u16string{0xD800, u'x'}), "\xEF\xBF\xBDx");
-    EXPECT_EQ(Utf16Codec::Utf16Length("a中😀\xFF"), 5u);
+    char16_t unit;
+    std::u16string read;
+    for (Utf8Reader reader("a中😀\xFF"); reader.Next(unit);) read.push_back(unit);
+    EXPECT_EQ(read, (std::u16string{u'a', u'中', 0xD83D, 0xDE00, 0xFFFD}));
     EXPECT_EQ(Utf16Codec::Trim("\u3000 \t中 文\u00A0\n"), "中 文");
     EXPECT_EQ(Utf16Codec::Trim("   "), "");
 }
