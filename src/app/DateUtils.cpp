@@ -19,7 +19,10 @@ std::tm LocalFields(DateUtils::DateTime dateTime) {
 } // namespace
 
 DateUtils::DateTime DateUtils::UnixStampToDate(float timeStamp) {
-    return _unixStartTime + std::chrono::duration_cast<DateTime::duration>(std::chrono::duration<double>(timeStamp));
+    // Held within the ~292 years either side of 1970 that a time point can count.
+    constexpr double Reach = 9.0e9;
+    const double seconds = std::isnan(timeStamp) ? 0.0 : std::clamp<double>(timeStamp, -Reach, Reach);
+    return _unixStartTime + std::chrono::duration_cast<DateTime::duration>(std::chrono::duration<double>(seconds));
 }
 
 std::string DateUtils::GetUnixStampDateStr(float timeStamp) { return FormatLocal(UnixStampToDate(timeStamp)); }

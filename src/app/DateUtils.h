@@ -25,10 +25,10 @@ public:
     // Whole minutes from nowTime to newTime, rounded down.
     static std::int32_t GetDuringTime(float nowTime, float newTime);
 
+private:
     // Local "yyyy/MM/dd HH:mm:ss".
     static std::string FormatLocal(DateTime dateTime);
 
-private:
     // 1970-01-01 00:00:00 as an instant. A time point carries no zone, so local "now" minus this is
     // the true number of seconds since the Unix epoch wherever the device is.
     static inline const DateTime _unixStartTime{};

@@ -74,6 +74,7 @@ TEST_F(ChinaTime, DaysOfWeekAndMinuteArithmetic) {
     for (Case c : {Case{0, 90, 1}, Case{90, 0, -2}, Case{0, 59, 0}, Case{0, 60, 1}, Case{60, 0, -1}})
         EXPECT_EQ(DateUtils::GetDuringTime(c.now, c.next), c.minutes) << c.now << " -> " << c.next;
     EXPECT_EQ(DateUtils::GetDuringTime(0, std::numeric_limits<float>::max()), std::numeric_limits<std::int32_t>::max());
+    EXPECT_GT(DateUtils::DateToUnixStamp(DateUtils::UnixStampToDate(std::numeric_limits<float>::max())), 8.9e9);
 }
 
 TEST(IdUtilsTest, GuidsAreVersionFourInLowerCaseHex) {
