@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -30,14 +31,14 @@ void ReferenceCollection::Release(IReference* reference) {
         if (reference->m_InFreeQueue) throw GameFrameworkException("The reference has been released.");
         reference->m_InFreeQueue = true;
         m_References.push(reference);
+        ++m_ReleaseReferenceCount;
+        --m_UsingReferenceCount;
     }
-    Bump(m_ReleaseReferenceCount, 1);
-    Bump(m_UsingReferenceCount, -1);
 }
 
 void ReferenceCollection::RemoveAll() {
     std::lock_guard lock(m_ReferencesLock);
-    Bump(m_RemoveReferenceCount, static_cast<int>(m_References.size()));
+    m_RemoveReferenceCount += static_cast<int>(m_References.size());
     while (!m_References.empty()) delete m_References.pop();
 }
 
@@ -49,9 +50,12 @@ struct PoolState {
     // s_ReferenceCollections: by full type name. `byType` caches the lookup per type_info so that
     // steady-state Acquire/Release never demangle or compare strings; it is emptied with the map.
     std::mutex lock;
-    std::map<std::string, std::shared_ptr<ReferenceCollection>, std::less<>> s_ReferenceCollections;
-    std::unordered_map<const std::type_info*, std::shared_ptr<ReferenceCollection>> byType;
+    std::map<std::string, ReferenceCollection*, std::less<>> s_ReferenceCollections;
+    std::unordered_map<const std::type_info*, ReferenceCollection*> byType;
     std::unordered_map<const std::type_info*, std::string> names;
+    // Collections forgotten by ClearAll: emptied but kept, because another thread may be inside one
+    // between the map lookup and its queue lock. One small object per type per ClearAll.
+    std::vector<std::unique_ptr<ReferenceCollection>> retired;
 };
 
 // Never destroyed: records may be released from static destructors that run after ours would.
@@ -82,15 +86,15 @@ const std::string& ReferencePool::FullName(const std::type_info& type) {
     return FullNameLocked(state, type);
 }
 
-std::shared_ptr<ReferenceCollection> ReferencePool::GetReferenceCollection(const std::type_info* referenceType) {
+ReferenceCollection* ReferencePool::GetReferenceCollection(const std::type_info* referenceType) {
     if (!referenceType) throw GameFrameworkException("ReferenceType is invalid.");
     PoolState& state = State();
     std::lock_guard lock(state.lock);
-    if (auto cached = state.byType.find(referenceType); cached != state.byType.end()) return cached->second;
+    if (auto known = state.byType.find(referenceType); known != state.byType.end()) return known->second;
     const std::string& name = FullNameLocked(state, *referenceType);
     auto it = state.s_ReferenceCollections.find(name);
     if (it == state.s_ReferenceCollections.end())
-        it = state.s_ReferenceCollections.emplace(name, std::make_shared<ReferenceCollection>(*referenceType)).first;
+        it = state.s_ReferenceCollections.emplace(name, new ReferenceCollection(*referenceType)).first;
     state.byType.emplace(referenceType, it->second);
     return it->second;
 }
@@ -103,7 +107,10 @@ void ReferencePool::Release(IReference* reference) {
 void ReferencePool::ClearAll() {
     PoolState& state = State();
     std::lock_guard lock(state.lock);
-    for (auto& [name, collection] : state.s_ReferenceCollections) collection->RemoveAll();
+    for (auto& [name, collection] : state.s_ReferenceCollections) {
+        collection->RemoveAll();
+        state.retired.emplace_back(collection);
+    }
     state.s_ReferenceCollections.clear();
     state.byType.clear();
 }

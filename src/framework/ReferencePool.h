@@ -3,7 +3,6 @@
 // pointer still goes back to its own type's collection. Acquire hands the record to the caller, who
 // owns it until Release; free records belong to the pool.
 #pragma once
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -36,7 +35,8 @@ public:
     static const std::string& FullName(const std::type_info& type);
 
 private:
-    static std::shared_ptr<ReferenceCollection> GetReferenceCollection(const std::type_info* referenceType);
+    // The collection of the type, created when missing.
+    static ReferenceCollection* GetReferenceCollection(const std::type_info* referenceType);
 };
 
 } // namespace halvor::OrinFramework

@@ -1,5 +1,6 @@
 // A first-in-first-out queue on one growing ring buffer: once it has grown to its working size,
 // pushing and popping never touch the heap (std::deque allocates and frees blocks as it moves).
+// The capacity is a power of two, so wrapping is a mask.
 #pragma once
 #include <cstddef>
 #include <utility>
@@ -14,7 +15,7 @@ public:
 
     void push(T value) {
         if (size_ == slots_.size()) Grow();
-        slots_[(head_ + size_) % slots_.size()] = std::move(value);
+        slots_[(head_ + size_) & (slots_.size() - 1)] = std::move(value);
         ++size_;
     }
 
@@ -22,13 +23,13 @@ public:
     T pop() {
         T value = std::move(slots_[head_]);
         slots_[head_] = T{};
-        head_ = (head_ + 1) % slots_.size();
+        head_ = (head_ + 1) & (slots_.size() - 1);
         --size_;
         return value;
     }
 
     void clear() {
-        for (std::size_t i = 0; i < size_; ++i) slots_[(head_ + i) % slots_.size()] = T{};
+        for (std::size_t i = 0; i < size_; ++i) slots_[(head_ + i) & (slots_.size() - 1)] = T{};
         head_ = 0;
         size_ = 0;
     }
@@ -36,7 +37,7 @@ public:
 private:
     void Grow() {
         std::vector<T> bigger(slots_.empty() ? 8 : slots_.size() * 2);
-        for (std::size_t i = 0; i < size_; ++i) bigger[i] = std::move(slots_[(head_ + i) % slots_.size()]);
+        for (std::size_t i = 0; i < size_; ++i) bigger[i] = std::move(slots_[(head_ + i) & (slots_.size() - 1)]);
         slots_ = std::move(bigger);
         head_ = 0;
     }

@@ -107,11 +107,15 @@ private:
 
     void ProcessWaitingTasks() {
         for (auto it = m_WaitingTasks.begin(); it != m_WaitingTasks.end() && !m_FreeAgents.empty();) {
+            // The agent on top of the free stack; it moves to the end of the working list only when it
+            // keeps the task, which leaves both in the same order as moving it there first and back.
             auto agent = m_FreeAgents.begin();
-            m_WorkingAgents.splice(m_WorkingAgents.end(), m_FreeAgents, agent);
             auto next = std::next(it);
             StartTaskStatus status = (*agent)->Start(*it);
-            if (status != StartTaskStatus::CanResume) Free(agent);
+            if (status == StartTaskStatus::CanResume)
+                m_WorkingAgents.splice(m_WorkingAgents.end(), m_FreeAgents, agent);
+            else
+                (*agent)->Reset();
             if (status != StartTaskStatus::HasToWait) m_WaitingTasks.Remove(it);
             it = next;
         }

@@ -14,12 +14,37 @@ public:
 
     // Advances by the engine's scaled frame time and fires at most once; false when the timer is done.
     bool Update();
+    // The same with the frame time given, so a component stepping many timers reads the clock once.
+    bool Update(float deltaTime) {
+        if (!m_IsPlaying) return true;
+        m_CurrentTime += deltaTime;
+        if (m_DelayTime > 0) {
+            if (m_CurrentTime < m_DelayTime) return true;
+            Fire();
+            m_CurrentTime -= m_DelayTime;
+            m_DelayTime = 0;
+            return m_Count != 1;
+        }
+        if (m_CurrentCount == 0) {
+            Fire();
+        } else if (m_CurrentTime >= m_TickTime) {
+            DoAction();
+            m_CurrentTime -= m_TickTime;
+            if (m_Count >= 1) ++m_CurrentCount; // forever: the count stops after the first firing
+        }
+        return m_Count < 1 || m_CurrentCount < m_Count;
+    }
 
     // Resets the times and counts; the id and the playing flag stay until the timer is set up again.
     void Clear() override;
     virtual void DoAction() = 0;
 
 protected:
+    void Fire() {
+        DoAction();
+        ++m_CurrentCount;
+    }
+
     int m_Id = 0;
     float m_CurrentTime = 0;
     int m_CurrentCount = 0;

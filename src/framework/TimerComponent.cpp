@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Time.h"
 #include "framework/ReferencePool.h"
 
 namespace halvor::OrinFramework {
@@ -26,8 +27,9 @@ void TimerComponent::OnFrame() {
     m_ToAddTimers.clear();
 
     // A callback that throws leaves the rest of this walk and the removals for a later frame.
+    const float deltaTime = engine::Time::deltaTime();
     for (Entry& entry : m_Timers)
-        if (!entry.timer->Update()) m_ToDeleteTimers.push_back(entry.id);
+        if (!entry.timer->Update(deltaTime)) m_ToDeleteTimers.push_back(entry.id);
 
     if (m_ToDeleteTimers.empty()) return;
     for (int id : m_ToDeleteTimers) {
