@@ -81,10 +81,11 @@ char16_t Utf8Reader::NextSlow()
 
 void Utf16Codec::FromUtf8(std::string_view utf8, std::u16string& out)
 {
-    out.clear();
     Utf8Reader reader(utf8);
-    char16_t unit;
-    while (reader.Next(unit)) out.push_back(unit);
+    out.resize(reader.MaxUnits()); // never fewer bytes than code units
+    std::size_t n = 0;
+    for (char16_t unit; reader.Next(unit);) out[n++] = unit;
+    out.resize(n);
 }
 
 std::u16string Utf16Codec::FromUtf8(std::string_view utf8)
