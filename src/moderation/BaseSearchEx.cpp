@@ -70,7 +70,8 @@ private:
     std::unordered_map<std::uint64_t, std::int32_t> _childIndex;
 };
 
-// Step 1 and 2: characters by weight, heaviest in the middle of the code range.
+// The character code table: characters by weight (inner positions weigh more than first ones),
+// heaviest in the middle of the code range so that busy states keep their transitions close.
 std::vector<std::int32_t> BuildDict(const std::vector<std::u16string>& keywords, std::int32_t& distinct)
 {
     std::vector<std::int32_t> weight(BaseSearchEx::DictSize, 0);
@@ -191,7 +192,7 @@ private:
     std::vector<std::uint64_t> _words;
 };
 
-// Step 6: depth-first placement into the double array. Returns the cell -> node table.
+// Depth-first, first-fit placement of every state into the double array. Returns cell -> node.
 std::vector<std::int32_t> Place(Trie& trie, std::int32_t& lastUsed)
 {
     auto& nodes = trie.nodes;
