@@ -25,6 +25,7 @@ public:
             changed_.notify_all();
             res.set_content(reply, "text/plain");
         });
+        server_.set_keep_alive_max_count(1); // one report per connection, so stopping never waits
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
