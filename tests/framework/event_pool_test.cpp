@@ -16,8 +16,11 @@ namespace {
 
 int g_clears = 0;
 
-template <int Kind> struct Args : GameEventArgs {
+struct Valued : GameEventArgs {
     int value = 0;
+};
+
+template <int Kind> struct Args : Valued {
     int Id() const override { return Kind; }
     void Clear() override {
         value = 0;
@@ -44,7 +47,7 @@ protected:
     // A handler that logs "<name>:<value>".
     Handler Logger(const std::string& name) {
         return Handler([this, name](void*, GameEventArgs& e) {
-            log.push_back(name + ":" + std::to_string(static_cast<Ping&>(e).value));
+            log.push_back(name + ":" + std::to_string(static_cast<Valued&>(e).value));
         });
     }
     std::vector<std::string> log;
@@ -221,7 +224,7 @@ TEST_F(EventPoolTest, AThrowingHandlerLeavesTheRestQueuedForTheNextUpdate) {
     bool fail = true;
     pool.Subscribe(7, Handler([&](void*, GameEventArgs& e) {
         if (fail) throw std::runtime_error("handler failed");
-        log.push_back(std::to_string(static_cast<Ping&>(e).value));
+        log.push_back(std::to_string(static_cast<Valued&>(e).value));
     }));
     pool.Fire(nullptr, Ping::Make(1));
     pool.Fire(nullptr, Ping::Make(2));
