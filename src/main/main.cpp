@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/Settings.h"
+#include "script/ScriptRunner.h"
 #include "ShellRunner.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     cli.add_option("--platform", platform,
                    "simulated platform: linux, windows, windows-editor, osx-editor, linux-editor, android, ios");
     cli.add_option("--frames", options.frames, "stop after N frames (0: run until quit)");
+    std::string runScript;
+    std::vector<std::string> scriptArgs;
+    cli.add_option("--run-script", runScript, "run a Lua FILE with the shell's bindings instead of the game");
+    cli.add_option("args", scriptArgs, "arguments for the --run-script file (after --)");
     CLI11_PARSE(cli, argc, argv);
 
     try {
@@ -33,5 +38,6 @@ int main(int argc, char** argv) {
     if (!persistentDir.empty()) settings.persistentDir = persistentDir;
     if (!packageDir.empty()) settings.packageDir = packageDir;
     if (!platform.empty()) settings.platform = platform;
+    if (!runScript.empty()) return halvor::RunScriptFile(runScript, scriptArgs, options.frames);
     return halvor::RunShell(options);
 }

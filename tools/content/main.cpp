@@ -7,6 +7,7 @@
 #include "ContentBuilder.h"
 #include "ContentPublisher.h"
 #include "CompileWordsCommand.h"
+#include "ScriptBundleCommand.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Builds the content bundles and lays them out for the package and the content server."};
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
         if (*build) {
             auto report = halvor::content::BuildContent(src, out, version);
             std::cout << "built " << report.bundles << " bundles from " << report.assets << " assets into " << out << "\n";
+            // Script bundles: after the asset step, which keeps OUT/lua; this step re-indexes OUT.
+            int scripts = halvor::content::BuildScriptBundles(src, out);
+            std::cout << "built " << scripts << " script bundles into " << out << "\n";
         } else if (*publish) {
             int n = halvor::content::PublishContent(out, serverDir);
             std::cout << "published " << n << " files into " << serverDir << "\n";

@@ -1,0 +1,221 @@
+#include "script/LuaMgr.h"
+
+#include "app/AppConst.h"
+#include "app/AppMgr.h"
+#include "assets/RoutineHost.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "hotupdate/ResourceFileMgr.h"
+#include "script/LuaFileUtils.h"
+#include "script/LuaLibraries.h"
+#include "script/LuaLooper.h"
+#include "script/ScriptNames.h"
+#include "script/ScriptRuntime.h"
+#include "script/bindings/Bindings.h"
+
+namespace halvor {
+
+LuaMgr::LuaMgr() { LuaFileUtils::Instance().SetBundleMode(!AppConst::DebugMode()); }
+
+LuaMgr::~LuaMgr() {
+    *alive_ = false;
+    StopScriptEngine();
+}
+
+LuaLooper* LuaMgr::Looper() const {
+    auto object = looperObject_.lock();
+    return object && !object->destroyed() ? object->GetComponent<LuaLooper>() : nullptr;
+}
+
+void LuaMgr::InitState() {
+    _luaState = std::make_unique<LuaState>();
+    lua_State* L = _luaState->L();
+    RegisterBindings(L);
+    LuaLibraries::OpenAll(L);
+}
+
+void LuaMgr::StartScriptEngine() {
+    InitState();
+    LoadScripts(Entry::Game);
+}
+
+void LuaMgr::StartTestScriptEngine() {
+    InitState();
+    LoadScripts(Entry::Generator);
+}
+
+void LuaMgr::LoadScripts(Entry entry) {
+    auto& loader = LuaFileUtils::Instance();
+    if (AppConst::DebugMode()) {
+        loader.AddSearchPath(LuaConst::rootDir());
+        loader.AddSearchPath(LuaConst::baseLuaDir());
+        loader.AddSearchPath(LuaConst::bindingLuaDir());
+        // The edition's folder, as ChangeLuaSearchPath keeps it afterwards.
+        loader.AddSearchPath(AppMgr::IsMorva() ? LuaConst::morvaLuaDir() : LuaConst::onlineLuaDir());
+        OnLuaLoadFinish(entry);
+        return;
+    }
+    RoutineHost::Start(RegisterBundles(entry, alive_));
+}
+
+engine::Routine LuaMgr::RegisterBundles(Entry entry, std::shared_ptr<bool> alive) {
+    std::vector<std::string> keys;
+    ResourceFileMgr::ForeachFile([&keys](const std::string& key) {
+        if (ScriptNames::IsScriptBundleKey(key)) keys.push_back(key);
+    });
+    for (const std::string& key : keys) {
+        auto bundle = ResourceFileMgr::LoadAssetBundle(key);
+        if (!bundle) engine::Log::Error("script bundle " + key + " does not open; its scripts are missing");
+        LuaFileUtils::Instance().AddSearchBundle(ScriptNames::SearchNameOfKey(key), std::move(bundle));
+    }
+    co_await engine::NextFrame{};
+    if (*alive && _luaState) OnLuaLoadFinish(entry);
+}
+
+void LuaMgr::OnLuaLoadFinish(Entry entry) {
+    lua_State* L = _luaState->L();
+    lua_settop(L, 0);
+    ScriptRuntime::Install(L);
+    ScriptRuntime::DoFile(L, entry == Entry::Game ? "Main.lua" : "Generate.lua");
+    DoGlobalFun("Main");
+    if (entry == Entry::Game) StartLooper();
+}
+
+void LuaMgr::StartLooper() {
+    if (Looper()) return;
+    engine::SceneObject* object = engine::SceneObject::Create("LuaLooper");
+    object->AddComponent<LuaLooper>()->SetState(_luaState->L());
+    engine::SceneObject::KeepAcrossSceneLoads(object);
+    looperObject_ = object->Weak();
+}
+
+void LuaMgr::StopScriptEngine() {
+    if (auto object = looperObject_.lock(); object && !object->destroyed()) {
+        if (auto* looper = object->GetComponent<LuaLooper>()) looper->SetState(nullptr);
+        engine::SceneObject::Destroy(object.get());
+    }
+    looperObject_.reset();
+    if (_luaState) {
+        DetachProfiler();
+        _luaState.reset();
+    }
+    LuaFileUtils::Dispose();
+}
+
+void LuaMgr::Reload() { LuaFileUtils::Dispose(); }
+
+bool LuaMgr::GetFunction(const std::string& name) {
+    lua_State* L = _luaState->L();
+    lua_getglobal(L, name.c_str());
+    if (lua_isfunction(L, -1)) return true;
+    lua_pop(L, 1);
+    engine::Log::Error("Lua function " + name + " not exists");
+    return false;
+}
+
+void LuaMgr::DoFile(const std::string& filename) {
+    if (_luaState) ScriptRuntime::DoFile(_luaState->L(), filename);
+}
+
+void LuaMgr::CallFunction(const std::string& funcName, const std::vector<Arg>& args) {
+    if (!_luaState) return;
+    lua_State* L = _luaState->L();
+    lua_getglobal(L, funcName.c_str());
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        return;
+    }
+    if (!lua_checkstack(L, static_cast<int>(args.size()) + 1)) {
+        lua_pop(L, 1);
+        engine::Log::Error("too many arguments for " + funcName);
+        return;
+    }
+    for (const Arg& arg : args) {
+        std::visit(
+            [L](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::nullptr_t>) lua_pushnil(L);
+                else if constexpr (std::is_same_v<V, bool>) lua_pushboolean(L, v);
+                else if constexpr (std::is_same_v<V, double>) lua_pushnumber(L, v);
+                else lua_pushlstring(L, v.data(), v.size());
+            },
+            arg);
+    }
+    lua::ProtectedCall(L, static_cast<int>(args.size()), 0);
+}
+
+void LuaMgr::DoGlobalFun(const std::string& functionName) {
+    if (!_luaState || !GetFunction(functionName)) return;
+    lua::ProtectedCall(_luaState->L(), 0, 0);
+}
+
+void LuaMgr::DoGlobalFunOneParam(const std::string& functionName, const std::string& param1) {
+    if (!_luaState || !GetFunction(functionName)) return;
+    lua_pushlstring(_luaState->L(), param1.data(), param1.size());
+    lua::ProtectedCall(_luaState->L(), 1, 0);
+}
+
+void LuaMgr::ChangeLuaSearchPath() {
+    auto& loader = LuaFileUtils::Instance();
+    if (AppMgr::IsMorva()) {
+        loader.RemoveSearchPath(LuaConst::onlineLuaDir());
+        loader.AddSearchPath(LuaConst::morvaLuaDir());
+    } else {
+        loader.RemoveSearchPath(LuaConst::morvaLuaDir());
+        loader.AddSearchPath(LuaConst::onlineLuaDir());
+    }
+}
+
+void LuaMgr::AttachProfiler() {
+    if (!_luaState || _profiler) return;
+    lua_State* L = _luaState->L();
+    lua_getglobal(L, "require");
+    lua_pushstring(L, ScriptRuntime::ProfilerModule.c_str());
+    if (!lua::ProtectedCall(L, 1, 1)) return;
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        engine::Log::Error(ScriptRuntime::ProfilerModule + " is not a table");
+        return;
+    }
+    _profiler = lua::Ref(L, -1);
+    lua_getfield(L, -1, "start");
+    lua_insert(L, -2);
+    lua::ProtectedCall(L, 1, 0);
+}
+
+void LuaMgr::DetachProfiler() {
+    if (!_profiler) return;
+    lua_State* L = _profiler.State();
+    _profiler.Push(L);
+    lua_getfield(L, -1, "stop");
+    lua_insert(L, -2);
+    lua::ProtectedCall(L, 1, 0);
+    _profiler.Reset();
+}
+
+void LuaMgr::RunHook(const char* code) {
+    if (_luaState) _luaState->DoString(code, "LuaState.cs");
+}
+
+void LuaMgr::GC() {
+    RunHook(" local kk = collectgarbage('count') collectgarbage('collect') collectgarbage('collect') "
+            "collectgarbage('collect') local kk2 = collectgarbage('count') print('kkkkkk1 : ' ..kk .. ' ,' .. kk2)");
+}
+
+void LuaMgr::PrintLua() { RunHook("local kk = collectgarbage('count') Log('kkkkkk1 : ' .. kk)"); }
+
+void LuaMgr::RecordLua(bool isBefore) {
+    if (isBefore)
+        RunHook("local mri = require('MemoryReferenceInfo') collectgarbage('collect') collectgarbage('collect') "
+                "collectgarbage('collect') mri.m_cMethods.DumpMemorySnapshot('./', '-Before', -1)");
+    else
+        RunHook("local mri = require('MemoryReferenceInfo') collectgarbage('collect') collectgarbage('collect') "
+                "collectgarbage('collect') mri.m_cMethods.DumpMemorySnapshot('./', '-After', -1)");
+}
+
+void LuaMgr::CompareLua() {
+    RunHook("local mri = require('MemoryReferenceInfo') mri.m_cMethods.DumpMemorySnapshotComparedFile('./', "
+            "'Compared', -1, './LuaMemRefInfo-All-[-Before].txt', './LuaMemRefInfo-All-[-After].txt')");
+}
+
+} // namespace halvor

@@ -1,0 +1,127 @@
+#include "script/ScriptRunner.h"
+
+#include <filesystem>
+
+#include "app/Settings.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/PackagedFiles.h"
+#include "engine/Player.h"
+#include "engine/Preferences.h"
+#include "engine/SceneObject.h"
+#include "engine/ThreadPool.h"
+#include "framework/GameEntry.h"
+#include "framework/TimerComponent.h"
+#include "hotupdate/ResourceFileMgr.h"
+#include "script/LuaFileUtils.h"
+#include "script/LuaLibraries.h"
+#include "script/LuaLooper.h"
+#include "script/LuaState.h"
+#include "script/ScriptRuntime.h"
+#include "script/bindings/Bindings.h"
+
+namespace halvor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    auto abs = fs::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().generic_string();
+}
+
+// Runs FILE with its arguments as varargs and in the global table `arg` (arg[0] is FILE).
+bool RunFile(lua_State* L, const std::string& file, const std::vector<std::string>& args) {
+    lua_createtable(L, static_cast<int>(args.size()), 1);
+    lua_pushstring(L, file.c_str());
+    lua_rawseti(L, -2, 0);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        lua_pushstring(L, args[i].c_str());
+        lua_rawseti(L, -2, static_cast<int>(i + 1));
+    }
+    lua_setglobal(L, "arg");
+    if (luaL_loadfile(L, file.c_str()) != 0) {
+        engine::Log::Error(lua_tostring(L, -1));
+        lua_pop(L, 1);
+        return false;
+    }
+    for (const std::string& a : args) lua_pushstring(L, a.c_str());
+    return lua::ProtectedCall(L, static_cast<int>(args.size()), 0);
+}
+
+bool HasGlobalFunction(lua_State* L, const char* name) {
+    lua_getglobal(L, name);
+    bool found = lua_isfunction(L, -1);
+    lua_pop(L, 1);
+    return found;
+}
+
+// Anything that would make a later frame do something for the script.
+bool Pending(lua_State* L, const engine::Player& player) {
+    auto* timers = OrinFramework::GameEntry::Timer();
+    return ScriptRuntime::PendingRoutines(L) > 0 || player.RunningRoutineCount() > 0 ||
+           (timers && timers->TimerCount() > 0) || HasGlobalFunction(L, "Update") ||
+           HasGlobalFunction(L, "LateUpdate") || HasGlobalFunction(L, "FixedUpdate");
+}
+
+} // namespace
+
+int RunScriptFile(const std::string& file, const std::vector<std::string>& args, std::int64_t frames) {
+    auto& settings = Settings::Current();
+    engine::RuntimePlatform platform;
+    if (!engine::ParseRuntimePlatform(settings.platform, platform)) {
+        engine::Log::Error("unknown platform: " + settings.platform);
+        return 2;
+    }
+    engine::Application::SetPlatform(platform);
+    const std::string data = Absolute(settings.dataDir), persistent = Absolute(settings.persistentDir),
+                      package = Absolute(settings.packageDir);
+    std::error_code ec;
+    fs::create_directories(persistent, ec);
+    engine::Application::SetPaths(data, persistent, package);
+    engine::PackagedFiles::SetRoot(package);
+    engine::Preferences::Open(persistent + "/preferences.db");
+
+    int status = 0;
+    {
+        engine::Player player(engine::ClockKind::Real);
+        player.LoadScene("Start");
+        ResourceFileMgr::Init();
+        engine::SceneObject* framework = engine::SceneObject::Create("GameFramework");
+        engine::SceneObject::KeepAcrossSceneLoads(framework);
+        framework->AddComponent<OrinFramework::TimerComponent>();
+
+        auto state = std::make_unique<LuaState>();
+        lua_State* L = state->L();
+        RegisterBindings(L);
+        LuaLibraries::OpenAll(L);
+        ScriptRuntime::Install(L);
+        // Modules next to FILE are found by require.
+        LuaFileUtils::Instance().SetBundleMode(false);
+        LuaFileUtils::Instance().AddSearchPath(Absolute(fs::path(file).parent_path().string().empty()
+                                                            ? "."
+                                                            : fs::path(file).parent_path().string()));
+        engine::SceneObject* looperObject = engine::SceneObject::Create("LuaLooper");
+        engine::SceneObject::KeepAcrossSceneLoads(looperObject);
+        auto* looper = looperObject->AddComponent<LuaLooper>();
+        looper->SetState(L);
+
+        if (!RunFile(L, file, args)) status = 1;
+        if (status == 0 && !player.quitRequested()) {
+            // Additions made by FILE (timers) join on the first frame; what is pending is judged after it.
+            player.Run(1);
+            if (!player.quitRequested() && (frames == 0 || frames > 1) && Pending(L, player))
+                player.Run(frames == 0 ? 0 : frames - 1);
+        }
+        player.NotifyQuit();
+        looper->SetState(nullptr);
+        state.reset();
+        LuaFileUtils::Dispose();
+    }
+    engine::ThreadPool::Shutdown();
+    engine::Preferences::Close();
+    return status;
+}
+
+} // namespace halvor

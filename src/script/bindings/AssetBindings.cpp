@@ -1,0 +1,63 @@
+// Asset bundles: the resource manager and the engine's bundles and assets it hands out.
+#include "assets/AssetBundleMgr.h"
+#include "assets/PathUtils.h"
+#include "engine/AssetBundle.h"
+#include "engine/TextAsset.h"
+#include "script/ScriptNames.h"
+#include "script/binding/Class.h"
+#include "script/bindings/Bindings.h"
+
+namespace halvor {
+namespace {
+
+std::string EngineName(const char* type) { return ScriptNames::EngineNamespace + "." + type; }
+
+void BindEngineAssets(lua_State* L) {
+    lua::Class<engine::Asset>(L, EngineName("Asset"))
+        .Property("name", &engine::Asset::name)
+        .Property("destroyed", &engine::Asset::destroyed);
+    lua::Class<engine::TextAsset>(L, EngineName("TextAsset"))
+        .Base<engine::Asset>()
+        .Property("text", &engine::TextAsset::text)
+        .Property("bytes", [](const engine::TextAsset& t) { return std::string(t.bytes().begin(), t.bytes().end()); });
+    lua::Class<engine::AssetBundle>(L, EngineName("AssetBundle"))
+        .Property("name", &engine::AssetBundle::name)
+        .Property("isLoaded", &engine::AssetBundle::isLoaded)
+        .Method("Contains", &engine::AssetBundle::Contains)
+        .Method("GetAllAssetNames", &engine::AssetBundle::GetAllAssetNames)
+        .Method("LoadAsset", [](engine::AssetBundle& b, const std::string& name) { return b.LoadAsset(name); })
+        .Method("Unload", &engine::AssetBundle::Unload);
+}
+
+} // namespace
+
+void BindAssets(lua_State* L) {
+    BindEngineAssets(L);
+    lua::Class<IResourceMgr>(L, "IResourceMgr")
+        .Method("LoadAssetBundle", [](IResourceMgr& m, const std::string& name) { return m.LoadAssetBundle(name); })
+        .Method("UnloadAsset", &IResourceMgr::UnloadAsset)
+        .Method("UnloadAssetBundle", &IResourceMgr::UnloadAssetBundle)
+        .Method("UnloadSceneBundle", &IResourceMgr::UnloadSceneBundle)
+        .Method("Reset", &IResourceMgr::Reset)
+        .Method("Clear", &IResourceMgr::Clear)
+        .Method("GetBundleFile", &IResourceMgr::GetBundleFile)
+        .Method("GetBundleFileName", &IResourceMgr::GetBundleFileName);
+    lua::Class<AssetBundleMgr>(L, "AssetBundleMgr")
+        .Base<IResourceMgr>()
+        .Method("Init", &AssetBundleMgr::Init)
+        .Method("HaveBundle", &AssetBundleMgr::HaveBundle)
+        .Method("GetAssetBundleAsync", [](AssetBundleMgr& m, const std::string& name, const AssetBundleMgr::BundleAction& onLoadEnd) {
+            return m.GetAssetBundleAsync(name, onLoadEnd);
+        })
+        .Method("GetAssetBundleAsync", &AssetBundleMgr::GetAssetBundleAsync)
+        .Method("IsLoading", &AssetBundleMgr::IsLoading);
+    lua::StaticClass(L, "PathUtils")
+        .Constant("OnlinePrefix", PathUtils::OnlinePrefix)
+        .Constant("MorvaPrefix", PathUtils::MorvaPrefix)
+        .StaticMethod("PathToBundleName", static_cast<std::string (*)(const std::string&)>(&PathUtils::PathToBundleName))
+        .StaticMethod("PathToBundleName", static_cast<std::string (*)(const std::string&, const std::string&)>(&PathUtils::PathToBundleName))
+        .StaticMethod("ToChannelBundleName", &PathUtils::ToChannelBundleName)
+        .StaticMethod("GetAssetName", &PathUtils::GetAssetName);
+}
+
+} // namespace halvor

@@ -1,0 +1,19 @@
+// The shell's classes as the scripts see them, one function per subsystem. RegisterBindings binds all.
+#pragma once
+#include <lua.hpp>
+
+namespace halvor {
+
+void RegisterBindings(lua_State* L);
+
+void BindEngine(lua_State* L);      // scene objects, transforms, vectors, colour, time, log, application
+void BindApp(lua_State* L);         // application shell
+void BindHotUpdate(lua_State* L);   // resource index helpers
+void BindAssets(lua_State* L);      // asset bundles
+void BindFramework(lua_State* L);   // OrinFramework components
+void BindScriptHost(lua_State* L);  // LuaMgr and the scene callback adapters
+void BindNet(lua_State* L);         // game server connection, HTTP helper
+void BindSdk(lua_State* L);         // SDK wrapper
+void BindModeration(lua_State* L);  // word filter, cloud scan
+
+} // namespace halvor

@@ -1,0 +1,166 @@
+// Engine types scripts use directly, under the namespace "Engine".
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Math.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "script/ScriptNames.h"
+#include "script/binding/Class.h"
+#include "script/bindings/Bindings.h"
+
+namespace halvor {
+namespace {
+
+using namespace engine;
+
+std::string Name(const char* type) { return ScriptNames::EngineNamespace + "." + type; }
+
+std::weak_ptr<void> WatchOwner(const Component& c) {
+    return c.sceneObject() ? std::weak_ptr<void>(c.sceneObject()->Weak()) : std::weak_ptr<void>{};
+}
+
+void BindValues(lua_State* L) {
+    lua::Class<Vector2>(L, Name("Vector2"))
+        .Constructor<>()
+        .Constructor<float, float>()
+        .Field("x", &Vector2::x)
+        .Field("y", &Vector2::y)
+        .Property("magnitude", &Vector2::Magnitude)
+        .Method("Add", [](const Vector2& a, const Vector2& b) { return a + b; })
+        .Method("Sub", [](const Vector2& a, const Vector2& b) { return a - b; })
+        .Method("Mul", [](const Vector2& a, float s) { return a * s; })
+        .Method("Equals", [](const Vector2& a, const Vector2& b) { return a == b; });
+    lua::Class<Vector3>(L, Name("Vector3"))
+        .Constructor<>()
+        .Constructor<float, float, float>()
+        .Field("x", &Vector3::x)
+        .Field("y", &Vector3::y)
+        .Field("z", &Vector3::z)
+        .Property("magnitude", &Vector3::Magnitude)
+        .Method("Add", [](const Vector3& a, const Vector3& b) { return a + b; })
+        .Method("Sub", [](const Vector3& a, const Vector3& b) { return a - b; })
+        .Method("Mul", [](const Vector3& a, float s) { return a * s; })
+        .Method("Equals", [](const Vector3& a, const Vector3& b) { return a == b; })
+        .StaticMethod("Distance", &Vector3::Distance)
+        .StaticMethod("Scale", &Vector3::Scale);
+    lua::Class<Quaternion>(L, Name("Quaternion"))
+        .Constructor<>()
+        .Field("x", &Quaternion::x)
+        .Field("y", &Quaternion::y)
+        .Field("z", &Quaternion::z)
+        .Field("w", &Quaternion::w)
+        .Method("Inverse", &Quaternion::Inverse)
+        .Method("Mul", [](const Quaternion& a, const Quaternion& b) { return a * b; })
+        .Method("Rotate", [](const Quaternion& q, const Vector3& v) { return q * v; })
+        .StaticProperty("identity", &Quaternion::Identity)
+        .StaticMethod("Euler", &Quaternion::Euler);
+    lua::Class<Color>(L, Name("Color"))
+        .Constructor<>()
+        .Constructor<float, float, float>()
+        .Constructor<float, float, float, float>()
+        .Field("r", &Color::r)
+        .Field("g", &Color::g)
+        .Field("b", &Color::b)
+        .Field("a", &Color::a)
+        .Method("Equals", [](const Color& p, const Color& q) { return p == q; });
+}
+
+void BindScene(lua_State* L) {
+    lua::Class<Component>(L, Name("Component"))
+        .Watch([](Component& c) { return WatchOwner(c); })
+        .Property("gameObject", &Component::sceneObject)
+        .Property("transform", &Component::transform)
+        .Property("name", &Component::name);
+    lua::Class<Behaviour>(L, Name("Behaviour"))
+        .Base<Component>()
+        .Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled)
+        .Property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
+    lua::Class<Transform>(L, Name("Transform"))
+        .Base<Component>()
+        .Property("parent", &Transform::parent, [](Transform& t, Transform* p) { t.SetParent(p); })
+        .Method("SetParent", [](Transform& t, Transform* p) { t.SetParent(p); })
+        .Method("SetParent", [](Transform& t, Transform* p, bool worldPositionStays) { t.SetParent(p, worldPositionStays); })
+        .Property("childCount", [](const Transform& t) { return static_cast<int>(t.childCount()); })
+        .Method("GetChild", [](const Transform& t, int index) {
+            if (index < 0 || static_cast<std::size_t>(index) >= t.childCount()) throw std::out_of_range("Transform child out of bounds");
+            return t.GetChild(static_cast<std::size_t>(index));
+        })
+        .Method("Find", [](const Transform& t, const std::string& path) { return t.Find(path); })
+        .Method("GetSiblingIndex", &Transform::GetSiblingIndex)
+        .Method("SetSiblingIndex", &Transform::SetSiblingIndex)
+        .Method("SetAsLastSibling", &Transform::SetAsLastSibling)
+        .Method("IsChildOf", [](const Transform& t, const Transform* other) { return t.IsChildOf(other); })
+        .Property("position", &Transform::position, &Transform::SetPosition)
+        .Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition)
+        .Property("rotation", &Transform::rotation, &Transform::SetRotation)
+        .Property("localRotation", &Transform::localRotation, &Transform::SetLocalRotation)
+        .Property("localScale", &Transform::localScale, &Transform::SetLocalScale)
+        .Property("lossyScale", &Transform::lossyScale)
+        .Method("TransformPoint", &Transform::TransformPoint)
+        .Method("InverseTransformPoint", &Transform::InverseTransformPoint);
+    lua::Class<SceneObject>(L, Name("SceneObject"))
+        .Watch([](SceneObject& o) { return std::weak_ptr<void>(o.Weak()); })
+        .Property("name", &SceneObject::name, [](SceneObject& o, std::string n) { o.SetName(std::move(n)); })
+        .Property("layer", &SceneObject::layer, &SceneObject::SetLayer)
+        .Property("activeSelf", &SceneObject::activeSelf)
+        .Property("activeInHierarchy", &SceneObject::activeInHierarchy)
+        .Method("SetActive", &SceneObject::SetActive)
+        .Property("transform", [](SceneObject& o) { return o.transform(); })
+        .Method("SendMessage", [](SceneObject& o, const std::string& method) { return o.SendMessage(method); })
+        .Method("SendMessage", [](SceneObject& o, const std::string& method, const std::string& arg) { return o.SendMessage(method, arg); })
+        .StaticMethod("New", [](const std::string& name) { return SceneObject::Create(name); })
+        .StaticMethod("New", [](const std::string& name, Transform* parent) { return SceneObject::Create(name, parent); })
+        .StaticMethod("Find", [](const std::string& nameOrPath) { return SceneObject::Find(nameOrPath); })
+        .StaticMethod("Destroy", [](SceneObject* o) { if (o) SceneObject::Destroy(o); })
+        .StaticMethod("DestroyImmediate", [](SceneObject* o) { if (o) SceneObject::DestroyImmediate(o); })
+        .StaticMethod("KeepAcrossSceneLoads", [](SceneObject* o) { if (o) SceneObject::KeepAcrossSceneLoads(o); });
+}
+
+void BindPlatform(lua_State* L) {
+    lua::StaticClass(L, Name("Time"))
+        .StaticProperty("deltaTime", &Time::deltaTime)
+        .StaticProperty("unscaledDeltaTime", &Time::unscaledDeltaTime)
+        .StaticProperty("time", &Time::time)
+        .StaticProperty("unscaledTime", &Time::unscaledTime)
+        .StaticProperty("realtimeSinceStartup", &Time::realtimeSinceStartup)
+        .StaticProperty("timeScale", &Time::timeScale, &Time::SetTimeScale)
+        .StaticProperty("fixedDeltaTime", &Time::fixedDeltaTime, &Time::SetFixedDeltaTime)
+        .StaticProperty("frameCount", &Time::frameCount);
+    lua::StaticClass(L, Name("Log"))
+        .StaticMethod("Info", [](std::string_view text) { Log::Info(text); })
+        .StaticMethod("Warning", [](std::string_view text) { Log::Warning(text); })
+        .StaticMethod("Error", [](std::string_view text) { Log::Error(text); });
+    lua::Enum<RuntimePlatform>(L, Name("RuntimePlatform"))
+        .Value("LinuxPlayer", RuntimePlatform::LinuxPlayer)
+        .Value("WindowsPlayer", RuntimePlatform::WindowsPlayer)
+        .Value("WindowsEditor", RuntimePlatform::WindowsEditor)
+        .Value("OSXEditor", RuntimePlatform::OSXEditor)
+        .Value("LinuxEditor", RuntimePlatform::LinuxEditor)
+        .Value("Android", RuntimePlatform::Android)
+        .Value("IPhonePlayer", RuntimePlatform::IPhonePlayer);
+    lua::Enum<NetworkReachability>(L, Name("NetworkReachability"))
+        .Value("NotReachable", NetworkReachability::NotReachable)
+        .Value("ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork)
+        .Value("ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork);
+    lua::StaticClass(L, Name("Application"))
+        .StaticProperty("platform", &Application::platform)
+        .StaticProperty("isMobilePlatform", &Application::isMobilePlatform)
+        .StaticProperty("isEditor", &Application::isEditor)
+        .StaticProperty("dataPath", &Application::dataPath)
+        .StaticProperty("persistentDataPath", &Application::persistentDataPath)
+        .StaticProperty("streamingAssetsPath", &Application::streamingAssetsPath)
+        .StaticProperty("internetReachability", &Application::internetReachability)
+        .StaticMethod("OpenURL", &Application::OpenURL)
+        .StaticMethod("Quit", &Application::Quit);
+}
+
+} // namespace
+
+void BindEngine(lua_State* L) {
+    BindValues(L);
+    BindScene(L);
+    BindPlatform(L);
+}
+
+} // namespace halvor
