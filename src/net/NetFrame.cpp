@@ -39,9 +39,9 @@ bool NetFrameReceiver::Feed(const std::uint8_t* data, std::size_t size, std::vec
         if (total - pos < length) break;
         NetFrame frame;
         frame.cmdId = static_cast<std::uint16_t>(recv[bytes[pos + 3]] | (recv[bytes[pos + 4]] << 8));
-        frame.payload.resize(length - NetFrameFormat::HeadLen);
         const std::uint8_t* body = bytes + pos + NetFrameFormat::HeadLen;
-        for (std::size_t i = 0; i < frame.payload.size(); ++i) frame.payload[i] = recv[body[i]];
+        frame.payload.assign(body, bytes + pos + length);
+        for (auto& b : frame.payload) b = recv[b];
         out.push_back(std::move(frame));
         pos += length;
     }

@@ -55,7 +55,8 @@ struct SocketClientBase::Connection {
 
     tcp::socket socket;
     tcp::resolver resolver;
-    bool connected = false;
+    // Set once the connect completed, cleared for good when closed; only then is it ever current.
+    std::atomic<bool> connected{false};
 
     // The read path: one read outstanding at a time, so these need no lock.
     std::array<std::uint8_t, _BufferMaxAmount> buffer{};
@@ -78,18 +79,30 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
     // Recursive: the per-frame step holds it while the scripts' callbacks run, and they may close.
     std::recursive_mutex queueLock;
     std::deque<std::shared_ptr<NetPacketBase>> msgQueue;
+    // The queue's length as of its last change, so an idle per-frame step need not take the lock.
+    std::atomic<std::size_t> queued{0};
 
     mutable std::mutex clientLock;
     std::shared_ptr<Connection> client;
+    // client && client->connected, readable without the lock; changed only holding clientLock.
+    std::atomic<bool> connected{false};
+    // A packet went out directly since the last per-frame step. Main thread only, like SendBase.
+    bool wroteThisStep = false;
 
+    // Holding queueLock.
+    void Push(std::shared_ptr<NetPacketBase> packet) {
+        msgQueue.push_back(std::move(packet));
+        queued = msgQueue.size();
+    }
     void Queue(std::shared_ptr<NetPacketBase> packet) {
         std::lock_guard lock(queueLock);
-        msgQueue.push_back(std::move(packet));
+        Push(std::move(packet));
     }
     void QueueState(Status st) { Queue(StatePacket(st)); }
     void ClearQueue() {
         std::lock_guard lock(queueLock);
         msgQueue.clear();
+        queued = 0;
     }
     bool IsCurrent(const std::shared_ptr<Connection>& conn) const {
         std::lock_guard lock(clientLock);
@@ -99,10 +112,7 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
         std::lock_guard lock(clientLock);
         return client != nullptr;
     }
-    bool IsConnected() const {
-        std::lock_guard lock(clientLock);
-        return client && client->connected;
-    }
+    bool IsConnected() const { return connected; }
 
     // Closes and forgets the connection. With `only`, nothing happens unless that one is still current,
     // so a handler of a replaced connection never closes its successor. True when one was closed.
@@ -112,6 +122,7 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
         status = Status::NONE;
         if (!client) return false;
         client->connected = false;
+        connected = false;
         client->resolver.cancel();
         asio::error_code ec;
         client->socket.close(ec);
@@ -129,7 +140,7 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
         if (!Close(conn)) return;
         std::lock_guard lock(queueLock);
         msgQueue.clear();
-        msgQueue.push_back(StatePacket(Status::ERROR));
+        Push(StatePacket(Status::ERROR));
     }
 
     void StartConnect(const std::shared_ptr<Connection>& conn, tcp protocol, const std::string& host, int port) {
@@ -168,7 +179,10 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
                 if (client != conn) return;
                 // A connect over resolved addresses may have reopened the socket.
                 ApplySocketOptions(conn->socket);
+                // Writes are first tried at once from the sending thread and never block it.
+                conn->socket.non_blocking(true);
                 conn->connected = true;
+                connected = true;
             }
             connectTimeOutTime = 0;
             heartBeatNextSendTime = Now() + _HeartBeatTime;
@@ -191,10 +205,7 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
     }
 
     void OnRead(const std::shared_ptr<Connection>& conn, const asio::error_code& ec, std::size_t n) {
-        {
-            std::lock_guard lock(clientLock);
-            if (client != conn || !conn->connected) return;
-        }
+        if (!conn->connected) return;
         engine::Log::Info("tcpClient.Connected : True");
         try {
             if (!ec && n > 0) {
@@ -206,7 +217,7 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
                 }
                 if (!conn->frames.empty()) {
                     std::lock_guard lock(queueLock);
-                    for (auto& frame : conn->frames) msgQueue.push_back(ReceivedPacket(frame));
+                    for (auto& frame : conn->frames) Push(ReceivedPacket(frame));
                 }
                 BeginRead(conn);
                 return;
@@ -222,12 +233,31 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
         }
     }
 
-    // False when there is no connected client to write to.
-    bool Write(const std::vector<std::uint8_t>& frame) {
-        std::lock_guard lock(clientLock);
+    // Frames the packet straight into the pending output; false when there is no connected client.
+    // The first packet of a frame step is offered to the socket at once, which usually takes it whole
+    // and spares the I/O thread a wake-up; later ones gather behind an asynchronous write, so a burst
+    // leaves in few large writes.
+    bool Write(std::uint16_t cmdId, const std::uint8_t* payload, std::size_t length) {
+        std::unique_lock lock(clientLock);
         if (!client || !client->connected) return false;
-        client->pending.insert(client->pending.end(), frame.begin(), frame.end());
-        if (!client->writing) StartWrite(client);
+        auto conn = client;
+        AppendNetFrame(conn->pending, cmdId, payload, length);
+        if (conn->writing) return true;
+        if (wroteThisStep) {
+            StartWrite(conn);
+            return true;
+        }
+        wroteThisStep = true;
+        asio::error_code ec;
+        const std::size_t written = conn->socket.write_some(asio::buffer(conn->pending), ec);
+        if (ec && ec != asio::error::would_block && ec != asio::error::try_again) {
+            conn->pending.clear();
+            lock.unlock();
+            engine::Log::Error("OnWriteEnd : " + ec.message());
+            return true;
+        }
+        conn->pending.erase(conn->pending.begin(), conn->pending.begin() + static_cast<std::ptrdiff_t>(written));
+        if (!conn->pending.empty()) StartWrite(conn);
         return true;
     }
 
@@ -343,10 +373,7 @@ void SocketClientBase::SendBase(const NetPacketBase* packet) {
                                " bytes is longer than " + std::to_string(MaxPayloadLength) + "; not sent");
             return;
         }
-        std::vector<std::uint8_t> frame;
-        frame.reserve(length + _PacketHeadLen);
-        AppendNetFrame(frame, packet->CmdId, length ? packet->Data->data() : nullptr, length);
-        link_->Write(frame);
+        link_->Write(packet->CmdId, length ? packet->Data->data() : nullptr, length);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("SocketClientBase::SendBase ") + e.what());
         link_->QueueState(Status::ERROR);
@@ -377,12 +404,14 @@ void SocketClientBase::CloseSocket() { link_->Close(nullptr); }
 
 void SocketClientBase::Update() {
     const double now = Now();
-    if (OnGetMsg) {
+    link_->wroteThisStep = false;
+    if (OnGetMsg && link_->queued.load() != 0) {
         std::lock_guard lock(link_->queueLock);
         auto& queue = link_->msgQueue;
         while (!queue.empty()) {
             auto packet = std::move(queue.front());
             queue.pop_front();
+            link_->queued = queue.size();
             switch (packet->msgType) {
             case MsgType::NETSTATE: OnStateChange(static_cast<Status>(packet->CmdId)); break;
             case MsgType::HEARTBEAT:
