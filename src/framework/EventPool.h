@@ -46,7 +46,8 @@ public:
     void ShutDown() {
         Clear();
         m_EventHandlers.Clear();
-        m_CachedNodes.clear();
+        // Deliveries still in progress (ShutDown called from a handler) end after that handler.
+        for (Node& next : m_CachedNodes) next = m_EventHandlers.end();
         m_DefaultHandler = EventHandler();
     }
 
@@ -93,8 +94,8 @@ public:
         const auto* range = m_EventHandlers.TryGetValue(id);
         Node after = std::next(node);
         if (after == range->Terminal) after = m_EventHandlers.end();
-        for (CachedNode& cached : m_CachedNodes)
-            if (cached.next == node) cached.next = after;
+        for (Node& next : m_CachedNodes)
+            if (next == node) next = after;
         m_EventHandlers.Remove(id, handler);
     }
 
@@ -137,15 +138,9 @@ private:
         T* m_EventArgs = nullptr;
     };
 
-    // The next handler position of one delivery in progress; end() is none.
-    struct CachedNode {
-        const T* e;
-        Node next;
-    };
-
     // Removes this delivery's position when it ends, also when a handler throws.
     struct CachedNodeScope {
-        std::vector<CachedNode>& nodes;
+        std::vector<Node>& nodes;
         std::size_t slot;
         ~CachedNodeScope() { nodes.resize(slot); }
     };
@@ -176,12 +171,12 @@ private:
         const Node none = m_EventHandlers.end();
         const Node terminal = range->Terminal;
         CachedNodeScope scope{m_CachedNodes, m_CachedNodes.size()};
-        m_CachedNodes.push_back({&e, none});
+        m_CachedNodes.push_back(none);
         // The position after the running handler is kept where Unsubscribe can move it past a
         // removed node; the sentinel reads as none, so handlers added behind the last one wait.
-        for (Node current = range->First; current != none; current = m_CachedNodes[scope.slot].next) {
+        for (Node current = range->First; current != none; current = m_CachedNodes[scope.slot]) {
             Node next = std::next(current);
-            m_CachedNodes[scope.slot].next = (next == terminal) ? none : next;
+            m_CachedNodes[scope.slot] = (next == terminal) ? none : next;
             (*current)(sender, e);
         }
         return true;
@@ -190,7 +185,8 @@ private:
     GameFrameworkMultiDictionary<int, EventHandler> m_EventHandlers;
     RingQueue<Event*> m_Events;
     mutable std::recursive_mutex m_EventsLock; // recursive: handlers may Fire during Update
-    std::vector<CachedNode> m_CachedNodes;
+    // The next handler position of each delivery in progress (nested deliveries stack up); end() is none.
+    std::vector<Node> m_CachedNodes;
     EventPoolMode m_EventPoolMode;
     EventHandler m_DefaultHandler;
 };

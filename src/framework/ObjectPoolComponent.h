@@ -109,7 +109,6 @@ public:
     void SetPriority(int priority) override { m_Priority = priority; }
     float AutoReleaseInterval() const override { return m_AutoReleaseInterval; }
     void SetAutoReleaseInterval(float seconds) override { m_AutoReleaseInterval = seconds; }
-    float ExpireTime() const { return m_ExpireTime; }
 
     void Register(T* obj, bool spawned) override {
         if (!obj) throw GameFrameworkException("Register object is null");

@@ -80,12 +80,6 @@ const std::string& FullNameLocked(PoolState& state, const std::type_info& type) 
 
 } // namespace
 
-const std::string& ReferencePool::FullName(const std::type_info& type) {
-    PoolState& state = State();
-    std::lock_guard lock(state.lock);
-    return FullNameLocked(state, type);
-}
-
 ReferenceCollection* ReferencePool::GetReferenceCollection(const std::type_info* referenceType) {
     if (!referenceType) throw GameFrameworkException("ReferenceType is invalid.");
     PoolState& state = State();

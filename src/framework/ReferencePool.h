@@ -31,11 +31,9 @@ public:
     static int Count();
     static std::vector<ReferencePoolInfo> GetAllReferencePoolInfos();
 
-    // The readable full name of a type ("halvor::OrinFramework::Timer"), the key of its collection.
-    static const std::string& FullName(const std::type_info& type);
-
 private:
-    // The collection of the type, created when missing.
+    // The collection of the type, created when missing; collections are keyed by the readable full
+    // name of the type ("halvor::OrinFramework::Timer").
     static ReferenceCollection* GetReferenceCollection(const std::type_info* referenceType);
 };
 

@@ -264,6 +264,16 @@ TEST_F(EventPoolTest, ClearAndShutDownDropEverything) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(EventPoolTest, ShuttingDownFromAHandlerEndsTheDelivery) {
+    pool.Subscribe(7, Handler([&](void*, GameEventArgs&) {
+        log.push_back("first");
+        pool.ShutDown();
+    }));
+    pool.Subscribe(7, Logger("second"));
+    pool.FireNow(nullptr, Ping::Make(1));
+    EXPECT_EQ(log, std::vector<std::string>{"first"});
+}
+
 TEST_F(EventPoolTest, TheComponentDeliversQueuedEventsInItsFrameStep) {
     auto* events = engine::SceneObject::Create("Event")->AddComponent<EventComponent>();
     ASSERT_EQ(GameEntry::Event(), events);

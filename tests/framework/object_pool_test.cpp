@@ -202,6 +202,11 @@ TEST_F(ObjectPoolTest, AFilterChoosesWhatGoes) {
 TEST_F(ObjectPoolTest, MisuseFailsWithItsMessage) {
     auto* pool = Pool();
     EXPECT_FRAMEWORK_ERROR(pool->Register(nullptr, false), "Register object is null");
+    pool->Register(Thing::Create("a", T(0)), false);
+    Thing* twin = Thing::Create("b", T(0));
+    EXPECT_FRAMEWORK_ERROR(pool->Register(twin, false), "An item with the same key has already been added.");
+    EXPECT_EQ(pool->Count(), 1);
+    ReferencePool::Release(twin);
     auto* blank = ReferencePool::Acquire<Thing>();
     EXPECT_FRAMEWORK_ERROR(blank->Initialize("x", nullptr), "Target 'x' is invalid.");
     ReferencePool::Release(blank);
