@@ -135,6 +135,10 @@ engine::Routine AssetBundleMgr::OpenOverFrames(std::shared_ptr<AssetBundleLoader
             for (auto& open : engine::AssetBundle::GetAllLoadedAssetBundles())
                 if (open->name() == bundleName) bundle = open;
         }
+    } else {
+        // Not in the index: still end on a later frame, once every loader waiting for this one is
+        // registered and can be ended with it.
+        co_await engine::NextFrame{};
     }
     if (!*alive) {
         // The manager is gone; nobody will ever release this bundle.

@@ -198,6 +198,24 @@ TEST_F(AssetBundleMgrTest, AFailedOpenEndsItsLoaderAndTheOnesWaitingForIt) {
     EXPECT_TRUE(AssetBundleCache::IsInCache(T1));
 }
 
+TEST_F(AssetBundleMgrTest, ADependencyMissingFromTheIndexEndsEveryLoaderWaitingForIt) {
+    ASSERT_TRUE(mgr.Init());
+    halvor::ResourceFileMap map;
+    for (const std::string& name : std::vector<std::string>{"asset/asset", std::string("asset/") + P1, std::string("asset/") + M1}) {
+        auto info = std::make_shared<halvor::ResourceFileInfo>();
+        info->FileName = name;
+        info->LoadPath = (out() / name).string();
+        map.Add(info);
+    }
+    halvor::ResourceFileMgr::Init(std::move(map));
+    int called = 0;
+    mgr.GetAssetBundleAsync(P1, [&](auto) { ++called; });
+    EXPECT_TRUE(mgr.IsLoading(T1));
+    StepUntil([&] { return !mgr.IsLoading(P1) && !mgr.IsLoading(M1) && !mgr.IsLoading(T1); });
+    EXPECT_EQ(called, 0);
+    EXPECT_EQ(LogCount(std::string("asset/") + T1), 2); // the index's message and the async open's line
+}
+
 TEST_F(AssetBundleMgrTest, AnOpenAlreadyOpenInTheEngineIsFoundAgain) {
     ASSERT_TRUE(mgr.Init());
     // Opened behind the manager's back (as the resource load agents do), so not in the cache yet.
