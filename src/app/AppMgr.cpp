@@ -140,6 +140,7 @@ IEventMgr& AppMgr::EventManager() {
 
 IScriptMgr* AppMgr::ScriptManager() { return S().scriptMgr.get(); }
 IResourceMgr* AppMgr::ResourceMgr() { return S().resourceMgr.get(); }
+void AppMgr::SetResourceMgrForTests(std::unique_ptr<IResourceMgr> mgr) { S().resourceMgr = std::move(mgr); }
 
 std::int32_t AppMgr::GetResVersion() {
     std::int32_t result = 0;

@@ -61,6 +61,8 @@ public:
 
     // Tests only: drop the services, the factories and the edition flag.
     static void ResetForTests();
+    // Tests only: a resource manager without the start-up sequence.
+    static void SetResourceMgrForTests(std::unique_ptr<IResourceMgr> mgr);
 
 private:
     static void PumpEvents();

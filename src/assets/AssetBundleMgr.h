@@ -59,6 +59,28 @@ public:
     // onLoading) receives it. Called back at once when the bundle is cached.
     bool GetAssetBundleAsync(const std::string& bundleName, const BundleAction& onLoadEnd, const BundleAction& onLoading = {});
 
+    // Asset-level requests (AssetBundleMgrRequests.cpp).
+    using IResourceMgr::LoadAssetBundle;
+    bool LoadAsset(const std::string& filePath, const ObjectCallback& onLoadEnd) override;
+    bool LoadAssetInBundle(const std::string& assetName, const std::string& bundleName, const ObjectCallback& onLoadEnd) override;
+    bool LoadSpriteInAtlas(const std::string& assetName, const std::string& bundleName, const SpriteCallback& onLoadEnd) override;
+    std::shared_ptr<engine::Sprite> LoadSpriteInAtlasImmediately(const std::string& assetName, const std::string& bundleName) override;
+    engine::AssetPtr LoadAssetImmediately(const std::string& filePath) override;
+    engine::AssetPtr LoadAssetInBundleImmediately(const std::string& assetName, const std::string& bundleName) override;
+    bool LoadSpriteAsset(const std::string& filePath, const SpriteCallback& onLoadEnd) override;
+    std::shared_ptr<engine::Sprite> LoadSpriteAssetImmediately(const std::string& filePath) override;
+    void UnloadSpriteAsset(const std::string& filePath, std::int32_t refCnt) override;
+    bool LoadAssetBundle(const std::string& bundleName, const DoneCallback& onLoadEnd) override;
+    bool LoadSceneBundle(const std::string& filePath, const DoneCallback& onLoadEnd) override;
+    bool LoadTextAsset(const std::string& filePath, const TextCallback& onLoadEnd);
+    std::shared_ptr<engine::TextAsset> LoadTextAssetImmediately(const std::string& filePath);
+
+    // For inspection (tests, diagnostics): the sprite-cache record of a bundle, the scene request of a
+    // bundle, the free records of the sprite-cache pool.
+    const TextureAsset* GetTextureAsset(const std::string& bundleName) const;
+    const LoadRequest* GetSceneRequest(const std::string& bundleName) const;
+    int TextureAssetPoolCount() const { return _textureAssetPool ? _textureAssetPool->Count() : 0; }
+
     // For inspection (tests, diagnostics): whether a loader for the bundle is running.
     bool IsLoading(const std::string& bundleName) const { return _assetbundleloadingMap.count(bundleName) != 0; }
 
@@ -67,6 +89,10 @@ private:
     engine::Routine OpenOverFrames(std::shared_ptr<AssetBundleLoader> loader);
     void FailLoader(const std::string& bundleName);
     std::shared_ptr<engine::AssetBundle> OpenAtOnce(const std::string& bundleName, std::set<std::string>& opening);
+    bool RequestAsset(const std::string& assetName, const std::string& bundleName, const ObjectCallback& onLoadEnd);
+    engine::AssetPtr LoadAtOnce(const std::string& assetName, const std::string& bundleName, engine::AssetType* type);
+    void AddToSpriteCache(const std::string& bundleName, std::shared_ptr<engine::Texture> texture, std::shared_ptr<engine::Sprite> sprite);
+    void OnSceneBundleLoaded(const std::shared_ptr<LoadRequest>& request, const std::shared_ptr<engine::AssetBundle>& bundle);
 
     std::unordered_map<std::string, std::shared_ptr<AssetBundleLoader>> _assetbundleloadingMap;
     std::shared_ptr<engine::AssetBundleManifest> _bundleManifest;

@@ -6,9 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/Asset.h"
+#include "engine/Delegate.h"
+
 namespace engine {
 class AssetBundle;
 class AssetBundleManifest;
+class Sprite;
+class TextAsset;
 } // namespace engine
 
 namespace halvor {
@@ -32,6 +37,30 @@ public:
     // The name with ".content" appended unless it already ends so; no other change.
     virtual std::string GetBundleFileName(const std::string& bundleName) = 0;
     virtual std::shared_ptr<engine::AssetBundleManifest> AssetBundleManifest() = 0;
+
+    // Asset-level requests. Several-frames loads call back on a later frame (never on failure);
+    // at-once loads return nothing on failure. A manager that serves only bundles refuses them.
+    using ObjectCallback = engine::Delegate<void(engine::AssetPtr)>;
+    using SpriteCallback = engine::Delegate<void(std::shared_ptr<engine::Sprite>)>;
+    using TextCallback = engine::Delegate<void(std::shared_ptr<engine::TextAsset>)>;
+    using DoneCallback = engine::Delegate<void()>;
+    virtual bool LoadAsset(const std::string& /*filePath*/, const ObjectCallback& /*onLoadEnd*/) { return false; }
+    virtual bool LoadAssetInBundle(const std::string& /*assetName*/, const std::string& /*bundleName*/, const ObjectCallback& /*onLoadEnd*/) {
+        return false;
+    }
+    virtual bool LoadSpriteInAtlas(const std::string& /*assetName*/, const std::string& /*bundleName*/, const SpriteCallback& /*onLoadEnd*/) {
+        return false;
+    }
+    virtual std::shared_ptr<engine::Sprite> LoadSpriteInAtlasImmediately(const std::string& /*assetName*/, const std::string& /*bundleName*/) {
+        return nullptr;
+    }
+    virtual engine::AssetPtr LoadAssetImmediately(const std::string& /*filePath*/) { return nullptr; }
+    virtual engine::AssetPtr LoadAssetInBundleImmediately(const std::string& /*assetName*/, const std::string& /*bundleName*/) { return nullptr; }
+    virtual bool LoadSpriteAsset(const std::string& /*filePath*/, const SpriteCallback& /*onLoadEnd*/) { return false; }
+    virtual std::shared_ptr<engine::Sprite> LoadSpriteAssetImmediately(const std::string& /*filePath*/) { return nullptr; }
+    virtual void UnloadSpriteAsset(const std::string& /*filePath*/, std::int32_t /*refCnt*/) {}
+    virtual bool LoadAssetBundle(const std::string& /*bundleName*/, const DoneCallback& /*onLoadEnd*/) { return false; }
+    virtual bool LoadSceneBundle(const std::string& /*filePath*/, const DoneCallback& /*onLoadEnd*/) { return false; }
 };
 
 } // namespace halvor

@@ -1,0 +1,9 @@
+// A marker component for scene objects made from loaded assets; it carries nothing.
+#pragma once
+#include "engine/Component.h"
+
+namespace halvor {
+
+class LoadAssetInfo : public engine::Component {};
+
+} // namespace halvor

@@ -1,0 +1,21 @@
+#include "assets/LocalResMgr.h"
+
+#include "engine/SceneObject.h"
+
+namespace halvor {
+
+bool LocalResMgr::LoadAssetBundle(const std::string&, const DoneCallback& onLoadEnd) {
+    if (onLoadEnd) onLoadEnd();
+    return true;
+}
+
+bool LocalResMgr::LoadSceneBundle(const std::string&, const DoneCallback& onLoadEnd) {
+    if (onLoadEnd) onLoadEnd();
+    return true;
+}
+
+void LocalResMgr::HideEntity(engine::SceneObject* gameObject, const std::any&) {
+    if (gameObject) engine::SceneObject::Destroy(gameObject);
+}
+
+} // namespace halvor

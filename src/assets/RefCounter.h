@@ -1,0 +1,22 @@
+// Holds one bundle reference for the scene object it sits on: when the object is destroyed, the
+// reference of its asset path goes back to the resource manager.
+#pragma once
+#include <string>
+
+#include "engine/Behaviour.h"
+
+namespace halvor {
+
+class RefCounter : public engine::Behaviour {
+public:
+    void SetFilePath(std::string filePath) { _filePath = std::move(filePath); }
+    const std::string& GetFilePath() const { return _filePath; }
+
+protected:
+    void OnDestroy() override;
+
+private:
+    std::string _filePath;
+};
+
+} // namespace halvor
