@@ -7,6 +7,7 @@
 #include "app/EventManager.h"
 #include "app/Events.h"
 #include "assets/AssetBundleMgr.h"
+#include "assets/LoadResource.h"
 #include "content_fixture.h"
 #include "engine/AssetBundleWriter.h"
 #include "engine/Material.h"
@@ -281,6 +282,30 @@ TEST_F(AssetBundleMgrTest, ADependencyCycleInTheManifestEnds) {
     ASSERT_TRUE(mgr.Init());
     EXPECT_TRUE(mgr.LoadAssetBundle("x"));
     EXPECT_TRUE(AssetBundleCache::IsInCache("y"));
+}
+
+} // namespace
+} // namespace assets_test
+
+namespace assets_test {
+namespace {
+
+class LoadResourceTest : public ContentFixture {};
+
+TEST_F(LoadResourceTest, EncodedFilesOpenPastTheHeaderOnly) {
+    Write("Base/A.txt", "a");
+    Build();
+    std::string path = BundleFile("base_a.content").string();
+    EXPECT_FALSE(halvor::Utility::LoadResource::LoadAssetBundle(path, false, 11)); // the header is not bundle data
+    auto bundle = halvor::Utility::LoadResource::LoadAssetBundle(path, true, 11);
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->Contains("A"));
+    bundle->Unload(true);
+    // Through the index: by key, and nothing for a key it does not list.
+    EXPECT_TRUE(halvor::ResourceFileMgr::LoadAssetBundle("asset/base_a.content"));
+    EXPECT_FALSE(halvor::ResourceFileMgr::LoadAssetBundle("asset/none.content"));
+    EXPECT_FALSE(halvor::ResourceFileMgr::LoadAssetBundleAsync("asset/none.content"));
+    EXPECT_EQ(LogCount("LoadAssetBundleAsync : asset/none.content"), 1);
 }
 
 } // namespace
