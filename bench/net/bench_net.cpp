@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GameServer.h"
@@ -44,7 +45,11 @@ struct ShellClient {
     void Exchange(int count) {
         const std::uint64_t target = received + count;
         for (int i = 0; i < count; ++i) client.SendBase(&packet);
-        while (received < target) client.Update();
+        // Yielding keeps the spinning step from starving the I/O thread on a busy machine.
+        while (received < target) {
+            client.Update();
+            if (received < target) std::this_thread::yield();
+        }
     }
 };
 
