@@ -95,16 +95,13 @@ std::shared_ptr<const BundleData> Parse(std::vector<std::uint8_t> bytes, std::ui
         error = "CRC mismatch";
         return nullptr;
     }
-    Reader head(bytes);
-    std::uint8_t magic[4];
-    for (auto& m : magic)
-        if (!head.U8(m)) break;
-    std::uint16_t version = 0, reserved = 0;
-    std::uint32_t tableSize = 0;
-    if (bytes.size() < 12 || std::memcmp(magic, kMagic, 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), kMagic, 4) != 0) {
         error = "not a bundle (bad magic)";
         return nullptr;
     }
+    Reader head(std::span<const std::uint8_t>(bytes).subspan(4));
+    std::uint16_t version = 0, reserved = 0;
+    std::uint32_t tableSize = 0;
     head.U16(version);
     head.U16(reserved);
     head.U32(tableSize);
