@@ -241,12 +241,12 @@ void Objects_Baseline(benchmark::State& state) {
         for (int k = 0; k < kPerName; ++k) idle[names[n]].push_back(&targets[n * kPerName + k]);
     int next = 0;
     Measure(state, 1, [&] {
-        const std::string& name = names[next++ % kNames];
-        auto& list = idle.find(name)->second;
+        // One lookup by name; the object goes back to the list it came from.
+        auto& list = idle.find(names[next++ % kNames])->second;
         int* target = list.back();
         list.pop_back();
         benchmark::DoNotOptimize(target);
-        idle.find(name)->second.push_back(target);
+        list.push_back(target);
     });
 }
 
