@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "script/LuaState.h"
 #include "script/binding/Class.h"
@@ -63,28 +65,36 @@ BENCHMARK(BM_RawCFunction);
 BENCHMARK(BM_BoundStaticMethod);
 BENCHMARK(BM_BoundMethod);
 
-// Prints the bound/raw ratio after the regular report.
+// Prints the ratios after the regular report: bound calls beside the raw function, script loading
+// beside zlib's inflate alone (ScriptLoadBench.cpp).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            double ns = run.GetAdjustedRealTime() / kCallsPerRun;
-            if (run.benchmark_name() == "BM_RawCFunction") raw_ = ns;
-            if (run.benchmark_name() == "BM_BoundStaticMethod") bound_ = ns;
-            if (run.benchmark_name() == "BM_BoundMethod") method_ = ns;
-        }
+        for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (raw_ > 0 && bound_ > 0)
+        double raw = Per("BM_RawCFunction", kCallsPerRun), bound = Per("BM_BoundStaticMethod", kCallsPerRun),
+               method = Per("BM_BoundMethod", kCallsPerRun);
+        if (raw > 0 && bound > 0)
             std::printf("raw lua_CFunction %.1f ns/call, bound static method %.1f ns/call, ratio %.2f "
                         "(object method %.1f ns/call, ratio %.2f)\n",
-                        raw_, bound_, bound_ / raw_, method_, method_ / raw_);
+                        raw, bound, bound / raw, method, method / raw);
+        double inflate = Per("BM_ZlibInflate", 1), gunzip = Per("BM_ScriptDecodeGunzip", 1),
+               load = Per("BM_ScriptDecodeGunzipLoad", 1);
+        if (inflate > 0 && gunzip > 0 && load > 0)
+            std::printf("zlib inflate %.1f us, decode + gunzip %.1f us (ratio %.2f), decode + gunzip + load %.1f us "
+                        "(ratio %.2f)\n",
+                        inflate / 1000, gunzip / 1000, gunzip / inflate, load / 1000, load / inflate);
     }
 
 private:
-    double raw_ = 0, bound_ = 0, method_ = 0;
+    double Per(const std::string& name, int count) const {
+        auto it = times_.find(name);
+        return it == times_.end() ? 0 : it->second / count;
+    }
+    std::map<std::string, double> times_;
 };
 
 } // namespace
