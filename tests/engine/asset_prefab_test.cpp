@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/Prefab.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 
 namespace {
@@ -119,6 +120,27 @@ TEST_F(AssetPrefabTest, MalformedTemplatesAreRefused) {
         EXPECT_FALSE(error.empty());
     }
     EXPECT_FALSE(Instantiate(static_cast<const Prefab*>(nullptr)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AssetScene, OpeningASceneReplacesTheRootsNotKept) {
+    engine::Log::SetEcho(false);
+    engine::Player player(engine::ClockKind::Manual);
+    auto* kept = engine::SceneObject::Create("Kept");
+    engine::SceneObject::KeepAcrossSceneLoads(kept);
+    engine::SceneObject::Create("Old");
+    auto scene = engine::Scene::Parse("Town", R"({"roots":[{"name":"TownRoot","children":[{"name":"Ground"}]},{"name":"Sky"}]})");
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(scene->Open());
+    EXPECT_EQ(player.sceneName(), "Town");
+    std::vector<std::string> names;
+    for (auto* root : player.RootObjects()) names.push_back(root->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Kept", "TownRoot", "Sky"}));
+    EXPECT_NE(engine::SceneObject::Find("TownRoot/Ground"), nullptr);
+    EXPECT_FALSE(engine::Scene::Parse("Bad", R"({"roots":{}})"));
 }
 
 } // namespace
