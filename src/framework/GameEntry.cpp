@@ -6,6 +6,7 @@
 #include "framework/EventComponent.h"
 #include "framework/ObjectPoolComponent.h"
 #include "framework/OrinComponent.h"
+#include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
 
 namespace halvor::OrinFramework {
@@ -40,6 +41,7 @@ void GameEntry::UnregisterComponent(OrinComponent* component) {
 void GameEntry::InitComponents() {
     // In the fixed order resource load, entity, object pool, download, web request, timer, event, web
     // texture; the builders of the components not yet in this folder add their line in its place.
+    s_ResourceLoad = GetComponent<ResourceLoadComponent>();
     s_ObjectPool = GetComponent<ObjectPoolComponent>();
     s_Timer = GetComponent<TimerComponent>();
     s_Event = GetComponent<EventComponent>();
