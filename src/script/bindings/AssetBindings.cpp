@@ -2,6 +2,7 @@
 #include "assets/AssetBundleMgr.h"
 #include "assets/PathUtils.h"
 #include "engine/AssetBundle.h"
+#include "engine/Sprite.h"
 #include "engine/TextAsset.h"
 #include "script/ScriptNames.h"
 #include "script/binding/Class.h"
@@ -20,6 +21,7 @@ void BindEngineAssets(lua_State* L) {
         .Base<engine::Asset>()
         .Property("text", &engine::TextAsset::text)
         .Property("bytes", [](const engine::TextAsset& t) { return std::string(t.bytes().begin(), t.bytes().end()); });
+    lua::Class<engine::Sprite>(L, EngineName("Sprite")).Base<engine::Asset>();
     lua::Class<engine::AssetBundle>(L, EngineName("AssetBundle"))
         .Property("name", &engine::AssetBundle::name)
         .Property("isLoaded", &engine::AssetBundle::isLoaded)

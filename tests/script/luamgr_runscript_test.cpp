@@ -1,0 +1,89 @@
+// `halvor --run-script FILE [args]`: exit status, arguments, require next to FILE, the frame loop while
+// something is pending, AppMgr.Quit and the frame limit.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+class RunScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("halvor-runscript-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "package");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+
+    // Runs the executable; returns the exit status and keeps the output in output_.
+    int Run(const std::string& script, const std::string& extra = "") {
+        const std::string command = std::string(HALVOR_EXECUTABLE) + " --data-dir " + (dir_ / "app").string() +
+                                    " --persistent-dir " + (dir_ / "persistent").string() + " --package-dir " +
+                                    (dir_ / "package").string() + " --run-script " + (dir_ / script).string() + " " +
+                                    extra + " 2>&1";
+        output_.clear();
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (!pipe) return -1;
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe)) output_ += buffer;
+        int status = ::pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    bool Printed(const std::string& text) const { return output_.find(text) != std::string::npos; }
+
+    std::filesystem::path dir_;
+    std::string output_;
+};
+
+TEST_F(RunScriptTest, RunsTheFileWithItsArgumentsAndModulesNextToIt) {
+    Write("helper.lua", "return { answer = 42 }");
+    Write("main.lua", "local a, b = ... print('args ' .. a .. ' ' .. b .. ' ' .. #arg) "
+                      "print('answer ' .. require('helper').answer) print('cjson ' .. require('cjson').encode({1}))");
+    EXPECT_EQ(Run("main.lua", "-- one two"), 0) << output_;
+    EXPECT_TRUE(Printed("args one two 2")) << output_;
+    EXPECT_TRUE(Printed("answer 42")) << output_;
+    EXPECT_TRUE(Printed("cjson [1]")) << output_;
+}
+
+TEST_F(RunScriptTest, AnErrorGivesANonZeroStatus) {
+    Write("bad.lua", "error('broken on purpose')");
+    EXPECT_EQ(Run("bad.lua"), 1);
+    EXPECT_TRUE(Printed("broken on purpose")) << output_;
+    Write("syntax.lua", "this is not lua");
+    EXPECT_EQ(Run("syntax.lua"), 1);
+    EXPECT_EQ(Run("missing.lua"), 1);
+}
+
+TEST_F(RunScriptTest, KeepsTheFrameLoopUntilTheScriptQuits) {
+    Write("timers.lua", R"(
+        local ticks = 0
+        OrinFramework.GameEntry.Timer:AddTimer(0, 0.02, 0, function()
+            ticks = ticks + 1
+            if ticks == 3 then print('three ticks') AppMgr.Quit() end
+        end)
+        coroutine.start(function() coroutine.step(2) print('routine resumed') end)
+    )");
+    EXPECT_EQ(Run("timers.lua", "--frames 600"), 0) << output_;
+    EXPECT_TRUE(Printed("three ticks")) << output_;
+    EXPECT_TRUE(Printed("routine resumed")) << output_;
+}
+
+TEST_F(RunScriptTest, TheFrameLimitEndsAPendingScript) {
+    Write("forever.lua", "frames = 0 function Update() frames = frames + 1 if frames == 5 then print('five frames') end end");
+    EXPECT_EQ(Run("forever.lua", "--frames 10"), 0) << output_;
+    EXPECT_TRUE(Printed("five frames")) << output_;
+    Write("short.lua", "frames = 0 function Update() frames = frames + 1 if frames == 50 then print('fifty frames') end end");
+    EXPECT_EQ(Run("short.lua", "--frames 10"), 0) << output_;
+    EXPECT_FALSE(Printed("fifty frames")) << output_;
+}
+
+} // namespace
