@@ -269,6 +269,17 @@ TEST(WordFilterFile, DamagedFilesAreRefused)
     EXPECT_TRUE(good.ContainsAny("ab"));
 }
 
+TEST(WordFilterFile, CategoryFilterWithoutCategoriesLoads)
+{
+    // Taken as stored: words without a category entry satisfy only the empty flag.
+    FileImage f = AbAndB();
+    f.blacklistOn = true;
+    IllegalWordsSearch search;
+    search.Load(f.Build());
+    EXPECT_FALSE(search.ContainsAny("ab"));
+    EXPECT_EQ(Describe(search.FindAll("ab", 0)), (std::vector<std::string>{"ab@0-1"}));
+}
+
 TEST(WordFilterFile, DamagedCountsAreRefused)
 {
     const Bytes good = AbAndB().Build();
