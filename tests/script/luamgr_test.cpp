@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptHostFixture.h"
+#include "app/AppBehaviour.h"
 #include "app/AppMgr.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
@@ -307,6 +308,26 @@ TEST_F(LuaMgrTest, TheApplicationManagerStartsAndStopsTheScripts) {
     ASSERT_NE(mgr, nullptr);
     player.Step();
     EXPECT_EQ(Global(*mgr, "mainCalls"), 1);
+    halvor::AppMgr::Despose();
+    EXPECT_EQ(mgr->State(), nullptr);
+}
+
+TEST_F(LuaMgrTest, TheBootedShellRunsMainTwoFramesAfterTheResourcesAndOneFrameAfterTheBundles) {
+    GameScripts();
+    BuildPackage();
+    halvor::RegisterScriptServices();
+    engine::SceneObject::Create("App")->AddComponent<halvor::AppBehaviour>();
+    player.Step(); // the start event: resources ready, the script start is two frames away
+    player.StepFrames(2);
+    auto* mgr = dynamic_cast<LuaMgr*>(halvor::AppMgr::ScriptManager());
+    ASSERT_NE(mgr, nullptr);
+    EXPECT_EQ(halvor::LuaFileUtils::Instance().SearchBundleCount(), 4u);
+    EXPECT_EQ(Global(*mgr, "mainCalls"), -1);
+    player.Step();
+    EXPECT_EQ(Global(*mgr, "mainCalls"), 1);
+    player.StepFrames(5);
+    EXPECT_EQ(Global(*mgr, "mainCalls"), 1);
+    EXPECT_EQ(Global(*mgr, "updates"), 5);
     halvor::AppMgr::Despose();
     EXPECT_EQ(mgr->State(), nullptr);
 }
