@@ -55,6 +55,7 @@ void HostBridge::DeliverMessages() {
     std::deque<std::tuple<std::string, std::string, std::string>> pending;
     {
         std::lock_guard lock(State().mutex);
+        if (State().messages.empty()) return; // idle frames stay free of allocations
         pending.swap(State().messages);
     }
     for (auto& [objectName, method, message] : pending)
