@@ -212,7 +212,7 @@ TEST_F(LuaMgrTest, DeveloperHooksRunAgainstContentScripts) {
 
     mgr.GC();
     bool printed = false;
-    for (auto& line : infos) printed = printed || line.rfind("kkkkkk1 : ", 0) == 0 && line.find(" ,") != std::string::npos;
+    for (auto& line : infos) printed = printed || (line.rfind("kkkkkk1 : ", 0) == 0 && line.find(" ,") != std::string::npos);
     EXPECT_TRUE(printed);
     mgr.PrintLua();
     bool viaLog = false;
