@@ -31,9 +31,11 @@ bool IsAsciiLetterOrDigit(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// Per-position marks of a scan: the character took a transition, and it is an ASCII letter or digit.
+// Per-position marks of a scan: the character took a transition, it is an ASCII letter or digit,
+// and (for Replace) it lies inside an accepted match.
 constexpr std::uint8_t Consumed = 1;
 constexpr std::uint8_t AsciiAlnum = 2;
+constexpr std::uint8_t Masked = 4;
 
 // Per-thread scratch for queries, so that a query allocates nothing once the buffers have grown
 // to the longest text seen.
@@ -42,23 +44,6 @@ struct ScanScratch {
     std::vector<std::uint8_t> marks;
 };
 thread_local ScanScratch t_scratch;
-
-// Code units of text that is already decoded.
-class Utf16Source {
-public:
-    explicit Utf16Source(std::u16string_view text) : _text(text) {}
-    bool Next(char16_t& unit)
-    {
-        if (_i == _text.size()) return false;
-        unit = _text[_i++];
-        return true;
-    }
-    std::size_t MaxUnits() const { return _text.size() - _i; }
-
-private:
-    std::u16string_view _text;
-    std::size_t _i = 0;
-};
 
 // Where an accepted match of a word of `length` code units ending at `end` starts, or -1. Only
 // characters that moved the automaton count towards the length, so skipped and repeated ones
@@ -200,9 +185,10 @@ bool IllegalWordsSearch::Evaluate(std::int32_t list, int end, bool gluedAfter, c
     return false;
 }
 
-template <class Source, class Sink>
-void IllegalWordsSearch::Scan(Source source, std::int32_t flag, Sink&& sink) const
+template <class Sink>
+void IllegalWordsSearch::Scan(std::string_view text, std::int32_t flag, Sink&& sink) const
 {
+    Utf8Reader source(text);
     auto& buffer = t_scratch.marks;
     if (buffer.size() < source.MaxUnits()) buffer.resize(source.MaxUnits());
     std::uint8_t* marks = buffer.data();
@@ -267,7 +253,7 @@ bool IllegalWordsSearch::ContainsAny(std::string_view text, std::int32_t flag) c
 {
     RequireReady();
     bool found = false;
-    Scan(Utf8Reader(text), flag, [&](std::int32_t, int, int) {
+    Scan(text, flag, [&](std::int32_t, int, int) {
         found = true;
         return Next::Stop;
     });
@@ -283,7 +269,7 @@ std::optional<IllegalWordsSearchResult> IllegalWordsSearch::FindFirst(std::strin
 {
     RequireReady();
     std::optional<IllegalWordsSearchResult> first;
-    Scan(Utf8Reader(text), flag, [&](std::int32_t word, int start, int end) {
+    Scan(text, flag, [&](std::int32_t word, int start, int end) {
         first = MakeResult(word, start, end, text);
         return Next::Stop;
     });
@@ -299,7 +285,7 @@ std::vector<IllegalWordsSearchResult> IllegalWordsSearch::FindAll(std::string_vi
 {
     RequireReady();
     std::vector<IllegalWordsSearchResult> all;
-    Scan(Utf8Reader(text), flag, [&](std::int32_t word, int start, int end) {
+    Scan(text, flag, [&](std::int32_t word, int start, int end) {
         all.push_back(MakeResult(word, start, end, text));
         return Next::Continue;
     });
@@ -314,16 +300,21 @@ std::vector<IllegalWordsSearchResult> IllegalWordsSearch::FindAll(std::string_vi
 std::string IllegalWordsSearch::Replace(std::string_view text, char16_t replaceChar, std::int32_t flag) const
 {
     RequireReady();
-    Utf16Codec::FromUtf8(text, t_scratch.text);
-    const std::u16string_view source = t_scratch.text;
-    std::u16string masked;
-    Scan(Utf16Source(source), flag, [&](std::int32_t, int start, int end) {
-        if (masked.empty()) masked.assign(source); // copy only when there is something to mask
-        for (int k = start; k <= end; ++k) masked[k] = replaceChar;
+    // Matches only mark their characters; the text is decoded and rebuilt only when one was found.
+    bool masked = false;
+    Scan(text, flag, [&](std::int32_t, int start, int end) {
+        std::uint8_t* marks = t_scratch.marks.data();
+        for (int k = start; k <= end; ++k) marks[k] |= Masked;
+        masked = true;
         return Next::NextList;
     });
-    if (masked.empty()) return std::string(text);
-    return Utf16Codec::ToUtf8(masked);
+    if (!masked) return std::string(text);
+    std::u16string& wide = t_scratch.text;
+    Utf16Codec::FromUtf8(text, wide);
+    const std::uint8_t* marks = t_scratch.marks.data();
+    for (std::size_t k = 0; k < wide.size(); ++k)
+        if (marks[k] & Masked) wide[k] = replaceChar;
+    return Utf16Codec::ToUtf8(wide);
 }
 
 std::string IllegalWordsSearch::Replace(std::string_view text, char16_t replaceChar, BlacklistType type) const
