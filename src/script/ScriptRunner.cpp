@@ -10,7 +10,11 @@
 #include "engine/Preferences.h"
 #include "engine/SceneObject.h"
 #include "engine/ThreadPool.h"
+#include "framework/EntityComponent.h"
+#include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
+#include "framework/ObjectPoolComponent.h"
+#include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
 #include "hotupdate/ResourceFileMgr.h"
 #include "script/LuaFileUtils.h"
@@ -88,8 +92,13 @@ int RunScriptFile(const std::string& file, const std::vector<std::string>& args,
         engine::Player player(engine::ClockKind::Real);
         player.LoadScene("Start");
         ResourceFileMgr::Init();
+        // The framework components the game's scene would carry.
         engine::SceneObject* framework = engine::SceneObject::Create("GameFramework");
         engine::SceneObject::KeepAcrossSceneLoads(framework);
+        framework->AddComponent<OrinFramework::EventComponent>();
+        framework->AddComponent<OrinFramework::ObjectPoolComponent>();
+        framework->AddComponent<OrinFramework::ResourceLoadComponent>();
+        framework->AddComponent<OrinFramework::EntityComponent>()->SetRootInstance(framework->transform());
         framework->AddComponent<OrinFramework::TimerComponent>();
 
         auto state = std::make_unique<LuaState>();

@@ -9,6 +9,8 @@
 #include "engine/SceneObject.h"
 #include "framework/TimerComponent.h"
 #include "script/ScriptRuntime.h"
+#include "script/binding/Any.h"
+#include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
 
 namespace {
@@ -137,7 +139,8 @@ TEST_F(BindingsTest, EverySubsystemIsReachable) {
     for (const char* name :
          {"AppBehaviour", "AppMgr", "AppConst", "LuaConst", "DateUtils", "FixedMath", "IdUtils", "MathUtils", "RandomHelper",
           "ToolsUtil", "EncryptUtils", "GzipUtils", "FileUtils", "AssetBundleMgr", "PathUtils", "OrinFramework.GameEntry",
-          "OrinFramework.OrinComponent", "OrinFramework.TimerComponent", "LuaMgr", "NetUtils", "HttpHelper",
+          "OrinFramework.OrinComponent", "OrinFramework.TimerComponent", "OrinFramework.ResourceLoadComponent",
+          "OrinFramework.EntityComponent", "OrinFramework.Entity", "LocalResMgr", "RefCounter", "AltasUtils", "LuaMgr", "NetUtils", "HttpHelper",
           "SDK.SDKWrapper", "SdkUtils", "SensitiveWordUtils", "StringUtils", "Engine.SceneObject", "Engine.Transform",
           "Engine.Vector3", "Engine.Color", "Engine.Time", "Engine.Log", "Engine.Application"})
         EXPECT_EQ(Eval(std::string("type(") + name + ")"), "table") << name;
@@ -145,6 +148,13 @@ TEST_F(BindingsTest, EverySubsystemIsReachable) {
     EXPECT_NE(ErrorOf("StringUtils.ParseDictionary('a:1|a:2')"), "");
     EXPECT_EQ(Eval("SDK.SDKWrapper.Instance.ChannelName ~= nil"), "true");
     EXPECT_EQ(Eval("type(LuaMgr())"), "userdata");
+}
+
+TEST_F(BindingsTest, UserDataComesBackAsTheSameLuaValue) {
+    halvor::lua::StaticClass(L(), "Echo").StaticMethod("Any", [](const std::any& value) { return value; });
+    EXPECT_EQ(Eval("(function() local t = {} return Echo.Any(t) == t end)()"), "true");
+    EXPECT_EQ(Eval("Echo.Any('text')"), "text");
+    EXPECT_EQ(Eval("Echo.Any(nil)"), "nil");
 }
 
 } // namespace

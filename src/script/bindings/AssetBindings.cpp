@@ -1,7 +1,12 @@
 // Asset bundles: the resource manager and the engine's bundles and assets it hands out.
+#include "assets/AltasUtils.h"
 #include "assets/AssetBundleMgr.h"
+#include "assets/LocalResMgr.h"
+#include "assets/RefCounter.h"
+#include "engine/Texture.h"
 #include "assets/PathUtils.h"
 #include "engine/AssetBundle.h"
+#include "engine/SceneObject.h"
 #include "engine/Sprite.h"
 #include "engine/TextAsset.h"
 #include "script/ScriptNames.h"
@@ -21,6 +26,7 @@ void BindEngineAssets(lua_State* L) {
         .Base<engine::Asset>()
         .Property("text", &engine::TextAsset::text)
         .Property("bytes", [](const engine::TextAsset& t) { return std::string(t.bytes().begin(), t.bytes().end()); });
+    lua::Class<engine::Texture>(L, EngineName("Texture")).Base<engine::Asset>();
     lua::Class<engine::Sprite>(L, EngineName("Sprite")).Base<engine::Asset>();
     lua::Class<engine::AssetBundle>(L, EngineName("AssetBundle"))
         .Property("name", &engine::AssetBundle::name)
@@ -43,7 +49,20 @@ void BindAssets(lua_State* L) {
         .Method("Reset", &IResourceMgr::Reset)
         .Method("Clear", &IResourceMgr::Clear)
         .Method("GetBundleFile", &IResourceMgr::GetBundleFile)
-        .Method("GetBundleFileName", &IResourceMgr::GetBundleFileName);
+        .Method("GetBundleFileName", &IResourceMgr::GetBundleFileName)
+        .Method("LoadAsset", &IResourceMgr::LoadAsset)
+        .Method("LoadAssetInBundle", &IResourceMgr::LoadAssetInBundle)
+        .Method("LoadSpriteInAtlas", &IResourceMgr::LoadSpriteInAtlas)
+        .Method("LoadSpriteInAtlasImmediately", &IResourceMgr::LoadSpriteInAtlasImmediately)
+        .Method("LoadAssetImmediately", &IResourceMgr::LoadAssetImmediately)
+        .Method("LoadAssetInBundleImmediately", &IResourceMgr::LoadAssetInBundleImmediately)
+        .Method("LoadSpriteAsset", &IResourceMgr::LoadSpriteAsset)
+        .Method("LoadSpriteAssetImmediately", &IResourceMgr::LoadSpriteAssetImmediately)
+        .Method("UnloadSpriteAsset", &IResourceMgr::UnloadSpriteAsset)
+        .Method("LoadAssetBundle", [](IResourceMgr& m, const std::string& name, const IResourceMgr::DoneCallback& onLoadEnd) {
+            return m.LoadAssetBundle(name, onLoadEnd);
+        })
+        .Method("LoadSceneBundle", &IResourceMgr::LoadSceneBundle);
     lua::Class<AssetBundleMgr>(L, "AssetBundleMgr")
         .Base<IResourceMgr>()
         .Method("Init", &AssetBundleMgr::Init)
@@ -52,7 +71,24 @@ void BindAssets(lua_State* L) {
             return m.GetAssetBundleAsync(name, onLoadEnd);
         })
         .Method("GetAssetBundleAsync", &AssetBundleMgr::GetAssetBundleAsync)
-        .Method("IsLoading", &AssetBundleMgr::IsLoading);
+        .Method("IsLoading", &AssetBundleMgr::IsLoading)
+        .Method("LoadTextAsset", &AssetBundleMgr::LoadTextAsset)
+        .Method("LoadTextAssetImmediately", &AssetBundleMgr::LoadTextAssetImmediately);
+    lua::Class<LocalResMgr>(L, "LocalResMgr")
+        .Base<IResourceMgr>()
+        .Constructor<>()
+        .Method("Init", &LocalResMgr::Init)
+        .Method("LoadAssetWithBundleImmediately", &LocalResMgr::LoadAssetWithBundleImmediately)
+        .Method("ShowEntity", [](LocalResMgr& m, const std::string& path, const LocalResMgr::ShowCallback& cb) { m.ShowEntity(path, cb); })
+        .Method("ShowEntity", [](LocalResMgr& m, const std::string& path, const std::string& group, const LocalResMgr::ShowCallback& cb) {
+            m.ShowEntity(path, group, cb);
+        })
+        .Method("HideEntity", [](LocalResMgr& m, engine::SceneObject* o) { m.HideEntity(o, {}); });
+    lua::Class<RefCounter>(L, "RefCounter")
+        .Base<engine::Behaviour>()
+        .Method("SetFilePath", &RefCounter::SetFilePath)
+        .Method("GetFilePath", &RefCounter::GetFilePath);
+    lua::StaticClass(L, "AltasUtils").StaticMethod("CreateSpriteFromTexture", &AltasUtils::CreateSpriteFromTexture);
     lua::StaticClass(L, "PathUtils")
         .Constant("OnlinePrefix", PathUtils::OnlinePrefix)
         .Constant("MorvaPrefix", PathUtils::MorvaPrefix)

@@ -48,6 +48,22 @@ function Main()
         Log("resource: no resource manager in this run")
     end
 
+    -- An entity shown from its bundle, then hidden back into its group's pool.
+    local entities = OrinFramework.GameEntry.Entity
+    if entities and mgr then
+        entities:AddEntityGroupForLua("Hero", 4, 0, 60, 60)
+        entities:ShowEntity("Prefabs/Hero", "Hero", function(hero, userData)
+            Log("entity: shown", hero.name, "with", userData, "children", hero.transform.childCount)
+            coroutine.start(function()
+                coroutine.wait(0.5)
+                entities:HideEntity(hero)
+                Log("entity: hidden, active", hero.activeSelf)
+            end)
+        end, "the first hero")
+    else
+        Log("entity: no entity component or resource manager in this run")
+    end
+
     -- Timers from the framework, and a routine on the frame clock.
     local timers = OrinFramework.GameEntry.Timer
     if timers then
