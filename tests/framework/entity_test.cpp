@@ -130,10 +130,16 @@ TEST_F(EntityTest, HidingBeforeTheBundleOpensDropsTheLoad) {
 }
 
 TEST_F(EntityTest, HidingWhileTheTemplateLoadsPoolsTheInstanceUnseen) {
+    bool open = false;
+    loader_->PreloadAssetBundle(X, [&](const std::string&) { open = true; });
+    ASSERT_TRUE(StepUntil([&] { return open; }));
     Shown shown;
     const int id = entities_->ShowEntity("Views/X", "ui", Handler(shown));
-    ASSERT_TRUE(StepUntil([&] { return AssetBundleCache::IsInCache(X); })); // the template is on its way
-    entities_->HideEntity(id);
+    // Both bundle stages finish in the next frame, in this order: the entity's handler asks for the
+    // template, then this one hides the entity.
+    loader_->PreloadAssetBundle(X, [&](const std::string&) { entities_->HideEntity(id); });
+    Step();
+    EXPECT_EQ(LogCount("ToCloseLoadingEntity : " + std::to_string(id) + " "), 1);
     ASSERT_TRUE(StepUntil([&] { return LogCount("ToCloseLoadingEntity : X") == 1; }));
     Step();
     EXPECT_EQ(shown.calls, 0);
