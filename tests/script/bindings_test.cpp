@@ -140,7 +140,10 @@ TEST_F(BindingsTest, EverySubsystemIsReachable) {
          {"AppBehaviour", "AppMgr", "AppConst", "LuaConst", "DateUtils", "FixedMath", "IdUtils", "MathUtils", "RandomHelper",
           "ToolsUtil", "EncryptUtils", "GzipUtils", "FileUtils", "AssetBundleMgr", "PathUtils", "OrinFramework.GameEntry",
           "OrinFramework.OrinComponent", "OrinFramework.TimerComponent", "OrinFramework.ResourceLoadComponent",
-          "OrinFramework.EntityComponent", "OrinFramework.Entity", "LocalResMgr", "RefCounter", "AltasUtils", "LuaMgr", "NetUtils", "HttpHelper",
+          "OrinFramework.EntityComponent", "OrinFramework.Entity", "LocalResMgr", "RefCounter", "AltasUtils", "LuaMgr",
+          "MonoDelegateView", "MonoTriggerView", "MonoTriggerStayView", "MonoColliderView", "MonoColliderStayView",
+          "AnimaEventView", "MonoGameObjectGot", "AnimaClipAsset", "AnimatorUtils", "LuaBehaviour", "Engine.Animator",
+          "Engine.Collider", "Engine.Collision", "NetUtils", "HttpHelper",
           "SDK.SDKWrapper", "SdkUtils", "SensitiveWordUtils", "StringUtils", "Engine.SceneObject", "Engine.Transform",
           "Engine.Vector3", "Engine.Color", "Engine.Time", "Engine.Log", "Engine.Application"})
         EXPECT_EQ(Eval(std::string("type(") + name + ")"), "table") << name;
@@ -148,6 +151,44 @@ TEST_F(BindingsTest, EverySubsystemIsReachable) {
     EXPECT_NE(ErrorOf("StringUtils.ParseDictionary('a:1|a:2')"), "");
     EXPECT_EQ(Eval("SDK.SDKWrapper.Instance.ChannelName ~= nil"), "true");
     EXPECT_EQ(Eval("type(LuaMgr())"), "userdata");
+}
+
+TEST_F(BindingsTest, SceneCallbackAdaptersCallScriptFunctions) {
+    Run(R"(
+        calls = {}
+        local object = Engine.SceneObject.New("Viewed")
+        local view = object:AddComponent("MonoDelegateView")
+        view.OnEnableAction = function() calls[#calls + 1] = "enable" end
+        view.OnDisableAction = function() calls[#calls + 1] = "disable" end
+        view.OnDestroyAction = function() calls[#calls + 1] = "destroy" end
+        object:SetActive(false)
+        object:SetActive(true)
+        sameView = object:GetComponent("MonoDelegateView") == view
+
+        local events = object:AddComponent("AnimaEventView")
+        events.OnEnterAnimaAction = function(state) calls[#calls + 1] = "enter " .. state end
+        object:SendMessage("OnEnterAnima", "Attack")
+
+        local list = object:AddComponent("MonoGameObjectGot")
+        list.GameObjects = { object, Engine.SceneObject.New("Other") }
+        secondName = list:GetByIndex(1).name
+        pastEnd = list:GetByIndex(2)
+        overrideOfNothing = AnimatorUtils.SetAnimatorOverrideController(nil)
+        viewed = object
+    )");
+    EXPECT_EQ(Eval("sameView"), "true");
+    EXPECT_EQ(Eval("secondName"), "Other");
+    EXPECT_EQ(Eval("pastEnd"), "nil");
+    EXPECT_EQ(Eval("overrideOfNothing"), "nil");
+    Run("Engine.SceneObject.Destroy(viewed)");
+    player.Step();
+    EXPECT_EQ(Eval("table.concat(calls, ',')"), "disable,enable,enter Attack,disable,destroy");
+    EXPECT_NE(ErrorOf("Engine.SceneObject.New('x'):AddComponent('OrinFramework.TimerComponent')").find("cannot add"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf("Engine.SceneObject.New('x'):AddComponent('NoSuchThing')").find("unknown component type"),
+              std::string::npos);
+    EXPECT_EQ(Eval("Engine.SceneObject.New('y'):GetComponent('NoSuchThing')"), "nil");
+    EXPECT_EQ(Eval("Engine.SceneObject.New('z'):GetComponent('Engine.Transform') ~= nil"), "true");
 }
 
 TEST_F(BindingsTest, UserDataComesBackAsTheSameLuaValue) {

@@ -15,6 +15,7 @@
 #include "script/LuaMgr.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
+#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
@@ -52,6 +53,8 @@ void BindLifecycle(lua_State* L) {
         .Property("m_CameraObject", [](const AppBehaviour& b) { return Lock(b.m_CameraObject); },
                   [](AppBehaviour& b, engine::SceneObject* o) { b.m_CameraObject = WeakOf(o); })
         .Field("m_RenderPipelineAssets", &AppBehaviour::m_RenderPipelineAssets);
+
+    ComponentTypes::Register<AppBehaviour>("AppBehaviour", false);
 
     lua::StaticClass(L, "AppMgr")
         .StaticMethod("Start", &AppMgr::Start)

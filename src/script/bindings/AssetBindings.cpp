@@ -12,6 +12,7 @@
 #include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
+#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
@@ -88,6 +89,7 @@ void BindAssets(lua_State* L) {
         .Base<engine::Behaviour>()
         .Method("SetFilePath", &RefCounter::SetFilePath)
         .Method("GetFilePath", &RefCounter::GetFilePath);
+    ComponentTypes::Register<RefCounter>("RefCounter", true);
     lua::StaticClass(L, "AltasUtils").StaticMethod("CreateSpriteFromTexture", &AltasUtils::CreateSpriteFromTexture);
     lua::StaticClass(L, "PathUtils")
         .Constant("OnlinePrefix", PathUtils::OnlinePrefix)

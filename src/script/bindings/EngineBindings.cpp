@@ -1,5 +1,9 @@
 // Engine types scripts use directly, under the namespace "Engine".
+#include "engine/AnimationClip.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
 #include "engine/Application.h"
+#include "engine/Collision.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
@@ -8,6 +12,7 @@
 #include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
+#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
@@ -107,6 +112,8 @@ void BindScene(lua_State* L) {
         .Property("activeInHierarchy", &SceneObject::activeInHierarchy)
         .Method("SetActive", &SceneObject::SetActive)
         .Property("transform", [](SceneObject& o) { return o.transform(); })
+        .Method("GetComponent", [](SceneObject& o, const std::string& type) { return ComponentTypes::Get(o, type); })
+        .Method("AddComponent", [](SceneObject& o, const std::string& type) { return ComponentTypes::Add(o, type); })
         .Method("SendMessage", [](SceneObject& o, const std::string& method) { return o.SendMessage(method); })
         .Method("SendMessage", [](SceneObject& o, const std::string& method, const std::string& arg) { return o.SendMessage(method, arg); })
         .StaticMethod("New", [](const std::string& name) { return SceneObject::Create(name); })
@@ -115,6 +122,48 @@ void BindScene(lua_State* L) {
         .StaticMethod("Destroy", [](SceneObject* o) { if (o) SceneObject::Destroy(o); })
         .StaticMethod("DestroyImmediate", [](SceneObject* o) { if (o) SceneObject::DestroyImmediate(o); })
         .StaticMethod("KeepAcrossSceneLoads", [](SceneObject* o) { if (o) SceneObject::KeepAcrossSceneLoads(o); });
+}
+
+void BindContacts(lua_State* L) {
+    lua::Class<Collider>(L, Name("Collider"))
+        .Base<Component>()
+        .Property("isTrigger", &Collider::isTrigger, &Collider::SetTrigger)
+        .Property("enabled", &Collider::enabled, &Collider::SetEnabled)
+        .Property("center", &Collider::center, &Collider::SetCenter)
+        .Property("size", &Collider::size, &Collider::SetSize);
+    // Handed to callbacks for the length of the call.
+    lua::Class<Collision>(L, Name("Collision"))
+        .ReadOnlyField("collider", &Collision::collider)
+        .ReadOnlyField("thisCollider", &Collision::thisCollider)
+        .ReadOnlyField("point", &Collision::point)
+        .ReadOnlyField("normal", &Collision::normal)
+        .ReadOnlyField("relativeVelocity", &Collision::relativeVelocity)
+        .Property("gameObject", &Collision::sceneObject);
+    lua::Class<AnimationClip>(L, Name("AnimationClip"))
+        .Property("name", &AnimationClip::name)
+        .Property("length", &AnimationClip::length)
+        .Property("isLooping", &AnimationClip::isLooping);
+    lua::Class<RuntimeAnimatorController>(L, Name("RuntimeAnimatorController"));
+    lua::Class<AnimatorController>(L, Name("AnimatorController"))
+        .Base<RuntimeAnimatorController>()
+        .Property("name", &AnimatorController::name);
+    lua::Class<AnimatorOverrideController>(L, Name("AnimatorOverrideController"))
+        .Base<RuntimeAnimatorController>()
+        .Property("runtimeAnimatorController", &AnimatorOverrideController::runtimeController,
+                  &AnimatorOverrideController::SetRuntimeController)
+        .Method("SetOverride", &AnimatorOverrideController::SetOverride)
+        .Method("GetOverride", &AnimatorOverrideController::GetOverride)
+        .Property("overridesCount", [](const AnimatorOverrideController& c) { return static_cast<int>(c.overridesCount()); });
+    lua::Class<Animator>(L, Name("Animator"))
+        .Base<Behaviour>()
+        .Property("runtimeAnimatorController", &Animator::controller, &Animator::SetController)
+        .Method("Play", &Animator::Play)
+        .Method("HasState", &Animator::HasState)
+        .Property("currentStateName", &Animator::currentStateName)
+        .Property("speed", &Animator::speed, &Animator::SetSpeed);
+    ComponentTypes::Register<Transform>(Name("Transform"), false);
+    ComponentTypes::Register<Collider>(Name("Collider"), true);
+    ComponentTypes::Register<Animator>(Name("Animator"), true);
 }
 
 void BindPlatform(lua_State* L) {
@@ -160,6 +209,7 @@ void BindPlatform(lua_State* L) {
 void BindEngine(lua_State* L) {
     BindValues(L);
     BindScene(L);
+    BindContacts(L);
     BindPlatform(L);
 }
 

@@ -9,6 +9,7 @@
 #include "script/binding/Any.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
+#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 
@@ -85,6 +86,10 @@ void BindFramework(lua_State* L) {
             return nullptr;
         })
         .StaticMethod("Shutdown", &GameEntry::Shutdown);
+    ComponentTypes::Register<Entity>("OrinFramework.Entity", false);
+    ComponentTypes::Register<EntityComponent>("OrinFramework.EntityComponent", false);
+    ComponentTypes::Register<ResourceLoadComponent>("OrinFramework.ResourceLoadComponent", false);
+    ComponentTypes::Register<TimerComponent>("OrinFramework.TimerComponent", false);
 }
 
 } // namespace halvor

@@ -1,9 +1,75 @@
-// The script host itself: scripts can create and drive a LuaMgr.
+// The script host: scripts can create and drive a LuaMgr; the scene callback adapters they put on
+// scene objects.
+#include "script/LuaLooper.h"
 #include "script/LuaMgr.h"
+#include "script/adapters/AnimaClipAsset.h"
+#include "script/adapters/AnimaEventView.h"
+#include "script/adapters/AnimaStateListener.h"
+#include "script/adapters/AnimatorUtils.h"
+#include "script/adapters/MonoColliderStayView.h"
+#include "script/adapters/MonoColliderView.h"
+#include "script/adapters/MonoDelegateView.h"
+#include "script/adapters/MonoGameObjectGot.h"
+#include "script/adapters/MonoTriggerStayView.h"
+#include "script/adapters/MonoTriggerView.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
+#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
+
+namespace {
+
+void BindAdapters(lua_State* L) {
+    lua::Class<MonoDelegateView>(L, "MonoDelegateView")
+        .Base<engine::Behaviour>()
+        .Field("OnAwakeAction", &MonoDelegateView::OnAwakeAction)
+        .Field("OnStartAction", &MonoDelegateView::OnStartAction)
+        .Field("OnEnableAction", &MonoDelegateView::OnEnableAction)
+        .Field("OnDisableAction", &MonoDelegateView::OnDisableAction)
+        .Field("OnDestroyAction", &MonoDelegateView::OnDestroyAction);
+    lua::Class<MonoTriggerView>(L, "MonoTriggerView")
+        .Base<engine::Behaviour>()
+        .Field("OnEnterAction", &MonoTriggerView::OnEnterAction)
+        .Field("OnExitAction", &MonoTriggerView::OnExitAction);
+    lua::Class<MonoTriggerStayView>(L, "MonoTriggerStayView")
+        .Base<engine::Behaviour>()
+        .Field("OnStayAction", &MonoTriggerStayView::OnStayAction);
+    lua::Class<MonoColliderView>(L, "MonoColliderView")
+        .Base<engine::Behaviour>()
+        .Field("OnEnterAction", &MonoColliderView::OnEnterAction)
+        .Field("OnExitAction", &MonoColliderView::OnExitAction);
+    lua::Class<MonoColliderStayView>(L, "MonoColliderStayView")
+        .Base<engine::Behaviour>()
+        .Field("OnStayAction", &MonoColliderStayView::OnStayAction);
+    lua::Class<AnimaEventView>(L, "AnimaEventView")
+        .Base<engine::Behaviour>()
+        .Field("OnAnimaStartAction", &AnimaEventView::OnAnimaStartAction)
+        .Field("OnAnimaEndAction", &AnimaEventView::OnAnimaEndAction)
+        .Field("OnEnterAnimaAction", &AnimaEventView::OnEnterAnimaAction)
+        .Field("OnExitAnimaAction", &AnimaEventView::OnExitAnimaAction)
+        .Field("OnAnimaTriggerAction", &AnimaEventView::OnAnimaTriggerAction);
+    lua::Class<MonoGameObjectGot>(L, "MonoGameObjectGot")
+        .Base<engine::Component>()
+        .Field("GameObjects", &MonoGameObjectGot::GameObjects)
+        .Method("GetByIndex", &MonoGameObjectGot::GetByIndex)
+        .Method("GetAllGameObjects", [](MonoGameObjectGot& g) { return g.GetAllGameObjects(); })
+        .Method("GetAllGameObjectArray", &MonoGameObjectGot::GetAllGameObjectArray);
+    lua::Class<AnimaStateListener>(L, "AnimaStateListener").Field("StateName", &AnimaStateListener::StateName);
+    lua::Class<AnimaClipAsset>(L, "AnimaClipAsset");
+    lua::StaticClass(L, "AnimatorUtils").StaticMethod("SetAnimatorOverrideController", &AnimatorUtils::SetAnimatorOverrideController);
+
+    ComponentTypes::Register<MonoDelegateView>("MonoDelegateView", true);
+    ComponentTypes::Register<MonoTriggerView>("MonoTriggerView", true);
+    ComponentTypes::Register<MonoTriggerStayView>("MonoTriggerStayView", true);
+    ComponentTypes::Register<MonoColliderView>("MonoColliderView", true);
+    ComponentTypes::Register<MonoColliderStayView>("MonoColliderStayView", true);
+    ComponentTypes::Register<AnimaEventView>("AnimaEventView", true);
+    ComponentTypes::Register<MonoGameObjectGot>("MonoGameObjectGot", true);
+    ComponentTypes::Register<LuaBehaviour>("LuaBehaviour", true);
+}
+
+} // namespace
 
 void BindScriptHost(lua_State* L) {
     lua::Class<LuaMgr>(L, "LuaMgr")
@@ -38,6 +104,8 @@ void BindScriptHost(lua_State* L) {
         .Method("Destroy", &LuaMgr::Destroy)
         .Method("AttachProfiler", &LuaMgr::AttachProfiler)
         .Method("DetachProfiler", &LuaMgr::DetachProfiler);
+    lua::Class<LuaBehaviour>(L, "LuaBehaviour").Base<engine::Behaviour>();
+    BindAdapters(L);
 }
 
 } // namespace halvor
