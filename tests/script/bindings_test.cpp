@@ -143,7 +143,8 @@ TEST_F(BindingsTest, EverySubsystemIsReachable) {
           "OrinFramework.EntityComponent", "OrinFramework.Entity", "LocalResMgr", "RefCounter", "AltasUtils", "LuaMgr",
           "MonoDelegateView", "MonoTriggerView", "MonoTriggerStayView", "MonoColliderView", "MonoColliderStayView",
           "AnimaEventView", "MonoGameObjectGot", "AnimaClipAsset", "AnimatorUtils", "LuaBehaviour", "Engine.Animator",
-          "Engine.Collider", "Engine.Collision", "NetUtils", "HttpHelper",
+          "Engine.Collider", "Engine.Collision", "SocketClientBase", "SocketClient", "NetPacketBase", "NetPacket",
+          "ScanCore.CloudTextScan", "NetUtils", "HttpHelper",
           "SDK.SDKWrapper", "SdkUtils", "SensitiveWordUtils", "StringUtils", "Engine.SceneObject", "Engine.Transform",
           "Engine.Vector3", "Engine.Color", "Engine.Time", "Engine.Log", "Engine.Application"})
         EXPECT_EQ(Eval(std::string("type(") + name + ")"), "table") << name;
@@ -189,6 +190,29 @@ TEST_F(BindingsTest, SceneCallbackAdaptersCallScriptFunctions) {
               std::string::npos);
     EXPECT_EQ(Eval("Engine.SceneObject.New('y'):GetComponent('NoSuchThing')"), "nil");
     EXPECT_EQ(Eval("Engine.SceneObject.New('z'):GetComponent('Engine.Transform') ~= nil"), "true");
+}
+
+TEST_F(BindingsTest, PacketsAndTheConnectionClient) {
+    Run(R"(
+        local p = NetPacket.New(1001, "payload\0bytes")
+        p:Compress()
+        compressedDiffers = p.Data ~= "payload\0bytes"
+        p:Decompress()
+        roundTrip = p.Data == "payload\0bytes"
+        kind = p.msgType == MsgType.DATA
+        empty = NetPacket.New(7).Data
+        client = SocketClient.New()
+        client.OnGetMsg = function(socketType, packet) end
+        connected = client:IsConnected()
+        status = client._networkStatus
+        client:Dispose()
+    )");
+    EXPECT_EQ(Eval("compressedDiffers"), "true");
+    EXPECT_EQ(Eval("roundTrip"), "true");
+    EXPECT_EQ(Eval("kind"), "true");
+    EXPECT_EQ(Eval("empty"), "nil");
+    EXPECT_EQ(Eval("connected"), "false");
+    EXPECT_NE(ErrorOf("NetPacket.New(70000)"), "");
 }
 
 TEST_F(BindingsTest, UserDataComesBackAsTheSameLuaValue) {

@@ -1,12 +1,22 @@
-// Text moderation: the local sensitive-word filter and its string helpers.
+// Text moderation: the local sensitive-word filter and its string helpers, and the cloud text scan.
 #include "moderation/SensitiveWordUtils.h"
 #include "moderation/StringUtils.h"
+#include "moderation/scan/CloudTextScan.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
 
 namespace halvor {
 
 void BindModeration(lua_State* L) {
+    // Scripts make a scanner from the settings of the environment; a text left empty (or nil in a
+    // table with holes, which reads as empty) is not sent and stays a pass.
+    lua::Class<CloudTextScan>(L, "ScanCore.CloudTextScan")
+        .StaticMethod("New", [] { return std::make_shared<CloudTextScan>(ScanCore::ScanSettings::FromEnvironment()); })
+        .Method("Init", &CloudTextScan::Init)
+        .Method("CheckMultiText", [](CloudTextScan& scan, const std::vector<std::string>& texts) {
+            std::vector<std::optional<std::string>> items(texts.begin(), texts.end());
+            return scan.CheckMultiText(items);
+        });
     lua::StaticClass(L, "SensitiveWordUtils")
         .Constant("QueryFlag", SensitiveWordUtils::QueryFlag)
         .StaticMethod("Init", static_cast<bool (*)(const std::string&)>(&SensitiveWordUtils::Init))
