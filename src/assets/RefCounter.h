@@ -9,7 +9,7 @@ namespace halvor {
 
 class RefCounter : public engine::Behaviour {
 public:
-    void SetFilePath(std::string filePath) { _filePath = std::move(filePath); }
+    void SetFilePath(const std::string& filePath) { _filePath = filePath; } // reuses the held capacity
     const std::string& GetFilePath() const { return _filePath; }
 
 protected:

@@ -129,6 +129,37 @@ EntityComponent::EntityGroup* EntityComponent::FindGroup(const std::string& name
     return it == m_EntityGroup.end() ? nullptr : it->second.get();
 }
 
+const EntityComponent::EntityNames& EntityComponent::NamesOf(const std::string& fileName) {
+    auto& cache = m_NameCache[AppMgr::IsMorva() ? 1 : 0];
+    if (auto it = cache.find(fileName); it != cache.end()) return it->second;
+    EntityNames names;
+    names.bundleName = PathUtils::PathToBundleName(fileName);
+    names.fileName = EditionPath(fileName);
+    names.assetName = AssetNameOf(names.fileName);
+    names.instanceName = InstanceName(names.bundleName, names.assetName);
+    return cache.emplace(fileName, std::move(names)).first->second;
+}
+
+void EntityComponent::AddEntityInfo(int entityId, EntityInfo* info) {
+    if (m_FreeInfoNodes.empty()) {
+        m_EntityInfos[entityId] = info;
+        return;
+    }
+    auto node = std::move(m_FreeInfoNodes.back());
+    m_FreeInfoNodes.pop_back();
+    node.key() = entityId;
+    node.mapped() = info;
+    auto result = m_EntityInfos.insert(std::move(node));
+    if (!result.inserted) result.position->second = info;
+}
+
+bool EntityComponent::RemoveEntityInfo(int entityId) {
+    auto it = m_EntityInfos.find(entityId);
+    if (it == m_EntityInfos.end()) return false;
+    m_FreeInfoNodes.push_back(m_EntityInfos.extract(it));
+    return true;
+}
+
 IEntityGroup* EntityComponent::GetEntityGroup(const std::string& entityGroupName) const { return FindGroup(entityGroupName); }
 
 bool EntityComponent::CreateGroup(const std::string& name, int capacity, int priority, float expireTime, float autoReleaseInterval) {
@@ -156,7 +187,7 @@ bool EntityComponent::AddEntityGroupForLua(const std::string& entityGroupName, i
 EntityComponent::~EntityComponent() {
     for (auto& [id, info] : m_EntityInfos) ReferencePool::Release(info);
     for (auto& [id, loading] : m_EntityLoading) ReferencePool::Release(loading);
-    for (EntityInfo* info : m_RecycleQueue) ReferencePool::Release(info);
+    while (!m_RecycleQueue.empty()) ReferencePool::Release(m_RecycleQueue.pop());
 }
 
 void EntityComponent::OnCreate() {
@@ -176,8 +207,7 @@ void EntityComponent::OnFirstRun() {
 
 void EntityComponent::OnFrame() {
     while (!m_RecycleQueue.empty()) {
-        EntityInfo* info = m_RecycleQueue.front();
-        m_RecycleQueue.pop_front();
+        EntityInfo* info = m_RecycleQueue.pop();
         Entity* entity = info->m_Entity;
         entity->OnRecycle();
         if (auto* group = static_cast<EntityGroup*>(entity->EntityGroup())) group->InstancePool().Unspawn(entity->sceneObject());
@@ -194,17 +224,17 @@ void EntityComponent::ShutDown() {
     m_ToCloseLoadingEntity.clear();
     for (auto& [id, loading] : m_EntityLoading) ReferencePool::Release(loading);
     m_EntityLoading.clear();
-    for (EntityInfo* info : m_RecycleQueue) ReferencePool::Release(info);
-    m_RecycleQueue.clear();
+    while (!m_RecycleQueue.empty()) ReferencePool::Release(m_RecycleQueue.pop());
 }
 
 // ---- showing ----
 
 int EntityComponent::ShowEntity(const std::string& fileName, const std::string& entityGroupName, const ShowEntityHandler& handler,
                                 const std::any& userData) {
-    const std::string bundleName = PathUtils::PathToBundleName(fileName);
-    const std::string entityFileName = EditionPath(fileName);
-    const std::string assetName = AssetNameOf(entityFileName);
+    const EntityNames& names = NamesOf(fileName);
+    const std::string& bundleName = names.bundleName;
+    const std::string& entityFileName = names.fileName;
+    const std::string& assetName = names.assetName;
     if (assetName.empty()) return 0;
     const int entityId = s_EntityId++;
     EntityGroup* group = FindGroup(entityGroupName);
@@ -212,7 +242,7 @@ int EntityComponent::ShowEntity(const std::string& fileName, const std::string& 
         engine::Log::Error("entityGroup == null");
         return 0;
     }
-    if (EntityInstanceObject* pooled = group->InstancePool().Spawn(InstanceName(bundleName, assetName))) {
+    if (EntityInstanceObject* pooled = group->InstancePool().Spawn(names.instanceName)) {
         InternalShowEntity(entityId, bundleName, assetName, group, pooled->Instance(), false, handler, userData, fileName);
         return entityId;
     }
@@ -308,7 +338,7 @@ Entity* EntityComponent::CreateEntity(int entityId, const std::string& bundleNam
     auto* counter = instance->GetComponent<RefCounter>();
     if (!counter) counter = instance->AddComponent<RefCounter>();
     counter->SetFilePath(refPath);
-    m_EntityInfos[entityId] = EntityInfo::Create(entity);
+    AddEntityInfo(entityId, EntityInfo::Create(entity));
     entity->OnInit(entityId, bundleName, group, isNewInstance, userData);
     group->AddEntity(entity);
     entity->OnShow(userData);
@@ -332,8 +362,9 @@ void EntityComponent::InternalShowEntity(int entityId, const std::string& bundle
 }
 
 engine::SceneObject* EntityComponent::ShowEntitySync(const std::string& fileName, const std::string& entityGroupName) {
-    const std::string bundleName = PathUtils::PathToBundleName(fileName);
-    const std::string assetName = AssetNameOf(EditionPath(fileName));
+    const EntityNames& names = NamesOf(fileName);
+    const std::string& bundleName = names.bundleName;
+    const std::string& assetName = names.assetName;
     if (assetName.empty()) return nullptr;
     const int entityId = s_EntityId++;
     EntityGroup* group = FindGroup(entityGroupName);
@@ -341,7 +372,7 @@ engine::SceneObject* EntityComponent::ShowEntitySync(const std::string& fileName
         engine::Log::Error("entityGroup == null");
         return nullptr;
     }
-    if (EntityInstanceObject* pooled = group->InstancePool().Spawn(InstanceName(bundleName, assetName))) {
+    if (EntityInstanceObject* pooled = group->InstancePool().Spawn(names.instanceName)) {
         InternalShowEntity(entityId, bundleName, assetName, group, pooled->Instance(), false, {}, {}, fileName);
         return pooled->Instance();
     }
@@ -406,8 +437,8 @@ void EntityComponent::InternalHideEntity(EntityInfo* info, const std::any& userD
         return;
     }
     if (!group->RemoveEntity(entity)) engine::Log::Error(fmt::format("remove entity failed {0}", entity->EntityAssetName()));
-    if (!m_EntityInfos.erase(entity->Id())) engine::Log::Info("m_EntityInfos.Remove(entity.Id) failed");
-    m_RecycleQueue.push_back(info);
+    if (!RemoveEntityInfo(entity->Id())) engine::Log::Info("m_EntityInfos.Remove(entity.Id) failed");
+    m_RecycleQueue.push(info);
 }
 
 void EntityComponent::HideEntity(engine::SceneObject* entityObject, const std::any& userData) {
@@ -565,8 +596,10 @@ void EntityComponent::HideAllLoadingEntity() {
 
 void EntityComponent::HideAllEntity(bool reLogin) {
     if (reLogin) {
-        for (auto& [id, info] : m_EntityInfos) ReferencePool::Release(info);
-        m_EntityInfos.clear();
+        while (!m_EntityInfos.empty()) {
+            ReferencePool::Release(m_EntityInfos.begin()->second);
+            RemoveEntityInfo(m_EntityInfos.begin()->first);
+        }
         return;
     }
     HideAllLoadedEntityWithoutGroupName("scene");

@@ -5,7 +5,6 @@
 // Entities can be attached to one another and are hidden with their parents. Main thread only.
 #pragma once
 #include <any>
-#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "framework/IReference.h"
 #include "framework/LoadAssetBundleCallbacks.h"
 #include "framework/OrinComponent.h"
+#include "framework/RingQueue.h"
 
 namespace engine {
 class SceneObject;
@@ -143,6 +143,14 @@ private:
     void InternalHideEntity(EntityInfo* info, const std::any& userData);
     void CancelLoading(std::map<int, LoadingEntityInfo*>::iterator loading);
     EntityGroup* FindGroup(const std::string& name) const;
+    void AddEntityInfo(int entityId, EntityInfo* info);
+    bool RemoveEntityInfo(int entityId);
+
+    // The names derived from a caller's path, computed once per path and edition.
+    struct EntityNames {
+        std::string bundleName, fileName, assetName, instanceName;
+    };
+    const EntityNames& NamesOf(const std::string& fileName);
 
     static inline int s_EntityId = 1;
     engine::Transform* m_RootInstance = nullptr;
@@ -154,7 +162,10 @@ private:
     int m_SerialId = 0;
     std::map<int, LoadingEntityInfo*> m_EntityLoading;
     std::set<int> m_ToCloseLoadingEntity;
-    std::deque<EntityInfo*> m_RecycleQueue;
+    RingQueue<EntityInfo*> m_RecycleQueue;
+    // Map nodes of hidden entities, reused by the next shows so a show does not allocate one.
+    std::vector<std::map<int, EntityInfo*>::node_type> m_FreeInfoNodes;
+    std::map<std::string, EntityNames, std::less<>> m_NameCache[2]; // Online, Morva
     // Groups forgotten by ShutDown stay alive while entities may still point at them.
     std::vector<std::unique_ptr<EntityGroup>> m_RetiredGroups;
 };

@@ -3,6 +3,7 @@
 // the edition path rules with the references the instances give back, groups.
 #include <algorithm>
 
+#include "app/AppConst.h"
 #include "assets/RefCounter.h"
 #include "engine/Prefab.h"
 #include "framework/GameEntry.h"
@@ -288,6 +289,18 @@ TEST_F(EntityTest, HideOfUnknownIds) {
     EXPECT_EQ(LogCount("entityId == 0 : HideEntity失败，对应Entity不存在"), 1);
     entities_->HideEntity(424242);
     EXPECT_EQ(LogCount("no entityId 424242 in entityInfos."), 1);
+}
+
+TEST_F(EntityTest, InDebugModeLoadsAreRegisteredButNeverRun) {
+    halvor::AppConst::SetDebugMode(true);
+    Shown shown;
+    const int id = entities_->ShowEntity("Views/X", "ui", Handler(shown));
+    Step(5);
+    EXPECT_TRUE(entities_->IsLoading(id));
+    EXPECT_EQ(shown.calls, 0);
+    EXPECT_EQ(loader_->BundleTaskPool().WaitingTaskCount() + loader_->BundleTaskPool().WorkingAgentCount(), 0);
+    EXPECT_EQ(entities_->ShowEntitySync("Views/X", "ui"), nullptr);
+    halvor::AppConst::SetDebugMode(false);
 }
 
 TEST_F(EntityTest, AVector3UserDataPlacesTheEntity) {
