@@ -19,7 +19,9 @@ LuaMgr::LuaMgr() { LuaFileUtils::Instance().SetBundleMode(!AppConst::DebugMode()
 
 LuaMgr::~LuaMgr() {
     *alive_ = false;
-    StopScriptEngine();
+    // A manager stopped already (the application stops it at quit) may outlive the loader and the
+    // engine at process exit, so it touches nothing more.
+    if (_luaState || !looperObject_.expired()) StopScriptEngine();
 }
 
 LuaLooper* LuaMgr::Looper() const {

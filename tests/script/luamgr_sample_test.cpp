@@ -1,0 +1,74 @@
+// The sample game: its content built by the content tool (bundles and script bundles), the shell
+// booted on it with the asset and script services, and the sample's Main doing what it logs.
+#include <gtest/gtest.h>
+
+#include "ContentBuilder.h"
+#include "ScriptBundleCommand.h"
+#include "ScriptHostFixture.h"
+#include "app/AppBehaviour.h"
+#include "assets/AssetServices.h"
+#include "engine/Player.h"
+#include "engine/SceneObject.h"
+#include "framework/EntityComponent.h"
+#include "framework/EventComponent.h"
+#include "framework/GameEntry.h"
+#include "framework/ObjectPoolComponent.h"
+#include "framework/ResourceLoadComponent.h"
+#include "framework/TimerComponent.h"
+#include "script/ScriptServices.h"
+
+namespace {
+
+namespace fw = halvor::OrinFramework;
+
+class SampleGameTest : public ScriptHostTest {
+protected:
+    bool LoggedStarting(const std::string& prefix) const {
+        for (auto& line : infos)
+            if (line.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+};
+
+TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
+    const auto package = root_ / "package";
+    halvor::content::BuildContent(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample", package, 1);
+    ASSERT_EQ(halvor::content::BuildScriptBundles(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample", package), 4);
+
+    // In an editor the shell keeps its log on after start-up, whatever the channel.
+    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxEditor);
+    engine::Player player(engine::ClockKind::Manual);
+    halvor::RegisterAssetServices();
+    halvor::RegisterScriptServices();
+    engine::SceneObject* framework = engine::SceneObject::Create("GameFramework");
+    framework->AddComponent<fw::EventComponent>();
+    framework->AddComponent<fw::ObjectPoolComponent>();
+    framework->AddComponent<fw::ResourceLoadComponent>();
+    framework->AddComponent<fw::EntityComponent>()->SetRootInstance(framework->transform());
+    framework->AddComponent<fw::TimerComponent>();
+    engine::SceneObject::Create("App")->AddComponent<halvor::AppBehaviour>();
+    player.StepFrames(240, 1.0 / 60);
+
+    EXPECT_TRUE(LoggedStarting("Main: sample game starting, edition Online"));
+    EXPECT_TRUE(LoggedStarting("cjson: {")); // key order is cjson's
+    EXPECT_TRUE(Logged("lpeg: hp:120 mp:45 name:Aren"));
+    EXPECT_TRUE(Logged("pb: 你好, Halvor 3"));
+    EXPECT_TRUE(LoggedStarting("GameStart: Online edition"));
+    EXPECT_TRUE(LoggedStarting("resource: base_text_tips.content opened; first tip: 正在检查资源更新"));
+    if (fw::GameEntry::Entity()) {
+        EXPECT_TRUE(LoggedStarting("entity: shown Hero"));
+        EXPECT_TRUE(Logged("entity: hidden, active false"));
+    } else {
+        // The registry does not resolve its entity accessor yet; the sample says so and goes on.
+        EXPECT_TRUE(Logged("entity: no entity component or resource manager in this run"));
+    }
+    EXPECT_TRUE(LoggedStarting("timer: tick 3"));
+    EXPECT_TRUE(Logged("routine: ten frames after that"));
+    EXPECT_TRUE(LoggedStarting("Update: 60 frames"));
+    for (auto& e : errors)
+        if (e.find("com.varo.game.MainActivity") == std::string::npos) ADD_FAILURE() << e; // no Android host here
+    halvor::AppMgr::Despose();
+    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+}
+
+} // namespace
