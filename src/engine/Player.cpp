@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/HostBridge.h"
+#include "engine/HttpRequest.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -99,6 +100,7 @@ void Player::Run(std::int64_t maxFrames) {
 void Player::Frame(double unscaledSeconds) {
     Input::BeginFrame();
     HostBridge::DeliverMessages();
+    HttpRequest::DeliverAll();
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
     time_.deltaTime = static_cast<float>(unscaledSeconds * time_.timeScale);

@@ -12,6 +12,7 @@
 #include "hotupdate/ResourceFileInfo.h"
 
 namespace engine {
+class HttpRequest;
 class AssetBundle;
 class AssetBundleCreateRequest;
 } // namespace engine
@@ -53,6 +54,9 @@ public:
     // unreadable. The asynchronous form logs the name first.
     static std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string& fileName);
     static std::shared_ptr<engine::AssetBundleCreateRequest> LoadAssetBundleAsync(const std::string& fileName);
+    // A web request (not yet sent) on the load path: "file://" in front for local files, packaged
+    // paths as they are. Empty when not listed.
+    static std::shared_ptr<engine::HttpRequest> LoadAssetBundleWWW(const std::string& fileName);
 
     // Packaged files are read by relative name through the packaged-content reader, local files from
     // their load path. Nothing when the file is not listed or cannot be read.

@@ -10,6 +10,7 @@
 #include "assets/AssetServices.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
+#include "engine/HttpRequest.h"
 #include "engine/Log.h"
 #include "engine/PackagedFiles.h"
 #include "engine/Physics.h"
@@ -74,6 +75,7 @@ int RunShell(const ShellOptions& options) {
         player.Run(options.frames);
         player.NotifyQuit();
     }
+    engine::HttpRequest::Shutdown();
     engine::ThreadPool::Shutdown();
     engine::Preferences::Close();
     return status;

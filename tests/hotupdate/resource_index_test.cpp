@@ -1,3 +1,4 @@
+#include "engine/HttpRequest.h"
 #include "hotupdate/ResourceFileMgr.h"
 #include "hotupdate_fixture.h"
 
@@ -143,3 +144,18 @@ TEST_F(ResourceIndex, SetStorageFilesMovesListedEntriesAndAddsNewOnes) {
 }
 
 } // namespace
+
+TEST_F(ResourceIndex, WebRequestsPrefixFileSchemeOnlyForLocalFiles) {
+    Write(Package("files.txt"), "asset/a.content|aaaa|10\nasset/b.content|bbbb|20\n");
+    Write(Package("asset/b.content"), "packaged b");
+    Write(Local("asset/a.content"), "local a");
+    ResourceFileMgr::Init();
+
+    auto local = ResourceFileMgr::LoadAssetBundleWWW("asset/a.content");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->url(), "file://" + Local("asset/a.content"));
+    auto packaged = ResourceFileMgr::LoadAssetBundleWWW("asset/b.content");
+    ASSERT_TRUE(packaged);
+    EXPECT_EQ(packaged->url(), Package("asset/b.content"));
+    EXPECT_FALSE(ResourceFileMgr::LoadAssetBundleWWW("asset/none.content"));
+}
