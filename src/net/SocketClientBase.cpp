@@ -66,7 +66,12 @@ struct SocketClientBase::Connection {
     // Writes go out one at a time, in order; frames sent meanwhile gather in pending.
     std::vector<std::uint8_t> pending;
     std::vector<std::uint8_t> inFlight;
+    std::size_t inFlightSent = 0;
     bool writing = false;
+
+    // Addresses of a resolved host name, tried in turn.
+    std::vector<tcp::endpoint> endpoints;
+    std::size_t nextEndpoint = 0;
 };
 
 // What the I/O thread's handlers share with the client; it outlives the client while handlers are pending.
@@ -158,12 +163,33 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
             protocol, host, std::to_string(port),
             [self, conn](const asio::error_code& ec, const tcp::resolver::results_type& results) {
                 if (ec) return self->OnConnect(conn, ec);
-                std::lock_guard lock(self->clientLock);
+                std::unique_lock lock(self->clientLock);
                 if (self->client != conn) return;
-                asio::async_connect(conn->socket, results, [self, conn](const asio::error_code& ec, const tcp::endpoint&) {
-                    self->OnConnect(conn, ec);
-                });
+                for (const auto& entry : results) conn->endpoints.push_back(entry.endpoint());
+                self->ConnectNextEndpoint(conn, lock, asio::error::host_not_found);
             });
+    }
+
+    // Tries the resolved addresses in turn, holding clientLock, as every call on the socket must.
+    void ConnectNextEndpoint(const std::shared_ptr<Connection>& conn, std::unique_lock<std::mutex>& lock,
+                             const asio::error_code& lastError) {
+        if (conn->nextEndpoint >= conn->endpoints.size()) {
+            lock.unlock();
+            return OnConnect(conn, lastError);
+        }
+        const tcp::endpoint endpoint = conn->endpoints[conn->nextEndpoint++];
+        if (conn->nextEndpoint > 1) { // a failed connect leaves the socket unusable
+            asio::error_code ec;
+            conn->socket.close(ec);
+            conn->socket.open(endpoint.protocol(), ec);
+            if (ec) return ConnectNextEndpoint(conn, lock, ec);
+        }
+        conn->socket.async_connect(endpoint, [self = shared_from_this(), conn](const asio::error_code& ec) {
+            if (!ec) return self->OnConnect(conn, ec);
+            std::unique_lock lock(self->clientLock);
+            if (self->client != conn) return;
+            self->ConnectNextEndpoint(conn, lock, ec);
+        });
     }
 
     void OnConnect(const std::shared_ptr<Connection>& conn, const asio::error_code& ec) {
@@ -265,14 +291,22 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
     void StartWrite(const std::shared_ptr<Connection>& conn) {
         conn->inFlight.swap(conn->pending);
         conn->pending.clear();
+        conn->inFlightSent = 0;
         conn->writing = true;
-        asio::async_write(conn->socket, asio::buffer(conn->inFlight),
-                          [self = shared_from_this(), conn](const asio::error_code& ec, std::size_t) {
-                              self->OnWrite(conn, ec);
-                          });
+        WriteSome(conn);
     }
 
-    void OnWrite(const std::shared_ptr<Connection>& conn, const asio::error_code& ec) {
+    // Holding clientLock. One write_some at a time rather than a composed write, whose continuations
+    // would touch the socket from the I/O thread without the lock.
+    void WriteSome(const std::shared_ptr<Connection>& conn) {
+        conn->socket.async_write_some(asio::buffer(conn->inFlight.data() + conn->inFlightSent,
+                                                   conn->inFlight.size() - conn->inFlightSent),
+                                      [self = shared_from_this(), conn](const asio::error_code& ec, std::size_t n) {
+                                          self->OnWrite(conn, ec, n);
+                                      });
+    }
+
+    void OnWrite(const std::shared_ptr<Connection>& conn, const asio::error_code& ec, std::size_t n) {
         std::unique_lock lock(clientLock);
         if (client != conn) return;
         if (ec) {
@@ -282,7 +316,10 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
             engine::Log::Error("OnWriteEnd : " + ec.message());
             return;
         }
-        if (!conn->pending.empty())
+        conn->inFlightSent += n;
+        if (conn->inFlightSent < conn->inFlight.size())
+            WriteSome(conn);
+        else if (!conn->pending.empty())
             StartWrite(conn);
         else
             conn->writing = false;

@@ -250,6 +250,39 @@ TEST_F(SocketClientTest, RefusedConnectionReportsNetworkErrorThenTheArmedDeadlin
     EXPECT_EQ(reports.events.size(), 2u);
 }
 
+TEST_F(SocketClientTest, HostNamesAreResolved) {
+    GameServer server;
+    client.Connect("localhost", server.Start());
+    ASSERT_TRUE(StepUntil([&] { return !reports.events.empty(); }));
+    EXPECT_EQ(reports.events[0], "connected");
+    EXPECT_EQ(client.Host(), "localhost");
+}
+
+TEST_F(SocketClientTest, BurstLargerThanTheSocketBuffersArrivesWholeAndInOrder) {
+    RawPeer peer;
+    client.Connect("127.0.0.1", peer.port());
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(StepUntil([&] { return reports.Count("connected") == 1; }));
+    // The peer reads nothing yet, so most of this waits in the client for the socket to drain.
+    constexpr int count = 400;
+    std::vector<std::uint8_t> expected;
+    for (int i = 0; i < count; ++i) {
+        const std::vector<std::uint8_t> payload(20000, static_cast<std::uint8_t>(i));
+        Send(static_cast<std::uint16_t>(i), payload);
+        const auto frame = WireFrame(static_cast<std::uint16_t>(i), payload);
+        expected.insert(expected.end(), frame.begin(), frame.end());
+        if (i % 50 == 0) Step();
+    }
+    std::vector<std::uint8_t> got;
+    const auto until = std::chrono::steady_clock::now() + 5000ms;
+    while (got.size() < expected.size() && std::chrono::steady_clock::now() < until) {
+        const auto part = peer.Read(std::min<std::size_t>(65536, expected.size() - got.size()), 10ms);
+        got.insert(got.end(), part.begin(), part.end());
+    }
+    EXPECT_TRUE(got == expected) << got.size() << " of " << expected.size() << " bytes";
+    EXPECT_TRUE(client.IsConnected());
+}
+
 TEST_F(SocketClientTest, UnknownHostReportsNetworkError) {
     client.Connect("host.invalid", 9);
     ASSERT_TRUE(StepUntil([&] { return !reports.events.empty(); }, 10000ms));
