@@ -80,7 +80,10 @@ int ResourceLoadComponent::LoadEventQueueCount() const {
     return static_cast<int>(m_LoadEvents.size());
 }
 
-void ResourceLoadComponent::ShutDown() { m_TaskPool.Shutdown(); }
+void ResourceLoadComponent::ShutDown() {
+    m_TaskPool.Shutdown();
+    m_BundleTasks.clear(); // no agent is left to run them
+}
 
 // ---- requests ----
 

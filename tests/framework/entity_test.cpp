@@ -2,6 +2,7 @@
 // cancel a load at either stage, active states asked for while loading, parents hiding their children,
 // the edition path rules with the references the instances give back, groups.
 #include <algorithm>
+#include <functional>
 
 #include "app/AppConst.h"
 #include "assets/RefCounter.h"
@@ -23,9 +24,15 @@ constexpr const char* B = "base_views_b.content";
 class RecordingEntity : public Entity {
 public:
     static inline std::vector<std::pair<int, bool>> hides;
+    static inline std::vector<int> updates;
+    static inline std::function<void(int)> onUpdate;
     void OnHide(bool isShutdown, const std::any& userData) override {
         hides.emplace_back(Id(), userData.has_value());
         Entity::OnHide(isShutdown, userData);
+    }
+    void OnUpdate(float, float) override {
+        updates.push_back(Id());
+        if (onUpdate) onUpdate(Id());
     }
 };
 
@@ -35,6 +42,8 @@ protected:
         LoadingFixture::SetUp();
         engine::ComponentRegistry::Register<RecordingEntity>("RecordingEntity");
         RecordingEntity::hides.clear();
+        RecordingEntity::updates.clear();
+        RecordingEntity::onUpdate = nullptr;
         const std::string prefab = R"({"name":"N","components":[{"type":"RecordingEntity"}],"children":[{"name":"Slot"}]})";
         Write("Online/Views/X.prefab", prefab);
         Write("Morva/Views/X.prefab", prefab);
@@ -184,6 +193,24 @@ TEST_F(EntityTest, HidingAParentHidesItsChildrenFirstWithoutUserData) {
     EXPECT_EQ(entities_->ShownCount(), 0);
     Step();
     EXPECT_EQ(Pool()->CanReleaseCount(), 2);
+}
+
+TEST_F(EntityTest, HidingTheNextEntityDuringTheUpdateSkipsIt) {
+    Shown a, b, c;
+    const int idA = ShowLoaded("Views/X", a);
+    const int idB = ShowLoaded("Views/X", b);
+    const int idC = ShowLoaded("Views/X", c);
+    RecordingEntity::onUpdate = [&](int id) {
+        if (id == idA) entities_->HideEntity(idB);
+    };
+    RecordingEntity::updates.clear();
+    Step();
+    RecordingEntity::onUpdate = nullptr;
+    EXPECT_EQ(RecordingEntity::updates, (std::vector<int>{idA, idC}));
+    RecordingEntity::updates.clear();
+    Step();
+    EXPECT_EQ(RecordingEntity::updates, (std::vector<int>{idA, idC}));
+    EXPECT_EQ(entities_->GetEntityGroup("ui")->EntityCount(), 2);
 }
 
 TEST_F(EntityTest, AttachingFailuresAreLogged) {
