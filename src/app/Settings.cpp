@@ -35,6 +35,12 @@ void Settings::LoadFile(const std::string& path) {
     Take(table, "app", "persistent_dir", s.persistentDir);
     Take(table, "app", "package_dir", s.packageDir);
     Take(table, "app", "device_model", s.deviceModel);
+    Take(table, "moderation", "scan_region", s.scanRegion);
+    Take(table, "moderation", "scan_endpoint", s.scanEndpoint);
+    Take(table, "moderation", "scan_protocol", s.scanProtocol);
+    Take(table, "moderation", "scan_timeout_ms", s.scanTimeoutMs);
+    Take(table, "moderation", "scan_access_key_id", s.scanAccessKeyId);
+    Take(table, "moderation", "scan_access_key_secret", s.scanAccessKeySecret);
 }
 
 } // namespace halvor

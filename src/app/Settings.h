@@ -24,6 +24,14 @@ struct Settings {
     std::string packageDir = "out/app/StreamingAssets";
     // [app] device model the engine reports.
     std::string deviceModel;
+    // [moderation] the cloud text scan: region, endpoint host, protocol, time-out and credentials.
+    // The HALVOR_SCAN_* environment variables override these; credentials are best kept there.
+    std::string scanRegion = "cn-shanghai";
+    std::string scanEndpoint;
+    std::string scanProtocol = "https";
+    int scanTimeoutMs = 5000;
+    std::string scanAccessKeyId;
+    std::string scanAccessKeySecret;
 
     // The settings in force. Tests may assign to it.
     static Settings& Current();

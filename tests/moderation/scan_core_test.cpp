@@ -1,4 +1,8 @@
 // Building blocks of the text-scan client: query text, digests, Base64, dates, signing, body JSON, settings.
+#include <filesystem>
+#include <fstream>
+
+#include "app/Settings.h"
 #include "moderation/scan/BizData.h"
 #include "moderation/scan/Cryptography.h"
 #include "moderation/scan/Encode.h"
@@ -186,6 +190,20 @@ TEST_F(ScanSettingsEnvironment, ReadsEveryVariable) {
     EXPECT_EQ(settings.endpoint, "scan.example.com");
     EXPECT_EQ(settings.protocol, "http");
     EXPECT_EQ(settings.timeout, 1500ms);
+}
+
+TEST_F(ScanSettingsEnvironment, SettingsFileFillsTheFieldsAndTheEnvironmentOverrides) {
+    auto path = std::filesystem::temp_directory_path() / "halvor-scan-settings.toml";
+    std::ofstream(path) << "[moderation]\nscan_endpoint = \"file.example.com\"\nscan_timeout_ms = 800\n"
+                           "scan_access_key_id = \"file-id\"\n";
+    halvor::Settings saved = halvor::Settings::Current();
+    halvor::Settings::LoadFile(path.string());
+    setenv("HALVOR_SCAN_ACCESS_KEY_ID", "env-id", 1);
+    ScanSettings settings = ScanSettings::FromEnvironment();
+    halvor::Settings::Current() = saved;
+    EXPECT_EQ(settings.endpoint, "file.example.com");
+    EXPECT_EQ(settings.timeout, 800ms);
+    EXPECT_EQ(settings.accessKeyId, "env-id");
 }
 
 TEST_F(ScanSettingsEnvironment, RejectsMalformedValues) {

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/Settings.h"
+
 namespace halvor::ScanCore {
 namespace {
 
@@ -15,14 +17,22 @@ void ReadVariable(const char* name, std::string& field) {
 } // namespace
 
 ScanSettings ScanSettings::FromEnvironment() {
+    // The settings file first; the environment overrides it.
+    const Settings& file = Settings::Current();
     ScanSettings settings;
+    settings.accessKeyId = file.scanAccessKeyId;
+    settings.accessKeySecret = file.scanAccessKeySecret;
+    settings.regionId = file.scanRegion;
+    settings.endpoint = file.scanEndpoint;
+    settings.protocol = file.scanProtocol;
+    if (file.scanTimeoutMs > 0) settings.timeout = std::chrono::milliseconds(file.scanTimeoutMs);
     ReadVariable("HALVOR_SCAN_ACCESS_KEY_ID", settings.accessKeyId);
     ReadVariable("HALVOR_SCAN_ACCESS_KEY_SECRET", settings.accessKeySecret);
     ReadVariable("HALVOR_SCAN_REGION", settings.regionId);
     ReadVariable("HALVOR_SCAN_ENDPOINT", settings.endpoint);
     ReadVariable("HALVOR_SCAN_PROTOCOL", settings.protocol);
     if (settings.protocol != "https" && settings.protocol != "http")
-        throw std::runtime_error("HALVOR_SCAN_PROTOCOL must be \"https\" or \"http\"");
+        throw std::runtime_error("the scan protocol must be \"https\" or \"http\"");
 
     std::string timeout;
     ReadVariable("HALVOR_SCAN_TIMEOUT_MS", timeout);

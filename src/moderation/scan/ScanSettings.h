@@ -1,5 +1,5 @@
 // Settings of the cloud text-scan client: credentials, region, endpoint host and time-out.
-// Filled from the environment for now; the settings file fills the same fields.
+// Taken from the settings file, then from the environment, which overrides it.
 #pragma once
 #include <chrono>
 #include <string>
@@ -15,9 +15,9 @@ struct ScanSettings {
     // The scan blocks the main thread, so it must give up well before the player notices a hang.
     std::chrono::milliseconds timeout{5000};
 
-    // Reads HALVOR_SCAN_ACCESS_KEY_ID, HALVOR_SCAN_ACCESS_KEY_SECRET, HALVOR_SCAN_REGION,
-    // HALVOR_SCAN_ENDPOINT, HALVOR_SCAN_PROTOCOL and HALVOR_SCAN_TIMEOUT_MS; unset ones keep
-    // their defaults. A malformed protocol or time-out raises an error.
+    // The [moderation] values of the settings file, overridden by HALVOR_SCAN_ACCESS_KEY_ID,
+    // HALVOR_SCAN_ACCESS_KEY_SECRET, HALVOR_SCAN_REGION, HALVOR_SCAN_ENDPOINT, HALVOR_SCAN_PROTOCOL
+    // and HALVOR_SCAN_TIMEOUT_MS when set. A malformed protocol or time-out raises an error.
     static ScanSettings FromEnvironment();
 };
 
