@@ -14,6 +14,34 @@
 #include "script/bindings/Bindings.h"
 
 namespace halvor {
+namespace {
+
+// States stopped while one of their own functions was running; closed once that call has returned.
+std::vector<std::unique_ptr<LuaState>>& Closing() {
+    static std::vector<std::unique_ptr<LuaState>> states;
+    return states;
+}
+
+bool closeScheduled = false;
+
+engine::Routine CloseNextFrame() {
+    co_await engine::NextFrame{};
+    closeScheduled = false;
+    Closing().clear();
+}
+
+// A script may stop its own engine (AppMgr.Despose, LuaMgr:StopScriptEngine from a frame function):
+// closing the state under the running call would pull it away, so the state only goes dark at once
+// (no more calls reach it) and closes on the next frame.
+void CloseState(std::unique_ptr<LuaState> state) {
+    lua_Debug running;
+    if (lua_getstack(state->L(), 0, &running) == 0) return; // idle: closes here
+    lua::Detach(state->L());
+    Closing().push_back(std::move(state));
+    if (!closeScheduled) closeScheduled = static_cast<bool>(RoutineHost::Start(CloseNextFrame()));
+}
+
+} // namespace
 
 LuaMgr::LuaMgr() { LuaFileUtils::Instance().SetBundleMode(!AppConst::DebugMode()); }
 
@@ -99,7 +127,7 @@ void LuaMgr::StopScriptEngine() {
     looperObject_.reset();
     if (_luaState) {
         DetachProfiler();
-        _luaState.reset();
+        CloseState(std::move(_luaState));
     }
     LuaFileUtils::Dispose();
 }

@@ -105,6 +105,31 @@ TEST_F(LuaMgrTest, StopDestroysTheLooperAndTheStateAndDropsTheBundles) {
     mgr.Destroy();
 }
 
+TEST_F(LuaMgrTest, AScriptStoppingItsOwnEngineFinishesItsCallFirst) {
+    Script("Main.lua", R"(
+        function Main() end
+        function Update()
+            AppMgr.Despose()
+            -- The state is still there for the rest of this call.
+            local t = {}
+            for i = 1, 1000 do t[i] = tostring(i) end
+            print("after the stop " .. #t)
+        end
+    )");
+    BuildPackage();
+    halvor::RegisterScriptServices();
+    halvor::AppMgr::StartScript();
+    auto* mgr = dynamic_cast<LuaMgr*>(halvor::AppMgr::ScriptManager());
+    ASSERT_NE(mgr, nullptr);
+    player.Step(); // Main
+    player.Step(); // Update stops the engine from inside
+    EXPECT_TRUE(Logged("after the stop 1000"));
+    EXPECT_EQ(mgr->State(), nullptr);
+    player.StepFrames(2);
+    EXPECT_EQ(CountLogged("after the stop 1000"), 1);
+    EXPECT_EQ(engine::SceneObject::Find("LuaLooper"), nullptr);
+}
+
 TEST_F(LuaMgrTest, StoppingBeforeTheBundlesAreDoneNeverRunsMain) {
     GameScripts();
     BuildPackage();
