@@ -4,6 +4,8 @@
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
+#include "framework/EntityComponent.h"
+#include "framework/GameEntry.h"
 
 namespace halvor::OrinFramework {
 
@@ -32,6 +34,10 @@ void Entity::OnHide(bool isShutdown, const std::any&) {
     if (!m_Visible || isShutdown) return;
     m_Visible = false;
     sceneObject()->SetActive(false);
+}
+
+void Entity::OnDestroy() {
+    if (auto* component = GameEntry::Entity()) component->OnEntityDestroyed(this);
 }
 
 void Entity::OnDetachFrom() {

@@ -31,6 +31,10 @@ public:
     void OnUpdate(float, float) override {}
     void OnDetachFrom() override;
 
+protected:
+    // A shown entity whose object dies leaves the component's books at once.
+    void OnDestroy() override;
+
 private:
     friend class EntityComponent;
     int m_Id = 0;

@@ -208,9 +208,10 @@ void EntityComponent::OnFirstRun() {
 void EntityComponent::OnFrame() {
     while (!m_RecycleQueue.empty()) {
         EntityInfo* info = m_RecycleQueue.pop();
-        Entity* entity = info->m_Entity;
-        entity->OnRecycle();
-        if (auto* group = static_cast<EntityGroup*>(entity->EntityGroup())) group->InstancePool().Unspawn(entity->sceneObject());
+        if (Entity* entity = info->m_Entity) { // none when its object died while queued
+            entity->OnRecycle();
+            if (auto* group = static_cast<EntityGroup*>(entity->EntityGroup())) group->InstancePool().Unspawn(entity->sceneObject());
+        }
         ReferencePool::Release(info);
     }
     const float elapse = engine::Time::deltaTime();
@@ -225,6 +226,27 @@ void EntityComponent::ShutDown() {
     for (auto& [id, loading] : m_EntityLoading) ReferencePool::Release(loading);
     m_EntityLoading.clear();
     while (!m_RecycleQueue.empty()) ReferencePool::Release(m_RecycleQueue.pop());
+}
+
+void EntityComponent::OnEntityDestroyed(Entity* entity) {
+    if (auto found = m_EntityInfos.find(entity->Id()); found != m_EntityInfos.end() && found->second->m_Entity == entity) {
+        EntityInfo* info = found->second;
+        if (info->m_ParentEntity) {
+            if (auto parent = m_EntityInfos.find(info->m_ParentEntity->Id()); parent != m_EntityInfos.end())
+                std::erase(parent->second->m_ChildrenEntity, entity);
+        }
+        for (Entity* child : info->m_ChildrenEntity)
+            if (auto record = m_EntityInfos.find(child->Id()); record != m_EntityInfos.end()) record->second->m_ParentEntity = nullptr;
+        RemoveEntityInfo(entity->Id());
+        ReferencePool::Release(info);
+    }
+    for (auto& [name, group] : m_EntityGroup)
+        if (group.get() == entity->EntityGroup()) group->RemoveEntity(entity);
+    for (std::size_t i = m_RecycleQueue.size(); i-- > 0;) {
+        EntityInfo* queued = m_RecycleQueue.pop();
+        if (queued->m_Entity == entity) queued->m_Entity = nullptr;
+        m_RecycleQueue.push(queued);
+    }
 }
 
 // ---- showing ----

@@ -114,6 +114,11 @@ public:
                               float autoReleaseInterval);
     void ShutDown() override;
 
+    // Called by an entity whose scene object is being destroyed: its record, its place in its group
+    // and in the recycle queue go, so nothing points at it afterwards. Its pooled instance stays as
+    // the pool has it.
+    void OnEntityDestroyed(Entity* entity);
+
     // For inspection (tests, diagnostics).
     static int NextEntityId() { return s_EntityId; }
     bool IsLoading(int entityId) const { return m_EntityLoading.count(entityId) != 0; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/EntityComponent.h"
 #include "framework/EventComponent.h"
 #include "framework/ObjectPoolComponent.h"
 #include "framework/OrinComponent.h"
@@ -42,6 +43,7 @@ void GameEntry::InitComponents() {
     // In the fixed order resource load, entity, object pool, download, web request, timer, event, web
     // texture; the builders of the components not yet in this folder add their line in its place.
     s_ResourceLoad = GetComponent<ResourceLoadComponent>();
+    s_Entity = GetComponent<EntityComponent>();
     s_ObjectPool = GetComponent<ObjectPoolComponent>();
     s_Timer = GetComponent<TimerComponent>();
     s_Event = GetComponent<EventComponent>();

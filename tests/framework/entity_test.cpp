@@ -213,6 +213,24 @@ TEST_F(EntityTest, HidingTheNextEntityDuringTheUpdateSkipsIt) {
     EXPECT_EQ(entities_->GetEntityGroup("ui")->EntityCount(), 2);
 }
 
+TEST_F(EntityTest, AnEntityWhoseObjectIsDestroyedLeavesTheBooks) {
+    Shown shown, hidden, child;
+    const int shownId = ShowLoaded("Views/X", shown);
+    const int hiddenId = ShowLoaded("Views/X", hidden);
+    ShowLoaded("Base/Views/B", child);
+    entities_->AttachEntity(child.instance, shown.instance);
+    engine::SceneObject::Destroy(shown.instance); // with its attached child
+    entities_->HideEntity(hiddenId);
+    engine::SceneObject::Destroy(hidden.instance); // while queued for recycling
+    Step(2);
+    EXPECT_FALSE(entities_->HasEntityInfo(shownId));
+    EXPECT_EQ(entities_->ShownCount(), 0);
+    EXPECT_EQ(entities_->RecycleQueueCount(), 0);
+    EXPECT_EQ(entities_->GetEntityGroup("ui")->EntityCount(), 0);
+    entities_->HideEntity(shownId);
+    EXPECT_EQ(LogCount("no entityId " + std::to_string(shownId) + " in entityInfos."), 1);
+}
+
 TEST_F(EntityTest, AttachingFailuresAreLogged) {
     Shown a;
     ShowLoaded("Views/X", a);
