@@ -138,6 +138,25 @@ TEST(NetPacketTest, CopiesKeepCommandAndDataAndAreAlwaysData) {
     EXPECT_FALSE(made.Data.has_value());
 }
 
+TEST(NetPacketTest, CompressIsGzipAndDecompressUndoesIt) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "hello ";
+    NetPacket packet(8, Bytes(text));
+    packet.Compress();
+    ASSERT_TRUE(packet.Data.has_value());
+    ASSERT_GE(packet.Data->size(), 2u);
+    EXPECT_EQ((*packet.Data)[0], 0x1F);
+    EXPECT_EQ((*packet.Data)[1], 0x8B);
+    EXPECT_LT(packet.Data->size(), text.size());
+    packet.Decompress();
+    EXPECT_EQ(*packet.Data, Bytes(text));
+
+    NetPacket empty(9, std::nullopt);
+    empty.Compress();
+    empty.Decompress();
+    EXPECT_FALSE(empty.Data.has_value());
+}
+
 TEST(IpV6UtilsTest, HostStaysAsGivenOverIpv4) {
     EXPECT_EQ(IpV6Utils::GetIPv6("game.example", "9000"), "game.example&&ipv4");
     std::string host;
