@@ -190,9 +190,10 @@ EntityComponent::~EntityComponent() {
     while (!m_RecycleQueue.empty()) ReferencePool::Release(m_RecycleQueue.pop());
 }
 
-void EntityComponent::OnCreate() {
-    OrinComponent::OnCreate();
-    m_LoadAssetBundleCallbacks = std::make_unique<LoadAssetBundleCallbacks>(
+void EntityComponent::OnCreate() { OrinComponent::OnCreate(); }
+
+std::unique_ptr<LoadAssetBundleCallbacks> EntityComponent::MakeLoadCallbacks() {
+    return std::make_unique<LoadAssetBundleCallbacks>(
         OrinFramework::LoadAssetBundleSuccessCallback::Bind<&EntityComponent::LoadEntitySuccessCallback>(this),
         [](const std::string&, const std::string&, const std::any&) {}, [](const std::string&, float, const std::any&) {});
 }

@@ -134,6 +134,7 @@ protected:
     void OnFrame() override;
 
 private:
+    std::unique_ptr<LoadAssetBundleCallbacks> MakeLoadCallbacks();
     bool CreateGroup(const std::string& name, int capacity, int priority, float expireTime, float autoReleaseInterval);
     void LoadEntitySuccessCallback(std::shared_ptr<engine::AssetBundle> assetBundle, float costTime, const std::any& userData);
     engine::Routine LoadTemplate(LoadEntityInfo* info, std::shared_ptr<engine::AssetBundle> assetBundle);
@@ -163,7 +164,8 @@ private:
     std::map<std::string, std::unique_ptr<EntityGroup>, std::less<>> m_EntityGroup;
     std::map<int, EntityInfo*> m_EntityInfos;
     std::map<int, bool> m_EntityIsActiveInfos;
-    std::unique_ptr<LoadAssetBundleCallbacks> m_LoadAssetBundleCallbacks;
+    // Made with the component, so a show that arrives before it comes alive finds them.
+    std::unique_ptr<LoadAssetBundleCallbacks> m_LoadAssetBundleCallbacks = MakeLoadCallbacks();
     int m_SerialId = 0;
     std::map<int, LoadingEntityInfo*> m_EntityLoading;
     std::set<int> m_ToCloseLoadingEntity;

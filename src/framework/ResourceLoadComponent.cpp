@@ -23,6 +23,24 @@ template <class T> const std::shared_ptr<T>* Record(const std::any& userData) { 
 
 } // namespace
 
+ResourceLoadComponent::ResourceLoadComponent(int loadResourceAgentCount, int loadEventCount)
+    : m_LoadResourceAgentCount(loadResourceAgentCount), m_LoadEventCount(loadEventCount) {
+    // Made with the component, so a request that arrives before it comes alive finds them.
+    using Self = ResourceLoadComponent;
+    m_LoadAssetBundleCallbacks = std::make_unique<LoadAssetBundleCallbacks>(
+        OrinFramework::LoadAssetBundleSuccessCallback::Bind<&Self::LoadAssetBundleSuccessCallback>(this),
+        LoadAssetBundleFailureCallback::Bind<&Self::LoadAssetBundleFailedCallback>(this));
+    m_LoadSpriteCallbacks = std::make_unique<LoadAssetBundleCallbacks>(
+        OrinFramework::LoadAssetBundleSuccessCallback::Bind<&Self::LoadSpriteSuccessCallback>(this));
+    m_PreloadAssetBundleCallback = std::make_unique<LoadAssetBundleCallbacks>(
+        OrinFramework::LoadAssetBundleSuccessCallback::Bind<&Self::PreLoadAssetBundleSuccessCallback>(this));
+    m_PreloadAssetCallback = std::make_unique<LoadAssetBundleCallbacks>(
+        OrinFramework::LoadAssetBundleSuccessCallback::Bind<&Self::PreLoadAssetSuccessCallback>(this),
+        LoadAssetBundleFailureCallback::Bind<&Self::PreLoadAssetFailedCallback>(this));
+    m_LoadAssetCallbacks = std::make_unique<LoadAssetCallbacks>(OrinFramework::LoadAssetSuccessCallback::Bind<&Self::LoadAssetSuccessCallback>(this),
+                                                                LoadAssetFailureCallback::Bind<&Self::LoadAssetFailedCallback>(this));
+}
+
 ResourceLoadComponent::~ResourceLoadComponent() {
     // Agents still opening files give their names back.
     m_TaskPool.Shutdown();
@@ -39,18 +57,6 @@ void ResourceLoadComponent::OnCreate() {
     for (int i = 0; i < LoadAssetAgentCount; ++i)
         m_LoadAssetTaskPool.AddAgent(
             std::make_unique<LoadAssetInBundleAgent>(LoadAssetInBundleAgent::TaskFinished::Bind<&Self::OnAssetTaskFinished>(this)));
-    m_LoadAssetBundleCallbacks = std::make_unique<LoadAssetBundleCallbacks>(
-        OrinFramework::LoadAssetBundleSuccessCallback::Bind<&Self::LoadAssetBundleSuccessCallback>(this),
-        LoadAssetBundleFailureCallback::Bind<&Self::LoadAssetBundleFailedCallback>(this));
-    m_LoadSpriteCallbacks = std::make_unique<LoadAssetBundleCallbacks>(
-        OrinFramework::LoadAssetBundleSuccessCallback::Bind<&Self::LoadSpriteSuccessCallback>(this));
-    m_PreloadAssetBundleCallback = std::make_unique<LoadAssetBundleCallbacks>(
-        OrinFramework::LoadAssetBundleSuccessCallback::Bind<&Self::PreLoadAssetBundleSuccessCallback>(this));
-    m_PreloadAssetCallback = std::make_unique<LoadAssetBundleCallbacks>(
-        OrinFramework::LoadAssetBundleSuccessCallback::Bind<&Self::PreLoadAssetSuccessCallback>(this),
-        LoadAssetBundleFailureCallback::Bind<&Self::PreLoadAssetFailedCallback>(this));
-    m_LoadAssetCallbacks = std::make_unique<LoadAssetCallbacks>(OrinFramework::LoadAssetSuccessCallback::Bind<&Self::LoadAssetSuccessCallback>(this),
-                                                                LoadAssetFailureCallback::Bind<&Self::LoadAssetFailedCallback>(this));
 }
 
 void ResourceLoadComponent::OnFrame() {

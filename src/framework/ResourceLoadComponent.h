@@ -30,8 +30,7 @@ public:
     static constexpr int LoadAssetAgentCount = 10;
 
     // The two counts are the component's settings, fixed when it is created.
-    explicit ResourceLoadComponent(int loadResourceAgentCount = DefaultLoadResourceAgentCount, int loadEventCount = DefaultLoadEventCount)
-        : m_LoadResourceAgentCount(loadResourceAgentCount), m_LoadEventCount(loadEventCount) {}
+    explicit ResourceLoadComponent(int loadResourceAgentCount = DefaultLoadResourceAgentCount, int loadEventCount = DefaultLoadEventCount);
     ~ResourceLoadComponent() override;
 
     int LoadResourceAgentCount() const { return m_LoadResourceAgentCount; }
