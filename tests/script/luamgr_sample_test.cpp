@@ -2,6 +2,9 @@
 // booted on it with the asset and script services, and the sample's Main doing what it logs.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ContentBuilder.h"
 #include "ScriptBundleCommand.h"
 #include "ScriptHostFixture.h"
@@ -48,6 +51,12 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     framework->AddComponent<fw::TimerComponent>();
     engine::SceneObject::Create("App")->AddComponent<halvor::AppBehaviour>();
     player.StepFrames(240, 1.0 / 60);
+    // Bundles and assets decode on the thread pool, so the entity arrives after some real time too.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Logged("entity: hidden, active false") && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        player.Step(1.0 / 60);
+    }
 
     EXPECT_TRUE(LoggedStarting("Main: sample game starting, edition Online"));
     EXPECT_TRUE(LoggedStarting("cjson: {")); // key order is cjson's
@@ -55,13 +64,8 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     EXPECT_TRUE(Logged("pb: 你好, Halvor 3"));
     EXPECT_TRUE(LoggedStarting("GameStart: Online edition"));
     EXPECT_TRUE(LoggedStarting("resource: base_text_tips.content opened; first tip: 正在检查资源更新"));
-    if (fw::GameEntry::Entity()) {
-        EXPECT_TRUE(LoggedStarting("entity: shown Hero"));
-        EXPECT_TRUE(Logged("entity: hidden, active false"));
-    } else {
-        // The registry does not resolve its entity accessor yet; the sample says so and goes on.
-        EXPECT_TRUE(Logged("entity: no entity component or resource manager in this run"));
-    }
+    EXPECT_TRUE(LoggedStarting("entity: shown Hero with the first hero children 2"));
+    EXPECT_TRUE(Logged("entity: hidden, active false"));
     EXPECT_TRUE(LoggedStarting("timer: tick 3"));
     EXPECT_TRUE(Logged("routine: ten frames after that"));
     EXPECT_TRUE(LoggedStarting("Update: 60 frames"));

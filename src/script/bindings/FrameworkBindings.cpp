@@ -2,7 +2,9 @@
 #include "engine/SceneObject.h"
 #include "framework/Entity.h"
 #include "framework/EntityComponent.h"
+#include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
+#include "framework/ObjectPoolComponent.h"
 #include "framework/OrinComponent.h"
 #include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
@@ -36,6 +38,16 @@ void BindFramework(lua_State* L) {
             return c.LoadAssetBundleSync(bundleName, assetName);
         })
         .Method("LoadEventQueueCount", &ResourceLoadComponent::LoadEventQueueCount);
+    // Reached through GameEntry; their pools hold C++ objects and events, so scripts see only the
+    // component's own operations.
+    lua::Class<ObjectPoolComponent>(L, "OrinFramework.ObjectPoolComponent")
+        .Base<OrinComponent>()
+        .Property("Count", &ObjectPoolComponent::Count)
+        .Method("HasObjectPool", &ObjectPoolComponent::HasObjectPool)
+        .Method("DestroyObjectPool", &ObjectPoolComponent::DestroyObjectPool)
+        .Method("Release", &ObjectPoolComponent::Release)
+        .Method("ReleaseAllUnused", &ObjectPoolComponent::ReleaseAllUnused);
+    lua::Class<EventComponent>(L, "OrinFramework.EventComponent").Base<OrinComponent>();
     lua::Class<Entity>(L, "OrinFramework.Entity")
         .Base<engine::Behaviour>()
         .Property("Id", &Entity::Id)
@@ -76,6 +88,8 @@ void BindFramework(lua_State* L) {
         .Property("ShownCount", &EntityComponent::ShownCount);
     lua::StaticClass(L, "OrinFramework.GameEntry")
         .StaticProperty("Entity", &GameEntry::Entity)
+        .StaticProperty("ObjectPool", &GameEntry::ObjectPool)
+        .StaticProperty("Event", &GameEntry::Event)
         .StaticProperty("ResourceLoad", &GameEntry::ResourceLoad)
         .StaticProperty("Timer", &GameEntry::Timer)
         // Scripts name the component by its class name.
@@ -83,6 +97,8 @@ void BindFramework(lua_State* L) {
             if (name == "TimerComponent") return GameEntry::GetComponent<TimerComponent>();
             if (name == "ResourceLoadComponent") return GameEntry::GetComponent<ResourceLoadComponent>();
             if (name == "EntityComponent") return GameEntry::GetComponent<EntityComponent>();
+            if (name == "ObjectPoolComponent") return GameEntry::GetComponent<ObjectPoolComponent>();
+            if (name == "EventComponent") return GameEntry::GetComponent<EventComponent>();
             return nullptr;
         })
         .StaticMethod("Shutdown", &GameEntry::Shutdown);

@@ -20,6 +20,8 @@ void BindHotUpdate(lua_State* L) {
         .StaticMethod("HashToMD5Hex", &EncryptUtils::HashToMD5Hex)
         .StaticMethod("EncodeBase64", &EncryptUtils::EncodeBase64)
         .StaticMethod("DecodeBase64", &EncryptUtils::DecodeBase64)
+        .StaticMethod("EncodeBase64Bytes", [](std::string_view bytes) { return EncryptUtils::EncodeBase64Bytes(Bytes(bytes)); })
+        .StaticMethod("DecodeBase64Bytes", [](std::string_view text) { return Text(EncryptUtils::DecodeBase64Bytes(text)); })
         .StaticMethod("SDEn", &EncryptUtils::SDEn)
         .StaticMethod("SDDe", &EncryptUtils::SDDe);
     lua::StaticClass(L, "GzipUtils")
