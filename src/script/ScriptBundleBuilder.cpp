@@ -107,7 +107,7 @@ std::map<std::string, std::vector<std::uint8_t>> ScriptBundleBuilder::Build(cons
 int ScriptBundleBuilder::WriteTo(const fs::path& scriptsRoot, const fs::path& out) {
     auto files = Build(scriptsRoot);
     fs::remove_all(out / AppConst::LuaBundleFolderName);
-    fs::create_directories(out / AppConst::LuaBundleFolderName);
+    if (!files.empty()) fs::create_directories(out / AppConst::LuaBundleFolderName);
     for (const auto& [key, bytes] : files) {
         fs::path target = out / key;
         fs::path temporary = target;
