@@ -5,6 +5,7 @@
 #include "ScriptHostFixture.h"
 #include "app/AppBehaviour.h"
 #include "app/AppMgr.h"
+#include "engine/AssetBundleWriter.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -77,6 +78,38 @@ TEST_F(LuaMgrTest, StartFromBundlesCallsMainOnceOnTheNextFrame) {
     EXPECT_NEAR(Global(mgr, "lastDelta"), 0.05, 1e-6);
     // 0.15 s of frames at the default fixed step of 0.02 s.
     EXPECT_EQ(Global(mgr, "fixedUpdates"), 7);
+}
+
+TEST_F(LuaMgrTest, OnlyScriptBundleKeysAreRegisteredUnderTheirSearchNames) {
+    Script("Main.lua", "function Main() end");
+    // Extra files of the index: a bundle in a sub-folder, a damaged one, and keys that are no script bundles.
+    engine::AssetBundleWriter writer("lua/sub/x.content");
+    writer.Add(engine::AssetType::Text, "Y.lua.bytes", "", halvor::ScriptBundleBuilder::EncodeScript({'r', 'e', 't', 'u', 'r', 'n', ' ', '5'}), false);
+    auto bytes = writer.Write(halvor::AppConst::AssetBundleHeaderData);
+    Write(root_ / "package" / "lua" / "sub" / "x.content", std::string(bytes.begin(), bytes.end()));
+    Write(root_ / "package" / "lua" / "broken.content", "not a bundle");
+    Write(root_ / "package" / "lua" / "notes.txt", "");
+    Write(root_ / "package" / "asset" / "lua.content", "");
+    // BuildPackage rewrites lua/ from the sources: keep the extra files aside meanwhile.
+    halvor::ScriptBundleBuilder::WriteTo(ScriptsRoot(), root_ / "built");
+    std::filesystem::copy(root_ / "built" / "lua" / "lua.content", root_ / "package" / "lua" / "lua.content");
+    std::string index;
+    for (const char* name : {"asset/lua.content", "lua/broken.content", "lua/lua.content", "lua/notes.txt", "lua/sub/x.content"})
+        index += std::string(name) + "|0|0\n";
+    Write(root_ / "package" / "files.txt", index);
+    halvor::ResourceFileMgr::Init();
+
+    LuaMgr mgr;
+    mgr.StartScriptEngine();
+    auto& loader = halvor::LuaFileUtils::Instance();
+    EXPECT_EQ(loader.SearchBundleCount(), 3u);
+    EXPECT_TRUE(loader.HasSearchBundle("lua"));
+    EXPECT_TRUE(loader.HasSearchBundle("subx"));
+    EXPECT_TRUE(loader.HasSearchBundle("broken")); // registered as missing
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("lua/broken.content"), std::string::npos);
+    player.Step();
+    EXPECT_TRUE(loader.ReadFile("Main.lua").has_value());
 }
 
 TEST_F(LuaMgrTest, TheMorvaEditionReadsItsOwnBundles) {
