@@ -76,9 +76,6 @@ public:
     LoadAssetTask(ResourceLoadComponent* owner, std::string assetBundleName, std::vector<std::string> dependencyAssetNames,
                   LoadAssetBundleCallbacks loadAssetBundleCallbacks, std::any userData);
 
-    float TotalCostTime() const { return m_TotalCostTime; }
-    const std::any& UserData() const { return m_UserData; }
-
     void OnLoadAssetSuccess(LoadResourceAgent* agent, const std::shared_ptr<engine::AssetBundle>& assetBundle, float costTime) override;
     void OnLoadDependencyAsset(LoadResourceAgent* agent, const std::string& dependencyAssetName,
                                const std::shared_ptr<engine::AssetBundle>& dependencyAssetBundle, float costTime) override;
@@ -114,7 +111,6 @@ public:
 
     const std::shared_ptr<engine::AssetBundle>& AssetBundle() const { return m_AssetBundle; }
     const std::string& AssetName() const { return m_AssetName; }
-    const std::any& UserData() const { return m_UserData; }
     const std::optional<LoadClock::time_point>& StartTime() const { return m_StartTime; }
     void SetStartTime(std::optional<LoadClock::time_point> time) { m_StartTime = time; }
 

@@ -36,6 +36,13 @@ protected:
     }
 };
 
+TEST_F(ResourceLoadTest, TwentyBundleAgentsAndTenAssetAgents) {
+    EXPECT_EQ(loader_->LoadResourceAgentCount(), 20);
+    EXPECT_EQ(loader_->LoadEventCount(), 20);
+    EXPECT_EQ(loader_->BundleTaskPool().TotalAgentCount(), 20);
+    EXPECT_EQ(loader_->AssetTaskPool().TotalAgentCount(), 10);
+}
+
 TEST_F(ResourceLoadTest, LoadOpensTheDependenciesFirstAndHandsOverTheObject) {
     ASSERT_EQ(mgr_->AssetBundleManifest()->GetAllDependencies(P), (std::vector<std::string>{D1, D2}));
     engine::AssetPtr asset = LoadP();
