@@ -132,7 +132,13 @@ bool AssetBundleMgr::LoadSceneBundle(const std::string& filePath, const DoneCall
     auto chained = [onLoadEnd](engine::AssetPtr) {
         if (onLoadEnd) onLoadEnd();
     };
-    if (auto it = _sceneLoadingMap->find(bundleName); it != _sceneLoadingMap->end()) {
+    auto it = _sceneLoadingMap->find(bundleName);
+    if (it != _sceneLoadingMap->end() && !it->second->_bundleLoaded && !IsLoading(bundleName) && !AssetBundleCache::IsInCache(bundleName)) {
+        // Its bundle could not be opened and nobody is opening it now: start afresh.
+        _sceneLoadingMap->erase(it);
+        it = _sceneLoadingMap->end();
+    }
+    if (it != _sceneLoadingMap->end()) {
         LoadRequest& request = *it->second;
         request._onLoadEnd.Add(chained);
         if (request._bundleLoaded)

@@ -198,6 +198,18 @@ TEST_F(RequestsTest, ASceneBundleWithoutASceneDropsItsRequestAndItsReferences) {
     EXPECT_EQ(Refs(Note), NotCached);
 }
 
+TEST_F(RequestsTest, ASceneRequestWhoseBundleFailedToOpenIsStartedAfresh) {
+    fs::remove(root_ / "out" / "asset" / Scene);
+    bool called = false;
+    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", [&] { called = true; }));
+    ASSERT_TRUE(StepUntil([&] { return !mgr_->IsLoading(Scene); }));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", [&] { called = true; }));
+    ASSERT_NE(mgr_->GetSceneRequest(Scene), nullptr);
+    EXPECT_EQ(mgr_->GetSceneRequest(Scene)->_refCnt, 1); // a new request, not a second holder of the dead one
+    EXPECT_TRUE(mgr_->IsLoading(Scene));
+}
+
 TEST_F(RequestsTest, ARefCounterGivesItsReferenceBackWhenItsObjectGoes) {
     ASSERT_TRUE(mgr_->LoadAssetImmediately("Base/Prefabs/P"));
     ASSERT_TRUE(mgr_->LoadAssetImmediately("Base/Prefabs/P"));
