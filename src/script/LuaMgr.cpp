@@ -1,5 +1,7 @@
 #include "script/LuaMgr.h"
 
+#include <algorithm>
+
 #include "app/AppConst.h"
 #include "app/AppMgr.h"
 #include "assets/RoutineHost.h"
@@ -22,23 +24,29 @@ std::vector<std::unique_ptr<LuaState>>& Closing() {
     return states;
 }
 
-bool closeScheduled = false;
+bool Running(lua_State* L) {
+    lua_Debug call;
+    return lua_getstack(L, 0, &call) != 0;
+}
+
+void CloseIdleStates() {
+    auto& states = Closing();
+    states.erase(std::remove_if(states.begin(), states.end(), [](const auto& s) { return !Running(s->L()); }), states.end());
+}
 
 engine::Routine CloseNextFrame() {
     co_await engine::NextFrame{};
-    closeScheduled = false;
-    Closing().clear();
+    CloseIdleStates();
 }
 
 // A script may stop its own engine (AppMgr.Despose, LuaMgr:StopScriptEngine from a frame function):
 // closing the state under the running call would pull it away, so the state only goes dark at once
-// (no more calls reach it) and closes on the next frame.
+// (no more calls reach it) and closes on a later frame, or at the next start, once idle.
 void CloseState(std::unique_ptr<LuaState> state) {
-    lua_Debug running;
-    if (lua_getstack(state->L(), 0, &running) == 0) return; // idle: closes here
+    if (!Running(state->L())) return; // idle: closes here
     lua::Detach(state->L());
     Closing().push_back(std::move(state));
-    if (!closeScheduled) closeScheduled = static_cast<bool>(RoutineHost::Start(CloseNextFrame()));
+    RoutineHost::Start(CloseNextFrame());
 }
 
 } // namespace
@@ -58,6 +66,7 @@ LuaLooper* LuaMgr::Looper() const {
 }
 
 void LuaMgr::InitState() {
+    CloseIdleStates();
     _luaState = std::make_unique<LuaState>();
     lua_State* L = _luaState->L();
     RegisterBindings(L);
