@@ -65,21 +65,27 @@ LuaLooper* LuaMgr::Looper() const {
     return object && !object->destroyed() ? object->GetComponent<LuaLooper>() : nullptr;
 }
 
-void LuaMgr::InitState() {
+bool LuaMgr::InitState() {
+    // A second start would pull the state from under the driver and the pending load.
+    if (_luaState) {
+        engine::Log::Warning("the script engine is running already; stop it before starting it again");
+        return false;
+    }
     CloseIdleStates();
     _luaState = std::make_unique<LuaState>();
     lua_State* L = _luaState->L();
     RegisterBindings(L);
     LuaLibraries::OpenAll(L);
+    return true;
 }
 
 void LuaMgr::StartScriptEngine() {
-    InitState();
+    if (!InitState()) return;
     LoadScripts(Entry::Game);
 }
 
 void LuaMgr::StartTestScriptEngine() {
-    InitState();
+    if (!InitState()) return;
     LoadScripts(Entry::Generator);
 }
 

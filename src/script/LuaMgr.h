@@ -34,6 +34,7 @@ public:
     void DoFile(const std::string& filename) override;
     // Calls the global function with the arguments when it exists; a missing one is skipped.
     void CallFunction(const std::string& funcName, const std::vector<Arg>& args);
+    // Once per manager; a start while the engine runs is refused with a warning.
     void StartScriptEngine() override;
     void StopScriptEngine() override;
     void Reload() override;
@@ -55,7 +56,7 @@ public:
 
 private:
     enum class Entry { Game, Generator };
-    void InitState();
+    bool InitState(); // false when a state runs already
     void LoadScripts(Entry entry);
     engine::Routine RegisterBundles(Entry entry, std::shared_ptr<bool> alive);
     void OnLuaLoadFinish(Entry entry);

@@ -112,6 +112,26 @@ TEST_F(LuaMgrTest, OnlyScriptBundleKeysAreRegisteredUnderTheirSearchNames) {
     EXPECT_TRUE(loader.ReadFile("Main.lua").has_value());
 }
 
+TEST_F(LuaMgrTest, ASecondStartWhileRunningIsRefused) {
+    GameScripts();
+    BuildPackage();
+    LuaMgr mgr;
+    mgr.StartScriptEngine();
+    player.Step();
+    lua_State* first = mgr.State();
+    mgr.StartScriptEngine();
+    mgr.StartTestScriptEngine();
+    EXPECT_EQ(mgr.State(), first);
+    player.StepFrames(2);
+    EXPECT_EQ(Global(mgr, "mainCalls"), 1);
+    EXPECT_EQ(Global(mgr, "generated"), -1);
+    EXPECT_EQ(Global(mgr, "updates"), 2);
+    // Stopped, it starts again with a fresh state.
+    mgr.StopScriptEngine();
+    mgr.StartScriptEngine();
+    EXPECT_NE(mgr.State(), nullptr);
+}
+
 TEST_F(LuaMgrTest, TheMorvaEditionReadsItsOwnBundles) {
     GameScripts();
     BuildPackage();
