@@ -108,9 +108,10 @@ TEST_F(BindingsTest, TimeAndLog) {
     int token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& text) {
         if (level == engine::LogLevel::Info) infos.push_back(text);
     });
-    Run("print('a', 1, nil, true) Engine.Log.Info('direct')");
+    Run("print('a', 1, nil, true) Engine.Log.Info('direct') Logger.Log('logger')");
+    Run("Logger.enabled = false Logger.Log('dropped') Logger.enabled = true");
     engine::Log::RemoveListener(token);
-    EXPECT_EQ(infos, (std::vector<std::string>{"a\t1\tnil\ttrue", "direct"}));
+    EXPECT_EQ(infos, (std::vector<std::string>{"a\t1\tnil\ttrue", "direct", "logger"}));
     Run("Engine.Log.Error('bad')");
     EXPECT_EQ(errors.back(), "bad");
 }

@@ -180,6 +180,12 @@ void BindPlatform(lua_State* L) {
         .StaticMethod("Info", [](std::string_view text) { Log::Info(text); })
         .StaticMethod("Warning", [](std::string_view text) { Log::Warning(text); })
         .StaticMethod("Error", [](std::string_view text) { Log::Error(text); });
+    // The game's logger class: the engine log under the names scripts use, with its on/off switch.
+    lua::StaticClass(L, "Logger")
+        .StaticMethod("Log", [](std::string_view text) { Log::Info(text); })
+        .StaticMethod("LogWarning", [](std::string_view text) { Log::Warning(text); })
+        .StaticMethod("LogError", [](std::string_view text) { Log::Error(text); })
+        .StaticProperty("enabled", &Log::Enabled, &Log::SetEnabled);
     lua::Enum<RuntimePlatform>(L, Name("RuntimePlatform"))
         .Value("LinuxPlayer", RuntimePlatform::LinuxPlayer)
         .Value("WindowsPlayer", RuntimePlatform::WindowsPlayer)
