@@ -1,23 +1,17 @@
 #include "ShellRunner.h"
 
-#include <csignal>
-#include <filesystem>
-
 #include <atomic>
+#include <csignal>
 
 #include "app/AppBehaviour.h"
-#include "app/Settings.h"
+#include "app/EngineSetup.h"
 #include "assets/AssetServices.h"
-#include "engine/Application.h"
-#include "engine/Device.h"
-#include "engine/HttpRequest.h"
 #include "engine/Log.h"
-#include "engine/PackagedFiles.h"
 #include "engine/Physics.h"
 #include "engine/Player.h"
-#include "engine/Preferences.h"
 #include "engine/SceneObject.h"
-#include "engine/ThreadPool.h"
+#include "framework/FrameworkObject.h"
+#include "script/ScriptServices.h"
 
 namespace halvor {
 namespace {
@@ -34,51 +28,28 @@ protected:
     }
 };
 
-std::string Absolute(const std::string& path) {
-    std::error_code ec;
-    auto abs = std::filesystem::absolute(path, ec);
-    return ec ? path : abs.lexically_normal().generic_string();
-}
-
 } // namespace
 
 int RunShell(const ShellOptions& options) {
-    auto& settings = Settings::Current();
-    engine::RuntimePlatform platform;
-    if (!engine::ParseRuntimePlatform(settings.platform, platform)) {
-        engine::Log::Error("unknown platform: " + settings.platform);
-        return 2;
-    }
-    engine::Application::SetPlatform(platform);
-    std::string data = Absolute(settings.dataDir), persistent = Absolute(settings.persistentDir),
-                package = Absolute(settings.packageDir);
-    std::filesystem::create_directories(persistent);
-    engine::Application::SetPaths(data, persistent, package);
-    engine::PackagedFiles::SetRoot(package);
-    engine::Preferences::Open(persistent + "/preferences.db");
-    if (!settings.deviceModel.empty()) engine::Device::SetModel(settings.deviceModel);
-    engine::Log::Info(std::string("platform ") + engine::RuntimePlatformName(platform) + ", data " + data +
-                      ", package " + package);
-
+    if (!ApplySettingsToEngine()) return 2;
     RegisterAssetServices();
+    RegisterScriptServices();
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    int status = 0;
     {
         engine::Player player(engine::ClockKind::Real);
         player.LoadScene("Start");
         engine::SceneObject::Create("Interrupts")->AddComponent<InterruptWatcher>();
         engine::Physics::StartDriver();
-        // The first scene: the root behaviour starts the shell when it is created.
+        OrinFramework::CreateFrameworkObject();
+        // The root behaviour starts the shell when it is created, so it comes last.
         engine::SceneObject::Create("AppRoot")->AddComponent<AppBehaviour>();
         player.Run(options.frames);
         player.NotifyQuit();
     }
-    engine::HttpRequest::Shutdown();
-    engine::ThreadPool::Shutdown();
-    engine::Preferences::Close();
-    return status;
+    ShutDownEngineServices();
+    return 0;
 }
 
 } // namespace halvor

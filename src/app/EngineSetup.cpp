@@ -1,0 +1,50 @@
+#include "app/EngineSetup.h"
+
+#include <filesystem>
+
+#include "app/Settings.h"
+#include "engine/Application.h"
+#include "engine/Device.h"
+#include "engine/HttpRequest.h"
+#include "engine/Log.h"
+#include "engine/PackagedFiles.h"
+#include "engine/Preferences.h"
+#include "engine/ThreadPool.h"
+
+namespace halvor {
+namespace {
+std::string Absolute(const std::string& path) {
+    std::error_code ec;
+    auto abs = std::filesystem::absolute(path, ec);
+    return ec ? path : abs.lexically_normal().generic_string();
+}
+} // namespace
+
+bool ApplySettingsToEngine() {
+    const Settings& settings = Settings::Current();
+    engine::RuntimePlatform platform;
+    if (!engine::ParseRuntimePlatform(settings.platform, platform)) {
+        engine::Log::Error("unknown platform: " + settings.platform);
+        return false;
+    }
+    engine::Application::SetPlatform(platform);
+    std::string data = Absolute(settings.dataDir), persistent = Absolute(settings.persistentDir),
+                package = Absolute(settings.packageDir);
+    std::error_code ec;
+    std::filesystem::create_directories(persistent, ec);
+    engine::Application::SetPaths(data, persistent, package);
+    engine::PackagedFiles::SetRoot(package);
+    engine::Preferences::Open(persistent + "/preferences.db");
+    if (!settings.deviceModel.empty()) engine::Device::SetModel(settings.deviceModel);
+    engine::Log::Info(std::string("platform ") + engine::RuntimePlatformName(platform) + ", data " + data +
+                      ", package " + package);
+    return true;
+}
+
+void ShutDownEngineServices() {
+    engine::HttpRequest::Shutdown();
+    engine::ThreadPool::Shutdown();
+    engine::Preferences::Close();
+}
+
+} // namespace halvor

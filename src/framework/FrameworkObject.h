@@ -1,0 +1,15 @@
+// The start scene's framework object: one kept scene object carrying the framework components the
+// scripts reach through GameEntry.
+#pragma once
+
+namespace engine {
+class SceneObject;
+}
+
+namespace halvor::OrinFramework {
+
+// Creates "GameFramework" with the reference pool, event, object pool, resource load, entity (rooted
+// at the object itself) and timer components.
+engine::SceneObject* CreateFrameworkObject();
+
+} // namespace halvor::OrinFramework
