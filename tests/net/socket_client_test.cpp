@@ -165,11 +165,9 @@ TEST_F(SocketClientTest, SeveralFramesInOneWriteAreDeliveredInOrderInOneStep) {
         const auto f = WireFrame(10 + i, Bytes(std::string(i, 'z')));
         burst.insert(burst.end(), f.begin(), f.end());
     }
-    peer.Write(burst);
-    while (peer.Available() > 0) std::this_thread::sleep_for(1ms); // let the read land
-    std::this_thread::sleep_for(20ms);
-    Step();
-    ASSERT_EQ(reports.packets.size(), 5u);
+    peer.Write(burst); // one small write: one segment, one read
+    ASSERT_TRUE(WaitPackets(1));
+    ASSERT_EQ(reports.packets.size(), 5u) << "all five come in the step that delivers the first";
     for (std::uint16_t i = 0; i < 5; ++i) {
         EXPECT_EQ(reports.packets[i]->CmdId, 10 + i);
         EXPECT_EQ(reports.packets[i]->Data->size(), i);
