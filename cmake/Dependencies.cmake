@@ -22,7 +22,8 @@ pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 # Standalone Asio is header-only.
 add_library(halvor_asio INTERFACE)
-target_compile_definitions(halvor_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+# Aligned new through std::aligned_alloc trips AddressSanitizer in this Asio version.
+target_compile_definitions(halvor_asio INTERFACE ASIO_STANDALONE ASIO_NO_DEPRECATED ASIO_DISABLE_STD_ALIGNED_ALLOC)
 target_link_libraries(halvor_asio INTERFACE Threads::Threads)
 
 add_library(halvor_httplib INTERFACE)

@@ -289,9 +289,10 @@ bool Player::Ready(Routine::Handle innermost, Phase phase) const {
 }
 
 void Player::ResumeRoutines(Phase phase) {
-    // Routines started during this pass wait for the next one.
-    std::vector<std::uint64_t> ids;
-    ids.reserve(routines_.size());
+    // Routines started during this pass wait for the next one. The id list is kept between passes so
+    // a steady frame allocates nothing.
+    std::vector<std::uint64_t>& ids = resumeIds_;
+    ids.clear();
     for (auto& r : routines_) ids.push_back(r.id);
     for (auto id : ids) {
         auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });

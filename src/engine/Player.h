@@ -88,6 +88,7 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<RunningRoutine> routines_;
     std::uint64_t nextRoutineId_ = 1;
+    std::vector<std::uint64_t> resumeIds_;
     std::vector<std::weak_ptr<SceneObject>> pendingDestroy_;
     bool tearingDown_ = false;
 };

@@ -87,11 +87,11 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::PropagateActive(bool nowActive) {
-    // Snapshot: a notice may add components or children.
-    std::vector<Behaviour*> behaviours;
-    for (auto& c : components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
-    for (Behaviour* b : behaviours) {
+    // Index loops rather than copies: activation is on the hot path of pooled objects. A notice that
+    // adds components or children extends the loops; the shared_ptr keeps a child alive meanwhile.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(components_[i].get());
+        if (!b) continue;
         if (nowActive) {
             if (!b->created_) {
                 b->created_ = true;
@@ -109,9 +109,10 @@ void SceneObject::PropagateActive(bool nowActive) {
             b->StopAllRoutines();
         }
     }
-    std::vector<std::shared_ptr<SceneObject>> children = transform_->children_;
-    for (auto& child : children)
+    for (std::size_t i = 0; i < transform_->children_.size(); ++i) {
+        std::shared_ptr<SceneObject> child = transform_->children_[i];
         if (child->activeSelf_) child->PropagateActive(nowActive);
+    }
 }
 
 bool SceneObject::SendMessage(const std::string& method, const std::string& argument) {
