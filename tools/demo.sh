@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The main job: builds the sample content, and boots the shell on it as far as the shell is built.
+# The main job: builds the sample content into the application package, starts the local dev server
+# for the game connection, and boots the shell on that content as far as the shell is built.
 set -euo pipefail
 BUILD=${1:?build folder}
 shift || true
@@ -8,14 +9,25 @@ OUT="$ROOT/out/demo"
 rm -rf "$OUT"
 mkdir -p "$OUT/app/StreamingAssets" "$OUT/persistent"
 
-CONTENT_TOOL="$BUILD/bin/halvor-content"
-if [ -x "$CONTENT_TOOL" ] && [ -d "$ROOT/content/sample" ]; then
-  echo "demo: building the sample content into the package"
-  "$CONTENT_TOOL" build "$ROOT/content/sample" "$OUT/app/StreamingAssets" --version 1
-fi
+echo "demo: building the sample content into the package"
+"$BUILD/bin/halvor-content" build "$ROOT/content/sample" "$OUT/app/StreamingAssets" --version 1
+
+# The game server stand-in on a free loopback port; the sample game reads the port from the
+# environment and connects to it.
+DEVSERVER_LOG="$OUT/devserver.log"
+"$BUILD/bin/halvor-devserver" --game-port 0 --bind 127.0.0.1 >"$DEVSERVER_LOG" 2>&1 &
+DEVSERVER=$!
+trap 'kill $DEVSERVER 2>/dev/null || true; wait $DEVSERVER 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  grep -q "devserver: game port" "$DEVSERVER_LOG" && break
+  sleep 0.05
+done
+HALVOR_DEMO_GAME_PORT=$(sed -n 's/^devserver: game port \([0-9]*\).*/\1/p' "$DEVSERVER_LOG" | head -1)
+export HALVOR_DEMO_GAME_PORT
+echo "demo: dev server game port ${HALVOR_DEMO_GAME_PORT:-none}"
 
 echo "demo: starting the shell (Ctrl-C quits)"
 # The editor platform keeps the engine log on after start-up, so the demo shows what happens.
-exec "$BUILD/bin/halvor" --config "$ROOT/halvor.example.toml" --platform windows-editor \
+"$BUILD/bin/halvor" --config "$ROOT/halvor.example.toml" --platform windows-editor \
   --data-dir "$OUT/app" --persistent-dir "$OUT/persistent" --package-dir "$OUT/app/StreamingAssets" \
   --frames "${HALVOR_DEMO_FRAMES:-300}" "$@"
