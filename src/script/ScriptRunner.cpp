@@ -2,19 +2,13 @@
 
 #include <filesystem>
 
-#include "app/Settings.h"
-#include "engine/Application.h"
+#include "app/EngineSetup.h"
 #include "engine/Log.h"
-#include "engine/PackagedFiles.h"
+#include "engine/Physics.h"
 #include "engine/Player.h"
-#include "engine/Preferences.h"
 #include "engine/SceneObject.h"
-#include "engine/ThreadPool.h"
-#include "framework/EntityComponent.h"
-#include "framework/EventComponent.h"
+#include "framework/FrameworkObject.h"
 #include "framework/GameEntry.h"
-#include "framework/ObjectPoolComponent.h"
-#include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
 #include "hotupdate/ResourceFileMgr.h"
 #include "script/LuaFileUtils.h"
@@ -72,34 +66,15 @@ bool Pending(lua_State* L, const engine::Player& player) {
 } // namespace
 
 int RunScriptFile(const std::string& file, const std::vector<std::string>& args, std::int64_t frames) {
-    auto& settings = Settings::Current();
-    engine::RuntimePlatform platform;
-    if (!engine::ParseRuntimePlatform(settings.platform, platform)) {
-        engine::Log::Error("unknown platform: " + settings.platform);
-        return 2;
-    }
-    engine::Application::SetPlatform(platform);
-    const std::string data = Absolute(settings.dataDir), persistent = Absolute(settings.persistentDir),
-                      package = Absolute(settings.packageDir);
-    std::error_code ec;
-    fs::create_directories(persistent, ec);
-    engine::Application::SetPaths(data, persistent, package);
-    engine::PackagedFiles::SetRoot(package);
-    engine::Preferences::Open(persistent + "/preferences.db");
-
+    if (!ApplySettingsToEngine()) return 2;
     int status = 0;
     {
         engine::Player player(engine::ClockKind::Real);
         player.LoadScene("Start");
         ResourceFileMgr::Init();
-        // The framework components the game's scene would carry.
-        engine::SceneObject* framework = engine::SceneObject::Create("GameFramework");
-        engine::SceneObject::KeepAcrossSceneLoads(framework);
-        framework->AddComponent<OrinFramework::EventComponent>();
-        framework->AddComponent<OrinFramework::ObjectPoolComponent>();
-        framework->AddComponent<OrinFramework::ResourceLoadComponent>();
-        framework->AddComponent<OrinFramework::EntityComponent>()->SetRootInstance(framework->transform());
-        framework->AddComponent<OrinFramework::TimerComponent>();
+        // What the start scene carries for the game.
+        engine::Physics::StartDriver();
+        OrinFramework::CreateFrameworkObject();
 
         auto state = std::make_unique<LuaState>();
         lua_State* L = state->L();
@@ -108,9 +83,7 @@ int RunScriptFile(const std::string& file, const std::vector<std::string>& args,
         ScriptRuntime::Install(L);
         // Modules next to FILE are found by require.
         LuaFileUtils::Instance().SetBundleMode(false);
-        LuaFileUtils::Instance().AddSearchPath(Absolute(fs::path(file).parent_path().string().empty()
-                                                            ? "."
-                                                            : fs::path(file).parent_path().string()));
+        LuaFileUtils::Instance().AddSearchPath(fs::path(Absolute(file)).parent_path().generic_string());
         engine::SceneObject* looperObject = engine::SceneObject::Create("LuaLooper");
         engine::SceneObject::KeepAcrossSceneLoads(looperObject);
         auto* looper = looperObject->AddComponent<LuaLooper>();
@@ -128,8 +101,7 @@ int RunScriptFile(const std::string& file, const std::vector<std::string>& args,
         state.reset();
         LuaFileUtils::Dispose();
     }
-    engine::ThreadPool::Shutdown();
-    engine::Preferences::Close();
+    ShutDownEngineServices();
     return status;
 }
 
