@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "ContentBuilder.h"
 #include "ScriptBundleCommand.h"
+#include "GameServer.h"
 #include "ScriptHostFixture.h"
 #include "app/AppBehaviour.h"
 #include "assets/AssetServices.h"
@@ -36,7 +38,10 @@ protected:
 TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     const auto package = root_ / "package";
     halvor::content::BuildContent(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample", package, 1);
-    ASSERT_EQ(halvor::content::BuildScriptBundles(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample", package), 4);
+    ASSERT_EQ(halvor::content::BuildScriptBundles(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample", package), 5);
+    // The sample talks to a game server when the demo names its port.
+    halvor::GameServer server;
+    ::setenv("HALVOR_DEMO_GAME_PORT", std::to_string(server.Start()).c_str(), 1);
 
     // In an editor the shell keeps its log on after start-up, whatever the channel.
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxEditor);
@@ -51,9 +56,11 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     framework->AddComponent<fw::TimerComponent>();
     engine::SceneObject::Create("App")->AddComponent<halvor::AppBehaviour>();
     player.StepFrames(240, 1.0 / 60);
-    // Bundles and assets decode on the thread pool, so the entity arrives after some real time too.
+    // Bundles and assets decode on the thread pool and the connection runs on its own thread, so the
+    // entity and the echo arrive after some real time too.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Logged("entity: hidden, active false") && std::chrono::steady_clock::now() < deadline) {
+    while (!(Logged("entity: hidden, active false") && Logged("net: the server echoed {\"hello\":\"Aren\"}")) &&
+           std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         player.Step(1.0 / 60);
     }
@@ -66,12 +73,15 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     EXPECT_TRUE(LoggedStarting("resource: base_text_tips.content opened; first tip: 正在检查资源更新"));
     EXPECT_TRUE(LoggedStarting("entity: shown Hero with the first hero children 2"));
     EXPECT_TRUE(Logged("entity: hidden, active false"));
+    EXPECT_TRUE(LoggedStarting("net: connected to 127.0.0.1:"));
+    EXPECT_TRUE(Logged("net: the server echoed {\"hello\":\"Aren\"}"));
     EXPECT_TRUE(LoggedStarting("timer: tick 3"));
     EXPECT_TRUE(Logged("routine: ten frames after that"));
     EXPECT_TRUE(LoggedStarting("Update: 60 frames"));
     for (auto& e : errors)
         if (e.find("com.varo.game.MainActivity") == std::string::npos) ADD_FAILURE() << e; // no Android host here
     halvor::AppMgr::Despose();
+    ::unsetenv("HALVOR_DEMO_GAME_PORT");
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
 }
 

@@ -64,6 +64,14 @@ function Main()
         Log("entity: no entity component or resource manager in this run")
     end
 
+    -- The game server, when there is one to talk to.
+    local port = tonumber(os.getenv("HALVOR_DEMO_GAME_PORT") or "")
+    if port then
+        require("Base.Net.GameLink").Start("127.0.0.1", port)
+    else
+        Log("net: no game server in this run")
+    end
+
     -- Timers from the framework, and a routine on the frame clock.
     local timers = OrinFramework.GameEntry.Timer
     if timers then
