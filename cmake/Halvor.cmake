@@ -27,14 +27,32 @@ function(halvor_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
 
-# halvor_bench(NAME [DEPS lib...]): Google Benchmark program bench_NAME from bench/NAME.
+# halvor_bench(NAME [COUNT_ALLOCATIONS] [DEPS lib...]): Google Benchmark program bench_NAME from
+# bench/NAME; COUNT_ALLOCATIONS replaces the global allocation functions to count heap allocations.
 function(halvor_bench name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "COUNT_ALLOCATIONS" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
+  if(ARG_COUNT_ALLOCATIONS)
+    list(APPEND sources ${PROJECT_SOURCE_DIR}/bench/common/AllocationCounter.cpp)
+  endif()
   add_executable(bench_${name} ${sources})
-  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench
+                             ${PROJECT_SOURCE_DIR}/bench/common)
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# halvor_fuzz(NAME SOURCES file... [DEPS lib...]): libFuzzer program fuzz_NAME (clang, HALVOR_FUZZ=ON)
+# with AddressSanitizer, placed in fuzz/ of the build folder where ./halvor.sh fuzz runs it.
+function(halvor_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(fuzz_${name} ${ARG_SOURCES})
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address)
+  set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+  add_dependencies(fuzzers fuzz_${name})
 endfunction()
