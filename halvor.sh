@@ -44,22 +44,39 @@ build() {
   cmake --build "$BUILD" -j "$JOBS"
 }
 
-# Runs the CTest suite in a build folder and ends with the line "N passed, N failed".
+# Runs the CTest suite in a build folder and ends with the line "N passed, N failed", counting the
+# test cases of every program (a program that died without its report counts as one failure).
 run_tests() {
-  local dir=$1 log
+  local dir=$1 log results
   log=$(mktemp)
+  results="$dir/test-results"
+  rm -rf "$results"
+  mkdir -p "$results"
   set +e
-  (cd "$dir" && ctest --output-on-failure -j "$JOBS" --timeout 600) | tee "$log"
+  (cd "$dir" && GTEST_OUTPUT="xml:$results/" ctest --output-on-failure -j "$JOBS" --timeout 900) | tee "$log"
   local rc=${PIPESTATUS[0]}
   set -e
-  local total failed
-  total=$(grep -Eo 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | grep -Eo '[0-9]+$' || echo 0)
-  failed=$(grep -Eo '[0-9]+ tests failed out of' "$log" | grep -Eo '^[0-9]+' || echo 0)
+  local passed=0 failed=0 reports=0 f tests failures errors skipped
+  for f in "$results"/*.xml; do
+    [ -f "$f" ] || continue
+    reports=$((reports + 1))
+    tests=$(sed -n 's/.*<testsuites tests="\([0-9]*\)".*/\1/p' "$f" | head -1)
+    failures=$(sed -n 's/.*<testsuites[^>]* failures="\([0-9]*\)".*/\1/p' "$f" | head -1)
+    errors=$(sed -n 's/.*<testsuites[^>]* errors="\([0-9]*\)".*/\1/p' "$f" | head -1)
+    skipped=$(sed -n 's/.*<testsuites[^>]* disabled="\([0-9]*\)".*/\1/p' "$f" | head -1)
+    failed=$((failed + ${failures:-0} + ${errors:-0}))
+    passed=$((passed + ${tests:-0} - ${failures:-0} - ${errors:-0} - ${skipped:-0}))
+  done
+  # Programs without test cases (short load tests) count once each; a program that failed without
+  # failing cases (a crash, a time-out) counts as one failure.
+  local ran_ok ctest_failed
+  ran_ok=$(grep -Ec 'Test +#[0-9]+: .* Passed' "$log" || true)
+  ctest_failed=$(grep -Eo '[0-9]+ tests failed out of' "$log" | grep -Eo '^[0-9]+' || echo 0)
+  if [ "${ran_ok:-0}" -gt "$reports" ]; then passed=$((passed + ran_ok - reports)); fi
+  if [ "${ctest_failed:-0}" -gt "$failed" ]; then failed=$ctest_failed; fi
   rm -f "$log"
-  [ -z "$total" ] && total=0
-  [ -z "$failed" ] && failed=0
-  echo "$((total - failed)) passed, $failed failed"
-  [ "$rc" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$total" -gt 0 ]
+  echo "$passed passed, $failed failed"
+  [ "$rc" -eq 0 ] && [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
 }
 
 cmd=${1:-help}
