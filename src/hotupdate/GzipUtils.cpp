@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <iostream>
 #include <stdexcept>
 
@@ -20,6 +21,14 @@ std::vector<std::uint8_t> Gunzip(const std::uint8_t* data, std::size_t size) {
     stream.next_in = const_cast<Bytef*>(data);
     stream.avail_in = static_cast<uInt>(size);
     std::vector<std::uint8_t> out;
+    // The trailer's size field (of the last member) saves the regrowth of the output; it comes from
+    // the data, so it is only a hint, bounded by what deflate can expand to and by a fixed cap.
+    if (size >= 18) {
+        std::size_t hint = data[size - 4] | data[size - 3] << 8 | data[size - 2] << 16 |
+                           static_cast<std::size_t>(data[size - 1]) << 24;
+        constexpr std::size_t MaxHint = 64u << 20, MaxRatio = 1032;
+        out.reserve(std::min({hint, MaxHint, size * MaxRatio}));
+    }
     std::uint8_t chunk[ReadChunk];
     int status = Z_OK;
     while (true) {
