@@ -3,8 +3,6 @@
 #include <openssl/rand.h>
 #include <sys/utsname.h>
 
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 
 #include "engine/Application.h"
@@ -50,15 +48,7 @@ std::string Device::uniqueIdentifier() {
         s.id = *text;
     } else {
         s.id = RandomHex(16);
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        std::string temp = file + ".tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out << s.id;
-            out.flush();
-        }
-        std::filesystem::rename(temp, file, ec);
+        WriteFileReplacing(file, s.id);
     }
     s.idFolder = folder;
     return s.id;

@@ -1,8 +1,5 @@
 #include "hotupdate/FileUtils.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "app/AppConst.h"
 #include "engine/Log.h"
 #include "engine/PackagedFiles.h"
@@ -10,28 +7,10 @@
 namespace halvor {
 
 bool FileUtils::SaveLocalFile(const std::string& relativePath, const std::string& fileName, const std::string& content) {
-    namespace fs = std::filesystem;
-    const fs::path path = AppConst::DataPath() + relativePath + fileName;
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    const fs::path temp = path.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << content;
-        out.flush();
-        if (!out) {
-            engine::Log::Error("SaveLocalFile: cannot write " + path.string());
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        engine::Log::Error("SaveLocalFile: cannot replace " + path.string() + ": " + ec.message());
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::string error;
+    if (engine::WriteFileReplacing(AppConst::DataPath() + relativePath + fileName, content, &error)) return true;
+    engine::Log::Error("SaveLocalFile: " + error);
+    return false;
 }
 
 std::string FileUtils::ReadLocalFile(const std::string& relativePath, const std::string& fileName) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <bit>
 #include <deque>
-#include <fstream>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "engine/Log.h"
+#include "engine/PackagedFiles.h"
 #include "moderation/Utf16Codec.h"
 
 namespace halvor {
@@ -339,16 +339,8 @@ std::vector<std::uint8_t> BaseSearchEx::Save() const
 
 void BaseSearchEx::Save(const std::filesystem::path& path) const
 {
-    const std::vector<std::uint8_t> bytes = Save();
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) throw std::runtime_error("cannot write word file " + temporary.string());
-    }
-    std::filesystem::rename(temporary, path);
+    std::string error;
+    if (!engine::WriteFileReplacing(path.string(), Save(), &error)) throw std::runtime_error("word file: " + error);
 }
 
 void BaseSearchEx::Load(std::span<const std::uint8_t> bytes)
@@ -359,10 +351,9 @@ void BaseSearchEx::Load(std::span<const std::uint8_t> bytes)
 
 void BaseSearchEx::Load(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw WordFileError("word file: cannot open " + path.string());
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Load(std::span<const std::uint8_t>(bytes));
+    auto bytes = engine::ReadFileBytes(path.string());
+    if (!bytes) throw WordFileError("word file: cannot open " + path.string());
+    Load(std::span<const std::uint8_t>(*bytes));
 }
 
 void BaseSearchEx::Load(WordFileReader& reader)

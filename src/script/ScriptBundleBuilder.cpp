@@ -1,7 +1,6 @@
 #include "script/ScriptBundleBuilder.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 
 #include "app/AppConst.h"
@@ -110,15 +109,8 @@ int ScriptBundleBuilder::WriteTo(const fs::path& scriptsRoot, const fs::path& ou
     if (!files.empty()) fs::create_directories(out / AppConst::LuaBundleFolderName);
     for (const auto& [key, bytes] : files) {
         fs::path target = out / key;
-        fs::path temporary = target;
-        temporary += ".tmp";
-        {
-            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            file.flush();
-            if (!file) throw ScriptBundleError(target.string() + ": cannot be written");
-        }
-        fs::rename(temporary, target);
+        if (!engine::WriteFileReplacing(target.string(), bytes))
+            throw ScriptBundleError(target.string() + ": cannot be written");
     }
     return static_cast<int>(files.size());
 }

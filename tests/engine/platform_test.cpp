@@ -123,3 +123,15 @@ TEST(Device, IdentifierPersistsInTheFolder) {
     EXPECT_EQ(Device::uniqueIdentifier(), id);
     EXPECT_TRUE(fs::exists(dir / "device-id"));
 }
+
+TEST(LocalFiles, ReplacingWritesWholeFilesAndReportsFailures) {
+    auto dir = TempDir("replace");
+    std::string file = (dir / "sub" / "version.txt").string();
+    ASSERT_TRUE(WriteFileReplacing(file, std::string_view("1")));
+    ASSERT_TRUE(WriteFileReplacing(file, std::string_view("2318")));
+    EXPECT_EQ(ReadFileText(file), "2318");
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    std::string error;
+    EXPECT_FALSE(WriteFileReplacing(file + "/below-a-file", std::string_view("x"), &error));
+    EXPECT_FALSE(error.empty());
+}

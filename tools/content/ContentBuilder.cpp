@@ -16,6 +16,7 @@
 #include "engine/AssetBundleManifest.h"
 #include "engine/AssetBundleWriter.h"
 #include "engine/Log.h"
+#include "engine/PackagedFiles.h"
 #include "engine/Texture.h"
 #include "hotupdate/EncryptUtils.h"
 
@@ -36,16 +37,13 @@ struct Source {
 };
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw ContentError("cannot read " + p.string());
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    auto bytes = engine::ReadFileBytes(p.string());
+    if (!bytes) throw ContentError("cannot read " + p.string());
+    return std::move(*bytes);
 }
 
 void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
-    fs::create_directories(p.parent_path());
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw ContentError("cannot write " + p.string());
+    if (!engine::WriteFileReplacing(p.string(), bytes)) throw ContentError("cannot write " + p.string());
 }
 
 void WriteText(const fs::path& p, const std::string& text) { WriteBytes(p, std::vector<std::uint8_t>(text.begin(), text.end())); }

@@ -1,8 +1,8 @@
 #include "ScriptBundleCommand.h"
 
-#include <fstream>
 
 #include "ContentBuilder.h"
+#include "engine/PackagedFiles.h"
 #include "script/ScriptBundleBuilder.h"
 
 namespace halvor::content {
@@ -15,14 +15,8 @@ int BuildScriptBundles(const std::filesystem::path& src, const std::filesystem::
         throw ContentError(e.what());
     }
     const std::filesystem::path index = out / "files.txt";
-    const std::filesystem::path temporary = out / "files.txt.tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << IndexFolder(out);
-        file.flush();
-        if (!file) throw ContentError(index.string() + ": cannot be written");
-    }
-    std::filesystem::rename(temporary, index);
+    if (!engine::WriteFileReplacing(index.string(), IndexFolder(out)))
+        throw ContentError(index.string() + ": cannot be written");
     return bundles;
 }
 
