@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 
 #include <fstream>
+#include <limits>
 #include <memory>
 
 #include "app/Settings.h"
@@ -61,9 +62,12 @@ std::string EncryptUtils::HashToMD5Hex(std::string_view text) {
     return Hex(digest, size);
 }
 
-std::string EncryptUtils::EncodeBase64Bytes(const std::vector<std::uint8_t>& bytes) {
+std::string EncryptUtils::EncodeBase64Bytes(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return {};
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 4 * 3))
+        throw std::length_error("Base64 input too large");
+    // EVP_EncodeBlock writes 4 characters per started 3 bytes plus a terminating NUL.
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
     int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(written));
     return out;

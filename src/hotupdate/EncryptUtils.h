@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <stdexcept>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ public:
     // DecodeBase64 throws std::invalid_argument on text that is not Base64.
     static std::string EncodeBase64(std::string_view text);
     static std::string DecodeBase64(std::string_view text);
-    static std::string EncodeBase64Bytes(const std::vector<std::uint8_t>& bytes);
+    static std::string EncodeBase64Bytes(std::span<const std::uint8_t> bytes);
     static std::vector<std::uint8_t> DecodeBase64Bytes(std::string_view text);
 
     // Adds (SDEn) or subtracts (SDDe) the shared byte shift to every UTF-8 byte, then decodes the
