@@ -12,13 +12,12 @@
 #include "engine/ThreadPool.h"
 
 namespace halvor {
-namespace {
-std::string Absolute(const std::string& path) {
+
+std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     auto abs = std::filesystem::absolute(path, ec);
     return ec ? path : abs.lexically_normal().generic_string();
 }
-} // namespace
 
 bool ApplySettingsToEngine() {
     const Settings& settings = Settings::Current();
@@ -28,8 +27,8 @@ bool ApplySettingsToEngine() {
         return false;
     }
     engine::Application::SetPlatform(platform);
-    std::string data = Absolute(settings.dataDir), persistent = Absolute(settings.persistentDir),
-                package = Absolute(settings.packageDir);
+    std::string data = AbsolutePath(settings.dataDir), persistent = AbsolutePath(settings.persistentDir),
+                package = AbsolutePath(settings.packageDir);
     std::error_code ec;
     std::filesystem::create_directories(persistent, ec);
     engine::Application::SetPaths(data, persistent, package);

@@ -23,12 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Absolute(const std::string& path) {
-    std::error_code ec;
-    auto abs = fs::absolute(path, ec);
-    return ec ? path : abs.lexically_normal().generic_string();
-}
-
 // Runs FILE with its arguments as varargs and in the global table `arg` (arg[0] is FILE).
 bool RunFile(lua_State* L, const std::string& file, const std::vector<std::string>& args) {
     lua_createtable(L, static_cast<int>(args.size()), 1);
@@ -83,7 +77,7 @@ int RunScriptFile(const std::string& file, const std::vector<std::string>& args,
         ScriptRuntime::Install(L);
         // Modules next to FILE are found by require.
         LuaFileUtils::Instance().SetBundleMode(false);
-        LuaFileUtils::Instance().AddSearchPath(fs::path(Absolute(file)).parent_path().generic_string());
+        LuaFileUtils::Instance().AddSearchPath(fs::path(AbsolutePath(file)).parent_path().generic_string());
         engine::SceneObject* looperObject = engine::SceneObject::Create("LuaLooper");
         engine::SceneObject::KeepAcrossSceneLoads(looperObject);
         auto* looper = looperObject->AddComponent<LuaLooper>();

@@ -1,12 +1,12 @@
 // Web requests against a loopback server, stepped by the manual clock.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "common/LoopbackHttpServer.h"
 #include "engine/Application.h"
 #include "engine/HttpRequest.h"
 #include "engine/Log.h"
@@ -20,30 +20,25 @@ class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetEcho(false);
-        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        http.server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(10000, 'x'), "application/octet-stream");
         });
-        server.Get("/range", [](const httplib::Request& req, httplib::Response& res) {
+        http.server().Get("/range", [](const httplib::Request& req, httplib::Response& res) {
             if (req.get_header_value("Range") == "bytes=100-") {
                 res.status = 416;
                 return;
             }
             res.set_content("whole", "text/plain");
         });
-        server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        http.server().Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
         });
-        server.set_keep_alive_max_count(1); // stop() then need not wait out idle connections
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http.Start();
     }
     void TearDown() override {
-        server.stop();
-        thread.join();
         Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     }
-    std::string Url(const std::string& path) { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    std::string Url(const std::string& path) { return http.Url(path); }
     // Steps frames until the request is done, for at most five seconds of real time.
     void Finish(const std::shared_ptr<HttpRequest>& r) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -55,9 +50,7 @@ protected:
     }
 
     Player player{ClockKind::Manual};
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
+    halvortest::LoopbackHttpServer http;
 };
 
 } // namespace

@@ -1,10 +1,10 @@
 // A stand-in for the cloud moderation service on 127.0.0.1: it checks every request's digest and
 // signature on its own (own Base64, own decoding of the wire query) and answers scripted verdicts.
 #pragma once
+#include "common/LoopbackHttpServer.h"
 #include "moderation/scan/ScanSettings.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -86,18 +86,10 @@ public:
     static constexpr const char* Secret = "mocksecret0123456789abcdefghij";
 
     MockScanService() {
-        _Server.Post(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
-        _Port = _Server.bind_to_any_port("127.0.0.1");
-        _Thread = std::thread([this] { _Server.listen_after_bind(); });
-        // stop() is a no-op until the accept loop runs, so wait for it.
-        while (!_Server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        _Http.server().Post(".*", [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); });
+        _Http.Start();
     }
-    ~MockScanService() {
-        Release();
-        _Server.stop();
-        _Thread.join();
-    }
+    ~MockScanService() { Release(); }
 
     ScanCore::ScanSettings Settings(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
         ScanCore::ScanSettings settings;
@@ -108,7 +100,7 @@ public:
         settings.timeout = timeout;
         return settings;
     }
-    std::string Host() const { return "127.0.0.1:" + std::to_string(_Port); }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(_Http.port()); }
 
     // Default: code 200 and one scripted item per task.
     void SetAnswer(Answer answer) {
@@ -223,9 +215,6 @@ private:
                         "application/json");
     }
 
-    httplib::Server _Server;
-    std::thread _Thread;
-    int _Port = 0;
     std::mutex _Mutex;
     std::condition_variable _Released;
     bool _Held = false;
@@ -233,6 +222,7 @@ private:
     std::vector<Seen> _Requests;
     std::vector<std::string> _Problems;
     std::set<std::string> _Nonces;
+    halvortest::LoopbackHttpServer _Http; // last: stopped before what its handler uses goes away
 };
 
 } // namespace halvor::scantest

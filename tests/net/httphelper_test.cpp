@@ -2,7 +2,6 @@
 // watchdog, failures, and the statistics progress record.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "app/Settings.h"
+#include "common/LoopbackHttpServer.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "net/GameDataAnalysisTool.h"
@@ -45,33 +45,29 @@ public:
                              req.get_header_value("Connection"), req.version, req.has_header("Content-Type")});
             arrived_.notify_all();
         };
-        server_.Post("/echo", [record](const httplib::Request& req, httplib::Response& res) {
+        http_.server().Post("/echo", [record](const httplib::Request& req, httplib::Response& res) {
             record(req);
             res.set_content("  ok \r\n", "text/plain");
         });
-        server_.Post("/zero", [record](const httplib::Request& req, httplib::Response& res) {
+        http_.server().Post("/zero", [record](const httplib::Request& req, httplib::Response& res) {
             record(req);
             res.set_content("0", "text/plain");
         });
-        server_.Post("/missing", [record](const httplib::Request& req, httplib::Response& res) {
+        http_.server().Post("/missing", [record](const httplib::Request& req, httplib::Response& res) {
             record(req);
             res.status = 404;
         });
-        server_.Post("/slow", [this, record](const httplib::Request& req, httplib::Response& res) {
+        http_.server().Post("/slow", [this, record](const httplib::Request& req, httplib::Response& res) {
             record(req);
             std::unique_lock lock(mutex_);
             released_.wait_for(lock, 5s, [this] { return release_; });
             res.set_content("late", "text/plain");
         });
-        server_.Post("/Statistical.ashx", [record](const httplib::Request& req, httplib::Response& res) {
+        http_.server().Post("/Statistical.ashx", [record](const httplib::Request& req, httplib::Response& res) {
             record(req);
             res.set_content("0", "text/plain");
         });
-        // One request per connection, so stopping never waits on an idle kept-alive client.
-        server_.set_keep_alive_max_count(1);
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(1ms);
+        http_.Start();
     }
 
     ~LocalServer() {
@@ -80,11 +76,9 @@ public:
             release_ = true;
         }
         released_.notify_all();
-        server_.stop();
-        thread_.join();
     }
 
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Base() const { return http_.Base(); }
     std::string Url(const std::string& path) const { return Base() + path; }
 
     // Waits (bounded) for the n-th request to arrive.
@@ -95,13 +89,11 @@ public:
     }
 
 private:
-    httplib::Server server_;
-    int port_ = 0;
-    std::thread thread_;
     std::mutex mutex_;
     std::condition_variable arrived_, released_;
     std::vector<Seen> seen_;
     bool release_ = false;
+    halvortest::LoopbackHttpServer http_; // last: stopped before what its handlers use goes away
 };
 
 // An address where nothing listens: a loopback port that was just bound and let go.
