@@ -52,10 +52,14 @@ void HostBridge::PostMessage(std::string objectName, std::string method, std::st
 }
 
 void HostBridge::DeliverMessages() {
+    {
+        // Checked before the local queue exists: even an empty std::deque allocates.
+        std::lock_guard lock(State().mutex);
+        if (State().messages.empty()) return;
+    }
     std::deque<std::tuple<std::string, std::string, std::string>> pending;
     {
         std::lock_guard lock(State().mutex);
-        if (State().messages.empty()) return; // idle frames stay free of allocations
         pending.swap(State().messages);
     }
     for (auto& [objectName, method, message] : pending)
