@@ -40,6 +40,15 @@ bool FromTemplateValue(const nlohmann::json& v, Vector3& out);
 bool FromTemplateValue(const nlohmann::json& v, Vector4& out);
 bool FromTemplateValue(const nlohmann::json& v, Color& out);
 bool FromTemplateValue(const nlohmann::json& v, std::vector<std::string>& out);
+// Enumerations are written as their numbers.
+template <class E>
+    requires std::is_enum_v<E>
+bool FromTemplateValue(const nlohmann::json& v, E& out) {
+    int n = 0;
+    if (!FromTemplateValue(v, n)) return false;
+    out = static_cast<E>(n);
+    return true;
+}
 // { "asset": name, "bundle": name, "type": kind } with the last two optional.
 bool ParseAssetRef(const nlohmann::json& v, AssetRef& out);
 
@@ -56,13 +65,29 @@ public:
     template <class T> class Registration {
     public:
         explicit Registration(TypeInfo& info) : info_(&info) {}
-        template <class F> Registration& Field(const std::string& name, F T::*member) {
+        template <class F, class C> Registration& Field(const std::string& name, F C::*member) {
+            static_assert(std::is_base_of_v<C, T>);
             info_->fields[name] = [member](Component& c, const nlohmann::json& v, const AssetPtr& asset) {
                 auto& target = static_cast<T&>(c).*member;
                 if constexpr (IsAssetPointer<F>::value) {
                     target = std::dynamic_pointer_cast<typename F::element_type>(asset);
                 } else {
                     FromTemplateValue(v, target);
+                }
+            };
+            return *this;
+        }
+        // A value set through a setter, for components that react to changes (UI layout, graphics).
+        template <class V, class C> Registration& Property(const std::string& name, void (C::*setter)(V)) {
+            static_assert(std::is_base_of_v<C, T>);
+            using Value = std::remove_cvref_t<V>;
+            info_->fields[name] = [setter](Component& c, const nlohmann::json& v, const AssetPtr& asset) {
+                auto& target = static_cast<T&>(c);
+                if constexpr (IsAssetPointer<Value>::value) {
+                    (target.*setter)(std::dynamic_pointer_cast<typename Value::element_type>(asset));
+                } else {
+                    Value value{};
+                    if (FromTemplateValue(v, value)) (target.*setter)(value);
                 }
             };
             return *this;
@@ -80,6 +105,10 @@ public:
         return Registration<T>(info);
     }
     static const TypeInfo* Find(const std::string& name);
+    // Replaces how a registered type is made on an object (a type that takes the place of another).
+    static void SetFactory(const std::string& name, std::function<Component*(SceneObject&)> create) {
+        Entry(name).create = std::move(create);
+    }
 
 private:
     template <class F> struct IsAssetPointer : std::false_type {};
