@@ -14,14 +14,23 @@ std::vector<EventSystem*>& Systems() {
     return systems;
 }
 
-template <class H, class F> void Send(SceneObject* target, F&& call) {
-    if (auto* h = EventSystem::GetEventHandler<H>(target)) call(*h);
-}
-
 template <class H> SceneObject* HandlerObject(SceneObject* from) {
     H* h = EventSystem::GetEventHandler<H>(from);
     auto* c = dynamic_cast<Component*>(h);
     return c ? c->sceneObject() : nullptr;
+}
+
+// Every enabled receiver of the event on the nearest object, from `target` up, that has one.
+template <class H, class F> void Send(SceneObject* target, F&& call) {
+    SceneObject* receiver = HandlerObject<H>(target);
+    if (!receiver) return;
+    std::vector<H*> handlers;
+    for (auto& c : receiver->components())
+        if (auto* h = dynamic_cast<H*>(c.get())) {
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || b->isActiveAndEnabled()) handlers.push_back(h);
+        }
+    for (H* h : handlers) call(*h);
 }
 } // namespace
 
@@ -41,6 +50,7 @@ void EventSystem::OnFrame() {
 RaycastResult EventSystem::RaycastAll(Vector2 screenPosition) const {
     auto canvases = Canvas::AllCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        (*it)->Update(); // hits follow the layout of this moment, not of the last drawn frame
         const auto& graphics = (*it)->raycastGraphics();
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
             if ((*g)->Raycast(screenPosition, nullptr)) return {(*g)->sceneObject(), screenPosition};
