@@ -206,7 +206,8 @@ SceneObject* Build(const TemplateNode& node, Transform* parent) {
         }
         if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !c.enabled) behaviour->SetEnabled(false);
     }
-    for (auto& child : node.children) Build(child, t)->SetActive(child.active);
+    // A component may have replaced the transform (UI rectangles).
+    for (auto& child : node.children) Build(child, object->transform())->SetActive(child.active);
     return object;
 }
 
