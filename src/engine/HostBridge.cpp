@@ -51,7 +51,12 @@ void HostBridge::PostMessage(std::string objectName, std::string method, std::st
     State().messages.emplace_back(std::move(objectName), std::move(method), std::move(message));
 }
 
-void HostBridge::DeliverMessages() {
+HostObjectRef IHost::NewObject(const std::string& className, const std::vector<HostValue>&) {
+    throw HostError("java.lang.InstantiationException: " + className);
+}
+
+void HostBridge::DeliverMessages(std::int64_t frame) {
+    if (auto host = Host()) host->OnFrame(frame);
     {
         // Checked before the local queue exists: even an empty std::deque allocates.
         std::lock_guard lock(State().mutex);

@@ -103,7 +103,7 @@ void Player::Run(std::int64_t maxFrames) {
 void Player::Frame(double unscaledSeconds) {
     Input::BeginFrame();
     MainThread::Drain();
-    HostBridge::DeliverMessages();
+    HostBridge::DeliverMessages(time_.frameCount + 1); // the frame that is starting
     HttpRequest::DeliverAll();
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
