@@ -31,8 +31,7 @@ public:
     virtual HostValue Call(const HostObjectRef& object, const std::string& method, const std::vector<HostValue>& args) = 0;
     // A new instance of a class (its constructor with these arguments).
     virtual HostObjectRef NewObject(const std::string& className, const std::vector<HostValue>& args);
-    // Called at the start of every frame on the main thread, before the host's messages are delivered:
-    // a host that answers later (a simulated one) posts its messages here.
+    // Called on the main thread at the start of every frame (HostBridge::BeginFrame).
     virtual void OnFrame(std::int64_t /*frame*/) {}
 };
 
@@ -91,11 +90,13 @@ public:
     static void Uninstall();
     static std::shared_ptr<IHost> Host();
 
-    // Host -> shell: queued from any thread, delivered to the named scene object's behaviours
-    // (SceneObject::SendMessage) at the start of the next frame.
+    // Host -> shell: from any thread, delivered to the named scene object's behaviours
+    // (SceneObject::SendMessage) on the main thread at the start of the next frame (through
+    // MainThread; a message while no player runs is dropped).
     static void PostMessage(std::string objectName, std::string method, std::string message);
-    // Main thread, at the start of the frame: lets the host post, then delivers what was posted.
-    static void DeliverMessages(std::int64_t frame);
+    // Main thread, at the start of a frame before the main-thread queue drains: a host that answers
+    // later (a simulated one) posts the messages due in this frame.
+    static void BeginFrame(std::int64_t frame);
     static std::size_t ReleasedClassHandles(); // count of released class handles, for tests
 };
 
