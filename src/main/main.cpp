@@ -5,8 +5,9 @@
 #include <iostream>
 
 #include "app/Settings.h"
+#include "main/ShellRunner.h"
+#include "main/ShellServices.h"
 #include "script/ScriptRunner.h"
-#include "ShellRunner.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Halvor: the native shell of the game client"};
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
     if (!persistentDir.empty()) settings.persistentDir = persistentDir;
     if (!packageDir.empty()) settings.packageDir = packageDir;
     if (!platform.empty()) settings.platform = platform;
+    // Both modes see the whole shell, AppMgr included.
+    halvor::RegisterShellServices();
     if (!runScript.empty()) return halvor::RunScriptFile(runScript, scriptArgs, options.frames);
     return halvor::RunShell(options);
 }

@@ -7,6 +7,7 @@ namespace halvor {
 
 class SdkUtils {
 public:
+    // Makes the facade and registers it as the sender of the analytics posts.
     static void InitSdkSystem();
     static SDK::SDKWrapper& getWrapper() { return SDK::SDKWrapper::Instance(); }
 };

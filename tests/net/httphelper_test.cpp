@@ -23,6 +23,7 @@
 #include "net/HttpHelper.h"
 #include "sdk/SDKInterfacePC.h"
 #include "sdk/SDKWrapper.h"
+#include "sdk/SdkUtils.h"
 
 using namespace halvor;
 using namespace std::chrono_literals;
@@ -271,6 +272,7 @@ TEST(GameDataAnalysisToolTest, ReportGameDataUsesTheSdkAndTheStatisticsSetting) 
     const Settings saved = Settings::Current();
     Settings::Current().statisticsHost = server.Base();
     SDK::SDKWrapper::ResetForTests(std::make_unique<ReportingSdk>());
+    SdkUtils::InitSdkSystem();
 
     EXPECT_EQ(GameDataAnalysisTool::DataAnalysisUrl(), server.Base() + "/Statistical.ashx");
     GameDataAnalysisTool::ReportGameData(4, 9);
