@@ -11,6 +11,7 @@
 #include <span>
 
 #include "engine/AssetBundleManifest.h"
+#include "engine/Inflate.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/Player.h"
@@ -159,10 +160,11 @@ std::shared_ptr<const BundleData> Parse(std::vector<std::uint8_t> bytes, std::ui
 std::optional<std::vector<std::uint8_t>> Unpack(const BundleData& data, const BundleData::Entry& e) {
     const std::uint8_t* src = data.bytes.data() + data.payloadStart + e.offset;
     if (e.storage == 0) return std::vector<std::uint8_t>(src, src + e.stored);
-    std::vector<std::uint8_t> out(e.size);
-    uLongf outSize = e.size;
-    // The output buffer has exactly the declared size, so a stream that unpacks to more fails here.
-    if (uncompress(out.data(), &outSize, src, e.stored) != Z_OK || outSize != e.size) return std::nullopt;
+    // The declared size is the ceiling while inflating, so a stream that unpacks to more fails as it
+    // gets there; the output grows with what really unpacks, not with what the table claims.
+    std::string error;
+    auto out = Inflate({src, e.stored}, InflateFormat::Zlib, e.size, error, e.size);
+    if (!out || out->size() != e.size) return std::nullopt;
     return out;
 }
 

@@ -91,6 +91,18 @@ TEST(GzipUtils, DamagedDataIsAnError) {
     EXPECT_THROW(GzipUtils::Decompress(Bytes("not gzip at all")), std::runtime_error);
 }
 
+TEST(GzipUtils, OutputPastTheLimitFailsWhileInflating) {
+    const std::vector<std::uint8_t> zeros(1000, 0);
+    const auto packed = GzipUtils::Compress(zeros);
+    EXPECT_EQ(GzipUtils::Decompress(packed, 1000).size(), 1000u);
+    try {
+        GzipUtils::Decompress(packed, 999);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "gzip: unpacks to more than 999 bytes");
+    }
+}
+
 TEST(GzipUtils, ConcatenatedMembersDecompressInOrder) {
     auto one = GzipUtils::Compress(Bytes("first,"));
     auto two = GzipUtils::Compress(Bytes("second"));

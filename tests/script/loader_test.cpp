@@ -181,6 +181,21 @@ TEST_F(LoaderTest, BytecodeIsRefusedNamingTheScript) {
     EXPECT_FALSE(state.DoString(bytecode, "chunk"));
 }
 
+// A script asset of 1 MB that unpacks to 1 GiB (gzip members of zeros, one after another) fails at
+// the script limit instead of taking the memory.
+TEST_F(LoaderTest, ScriptAssetUnpackingPastTheLimitIsRefused) {
+    const auto member = halvor::GzipUtils::Compress(std::vector<std::uint8_t>(1u << 20, ' '));
+    std::vector<std::uint8_t> asset;
+    for (int i = 0; i < 1024; ++i) asset.insert(asset.end(), member.begin(), member.end());
+    halvor::Utility::EncodeMapByte::EncodeLuaBytes(asset, 0);
+    try {
+        halvor::LuaFileUtils::DecodeScript(asset);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("unpacks to more than"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(LoaderTest, FolderModeSearchesPathsInOrder) {
     Write(root_ / "a" / "Common" / "X.lua", "-- a");
     Write(root_ / "b" / "Common" / "X.lua", "-- b");
