@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -270,8 +271,10 @@ std::vector<std::shared_ptr<AssetBundle>>& OpenBundles() {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadBundleFile(const std::string& path, std::uint64_t offset, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    std::error_code notFile;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, notFile)) in.open(path, std::ios::binary | std::ios::ate);
+    if (!in.is_open() || !in) {
         error = "cannot open " + path;
         return std::nullopt;
     }

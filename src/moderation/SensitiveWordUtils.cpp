@@ -1,10 +1,10 @@
 #include "moderation/SensitiveWordUtils.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "app/AppConst.h"
 #include "engine/Log.h"
+#include "engine/PackagedFiles.h"
 #include "hotupdate/ResourceFileMgr.h"
 #include "moderation/Utf16Codec.h"
 
@@ -35,10 +35,9 @@ bool HasChineseCharacter(std::u16string_view text)
 
 std::vector<std::string> ReadTrimmedLines(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read word list " + path);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string_view rest = all;
+    const auto all = engine::ReadFileText(path);
+    if (!all) throw std::runtime_error("cannot read word list " + path);
+    std::string_view rest = *all;
     if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
 
     std::vector<std::string> lines;
