@@ -140,4 +140,18 @@ TEST_F(LocalFiles, SaveCreatesTheFolderAndReplacesTheFile) {
     EXPECT_TRUE(std::filesystem::exists(Local("prefix.txt")));
 }
 
+TEST_F(LocalFiles, NamesThatLeaveTheDataFolderAreRefused) {
+    struct Case {
+        const char* relativePath;
+        const char* fileName;
+    };
+    const Case cases[] = {{"../../", "x"}, {"", "../x"}, {"config/../../", "x"}, {"/tmp/", "x"}, {"", ""}, {"a//", "x"}, {"..", "/x"}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(halvor::FileUtils::SaveLocalFile(c.relativePath, c.fileName, "escaped")) << c.relativePath << c.fileName;
+        EXPECT_EQ(halvor::FileUtils::ReadLocalFile(c.relativePath, c.fileName), "") << c.relativePath << c.fileName;
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Local("")).parent_path().parent_path() / "x"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "SaveLocalFile: refused \"../../x\", which leaves the data folder"));
+}
+
 } // namespace
