@@ -10,6 +10,8 @@
 #include "framework/OrinComponent.h"
 #include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
+#include "framework/WebRequestComponent.h"
+#include "framework/WebTextureComponent.h"
 
 namespace halvor::OrinFramework {
 namespace {
@@ -47,8 +49,10 @@ void GameEntry::InitComponents() {
     s_Entity = GetComponent<EntityComponent>();
     s_ObjectPool = GetComponent<ObjectPoolComponent>();
     s_Download = GetComponent<DownloadComponent>();
+    s_WebRequest = GetComponent<WebRequestComponent>();
     s_Timer = GetComponent<TimerComponent>();
     s_Event = GetComponent<EventComponent>();
+    s_WebTexture = GetComponent<WebTextureComponent>();
 }
 
 OrinComponent* GameEntry::GetComponent(const std::type_info& type) {
