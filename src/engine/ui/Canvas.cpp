@@ -31,6 +31,10 @@ std::vector<Canvas*> Canvas::AllCanvases() {
     return out;
 }
 
+void Canvas::ForceUpdateCanvases() {
+    for (Canvas* c : AllCanvases()) c->Update();
+}
+
 void Canvas::OnCreate() {
     RectTransform::Of(sceneObject());
     Layout();

@@ -30,6 +30,9 @@ public:
     // Enabled root canvases, lowest sorting order first (drawn first, hit last).
     static std::vector<Canvas*> AllCanvases();
 
+    // Lays out and rebuilds every canvas now, so rectangles read right after a change are current.
+    static void ForceUpdateCanvases();
+
     int sortingOrder = 0;
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
 
