@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "main/ShellScreen.h"
+
 namespace halvor {
 
 struct ShellOptions {
     std::string configFile;  // empty: "halvor.toml" when present
     std::int64_t frames = 0; // 0: until quit
+    ScreenOptions screen;
 };
 
 int RunShell(const ShellOptions& options);

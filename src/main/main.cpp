@@ -1,6 +1,8 @@
 // The halvor client executable: flags over the settings file, then the shell.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -28,7 +30,27 @@ int main(int argc, char** argv) {
     cli.add_option("args", scriptArgs, "arguments for the --run-script file (after --)");
     std::string fakeHost;
     cli.add_option("--fake-host", fakeHost, "a simulated Android host read from a TOML FILE (with --platform android)");
+    std::string screenSize;
+    cli.add_option("--screen", screenSize, "screen size WxH in pixels (default 1080x1920)");
+    cli.add_option("--screenshot", options.screen.screenshot, "write the frame at the end of the run to FILE.png");
+    std::vector<std::string> every;
+    cli.add_option("--screenshot-every", every, "N DIR: write every Nth frame into DIR")->expected(2);
+    cli.add_flag("--window", options.screen.window, "show the screen in a window (default: headless)");
     CLI11_PARSE(cli, argc, argv);
+    if (!screenSize.empty() &&
+        std::sscanf(screenSize.c_str(), "%dx%d", &options.screen.width, &options.screen.height) != 2) {
+        std::cerr << "--screen wants WxH, as 1080x1920\n";
+        return 2;
+    }
+    if (every.size() == 2) {
+        options.screen.screenshotEvery = std::atoi(every[0].c_str());
+        options.screen.screenshotDir = every[1];
+    }
+    if (options.screen.width <= 0 || options.screen.height <= 0 || options.screen.width > 8192 ||
+        options.screen.height > 8192) {
+        std::cerr << "--screen: sizes from 1 to 8192\n";
+        return 2;
+    }
 
     try {
         std::string config = options.configFile;

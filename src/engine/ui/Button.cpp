@@ -5,6 +5,7 @@
 
 #include "engine/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -27,9 +28,9 @@ bool Selectable::IsInteractable() const {
 }
 
 void Selectable::ApplyTint() {
-    if (!targetGraphic) return;
+    if (!targetGraphic || !targetGraphic->canvasRenderer()) return;
     Color tint = !IsInteractable() ? disabledColor : down_ ? pressedColor : inside_ ? highlightedColor : normalColor;
-    targetGraphic->SetColor(tint);
+    targetGraphic->canvasRenderer()->SetColor(tint);
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

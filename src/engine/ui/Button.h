@@ -1,4 +1,4 @@
-// Interactive widgets. A Selectable tints its target graphic for its state (normal, highlighted,
+// Interactive widgets. A Selectable tints its target graphic's renderer for its state (normal, highlighted,
 // pressed, disabled); a Button calls onClick when clicked; a Slider holds a value between a minimum
 // and a maximum, shows it by stretching its fill rectangle and follows presses and drags along it.
 #pragma once

@@ -33,6 +33,14 @@ public:
     const std::vector<UIVertex>& vertices() const { return vertices_; }
     const std::vector<std::uint32_t>& indices() const { return indices_; }
 
+    // Multiplies the mesh's colours when drawn (state tints of buttons), without rebuilding it.
+    Color color() const { return color_; }
+    void SetColor(Color c) {
+        if (c == color_) return;
+        color_ = c;
+        ++revision_;
+    }
+
     bool hasPopInstruction() const { return hasPopInstruction_; }
     void SetHasPopInstruction(bool on) { hasPopInstruction_ = on; }
     int popMaterialCount() const { return popMaterialCount_; }
@@ -46,6 +54,7 @@ private:
     std::vector<std::uint32_t> indices_;
     std::shared_ptr<Material> material_;
     std::shared_ptr<Texture> texture_;
+    Color color_{1, 1, 1, 1};
     bool hasPopInstruction_ = false;
     int popMaterialCount_ = 0;
     std::uint64_t revision_ = 0;

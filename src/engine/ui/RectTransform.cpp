@@ -18,7 +18,15 @@ void CollectBelow(Transform* t, std::vector<RectTransform*>& out) {
 }
 } // namespace
 
-RectTransform* RectTransform::Of(SceneObject* object) { return object ? object->UseTransform<RectTransform>() : nullptr; }
+RectTransform* RectTransform::Of(SceneObject* object) {
+    if (!object) return nullptr;
+    if (auto* rt = dynamic_cast<RectTransform*>(object->transform())) return rt;
+    // A plain position becomes the anchored position, as if the rectangle had been there from the start.
+    Vector3 p = object->transform()->localPosition();
+    RectTransform* rt = object->UseTransform<RectTransform>();
+    rt->SetAnchoredPosition({p.x, p.y});
+    return rt;
+}
 
 Rect RectTransform::ParentRect() const {
     auto* parentRect = dynamic_cast<const RectTransform*>(parent());

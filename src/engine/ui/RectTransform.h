@@ -16,7 +16,8 @@ namespace engine::ui {
 
 class RectTransform : public Transform {
 public:
-    // The object's rectangle, making its transform one when it is not yet.
+    // The object's rectangle, making its transform one when it is not yet (its local position
+    // becoming the anchored position).
     static RectTransform* Of(SceneObject* object);
 
     Vector2 anchorMin() const { return anchorMin_; }
