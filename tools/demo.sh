@@ -30,4 +30,6 @@ echo "demo: starting the shell (Ctrl-C quits)"
 # The editor platform keeps the engine log on after start-up, so the demo shows what happens.
 "$BUILD/bin/halvor" --config "$ROOT/halvor.example.toml" --platform windows-editor \
   --data-dir "$OUT/app" --persistent-dir "$OUT/persistent" --package-dir "$OUT/app/StreamingAssets" \
-  --frames "${HALVOR_DEMO_FRAMES:-300}" "$@"
+  --frames "${HALVOR_DEMO_FRAMES:-300}" \
+  --screenshot-every 45 "$OUT/screens" --screenshot "$OUT/screens/game.png" "$@"
+echo "demo: screenshots in $OUT/screens (frame_00045.png: the start screen; game.png: the game's screen)"

@@ -83,6 +83,10 @@ function Main()
     else
         Log("timer: no timer component in this run")
     end
+    -- The game's first screen; the loading screen goes once the game reports itself up.
+    require("Base.Common.GameScreen").Show()
+    AppMgr.OnGameInited()
+
     coroutine.start(function()
         coroutine.wait(1)
         Log("routine: one second later, frame", Engine.Time.frameCount)
