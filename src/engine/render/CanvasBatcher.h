@@ -26,6 +26,8 @@ public:
 
     const std::vector<Batch>& batches() const { return batches_; }
     std::size_t vertexCount() const { return vertices_.size(); }
+    const std::vector<Vertex2D>& vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& indices() const { return indices_; }
 
 private:
     std::vector<Vertex2D> vertices_;
