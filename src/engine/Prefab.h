@@ -20,6 +20,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Asset.h"
@@ -56,10 +57,13 @@ class ComponentRegistry {
 public:
     // Sets one field from its template value and, for asset references, the resolved asset.
     using FieldSetter = std::function<void(Component&, const nlohmann::json&, const AssetPtr&)>;
+    // Copies one field from a live component to its copy.
+    using FieldCopier = std::function<void(const Component&, Component&)>;
     struct TypeInfo {
         std::string name;
         std::function<Component*(SceneObject&)> create;
         std::map<std::string, FieldSetter> fields;
+        std::vector<FieldCopier> copiers;
     };
 
     template <class T> class Registration {
@@ -75,6 +79,9 @@ public:
                     FromTemplateValue(v, target);
                 }
             };
+            info_->copiers.push_back([member](const Component& from, Component& to) {
+                static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+            });
             return *this;
         }
         // A value set through a setter, for components that react to changes (UI layout, graphics).
@@ -92,6 +99,14 @@ public:
             };
             return *this;
         }
+        // The same, copied through the getter when a live object is copied.
+        template <class G, class V, class C> Registration& Property(const std::string& name, G getter, void (C::*setter)(V)) {
+            Property(name, setter);
+            info_->copiers.push_back([getter, setter](const Component& from, Component& to) {
+                (static_cast<T&>(to).*setter)((static_cast<const T&>(from).*getter)());
+            });
+            return *this;
+        }
 
     private:
         TypeInfo* info_;
@@ -102,9 +117,13 @@ public:
         TypeInfo& info = Entry(name);
         info.create = [](SceneObject& object) -> Component* { return object.AddComponent<T>(); };
         info.fields.clear();
+        info.copiers.clear();
+        NameType(typeid(T), name);
         return Registration<T>(info);
     }
     static const TypeInfo* Find(const std::string& name);
+    // The registration of a live component's exact type, or none.
+    static const TypeInfo* Find(const Component& component);
     // Replaces how a registered type is made on an object (a type that takes the place of another).
     static void SetFactory(const std::string& name, std::function<Component*(SceneObject&)> create) {
         Entry(name).create = std::move(create);
@@ -114,6 +133,7 @@ private:
     template <class F> struct IsAssetPointer : std::false_type {};
     template <class U> struct IsAssetPointer<std::shared_ptr<U>> : std::is_base_of<Asset, U> {};
     static TypeInfo& Entry(const std::string& name);
+    static void NameType(const std::type_info& type, const std::string& name);
 };
 
 struct TemplateComponent {
@@ -164,6 +184,10 @@ private:
 // any behaviour of the copy sees its creation call. Nothing for a missing or destroyed prefab.
 SceneObject* Instantiate(const Prefab* prefab, Transform* parent = nullptr);
 SceneObject* Instantiate(const TemplateNode& node, Transform* parent = nullptr);
+// Copies a live object and everything below it under parent: its registered components with their
+// fields (others are left out), active flags, layers and placement. worldPositionStays keeps the
+// original's world placement, otherwise its local values go under the new parent.
+SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool worldPositionStays);
 
 } // namespace engine
 

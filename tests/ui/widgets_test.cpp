@@ -232,3 +232,35 @@ TEST_F(WidgetTest, UiComponentsStandInTemplates) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WidgetTest, InstantiateCopiesALiveObjectWithOrWithoutItsWorldPlacement) {
+    engine::ui::RegisterComponents();
+    auto* original = Box("Card", {300, 400}, {200, 100});
+    original->GetComponent<engine::ui::Image>()->SetColor({0, 1, 0, 1});
+    auto* label = engine::SceneObject::Create("Label", original->transform());
+    engine::ui::RectTransform::Of(label)->SetSizeDelta({180, 40});
+    label->AddComponent<engine::ui::Text>()->SetText("卡片");
+    auto* hidden = engine::SceneObject::Create("Hidden", original->transform());
+    hidden->SetActive(false);
+    auto* holder = Box("Holder", {800, 1200}, {400, 400});
+
+    engine::SceneObject* local = engine::Instantiate(original, holder->transform(), false);
+    ASSERT_NE(local, original);
+    EXPECT_EQ(local->name(), "Card");
+    EXPECT_EQ(local->GetComponent<engine::ui::Image>()->color(), (engine::Color{0, 1, 0, 1}));
+    auto* rt = dynamic_cast<engine::ui::RectTransform*>(local->transform());
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->sizeDelta(), (engine::Vector2{200, 100}));
+    EXPECT_EQ(rt->anchoredPosition(), engine::ui::RectTransform::Of(original)->anchoredPosition());
+    ASSERT_EQ(local->transform()->childCount(), 2u);
+    EXPECT_EQ(local->transform()->Find("Label")->sceneObject()->GetComponent<engine::ui::Text>()->text(), "卡片");
+    EXPECT_FALSE(local->transform()->Find("Hidden")->sceneObject()->activeSelf());
+
+    engine::SceneObject* kept = engine::Instantiate(original, holder->transform(), true);
+    EXPECT_EQ(kept->transform()->position(), original->transform()->position());
+    EXPECT_NE(local->transform()->position(), original->transform()->position());
+}
+
+} // namespace

@@ -80,6 +80,8 @@ public:
     // Templates name the two rectangles by their path below the slider.
     void SetFillRectPath(const std::string& path) { fillPath_ = path; }
     void SetHandleRectPath(const std::string& path) { handlePath_ = path; }
+    const std::string& fillRectPath() const { return fillPath_; }
+    const std::string& handleRectPath() const { return handlePath_; }
     MulticastDelegate<void(float)> onValueChanged;
 
     void OnPointerDown(PointerEventData& e) override;

@@ -17,11 +17,11 @@ namespace {
 struct RectTransformEntry {
     static void Register() {
         ComponentRegistry::Register<RectTransform>("RectTransform")
-            .Property("anchorMin", &RectTransform::SetAnchorMin)
-            .Property("anchorMax", &RectTransform::SetAnchorMax)
-            .Property("pivot", &RectTransform::SetPivot)
-            .Property("sizeDelta", &RectTransform::SetSizeDelta)
-            .Property("anchoredPosition", &RectTransform::SetAnchoredPosition);
+            .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+            .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+            .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
+            .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
+            .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
         ComponentRegistry::SetFactory("RectTransform",
                                       [](SceneObject& o) -> Component* { return RectTransform::Of(&o); });
     }
@@ -29,13 +29,13 @@ struct RectTransformEntry {
 
 template <class T> ComponentRegistry::Registration<T> GraphicType(const char* name) {
     return ComponentRegistry::Register<T>(name)
-        .Property("color", &Graphic::SetColor)
+        .Property("color", &Graphic::color, &Graphic::SetColor)
         .Field("raycastTarget", &Graphic::raycastTarget);
 }
 
 template <class T> ComponentRegistry::Registration<T> SelectableType(const char* name) {
     return ComponentRegistry::Register<T>(name)
-        .Property("interactable", &Selectable::SetInteractable)
+        .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
         .Field("normalColor", &Selectable::normalColor)
         .Field("highlightedColor", &Selectable::highlightedColor)
         .Field("pressedColor", &Selectable::pressedColor)
@@ -53,7 +53,7 @@ void RegisterComponents() {
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
         .Field("scaleFactor", &CanvasScaler::scaleFactor);
     ComponentRegistry::Register<CanvasGroup>("CanvasGroup")
-        .Property("alpha", &CanvasGroup::SetAlpha)
+        .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
     ComponentRegistry::Register<EventSystem>("EventSystem").Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
@@ -64,23 +64,23 @@ void RegisterComponents() {
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("backgroundColor", &Camera::backgroundColor);
     GraphicType<Image>("Image")
-        .Property("sprite", &Image::SetSprite)
-        .Property("type", &Image::SetType)
-        .Property("fillMethod", &Image::SetFillMethod)
-        .Property("fillAmount", &Image::SetFillAmount)
-        .Property("fillOrigin", &Image::SetFillOrigin)
+        .Property("sprite", &Image::sprite, &Image::SetSprite)
+        .Property("type", &Image::type, &Image::SetType)
+        .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
+        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
+        .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin)
         .Field("fillCenter", &Image::fillCenter)
         .Field("preserveAspect", &Image::preserveAspect);
-    GraphicType<RawImage>("RawImage").Property("texture", &RawImage::SetTexture);
+    GraphicType<RawImage>("RawImage").Property("texture", &RawImage::texture, &RawImage::SetTexture);
     GraphicType<Text>("Text")
-        .Property("text", &Text::SetText)
-        .Property("fontSize", &Text::SetFontSize)
-        .Property("fontStyle", &Text::SetFontStyle)
-        .Property("alignment", &Text::SetAlignment)
-        .Property("lineSpacing", &Text::SetLineSpacing)
-        .Property("supportRichText", &Text::SetSupportRichText)
-        .Property("horizontalOverflow", &Text::SetHorizontalOverflow)
-        .Property("verticalOverflow", &Text::SetVerticalOverflow);
+        .Property("text", &Text::text, &Text::SetText)
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle)
+        .Property("alignment", &Text::alignment, &Text::SetAlignment)
+        .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
+        .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
+        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
     ComponentRegistry::Register<Shadow>("Shadow")
         .Field("effectColor", &Shadow::effectColor)
         .Field("effectDistance", &Shadow::effectDistance);
@@ -89,13 +89,13 @@ void RegisterComponents() {
         .Field("effectDistance", &Outline::effectDistance);
     SelectableType<Button>("Button");
     SelectableType<Slider>("Slider")
-        .Property("minValue", &Slider::SetMinValue)
-        .Property("maxValue", &Slider::SetMaxValue)
-        .Property("wholeNumbers", &Slider::SetWholeNumbers)
-        .Property("direction", &Slider::SetDirection)
-        .Property("value", &Slider::SetValueWithoutNotify)
-        .Property("fillRect", &Slider::SetFillRectPath)
-        .Property("handleRect", &Slider::SetHandleRectPath);
+        .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
+        .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
+        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
+        .Property("direction", &Slider::direction, &Slider::SetDirection)
+        .Property("value", &Slider::value, &Slider::SetValueWithoutNotify)
+        .Property("fillRect", &Slider::fillRectPath, &Slider::SetFillRectPath)
+        .Property("handleRect", &Slider::handleRectPath, &Slider::SetHandleRectPath);
     ComponentRegistry::Register<TweenAlpha>("TweenAlpha")
         .Field("duration", &TweenAlpha::duration)
         .Field("delay", &TweenAlpha::delay)
