@@ -100,9 +100,9 @@ void SDKWrapper::SaveAppStep(const std::string& step) {
     const std::string payload = fmt::format("{};{};{}", step, channel, engine::Device::model());
     engine::Log::Info("PostStepData: " + payload);
     HttpHelper::PostAsync(AppConst::StepInfoUrl(), EncryptUtils::SDEn(payload), std::nullopt,
-                          [s](bool success, const std::string& reply) {
+                          HttpRequestCallback([s](bool success, const std::string& reply) {
                               if (success && EncryptUtils::SDDe(reply) == "0") SetAppStep(s);
-                          });
+                          }));
 }
 
 int SDKWrapper::GetBatteryAndNetState() {

@@ -120,9 +120,9 @@ struct Outcome {
 class AsyncWait {
 public:
     HttpRequestCallback Callback() {
-        return [this](bool success, const std::string& text) {
+        return halvor::HttpRequestCallback([this](bool success, const std::string& text) {
             promise_.set_value({success, text, std::this_thread::get_id()});
-        };
+        });
     }
     std::optional<Outcome> Get(std::chrono::milliseconds limit = 5000ms) {
         if (future_.wait_for(limit) != std::future_status::ready) return std::nullopt;
