@@ -18,6 +18,7 @@
 #include "app/Settings.h"
 #include "common/LoopbackHttpServer.h"
 #include "engine/Log.h"
+#include "engine/Player.h"
 #include "engine/Preferences.h"
 #include "net/GameDataAnalysisTool.h"
 #include "net/HttpHelper.h"
@@ -272,6 +273,7 @@ TEST(GameDataAnalysisToolTest, ReportGameDataUsesTheSdkAndTheStatisticsSetting) 
     const Settings saved = Settings::Current();
     Settings::Current().statisticsHost = server.Base();
     SDK::SDKWrapper::ResetForTests(std::make_unique<ReportingSdk>());
+    engine::Player player(engine::ClockKind::Manual); // the SDK's callback receiver is a scene object
     SdkUtils::InitSdkSystem();
 
     EXPECT_EQ(GameDataAnalysisTool::DataAnalysisUrl(), server.Base() + "/Statistical.ashx");
