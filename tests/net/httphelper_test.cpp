@@ -255,6 +255,18 @@ TEST(GameDataAnalysisToolTest, PostToServerSendsTheFixedBody) {
     EXPECT_EQ(lines, (std::vector<std::string>{"SendAnalysisData:" + body}));
 }
 
+TEST(GameDataAnalysisToolTest, ReportGameDataWithoutAnSdkPostsNothing) {
+    std::vector<std::string> errors;
+    engine::Log::SetEcho(false);
+    const int token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    GameDataAnalysisTool::SetSenderSource({});
+    GameDataAnalysisTool::ReportGameData(1, 2); // no request is made, so no address is needed
+    engine::Log::RemoveListener(token);
+    EXPECT_EQ(errors, (std::vector<std::string>{"ReportGameData: no SDK to report as"}));
+}
+
 namespace {
 
 class ReportingSdk : public SDK::SDKInterfacePC {
