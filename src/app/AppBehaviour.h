@@ -16,7 +16,11 @@ class AppBehaviour : public engine::Behaviour {
 public:
     using Callback = engine::Delegate<void()>;
     using PauseCallback = engine::Delegate<void(bool)>;
+    // Run: on creation the behaviour starts the shell (the SDK set-up and AppMgr::Start). Skip: the
+    // script run mode, which wants every frame service of the root behaviour but not the start-up.
+    enum class StartUp { Run, Skip };
 
+    explicit AppBehaviour(StartUp startUp = StartUp::Run) : startUp_(startUp) {}
     ~AppBehaviour() override;
 
     // The live instance, or nothing. Every static operation below does nothing without one.
@@ -33,6 +37,8 @@ public:
     // Per-frame callbacks; an empty callback is ignored.
     static void BindUpdateAction(const Callback& cb);
     static void UnbindUpdateAction(const Callback& cb);
+    // Registrations of per-frame callbacks, 0 without an instance.
+    static std::size_t UpdateActionCount();
 
     static engine::RoutineHandle StartCorotuneGlobal(engine::Routine routine);
     static void StopCorotuneGlobal(engine::RoutineHandle handle);
@@ -59,6 +65,7 @@ protected:
 private:
     static inline AppBehaviour* _instance = nullptr;
 
+    StartUp startUp_;
     engine::Vector3 m_TempPosition;
     engine::MulticastDelegate<void()> _updateAction;
     engine::MulticastDelegate<void()> _onEscapeKeyDown;

@@ -46,8 +46,9 @@ public:
     // Manual clock: one frame that lasted `seconds` of unscaled time.
     void Step(double seconds = 1.0 / 60.0);
     void StepFrames(int frames, double secondsEach = 1.0 / 60.0);
-    // Real clock: frames until a quit is requested or maxFrames (0: no limit) have run.
-    void Run(std::int64_t maxFrames = 0);
+    // Real clock: frames until a quit is requested, maxFrames (0: no limit) have run, or keepGoing
+    // (asked after each frame, when given) answers false.
+    void Run(std::int64_t maxFrames = 0, const std::function<bool()>& keepGoing = {});
 
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }

@@ -6,6 +6,7 @@
 
 #include "app/Settings.h"
 #include "script/ScriptRunner.h"
+#include "ShellBoot.h"
 #include "ShellRunner.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     if (!persistentDir.empty()) settings.persistentDir = persistentDir;
     if (!packageDir.empty()) settings.packageDir = packageDir;
     if (!platform.empty()) settings.platform = platform;
-    if (!runScript.empty()) return halvor::RunScriptFile(runScript, scriptArgs, options.frames);
+    if (!runScript.empty()) {
+        auto boot = halvor::ShellBoot::Start(halvor::AppBehaviour::StartUp::Skip);
+        if (!boot) return 2;
+        return halvor::RunScriptFile(boot->player(), runScript, scriptArgs, options.frames);
+    }
     return halvor::RunShell(options);
 }
