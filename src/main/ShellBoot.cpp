@@ -1,14 +1,12 @@
-#include "ShellBoot.h"
+#include "main/ShellBoot.h"
 
 #include <atomic>
 #include <csignal>
 
 #include "app/EngineSetup.h"
-#include "assets/AssetServices.h"
 #include "engine/Physics.h"
 #include "engine/SceneObject.h"
 #include "framework/FrameworkObject.h"
-#include "script/ScriptServices.h"
 
 namespace halvor {
 namespace {
@@ -27,10 +25,8 @@ protected:
 
 } // namespace
 
-std::unique_ptr<ShellBoot> ShellBoot::Start(AppBehaviour::StartUp startUp) {
+std::unique_ptr<ShellBoot> ShellBoot::Start(AppBehaviour::Mode mode) {
     if (!ApplySettingsToEngine()) return nullptr;
-    RegisterAssetServices();
-    RegisterScriptServices();
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
 
@@ -41,7 +37,7 @@ std::unique_ptr<ShellBoot> ShellBoot::Start(AppBehaviour::StartUp startUp) {
     engine::Physics::StartDriver();
     OrinFramework::CreateFrameworkObject();
     // The root behaviour starts the shell when it is created, so it comes last.
-    engine::SceneObject::Create("AppRoot")->AddComponent<AppBehaviour>(startUp);
+    engine::SceneObject::Create("AppRoot")->AddComponent<AppBehaviour>(mode);
     return boot;
 }
 

@@ -1,8 +1,9 @@
-// The one boot of the executable, for the shell and the script run mode alike: the settings reach the
-// engine, the services plug in, and the start scene gets what it carries (the Ctrl-C watcher, the
-// physics driver, the framework object and, last, the root behaviour) on a real-clock player. Ending
-// sends the quit notices (once) and stops the engine's services. Only the shell's root behaviour runs
-// the start-up sequence; in run mode it serves the frames without it.
+// The one boot of the executable, for the shell and the script run mode alike (the services are
+// registered before, see ShellServices.h): the settings reach the engine, and the start scene gets
+// what it carries (the Ctrl-C watcher, the physics driver, the framework object and, last, the root
+// behaviour) on a real-clock player. Ending sends the quit notices (once) and stops the engine's
+// services. Only the shell's root behaviour runs the start-up sequence; in run mode it serves the
+// frames without it.
 #pragma once
 #include <memory>
 
@@ -14,7 +15,7 @@ namespace halvor {
 class ShellBoot {
 public:
     // Nothing (with a logged error) when the settings name an unknown platform.
-    static std::unique_ptr<ShellBoot> Start(AppBehaviour::StartUp startUp);
+    static std::unique_ptr<ShellBoot> Start(AppBehaviour::Mode mode);
     ~ShellBoot();
     ShellBoot(const ShellBoot&) = delete;
     ShellBoot& operator=(const ShellBoot&) = delete;

@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "app/Settings.h"
+#include "engine/HostBridge.h"
+#include "main/FakeHostFile.h"
+#include "main/ShellBoot.h"
+#include "main/ShellServices.h"
 #include "script/ScriptRunner.h"
-#include "ShellBoot.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Halvor: the native shell of the game client"};
@@ -28,12 +31,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> scriptArgs;
     cli.add_option("--run-script", runScript, "run a Lua FILE with the shell's bindings instead of the game");
     cli.add_option("args", scriptArgs, "arguments for the --run-script file (after --)");
+    std::string fakeHost;
+    cli.add_option("--fake-host", fakeHost, "a simulated Android host read from a TOML FILE (with --platform android)");
     CLI11_PARSE(cli, argc, argv);
 
     try {
         std::string config = configFile;
         if (config.empty() && std::filesystem::exists("halvor.toml")) config = "halvor.toml";
         if (!config.empty()) halvor::Settings::LoadFile(config);
+        if (!fakeHost.empty()) engine::HostBridge::Install(halvor::LoadFakeHost(fakeHost));
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 2;
@@ -43,9 +49,11 @@ int main(int argc, char** argv) {
     if (!persistentDir.empty()) settings.persistentDir = persistentDir;
     if (!packageDir.empty()) settings.packageDir = packageDir;
     if (!platform.empty()) settings.platform = platform;
+    // Both modes see the whole shell, AppMgr included, and boot the same way.
+    halvor::RegisterShellServices();
     const bool runMode = !runScript.empty();
-    using StartUp = halvor::AppBehaviour::StartUp;
-    auto boot = halvor::ShellBoot::Start(runMode ? StartUp::Skip : StartUp::Run);
+    using Mode = halvor::AppBehaviour::Mode;
+    auto boot = halvor::ShellBoot::Start(runMode ? Mode::ScriptRun : Mode::Shell);
     if (!boot) return 2;
     if (runMode) return halvor::RunScriptFile(boot->player(), runScript, scriptArgs, frames);
     boot->player().Run(frames); // until a quit, Ctrl-C or the frame limit
