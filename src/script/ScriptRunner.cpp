@@ -10,8 +10,10 @@
 #include "engine/PackagedFiles.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
+#include "framework/DownloadComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/TimerComponent.h"
+#include "framework/WebRequestComponent.h"
 #include "hotupdate/ResourceFileMgr.h"
 #include "script/LuaFileUtils.h"
 #include "script/LuaLibraries.h"
@@ -58,11 +60,19 @@ bool HasGlobalFunction(lua_State* L, const char* name) {
     return found;
 }
 
+// Transfers of the framework's download and web request components, waiting or running.
+bool TransfersPending() {
+    auto* downloads = OrinFramework::GameEntry::Download();
+    auto* requests = OrinFramework::GameEntry::WebRequest();
+    return (downloads && downloads->WorkingAgentCount() + downloads->WaitingTaskCount() > 0) ||
+           (requests && requests->HasPendingWebRequests());
+}
+
 // Anything that would make a later frame do something for the script.
 bool Pending(lua_State* L, const engine::Player& player) {
     auto* timers = OrinFramework::GameEntry::Timer();
     return ScriptRuntime::PendingRoutines(L) > 0 || player.RunningRoutineCount() > 0 ||
-           (timers && timers->TimerCount() > 0) || AppBehaviour::UpdateActionCount() > 0 ||
+           (timers && timers->TimerCount() > 0) || TransfersPending() || AppBehaviour::UpdateActionCount() > 0 ||
            engine::MainThread::Pending() > 0 || HasGlobalFunction(L, "Update") ||
            HasGlobalFunction(L, "LateUpdate") || HasGlobalFunction(L, "FixedUpdate");
 }
