@@ -5,6 +5,7 @@
 
 #include "app/AppBehaviour.h"
 #include "app/EngineSetup.h"
+#include "engine/HttpTransport.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/PackagedFiles.h"
@@ -60,11 +61,13 @@ bool HasGlobalFunction(lua_State* L, const char* name) {
     return found;
 }
 
-// Transfers of the framework's download and web request components, waiting or running.
+// HTTP transfers under way (an asynchronous post), and the framework's downloads and web requests
+// waiting or running.
 bool TransfersPending() {
     auto* downloads = OrinFramework::GameEntry::Download();
     auto* requests = OrinFramework::GameEntry::WebRequest();
-    return (downloads && downloads->WorkingAgentCount() + downloads->WaitingTaskCount() > 0) ||
+    return engine::HttpTransport::InFlight() > 0 ||
+           (downloads && downloads->WorkingAgentCount() + downloads->WaitingTaskCount() > 0) ||
            (requests && requests->HasPendingWebRequests());
 }
 

@@ -2,9 +2,9 @@
 // with every binding and native library, the resource index of the configured package and data
 // folders (no update), FILE run with its arguments, then the shell's frames while anything is pending
 // for the script (its routines and timers, a global Update, LateUpdate or FixedUpdate, a per-frame
-// callback bound on the root behaviour such as an open connection's, downloads and web requests of
-// the framework, work posted to the main thread, the player's routines), until AppMgr.Quit() or the
-// frame limit.
+// callback bound on the root behaviour such as an open connection's, HTTP transfers under way and
+// the framework's downloads and web requests, work posted to the main thread, the player's
+// routines), until AppMgr.Quit() or the frame limit.
 #pragma once
 #include <cstdint>
 #include <string>

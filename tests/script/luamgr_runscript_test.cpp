@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GameServer.h"
+#include "common/LoopbackHttpServer.h"
 
 namespace {
 
@@ -127,6 +128,16 @@ TEST_F(RunScriptTest, ConnectionsAndUpdateActionsRunAsInTheShell) {
     EXPECT_TRUE(Printed("connected at frame")) << output_;
     EXPECT_TRUE(Printed("ended at frame")) << output_;
     EXPECT_FALSE(Printed("ended at frame 1200")) << output_;
+}
+
+TEST_F(RunScriptTest, AnAsyncPostKeepsTheFramesGoingUntilItsCallbackHasRun) {
+    halvortest::LoopbackHttpServer server;
+    server.server().Post("/zero", [](const httplib::Request&, httplib::Response& res) { res.set_content("0", "text/plain"); });
+    server.Start();
+    Write("post.lua", "HttpHelper.PostAsync(arg[1], 'x', nil, function(ok, text) "
+                      "print('answered ' .. tostring(ok) .. ' ' .. text .. ' on frame ' .. Engine.Time.frameCount) end)");
+    EXPECT_EQ(Run("post.lua", "--frames 1200 -- " + server.Url("/zero")), 0) << output_;
+    EXPECT_TRUE(Printed("answered true 0 on frame")) << output_;
 }
 
 } // namespace
