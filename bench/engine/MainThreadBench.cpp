@@ -1,11 +1,11 @@
-// The main-thread queue: callables posted from a worker and run by the next frame's drain, per
-// callable, beside a plain locked vector of std::function swapped and run; and an idle frame, whose
-// hand-over costs one lock and allocates nothing.
+// The main-thread queue: callables posted and run by the next frame's drain, per callable, beside a
+// plain locked vector of std::function swapped and run (both posted from this thread, so the figure is
+// the queue's own cost, not a thread's start); and an idle frame, whose hand-over costs one lock and
+// allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "BenchTable.h"
@@ -23,13 +23,10 @@ void BM_LockedVector(benchmark::State& state) {
     long long sum = 0;
     const long long before = AllocationCount();
     for (auto _ : state) {
-        std::thread worker([&] {
-            for (int i = 0; i < kPosts; ++i) {
-                std::lock_guard lock(mutex);
-                posted.push_back([&sum, i] { sum += i; });
-            }
-        });
-        worker.join();
+        for (int i = 0; i < kPosts; ++i) {
+            std::lock_guard lock(mutex);
+            posted.push_back([&sum, i] { sum += i; });
+        }
         {
             std::lock_guard lock(mutex);
             running.swap(posted);
@@ -46,10 +43,7 @@ void BM_MainThreadQueue(benchmark::State& state) {
     long long sum = 0;
     const long long before = AllocationCount();
     for (auto _ : state) {
-        std::thread worker([&] {
-            for (int i = 0; i < kPosts; ++i) engine::MainThread::Post([&sum, i] { sum += i; });
-        });
-        worker.join();
+        for (int i = 0; i < kPosts; ++i) engine::MainThread::Post([&sum, i] { sum += i; });
         player.Step();
     }
     benchmark::DoNotOptimize(sum);
@@ -74,8 +68,8 @@ void BM_LockAndCheck(benchmark::State& state) {
     halvor::bench::SetPerOp(state, 1, before);
 }
 
-BENCHMARK(BM_LockedVector)->UseRealTime();
-BENCHMARK(BM_MainThreadQueue)->UseRealTime();
+BENCHMARK(BM_LockedVector);
+BENCHMARK(BM_MainThreadQueue);
 BENCHMARK(BM_IdleFrame);
 BENCHMARK(BM_LockAndCheck);
 
@@ -86,9 +80,9 @@ int main(int argc, char** argv) {
     using halvor::bench::Goal;
     halvor::bench::Table table;
     benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("MainThread post from a worker + frame drain, per callable, vs a locked vector", "BM_MainThreadQueue",
+    table.Add("MainThread post + frame drain, per callable, vs a locked vector", "BM_MainThreadQueue",
               "BM_LockedVector", Goal::AtMost(1.5));
-    table.Add("Player idle frame (empty hand-over queue) vs a bare lock-and-check", "BM_IdleFrame", "BM_LockAndCheck",
+    table.Add("Player idle frame, whole (empty hand-over queue), vs a bare lock-and-check", "BM_IdleFrame", "BM_LockAndCheck",
               Goal::None());
     table.Print();
     benchmark::Shutdown();
