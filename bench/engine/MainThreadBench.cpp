@@ -75,6 +75,7 @@ BENCHMARK(BM_LockAndCheck);
 
 } // namespace
 
+// The one main of the engine's benchmarks: every row of this folder.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     using halvor::bench::Goal;
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
               "BM_LockedVector", Goal::AtMost(1.5));
     table.Add("Player idle frame, whole (empty hand-over queue), vs a bare lock-and-check", "BM_IdleFrame", "BM_LockAndCheck",
               Goal::None());
+    // RoutineBench.cpp
+    table.Add("routine resume per routine and frame, 4096 routines vs 64", "BM_ResumeRoutines/4096",
+              "BM_ResumeRoutines/64", Goal::AtMost(1.5));
     table.Print();
     benchmark::Shutdown();
     return 0;
