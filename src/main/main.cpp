@@ -9,6 +9,7 @@
 #include "main/FakeHostFile.h"
 #include "main/ShellRunner.h"
 #include "main/ShellServices.h"
+#include "script/LuaApiFile.h"
 #include "script/ScriptRunner.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> scriptArgs;
     cli.add_option("--run-script", runScript, "run a Lua FILE with the shell's bindings instead of the game");
     cli.add_option("args", scriptArgs, "arguments for the --run-script file (after --)");
+    std::string luaApi;
+    cli.add_option("--lua-api", luaApi, "write the scripts' API as Lua annotations to FILE and exit");
     std::string fakeHost;
     cli.add_option("--fake-host", fakeHost, "a simulated Android host read from a TOML FILE (with --platform android)");
     CLI11_PARSE(cli, argc, argv);
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
     if (!platform.empty()) settings.platform = platform;
     // Both modes see the whole shell, AppMgr included.
     halvor::RegisterShellServices();
+    if (!luaApi.empty()) return halvor::WriteLuaApiFile(luaApi) ? 0 : 1;
     if (!runScript.empty()) return halvor::RunScriptFile(runScript, scriptArgs, options.frames);
     return halvor::RunShell(options);
 }
