@@ -234,7 +234,7 @@ TEST_F(AppLifecycle, QuitNotifiesListenersThenTearsDown) {
     PlugServices();
     Boot();
     player_->StepFrames(3);
-    AppBehaviour::AddQuitAppListener([c = calls_] { c->push_back("quit listener"); });
+    AppBehaviour::AddQuitAppListener(halvor::AppBehaviour::Callback([c = calls_] { c->push_back("quit listener"); }));
     Watch(Events::ApplicationQuit, "ApplicationQuit");
     calls_->clear();
 
@@ -246,7 +246,7 @@ TEST_F(AppLifecycle, QuitNotifiesListenersThenTearsDown) {
     EXPECT_EQ(AppBehaviour::Instance(), nullptr);
     // Without an instance the static operations do nothing.
     int escapes = 0;
-    AppBehaviour::AddEscapeKeyDownListener([&] { ++escapes; });
+    AppBehaviour::AddEscapeKeyDownListener(halvor::AppBehaviour::Callback([&] { ++escapes; }));
     engine::Input::PressKey(engine::KeyCode::Escape);
     player_->Step();
     EXPECT_EQ(escapes, 0);
@@ -290,7 +290,7 @@ TEST_F(AppLifecycle, CallbacksRunInRegistrationOrderOncePerRegistration) {
     Boot();
     std::vector<std::string> seen;
     engine::Delegate<void()> escape([&] { seen.push_back("escape"); });
-    AppBehaviour::BindUpdateAction([&] { seen.push_back("update"); });
+    AppBehaviour::BindUpdateAction(halvor::AppBehaviour::Callback([&] { seen.push_back("update"); }));
     AppBehaviour::BindUpdateAction({}); // ignored
     AppBehaviour::AddEscapeKeyDownListener(escape);
     AppBehaviour::AddEscapeKeyDownListener(escape);
