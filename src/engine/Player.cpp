@@ -102,8 +102,8 @@ void Player::Run(std::int64_t maxFrames) {
 
 void Player::Frame(double unscaledSeconds) {
     Input::BeginFrame();
+    HostBridge::BeginFrame(time_.frameCount + 1); // the frame that is starting
     MainThread::Drain();
-    HostBridge::DeliverMessages();
     HttpRequest::DeliverAll();
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
