@@ -295,7 +295,7 @@ private:
         field.oneof = hasOneof ? static_cast<int>(oneof) : -1;
         field.presence = !proto3 || hasOneof || optional3;
         if (optional3) field.oneof = -1; // its synthetic oneof only marks presence
-        field.packed = field.Repeated() && (packedSet ? packed : proto3);
+        field.packed = field.Repeated() && (packedSet ? packed : proto3) && (type == kTypeUnknown || IsPackable(field.type));
         return true;
     }
 
