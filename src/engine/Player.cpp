@@ -9,6 +9,7 @@
 #include "engine/HttpRequest.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
@@ -54,10 +55,12 @@ Player::Player(ClockKind clock) : clock_(clock) {
     if (g_current) throw std::logic_error("only one Player runs at a time");
     g_current = this;
     startedAt_ = MonotonicSeconds();
+    MainThread::Open();
 }
 
 Player::~Player() {
     tearingDown_ = true;
+    MainThread::Close();
     for (auto& r : routines_) r.handle.destroy();
     routines_.clear();
     auto roots = roots_;
@@ -99,7 +102,8 @@ void Player::Run(std::int64_t maxFrames) {
 
 void Player::Frame(double unscaledSeconds) {
     Input::BeginFrame();
-    HostBridge::DeliverMessages();
+    HostBridge::BeginFrame(time_.frameCount + 1); // the frame that is starting
+    MainThread::Drain();
     HttpRequest::DeliverAll();
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);

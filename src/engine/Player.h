@@ -1,5 +1,17 @@
 // The frame loop: owns the scene objects, the time, the routines and the clock. The real clock sleeps
 // between frames to hold the target frame rate; the manual clock steps frames with chosen durations.
+//
+// One frame, in order:
+//   1. input of the frame (the escape key); a simulated host posts the messages due this frame;
+//   2. hand-overs: what other threads posted to MainThread runs, in posting order (finished bundle
+//      work, the host's messages), then the web requests' received bytes and completions; so this
+//      frame's behaviours see every result that was ready when it began;
+//   3. the time advances (frame count, scaled and unscaled time);
+//   4. first run of behaviours enabled since the last frame, then every behaviour's per-frame call;
+//   5. routines waiting on a frame, time or condition resume;
+//   6. every behaviour's late per-frame call, then the GUI pass;
+//   7. routines waiting for the end of the frame resume;
+//   8. objects destroyed during the frame go.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/IResourceMgr.h"
 #include "assets/PathUtils.h"
@@ -24,7 +23,7 @@ namespace {
 // The entity's file name: edition paths get the edition folder in front.
 std::string EditionPath(const std::string& fileName) {
     if (fileName.starts_with("Base")) return fileName;
-    return (AppMgr::IsMorva() ? "Morva/" : "Online/") + fileName;
+    return (AppConst::IsMorva() ? "Morva/" : "Online/") + fileName;
 }
 
 // The asset name of a file name; empty (after logging) when it cannot be computed.
@@ -130,7 +129,7 @@ EntityComponent::EntityGroup* EntityComponent::FindGroup(const std::string& name
 }
 
 const EntityComponent::EntityNames& EntityComponent::NamesOf(const std::string& fileName) {
-    auto& cache = m_NameCache[AppMgr::IsMorva() ? 1 : 0];
+    auto& cache = m_NameCache[AppConst::IsMorva() ? 1 : 0];
     if (auto it = cache.find(fileName); it != cache.end()) return it->second;
     EntityNames names;
     names.bundleName = PathUtils::PathToBundleName(fileName);
@@ -400,7 +399,7 @@ engine::SceneObject* EntityComponent::ShowEntitySync(const std::string& fileName
         return pooled->Instance();
     }
     if (AppConst::DebugMode()) return nullptr;
-    auto* mgr = AppMgr::ResourceMgr();
+    auto* mgr = IResourceMgr::Current();
     auto bundle = mgr ? mgr->LoadAssetBundle(bundleName) : nullptr;
     if (!bundle) return nullptr;
     // Only a template that is there takes the bundle reference its instance will give back.
