@@ -1,4 +1,4 @@
-#include "script/pb/PbModule.h"
+#include "pb/previous/PreviousPbModule.h"
 
 #include <google/protobuf/descriptor.pb.h>
 
@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "script/pb/PbCodec.h"
-#include "script/pb/PbPool.h"
+#include "pb/previous/PreviousPbCodec.h"
+#include "pb/previous/PreviousPbPool.h"
 
-namespace halvor {
+namespace halvor::previous {
 namespace {
 
 namespace gp = google::protobuf;
@@ -193,4 +193,4 @@ int OpenPb(lua_State* L) {
     return 1;
 }
 
-} // namespace halvor
+} // namespace halvor::previous

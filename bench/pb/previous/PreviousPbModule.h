@@ -1,4 +1,5 @@
-// The "pb" Lua module: protocol-buffer messages as Lua tables, on descriptor sets that scripts load.
+// The module scripts had before ours, on libprotobuf's descriptor pool and dynamic messages, kept only so the
+// benchmark can compare with it. The "pb" Lua module it was:
 //   pb.load(bytes) / pb.loadfile(path)   add a FileDescriptorSet (protoc --descriptor_set_out --include_imports)
 //   pb.encode(type, table) -> bytes      pb.decode(type, bytes) -> table
 //   pb.enum(type, name|number)           the number of a name or the name of a number, else nil
@@ -12,8 +13,8 @@
 #pragma once
 #include <lua.hpp>
 
-namespace halvor {
+namespace halvor::previous {
 
 int OpenPb(lua_State* L);
 
-} // namespace halvor
+} // namespace halvor::previous

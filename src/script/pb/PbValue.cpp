@@ -65,6 +65,12 @@ bool ReadInteger(lua_State* L, int index, IntRange range, uint64_t& out, std::st
         double lower = range == IntRange::Int32 ? -2147483648.0 : range == IntRange::Int64 ? -9223372036854775808.0 : 0.0;
         double upper = range == IntRange::Int32 ? 2147483648.0 : range == IntRange::UInt32 ? 4294967296.0
                      : range == IntRange::Int64 ? 9223372036854775808.0 : 18446744073709551616.0;
+        // The largest 64-bit values decode to the double next to them, 2^63 or 2^64; they encode back as
+        // the largest value.
+        if (v == upper && (range == IntRange::Int64 || range == IntRange::UInt64)) {
+            out = range == IntRange::Int64 ? static_cast<uint64_t>(INT64_MAX) : UINT64_MAX;
+            return true;
+        }
         if (!(v >= lower && v < upper)) {
             error = "integer out of range";
             return false;

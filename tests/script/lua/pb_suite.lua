@@ -301,6 +301,9 @@ case('64-bit values as numbers, strings and hex strings', function()
     eq(roundTrip('big', -1), -1)
     eq(roundTrip('ubig', '#0xFFFFFFFFFFFFFFFF'), 18446744073709551615)
     eq(roundTrip('big', 9007199254740993LL), 9007199254740992) -- a number as precise as a double
+    -- The largest values come back as the doubles next to them, and those encode as the largest values.
+    eq(pb.encode('sample.Bag', { ubig = roundTrip('ubig', '#0xFFFFFFFFFFFFFFFF') }), pb.encode('sample.Bag', { ubig = '#18446744073709551615' }))
+    eq(pb.encode('sample.Bag', { big = roundTrip('big', '#9223372036854775807') }), pb.encode('sample.Bag', { big = '#9223372036854775807' }))
     pb.option('int64_as_string')
     eq(roundTrip('big', '#-9223372036854775808'), '#-9223372036854775808')
     eq(roundTrip('ubig', 18446744073709551615ULL), '#18446744073709551615')
@@ -316,7 +319,7 @@ case('64-bit values as numbers, strings and hex strings', function()
         { 'big', '#9223372036854775808', 'integer out of range' },
         { 'ubig', '#-1', 'integer out of range' },
         { 'ubig', -1, 'integer out of range' },
-        { 'big', 2 ^ 63, 'integer out of range' },
+        { 'big', 2 ^ 64, 'integer out of range' },
         { 'big', '#12x', 'integer expected, got "#12x"' },
         { 'big', 0.5, 'integer expected, got a fraction' },
         { 'small', 4294967296, 'integer out of range' },
