@@ -347,6 +347,30 @@ case('decode hooks', function()
     eq(pb.decode('sample.Item', '\8\9').id, 9)
 end)
 
+case('hooks may raise errors or clear the types being decoded', function()
+    pb.option('enable_hooks')
+    local bytes = pb.encode('sample.Bag', { slots = { { item = { id = 1 } }, { item = { id = 2 } } } })
+    pb.hook('sample.Item', function() error('hook refused') end)
+    fails('hook refused', pb.decode, 'sample.Bag', bytes)
+    pb.hook('sample.Item', function() pb.clear() end)
+    local t = pb.decode('sample.Bag', bytes) -- finishes on the types it started with
+    eq({ t.slots[1].item.id, t.slots[2].item.id }, { 1, 2 })
+    eq(pb.type('sample.Bag'), nil)
+    loadAll()
+    eq(pb.decode('sample.Item', '\8\3').id, 3)
+end)
+
+case('decode fills a given table and merges repeated messages', function()
+    local t = { keep = true, id = 7 }
+    assert(pb.decode('sample.Item', '\18\1x', t) == t)
+    eq(t, { keep = true, id = 7, name = 'x' })
+    -- A message met twice merges its fields; an array grows.
+    eq(pb.decode('sample.Item', '\26\3\10\1a\26\2\16\2').tag, { key = 'a', rarity = 'RARE' })
+    eq(pb.decode('sample.Bag', '\16\1\18\2\2\3').counts, { 1, 2, 3 }) -- unpacked and packed together
+    -- The last member of a oneof wins.
+    eq(pb.decode('sample.Bag', '\66\1a\72\5'), pb.decode('sample.Bag', '\72\5'))
+end)
+
 case('encode hooks for messages and enums', function()
     pb.encode_hook('sample.Item', function(v) if type(v) == 'number' then return { id = v } end end)
     pb.encode_hook('sample.Color', function(v) if v == 'blue' then return 'GREEN' end end)
