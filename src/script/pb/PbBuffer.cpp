@@ -114,8 +114,8 @@ int Pack(lua_State* L) {
     struct Lend {
         WireWriter w;
         std::string& home;
-        explicit Lend(std::string& bytes) : home(bytes) { std::swap(w.Bytes(), home); }
-        ~Lend() { std::swap(w.Bytes(), home); }
+        explicit Lend(std::string& bytes) : home(bytes) { w.Adopt(home); }
+        ~Lend() { w.Release(home); }
     } lend(buffer.bytes);
     WireWriter& w = lend.w;
     std::vector<size_t> open; // starts of the nested values not closed yet

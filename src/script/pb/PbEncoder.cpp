@@ -22,6 +22,25 @@ const Type* Encoder::SubType(const pb::Field& field) {
 }
 
 uint64_t Encoder::Integer(const pb::Field& field, int index, IntRange range) {
+    if (lua_type(L_, index) == LUA_TNUMBER) { // the common case, before the general reader
+        double v = lua_tonumber(L_, index);
+        switch (range) {
+        case IntRange::Int32:
+            if (v >= -2147483648.0 && v < 2147483648.0 && static_cast<int32_t>(v) == v)
+                return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(v)));
+            break;
+        case IntRange::UInt32:
+            if (v >= 0 && v < 4294967296.0 && static_cast<uint32_t>(v) == v) return static_cast<uint32_t>(v);
+            break;
+        case IntRange::Int64:
+            if (v >= -9223372036854775808.0 && v < 9223372036854775808.0 && static_cast<int64_t>(v) == v)
+                return static_cast<uint64_t>(static_cast<int64_t>(v));
+            break;
+        case IntRange::UInt64:
+            if (v >= 0 && v < 18446744073709551616.0 && static_cast<uint64_t>(v) == v) return static_cast<uint64_t>(v);
+            break;
+        }
+    }
     uint64_t value = 0;
     std::string error;
     if (!ReadInteger(L_, index, range, value, error)) Fail(field, error);
@@ -85,21 +104,20 @@ void Encoder::Body(const Type& type, int index) {
         }
         lua_pushnil(L_);
         while (lua_next(L_, index)) {
-            size_t length = 0;
-            const char* key = lua_type(L_, -2) == LUA_TSTRING ? lua_tolstring(L_, -2, &length) : nullptr;
-            if (!key || (!type.FieldByName({key, length}) && !type.IsOneofName({key, length}))) unknown(top + 1);
+            bool known = false;
+            if (lua_type(L_, -2) == LUA_TSTRING) type.FieldByKey(lua_tostring(L_, -2), known);
+            if (!known) unknown(top + 1);
             lua_pop(L_, 1);
         }
         return;
     }
     lua_pushnil(L_);
     while (lua_next(L_, index)) {
-        if (lua_type(L_, -2) != LUA_TSTRING) unknown(top + 1);
-        size_t length = 0;
-        const char* key = lua_tolstring(L_, -2, &length);
-        if (const pb::Field* field = type.FieldByName({key, length}))
+        bool known = false;
+        const pb::Field* field = lua_type(L_, -2) == LUA_TSTRING ? type.FieldByKey(lua_tostring(L_, -2), known) : nullptr;
+        if (field)
             encode(*field, top + 2);
-        else if (!type.IsOneofName({key, length}))
+        else if (!known)
             unknown(top + 1);
         lua_settop(L_, top + 1);
     }

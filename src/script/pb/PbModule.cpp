@@ -28,7 +28,7 @@ struct Current {
 class Names : public NameInterner {
 public:
     Names(lua_State* L, const Current& current) : L_(L), current_(current) {}
-    int Intern(const std::string& name) override { return current_.state.Intern(L_, current_.env, name); }
+    InternedName Intern(const std::string& name) override { return current_.state.Intern(L_, current_.env, name); }
 
 private:
     lua_State* L_;
@@ -107,10 +107,10 @@ int Encode(lua_State* L) {
     WireWriter writer = c.state.TakeWriter();
     Encoder(L, c.state, c.env, writer).Message(type, 2);
     if (target) {
-        target->bytes += writer.Bytes();
+        target->bytes += writer.View();
         lua_pushvalue(L, 3);
     } else {
-        lua_pushlstring(L, writer.Bytes().data(), writer.Size());
+        lua_pushlstring(L, writer.View().data(), writer.Size());
     }
     c.state.GiveBack(std::move(writer));
     return 1;
@@ -151,7 +151,7 @@ int Pack(lua_State* L) {
     Encoder encoder(L, c.state, c.env, writer);
     for (int i = 2; i <= arguments && i - 2 < static_cast<int>(type.byNumber.size()); ++i)
         if (!lua_isnil(L, i)) encoder.Field(*type.byNumber[static_cast<size_t>(i - 2)], i);
-    lua_pushlstring(L, writer.Bytes().data(), writer.Size());
+    lua_pushlstring(L, writer.View().data(), writer.Size());
     c.state.GiveBack(std::move(writer));
     return 1;
 }

@@ -70,10 +70,6 @@ const EnumValue* Type::ZeroValue() const {
     return values.empty() ? nullptr : &values.front();
 }
 
-bool Type::IsOneofName(std::string_view name) const {
-    return std::find(oneofs.begin(), oneofs.end(), name) != oneofs.end();
-}
-
 void Type::Index() {
     byNumber.clear();
     for (auto& f : fields) byNumber.push_back(f.get());
@@ -87,6 +83,17 @@ void Type::Index() {
         if (static_cast<uint32_t>(f->number) < dense_.size()) dense_[f->number] = f;
         byName_[f->name] = f;
     }
+    size_t keys = fields.size() + oneofKeys.size(), size = 2;
+    while (size < keys * 2) size *= 2;
+    byKey_.assign(size, KeySlot{nullptr, nullptr});
+    auto addKey = [&](const void* key, const Field* field) {
+        if (!key) return;
+        size_t i = KeyHash(key) & (size - 1);
+        while (byKey_[i].key && byKey_[i].key != key) i = (i + 1) & (size - 1);
+        if (!byKey_[i].key) byKey_[i] = {key, field};
+    };
+    for (const Field* f : byNumber) addKey(f->key, f);
+    for (const void* key : oneofKeys) addKey(key, nullptr);
     valueByName_.clear();
     for (size_t i = 0; i < values.size(); ++i) valueByName_.emplace(values[i].name, i); // the first of a name wins
 }
@@ -309,13 +316,23 @@ bool Schema::Load(std::string_view bytes, NameInterner& names, size_t& offset) {
     offset = ok ? bytes.size() : loader.Offset();
     if (!ok) return false;
     for (auto& type : loader.types) {
-        for (auto& field : type->fields) field->nameRef = names.Intern(field->name);
-        for (const std::string& oneof : type->oneofs) type->oneofNameRefs.push_back(names.Intern(oneof));
+        for (auto& field : type->fields) {
+            InternedName name = names.Intern(field->name);
+            field->nameRef = name.ref;
+            field->key = name.key;
+        }
+        for (const std::string& oneof : type->oneofs) {
+            InternedName name = names.Intern(oneof);
+            type->oneofNameRefs.push_back(name.ref);
+            type->oneofKeys.push_back(name.key);
+        }
         type->Index();
         Add(std::move(type));
     }
     for (auto& field : loader.extensions) {
-        field->nameRef = names.Intern(field->name);
+        InternedName name = names.Intern(field->name);
+        field->nameRef = name.ref;
+        field->key = name.key;
         pendingExtensions_.push_back(std::move(field));
     }
     ApplyExtensions();

@@ -43,6 +43,7 @@ struct Field {
     bool presence = false; // proto2, oneof member or proto3 optional: kept even at its zero value
     int oneof = -1;        // index into Type::oneofs
     int nameRef = 0;       // the name as a Lua string in the state's table of names
+    const void* key = nullptr; // that string's bytes: Lua interns strings, so a key with this name has them
     int slot = 0;          // position in Type::byNumber
     mutable const Type* sub = nullptr; // resolved message or enum type
 
@@ -63,29 +64,56 @@ struct Type {
     std::vector<Field*> byNumber;               // sorted by number
     std::vector<std::string> oneofs;
     std::vector<int> oneofNameRefs;
+    std::vector<const void*> oneofKeys;
     std::vector<EnumValue> values;
     // Lua values the state keeps for the type, as references into its table (0: none).
     mutable int decodeHook = 0, encodeHook = 0, defaults = 0;
 
     const Field* FieldByNumber(uint32_t number) const;
     const Field* FieldByName(std::string_view name) const;
+    // The field named by an interned Lua string's bytes; `known` also holds for the name of a oneof.
+    const Field* FieldByKey(const void* key, bool& known) const {
+        size_t mask = byKey_.size() - 1;
+        for (size_t i = KeyHash(key) & mask;; i = (i + 1) & mask) {
+            const KeySlot& slot = byKey_[i];
+            if (slot.key == key) {
+                known = true;
+                return slot.field;
+            }
+            if (!slot.key) {
+                known = false;
+                return nullptr;
+            }
+        }
+    }
     const EnumValue* ValueByName(std::string_view name) const;
     const EnumValue* ValueByNumber(int32_t number) const;
     const EnumValue* ZeroValue() const; // the default of an enum field: value 0 (proto3) or the first
-    bool IsOneofName(std::string_view name) const;
     void Index(); // rebuilds the lookups after fields or values change
 
 private:
+    struct KeySlot {
+        const void* key;
+        const Field* field; // nullptr for the name of a oneof
+    };
+    static size_t KeyHash(const void* key) { return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 40); }
+
+    std::vector<KeySlot> byKey_{{nullptr, nullptr}}; // open addressing, a power of two in size, never full
     std::vector<const Field*> dense_; // by number while numbers are small
     std::unordered_map<std::string_view, const Field*> byName_;
     std::unordered_map<std::string_view, size_t> valueByName_; // index into values
 };
 
 // Gives every name a Lua string reference; the state's table of names implements it.
+struct InternedName {
+    int ref;
+    const void* key;
+};
+
 class NameInterner {
 public:
     virtual ~NameInterner() = default;
-    virtual int Intern(const std::string& name) = 0;
+    virtual InternedName Intern(const std::string& name) = 0;
 };
 
 class Schema {

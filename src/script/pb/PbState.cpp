@@ -93,13 +93,14 @@ void State::PushCurrentOrNil(lua_State* L) {
 
 void State::PushEnv(lua_State* L, int stateIndex) { lua_getfenv(L, stateIndex); }
 
-int State::Intern(lua_State* L, int env, const std::string& name) {
+InternedName State::Intern(lua_State* L, int env, const std::string& name) {
     auto it = names_.find(name);
     if (it != names_.end()) return it->second;
     lua_pushlstring(L, name.data(), name.size());
-    int ref = luaL_ref(L, env);
-    names_.emplace(name, ref);
-    return ref;
+    const void* key = lua_tostring(L, -1); // the string stays referenced by the table, so its bytes stay put
+    InternedName interned{luaL_ref(L, env), key};
+    names_.emplace(name, interned);
+    return interned;
 }
 
 void State::Swap(lua_State* L, int env, int& ref) {
@@ -123,7 +124,7 @@ WireWriter State::TakeWriter() {
 }
 
 void State::GiveBack(WireWriter writer) {
-    if (writer.Bytes().capacity() <= (1u << 20)) writers_.push_back(std::move(writer)); // keep small ones for reuse
+    if (writer.Capacity() <= (1u << 20)) writers_.push_back(std::move(writer)); // keep small ones for reuse
 }
 
 } // namespace halvor::pb

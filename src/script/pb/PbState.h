@@ -44,7 +44,7 @@ public:
 
     // The environment table of the state userdata at index is pushed by PushEnv; the others take it.
     static void PushEnv(lua_State* L, int stateIndex);
-    int Intern(lua_State* L, int env, const std::string& name);
+    InternedName Intern(lua_State* L, int env, const std::string& name);
     // Replaces the reference slot with the value on top (popped; nil clears), pushing the old value.
     void Swap(lua_State* L, int env, int& ref);
 
@@ -53,7 +53,7 @@ public:
     void GiveBack(WireWriter writer);
 
 private:
-    std::unordered_map<std::string, int> names_;
+    std::unordered_map<std::string, InternedName> names_;
     std::vector<WireWriter> writers_;
 };
 

@@ -1,6 +1,7 @@
 // The protocol-buffer wire format: a bounds-checked reader over bytes and a growable writer, shared by
 // the schema loader, the codec and the slice/buffer objects scripts use.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -112,27 +113,47 @@ private:
     const char* end_;
 };
 
-// Appends wire values to a string it owns.
+// Appends wire values to bytes it owns, growing them ahead of the writes.
 class WireWriter {
 public:
-    std::string& Bytes() { return bytes_; }
-    size_t Size() const { return bytes_.size(); }
-    void Clear() { bytes_.clear(); }
+    std::string_view View() const { return {bytes_.data(), size_}; }
+    size_t Size() const { return size_; }
+    size_t Capacity() const { return bytes_.size(); }
+    void Clear() { size_ = 0; }
+    // Moves bytes in to write after them, and back out.
+    void Adopt(std::string& bytes) {
+        bytes_.swap(bytes);
+        size_ = bytes_.size();
+    }
+    void Release(std::string& bytes) {
+        bytes_.resize(size_);
+        bytes_.swap(bytes);
+        size_ = 0;
+    }
 
     void Varint(uint64_t v) {
-        char buffer[10];
-        int n = 0;
+        char* p = Reserve(10);
         while (v >= 0x80) {
-            buffer[n++] = static_cast<char>(v | 0x80);
+            *p++ = static_cast<char>(v | 0x80);
             v >>= 7;
         }
-        buffer[n++] = static_cast<char>(v);
-        bytes_.append(buffer, n);
+        *p++ = static_cast<char>(v);
+        size_ = static_cast<size_t>(p - bytes_.data());
     }
     void Tag(uint32_t number, uint32_t wire) { Varint((static_cast<uint64_t>(number) << 3) | wire); }
-    void Fixed32(uint32_t v) { bytes_.append(reinterpret_cast<const char*>(&v), 4); }
-    void Fixed64(uint64_t v) { bytes_.append(reinterpret_cast<const char*>(&v), 8); }
-    void Raw(std::string_view s) { bytes_.append(s.data(), s.size()); }
+    void Fixed32(uint32_t v) {
+        std::memcpy(Reserve(4), &v, 4); // little-endian, like every target of the shell
+        size_ += 4;
+    }
+    void Fixed64(uint64_t v) {
+        std::memcpy(Reserve(8), &v, 8);
+        size_ += 8;
+    }
+    void Raw(std::string_view s) {
+        if (s.empty()) return;
+        std::memcpy(Reserve(s.size()), s.data(), s.size());
+        size_ += s.size();
+    }
     void Delimited(std::string_view s) {
         Varint(s.size());
         Raw(s);
@@ -140,31 +161,42 @@ public:
     // A length-delimited value written in place: BeginLength reserves one byte, EndLength writes the
     // length of what followed and moves the contents when the length needs more bytes.
     size_t BeginLength() {
-        bytes_.push_back('\0');
-        return bytes_.size();
+        *Reserve(1) = '\0';
+        return ++size_;
     }
     void EndLength(size_t start) {
-        size_t length = bytes_.size() - start;
+        size_t length = size_ - start;
         if (length < 0x80) {
             bytes_[start - 1] = static_cast<char>(length);
             return;
         }
         InsertVarint(start - 1, length, 1);
     }
-    // Writes v as a varint at offset, replacing the `replaced` bytes there.
+    // Writes v as a varint at offset, in place of the `replaced` bytes there.
     void InsertVarint(size_t offset, uint64_t v, size_t replaced) {
         char buffer[10];
-        int n = 0;
+        size_t n = 0;
         while (v >= 0x80) {
             buffer[n++] = static_cast<char>(v | 0x80);
             v >>= 7;
         }
         buffer[n++] = static_cast<char>(v);
-        bytes_.replace(offset, replaced, buffer, n);
+        Reserve(n);
+        char* at = bytes_.data() + offset;
+        std::memmove(at + n, at + replaced, size_ - offset - replaced);
+        std::memcpy(at, buffer, n);
+        size_ = size_ + n - replaced;
     }
 
 private:
-    std::string bytes_;
+    // Room for n more bytes; returns where they go.
+    char* Reserve(size_t n) {
+        if (bytes_.size() - size_ < n) bytes_.resize(std::max(bytes_.size() * 2, size_ + n + 64));
+        return bytes_.data() + size_;
+    }
+
+    std::string bytes_; // its size is the room; size_ counts what is written
+    size_t size_ = 0;
 };
 
 } // namespace halvor::pb
