@@ -9,14 +9,18 @@ namespace {
 
 constexpr int kMaxDepth = 100;
 
-// Which fields of a message came on the wire, by their slot.
+// Which fields of a message came on the wire, by their slot (a hook may add fields meanwhile).
 class SeenFields {
 public:
-    explicit SeenFields(size_t count) {
-        if (count > 64) many_.assign(count, false);
+    void Set(size_t slot) {
+        if (slot < 64) {
+            few_ |= uint64_t{1} << slot;
+            return;
+        }
+        if (many_.size() <= slot) many_.resize(slot + 1, false);
+        many_[slot] = true;
     }
-    void Set(int slot) { many_.empty() ? void(few_ |= uint64_t{1} << slot) : void(many_[slot] = true); }
-    bool Get(int slot) const { return many_.empty() ? (few_ >> slot) & 1 : many_[slot]; }
+    bool Get(size_t slot) const { return slot < 64 ? (few_ >> slot) & 1 : slot < many_.size() && many_[slot]; }
 
 private:
     uint64_t few_ = 0;
@@ -67,7 +71,7 @@ void Decoder::Message(const Type& type, std::string_view bytes, int into) {
 }
 
 void Decoder::Body(const Type& type, WireReader& reader, int table, bool fresh, uint32_t group) {
-    SeenFields seen(type.byNumber.size());
+    SeenFields seen;
     for (;;) {
         if (reader.AtEnd()) {
             if (group) Malformed(); // a group needs its end tag
@@ -88,7 +92,7 @@ void Decoder::Body(const Type& type, WireReader& reader, int table, bool fresh, 
                 fieldType = field->type;
             }
             if (Value(type, *field, fieldType, sub, reader, wire)) {
-                seen.Set(field->slot);
+                seen.Set(static_cast<size_t>(field->slot));
                 continue;
             }
         }
@@ -98,7 +102,7 @@ void Decoder::Body(const Type& type, WireReader& reader, int table, bool fresh, 
     DefaultMode mode = options_.defaults;
     for (size_t i = 0; i < type.byNumber.size(); ++i) {
         const Field& field = *type.byNumber[i];
-        if (seen.Get(static_cast<int>(i))) continue;
+        if (seen.Get(i)) continue;
         bool want;
         if (field.Repeated())
             want = options_.decodeDefaultArray || (type.proto3 && (mode == DefaultMode::Auto || mode == DefaultMode::Use));
@@ -247,7 +251,8 @@ bool Decoder::Value(const Type& owner, const Field& field, FieldType type, const
         int oneofKey = owner.oneofNameRefs[field.oneof];
         lua_rawgeti(L_, env_, oneofKey);
         lua_rawget(L_, table);
-        if (lua_type(L_, -1) == LUA_TSTRING && field.name != lua_tostring(L_, -1)) {
+        const Field* before = lua_type(L_, -1) == LUA_TSTRING ? owner.FieldByName(lua_tostring(L_, -1)) : nullptr;
+        if (before && before != &field && before->oneof == field.oneof) {
             lua_pushnil(L_);
             lua_rawset(L_, table);
         } else {

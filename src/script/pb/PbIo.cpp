@@ -48,6 +48,7 @@ int Write(lua_State* L) {
 
 int Dump(lua_State* L) {
     const char* name = luaL_checkstring(L, 1);
+    for (int i = 2; i <= lua_gettop(L); ++i) CheckData(L, i); // before the file is opened
     std::FILE* file = std::fopen(name, "wb");
     if (!file) return Failure(L, "cannot open", name);
     bool ok = WriteAll(L, file, 2);
