@@ -159,13 +159,11 @@ void Encoder::Element(const pb::Field& field, FieldType type, const Type* sub, i
         Nested(*sub, index, static_cast<uint32_t>(field.number), type == kGroup);
         return;
     }
-    int top = lua_gettop(L_);
     Raw raw = Convert(field, type, index);
     if (!(skipZero && raw.zero)) {
         out_.Tag(static_cast<uint32_t>(field.number), raw.wire);
         Emit(raw);
     }
-    lua_settop(L_, top);
 }
 
 void Encoder::Nested(const Type& type, int index, uint32_t number, bool group) {
@@ -184,11 +182,11 @@ void Encoder::Nested(const Type& type, int index, uint32_t number, bool group) {
 void Encoder::Packed(const pb::Field& field, FieldType type, int index, size_t count) {
     out_.Tag(static_cast<uint32_t>(field.number), kBytes);
     size_t start = out_.BeginLength();
-    int top = lua_gettop(L_);
+    int value = lua_gettop(L_) + 1;
     for (size_t i = 1; i <= count; ++i) {
         lua_rawgeti(L_, index, static_cast<int>(i));
-        Emit(Convert(field, type, top + 1));
-        lua_settop(L_, top);
+        Emit(Convert(field, type, value));
+        lua_pop(L_, 1);
     }
     out_.EndLength(start);
 }
@@ -219,18 +217,24 @@ void Encoder::Map(const pb::Field& field, const Type& entry, int index) {
     }
 }
 
+// Leaves the stack as it found it (an encode hook may push its result).
 int32_t Encoder::EnumNumber(const pb::Field& field, const Type* type, int index) {
+    int top = lua_gettop(L_);
     index = Hooked(*type, index);
+    int32_t number;
     if (lua_type(L_, index) == LUA_TSTRING) {
         size_t length = 0;
         const char* name = lua_tolstring(L_, index, &length);
         const EnumValue* value = type->ValueByName({name, length});
         if (!value) Fail(field, "unknown value '" + std::string(name, length) + "' of " + (type->name.c_str() + 1));
-        return value->number;
-    }
-    if (lua_type(L_, index) != LUA_TNUMBER)
+        number = value->number;
+    } else if (lua_type(L_, index) == LUA_TNUMBER) {
+        number = static_cast<int32_t>(Integer(field, index, IntRange::Int32));
+    } else {
         Fail(field, std::string("enum name or number expected, got ") + luaL_typename(L_, index));
-    return static_cast<int32_t>(Integer(field, index, IntRange::Int32));
+    }
+    lua_settop(L_, top);
+    return number;
 }
 
 Encoder::Raw Encoder::Convert(const pb::Field& field, FieldType type, int index) {

@@ -190,10 +190,11 @@ public:
 
 private:
     // Room for n more bytes; returns where they go.
-    char* Reserve(size_t n) {
-        if (bytes_.size() - size_ < n) bytes_.resize(std::max(bytes_.size() * 2, size_ + n + 64));
+    [[gnu::always_inline]] char* Reserve(size_t n) {
+        if (bytes_.size() - size_ < n) Grow(n);
         return bytes_.data() + size_;
     }
+    void Grow(size_t n) { bytes_.resize(std::max(bytes_.size() * 2, size_ + n + 64)); }
 
     std::string bytes_; // its size is the room; size_ counts what is written
     size_t size_ = 0;
