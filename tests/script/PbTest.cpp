@@ -36,11 +36,11 @@ TEST_F(PbTest, EveryFieldKindRoundTrips) {
         assert(#t.counts == 4 and t.counts[2] == -1 and t.counts[3] == 0 and t.counts[4] == 2147483647)
         assert(t.labels[2] == '' and t.labels[3] == '名字')
         assert(t.by_name.shield.id == 9 and t.by_name[''].id == 1)
-        assert(t.by_id['#5'] == 'five' and t.by_id['#9007199254740993'] == 'big')
+        assert(t.by_id[5] == 'five' and t.by_id['#9007199254740993'] == 'big')
         assert(t.color == 'GREEN')
         assert(t.palette[1] == 'RED' and t.palette[2] == 'GREEN' and t.palette[3] == 'COLOR_NONE')
         assert(t.player == 'ann' and t.guild == nil and t.owner == 'player')
-        assert(t.big == '#-42')
+        assert(t.big == -42)
         assert(t.ubig == '#18446744073709551615')
         assert(t.sbig == '#-9223372036854775808')
         assert(t.fbig == '#9007199254740993')
@@ -54,7 +54,7 @@ TEST_F(PbTest, EveryFieldKindRoundTrips) {
 }
 
 TEST_F(PbTest, SixtyFourBitIntegersKeepEveryDigit) {
-    // "#" strings with int64_as_string; every spelling encodes.
+    // "#" strings with int64_as_string beyond what 32 bits hold; every spelling encodes.
     Run(R"(
         pb.option('int64_as_string')
         local function big(v) return pb.decode('sample.Bag', pb.encode('sample.Bag', {big = v})).big end

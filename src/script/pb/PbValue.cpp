@@ -109,7 +109,7 @@ bool ReadInteger(lua_State* L, int index, IntRange range, uint64_t& out, std::st
 }
 
 void PushInt64(lua_State* L, int64_t value, Int64Mode mode) {
-    if (mode == Int64Mode::Number) {
+    if (mode == Int64Mode::Number || (value >= INT32_MIN && value <= UINT32_MAX)) {
         lua_pushnumber(L, static_cast<lua_Number>(value));
         return;
     }
@@ -120,7 +120,7 @@ void PushInt64(lua_State* L, int64_t value, Int64Mode mode) {
 }
 
 void PushUInt64(lua_State* L, uint64_t value, Int64Mode mode) {
-    if (mode == Int64Mode::Number) {
+    if (mode == Int64Mode::Number || value <= UINT32_MAX) {
         lua_pushnumber(L, static_cast<lua_Number>(value));
         return;
     }

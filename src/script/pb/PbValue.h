@@ -18,6 +18,7 @@ bool ReadInteger(lua_State* L, int index, IntRange range, uint64_t& out, std::st
 // The same for text alone ("#-12", "0x1F", "42").
 bool ParseInteger(std::string_view text, IntRange range, uint64_t& out);
 
+// Values a 32-bit integer holds stay numbers in every mode, so scripts count with them as before.
 void PushInt64(lua_State* L, int64_t value, Int64Mode mode);
 void PushUInt64(lua_State* L, uint64_t value, Int64Mode mode);
 

@@ -307,13 +307,14 @@ case('64-bit values as numbers, strings and hex strings', function()
     pb.option('int64_as_string')
     eq(roundTrip('big', '#-9223372036854775808'), '#-9223372036854775808')
     eq(roundTrip('ubig', 18446744073709551615ULL), '#18446744073709551615')
-    eq(roundTrip('fbig', '#0x10'), '#16')
-    eq(roundTrip('big', '-12'), '#-12')
-    eq(roundTrip('sbig', 5), '#5')
-    eq(roundTrip('delta', 5), 5) -- 32-bit fields stay numbers
+    eq(roundTrip('fbig', '#0x100000000'), '#4294967296')
+    eq(roundTrip('big', '-2147483649'), '#-2147483649')
+    -- What a 32-bit integer holds stays a number.
+    eq({ roundTrip('big', '-2147483648'), roundTrip('ubig', 4294967295), roundTrip('sbig', '#5') }, { -2147483648, 4294967295, 5 })
     pb.option('int64_as_hexstring')
-    eq(roundTrip('big', -1), '#0xffffffffffffffff')
-    eq(roundTrip('ubig', 255), '#0xff')
+    eq(roundTrip('big', -4294967296), '#0xffffffff00000000')
+    eq(roundTrip('ubig', 4294967296), '#0x100000000')
+    eq(roundTrip('ubig', 255), 255)
     pb.option('int64_as_number')
     local errors = {
         { 'big', '#9223372036854775808', 'integer out of range' },
