@@ -131,10 +131,13 @@ void Decoder::Body(const Type& type, WireReader& reader, int table, bool fresh, 
         if (field.Repeated()) {
             NewTable(0, 0, sub && sub->kind == Kind::Map ? state_.mapMeta : state_.arrayMeta);
         } else if (field.type == kMessage || field.type == kGroup) {
-            if (std::find(emptyChain_.begin(), emptyChain_.end(), sub) != emptyChain_.end()) {
-                lua_pop(L_, 1); // a type inside itself: the chain of default messages stops here
+            // A type inside itself ends the chain of default messages, and a schema that would make
+            // too many (each level a few more types) gets no more of them.
+            if (emptyBudget_ == 0 || std::find(emptyChain_.begin(), emptyChain_.end(), sub) != emptyChain_.end()) {
+                lua_pop(L_, 1);
                 continue;
             }
+            --emptyBudget_;
             PushEmpty(*sub);
         } else {
             PushDefault(field);

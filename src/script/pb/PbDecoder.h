@@ -43,6 +43,7 @@ private:
     const Type* top_ = nullptr;
     int depth_ = 0;
     std::vector<const Type*> emptyChain_; // default messages being made, to stop at recursive types
+    int emptyBudget_ = 10000;              // default messages one decode may still make
 };
 
 } // namespace halvor::pb

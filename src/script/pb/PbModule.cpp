@@ -220,7 +220,8 @@ int PushFieldInfo(lua_State* L, const Current& c, const Type& owner, const Field
         Decoder(L, c.state, c.env).PushDefault(field);
     else
         lua_pushnil(L);
-    lua_pushstring(L, field.Repeated() ? (field.packed && IsPackable(field.type) ? "packed" : "repeated") : field.label == kRequired ? "required" : "optional");
+    // Three labels, as scripts know them: a required field is "optional" too.
+    lua_pushstring(L, field.Repeated() ? (field.packed && IsPackable(field.type) ? "packed" : "repeated") : "optional");
     if (field.oneof >= 0) {
         const std::string& oneof = owner.oneofs[static_cast<size_t>(field.oneof)];
         lua_pushlstring(L, oneof.data(), oneof.size());

@@ -428,7 +428,7 @@ case('type information', function()
     eq(#fields, 19)
     eq({ pb.field('legacy.Hero', 'title') }, { 'title', 4, 'string', '新手', 'optional' })
     eq({ pb.field('legacy.Hero', 3) }, { 'mood', 3, '.legacy.Mood', 'ANGRY', 'optional' })
-    eq(select(5, pb.field('legacy.Hero', 'name')), 'required')
+    eq(select(5, pb.field('legacy.Hero', 'name')), 'optional') -- required fields too
     eq(select(5, pb.field('legacy.Hero', 'loose')), 'repeated')
     eq(pb.field('legacy.Hero', 'nothing'), nil)
     local formats = { int32 = 'i', sint64 = 'J', string = 't', bytes = 's', uint64 = 'U', fixed32 = 'x', sfixed64 = 'Y',
