@@ -206,6 +206,14 @@ private:
     }
 
     bool Message(std::string_view bytes, const std::string& scope, bool proto3) {
+        if (nesting_ >= kMaxNesting) return Fail(bytes);
+        ++nesting_;
+        bool ok = MessageBody(bytes, scope, proto3);
+        --nesting_;
+        return ok;
+    }
+
+    bool MessageBody(std::string_view bytes, const std::string& scope, bool proto3) {
         std::string name;
         bool mapEntry = false;
         std::vector<std::string> oneofs;
@@ -306,8 +314,11 @@ private:
         return true;
     }
 
+    static constexpr int kMaxNesting = 100; // messages declared inside messages
+
     WireReader reader_;
     size_t failedAt_ = 0;
+    int nesting_ = 0;
 };
 
 bool Schema::Load(std::string_view bytes, NameInterner& names, size_t& offset) {

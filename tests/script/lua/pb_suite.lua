@@ -177,6 +177,9 @@ case('loading is tolerant of style and strict on bounds and references', functio
         local ok, offset = pb.load(fileSet('bad' .. i, { m }))
         assert(ok == false and type(offset) == 'number', 'case ' .. i)
     end
+    local deep = messageProto('M')
+    for _ = 1, 200 do deep = buffer.new():pack('vsvs', 10, 'M', 26, deep):result() end -- nested_type
+    eq(pb.load(fileSet('deep', { deep })), false)
     -- A reference to a type never loaded fails where it is used.
     pb.load(fileSet('late', { messageProto('A', buffer.new():pack('vsvvvvvs', 10, 'b', 24, 1, 32, 1, 50, '.late.B'):result()) }))
     fails("type '.late.B' is not loaded", pb.encode, 'late.A', { b = {} })
