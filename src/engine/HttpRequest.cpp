@@ -79,9 +79,9 @@ std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, std::string body
     return r;
 }
 
-std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url, const std::map<std::string, std::string>& fields) {
+std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url, const WWWForm& form) {
     std::string body;
-    for (auto& [name, value] : fields) {
+    for (auto& [name, value] : form.fields()) {
         if (!body.empty()) body += '&';
         body += HttpTransport::Escape(name) + "=" + HttpTransport::Escape(value);
     }
@@ -143,8 +143,7 @@ void HttpRequest::Abort() {
     if (transfer_) transfer_->Abort();
     done_ = true;
     error_ = "Request aborted";
-    completed_ = nullptr;
-    receiver_ = nullptr;
+    completed_ = nullptr; // the receiver may be running this very call: it stays, unused from now on
 }
 
 float HttpRequest::Progress() const {

@@ -52,7 +52,7 @@ void LuaFileUtils::AddSearchBundle(const std::string& name, std::shared_ptr<engi
 
 std::vector<std::uint8_t> LuaFileUtils::DecodeScript(std::vector<std::uint8_t> bytes) {
     Utility::EncodeMapByte::DecodeLuaBytes(bytes, 0, static_cast<int>(bytes.size()));
-    return GzipUtils::Decompress(bytes);
+    return GzipUtils::Decompress(bytes, MaxScriptSize);
 }
 
 std::optional<std::vector<std::uint8_t>> LuaFileUtils::ReadFile(const std::string& fileName) {
