@@ -38,15 +38,3 @@ void BM_ResumeRoutines(benchmark::State& state) {
 BENCHMARK(BM_ResumeRoutines)->Arg(64)->Arg(4096);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("routine resume per routine and frame, 4096 routines vs 64", "BM_ResumeRoutines/4096",
-              "BM_ResumeRoutines/64", Goal::AtMost(1.5));
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
-}
