@@ -1,6 +1,5 @@
 // Resuming routines, per routine and frame, with many routines beside few: a pass that stays linear
-// in the number of routines costs the same per routine at any count. Its row is in MainThreadBench.cpp
-// with the folder's main.
+// in the number of routines costs the same per routine at any count.
 #include <benchmark/benchmark.h>
 
 #include "BenchTable.h"

@@ -261,7 +261,7 @@ TEST_F(AppLifecycle, AScriptRunRootServesTheFramesAndTheQuitWithoutTheStartUp) {
     EXPECT_FALSE(Logged(engine::LogLevel::Info, "AppCom: 1.1.5")); // AppMgr.Start never ran
     EXPECT_EQ(AppMgr::ResourceMgr(), nullptr);
     int ticks = 0;
-    AppBehaviour::BindUpdateAction(halvor::AppBehaviour::Callback([&] { ++ticks; }));
+    AppBehaviour::BindUpdateAction(AppBehaviour::Callback([&] { ++ticks; }));
     EXPECT_EQ(AppBehaviour::UpdateActionCount(), 1u);
     player_->StepFrames(3);
     EXPECT_EQ(ticks, 3);
