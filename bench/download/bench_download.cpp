@@ -156,11 +156,14 @@ Cost Median(std::vector<Cost> runs) {
 
 } // namespace
 
-int main() {
+// Arguments name the sets to run ("small", "large"); none runs both.
+int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
     const fs::path root = fs::temp_directory_path() / ("halvor-bench-download-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    const std::vector<Set> sets = {{"small", 200, 64 * 1024}, {"large", 3, 50u * 1024 * 1024}};
+    std::vector<Set> sets;
+    for (const Set& set : {Set{"small", 200, 64 * 1024}, Set{"large", 3, 50u * 1024 * 1024}})
+        if (argc < 2 || std::find(argv + 1, argv + argc, set.name) != argv + argc) sets.push_back(set);
     for (const Set& set : sets) MakeFiles(root / "www", set);
     halvor::bench::Table table;
     {

@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 // Large reads keep the worker's share of a fast download small.
-constexpr long ReceiveBufferBytes = 256 * 1024;
+constexpr long ReceiveBufferBytes = 64 * 1024;
 
 void InitCurlOnce() {
     static std::once_flag once;

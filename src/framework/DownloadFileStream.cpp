@@ -168,7 +168,25 @@ void DownloadFileStream::FinishAs(const std::string& target) {
     RaiseIfFailed();
     m_Closed = true;
     m_FinishTarget = target;
-    Hand(true);
+    bool inline_ = false;
+    {
+        std::lock_guard lock(m_Writer->mutex);
+        inline_ = !m_Writer->writing && m_Buffer.size() <= InlineFinishBytes;
+        if (inline_) m_Writer->finishAs = target;
+    }
+    if (!inline_) {
+        Hand(true);
+        return;
+    }
+    // A small last piece with nothing else under way costs less here than a trip to a worker and back.
+    if (!m_Buffer.empty() && std::fwrite(m_Buffer.data(), 1, m_Buffer.size(), m_Writer->file) != m_Buffer.size()) {
+        std::lock_guard lock(m_Writer->mutex);
+        m_Writer->error = errno ? errno : EIO;
+    }
+    m_Buffer.clear();
+    Writer::Replace(*m_Writer);
+    std::lock_guard lock(m_Writer->mutex);
+    m_Writer->finished = true;
 }
 
 bool DownloadFileStream::Finished() {

@@ -1,7 +1,8 @@
 // The temporary file of a download: bytes collect in memory, and each flush hands them to a background
 // write (in order, one write at a time per file) so the main thread never waits on the disk. A failed
 // write is raised with the system's text at the next call. FinishAs closes the file and puts it in
-// place of the target in the background too; Close waits for the writes still queued.
+// place of the target, in the background too unless only a small piece is left; Close waits for the
+// writes still queued.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,9 @@ namespace halvor::OrinFramework {
 
 class DownloadFileStream {
 public:
+    // A last piece up to this size, with no write under way, is written and put in place at once.
+    static constexpr std::size_t InlineFinishBytes = 256 * 1024;
+
     // Opens for writing at the end of an existing file, or creates the file anew; bytes are handed on
     // in buffers of about bufferSize.
     DownloadFileStream(const std::string& path, bool append, std::size_t bufferSize);
