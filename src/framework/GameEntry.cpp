@@ -46,6 +46,7 @@ void GameEntry::InitComponents() {
     // In the fixed order resource load, entity, object pool, download, web request, timer, event, web
     // texture; the builders of the components not yet in this folder add their line in its place.
     s_ResourceLoad = GetComponent<ResourceLoadComponent>();
+    AssetLoader::SetCurrent(s_ResourceLoad); // the asset bundle manager's loads over frames
     s_Entity = GetComponent<EntityComponent>();
     s_ObjectPool = GetComponent<ObjectPoolComponent>();
     s_Download = GetComponent<DownloadComponent>();

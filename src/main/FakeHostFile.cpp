@@ -1,4 +1,4 @@
-#include "FakeHostFile.h"
+#include "main/FakeHostFile.h"
 
 #include <stdexcept>
 #include <toml++/toml.h>

@@ -6,9 +6,10 @@
 
 #include "app/Settings.h"
 #include "engine/HostBridge.h"
-#include "FakeHostFile.h"
+#include "main/FakeHostFile.h"
+#include "main/ShellRunner.h"
+#include "main/ShellServices.h"
 #include "script/ScriptRunner.h"
-#include "ShellRunner.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Halvor: the native shell of the game client"};
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     if (!persistentDir.empty()) settings.persistentDir = persistentDir;
     if (!packageDir.empty()) settings.packageDir = packageDir;
     if (!platform.empty()) settings.platform = platform;
+    // Both modes see the whole shell, AppMgr included.
+    halvor::RegisterShellServices();
     if (!runScript.empty()) return halvor::RunScriptFile(runScript, scriptArgs, options.frames);
     return halvor::RunShell(options);
 }

@@ -8,6 +8,7 @@ namespace halvor {
 
 class SdkUtils {
 public:
+    // Makes the facade and registers it as the sender of the analytics posts.
     static void InitSdkSystem();
     static SDK::SDKWrapper& getWrapper() { return SDK::SDKWrapper::Instance(); }
     // Each replaces the handler installed before.
