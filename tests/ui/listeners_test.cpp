@@ -29,10 +29,10 @@ protected:
                 calls.push_back(name);
             });
         };
-        listener->onClick = [this](SceneObject* o) {
+        listener->onClick = VoidDelegate([this](SceneObject* o) {
             EXPECT_EQ(o, button);
             calls.push_back("click");
-        };
+        });
         listener->onDown = record("down");
         listener->onUp = record("up");
         listener->onDragBegin = record("dragBegin");
@@ -113,13 +113,13 @@ TEST_F(ListenerTest, NoTimerWithoutLongTapTimeOrCallback) {
 TEST_F(ListenerTest, ClickListenerAndLongTapListener) {
     auto* other = Box("Other", {200, 200}, {100, 100});
     int clicks = 0, longTaps = 0;
-    UGUIClickListener::Get(other)->onClick = [&](SceneObject*, PointerEventData* e) {
+    UGUIClickListener::Get(other)->onClick = PointerDelegate([&](SceneObject*, PointerEventData* e) {
         EXPECT_NE(e, nullptr);
         ++clicks;
-    };
+    });
     auto* longTap = UGUILongTapListener::Get(other);
     EXPECT_EQ(UGUILongTapListener::Get(other), longTap);
-    longTap->onLongTap = [&](SceneObject*, PointerEventData*) { ++longTaps; };
+    longTap->onLongTap = PointerDelegate([&](SceneObject*, PointerEventData*) { ++longTaps; });
     events->PointerDown({200, 200});
     Frames(40);
     EXPECT_EQ(longTaps, 0) << "LongTapTime is 0 unless set";
