@@ -137,6 +137,25 @@ TEST_F(ListenerTest, ClickListenerAndLongTapListener) {
     EXPECT_EQ(clicks, 3);
 }
 
+TEST_F(ListenerTest, EnterScrollSelectUpdateAndSubmit) {
+    auto named = [this](const char* name) { return VoidDelegate([this, name](SceneObject*) { calls.push_back(name); }); };
+    listener->onSelect = named("select");
+    listener->onUpdateSelect = named("updateSelect");
+    listener->onSubmit = named("submit");
+    listener->onEnter = PointerDelegate([this](SceneObject*, PointerEventData*) { calls.push_back("enter"); });
+    listener->onScroll = PointerDelegate([this](SceneObject*, PointerEventData* e) {
+        calls.push_back("scroll " + std::to_string(static_cast<int>(e->scrollDelta.y)));
+    });
+    events->PointerMove({500, 500});
+    events->Scroll({500, 500}, {0, -3});
+    events->PointerDown({500, 500}); // selects the listener's object
+    events->PointerUp({500, 500});
+    Frames(1);
+    events->Submit();
+    events->PointerMove({900, 900});
+    EXPECT_EQ(calls, (Calls{"enter", "scroll -3", "select", "down", "up", "click", "updateSelect", "submit", "exit"}));
+}
+
 TEST_F(ListenerTest, DestroyClearsTheCallbacks) {
     SceneObject::DestroyImmediate(button);
     EXPECT_TRUE(calls.empty());
