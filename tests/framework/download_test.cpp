@@ -31,23 +31,25 @@ struct Seen {
     std::vector<std::pair<int, std::string>> failures;
 };
 
+template <class E> using On = DownloadComponent::Event<E>::Handler;
+
 class DownloadTest : public NetworkFrameworkTest {
 protected:
     void SetUp() override {
         NetworkFrameworkTest::SetUp();
         download = object->AddComponent<DownloadComponent>();
-        download->DownloadStart().Add([this](DownloadComponent* sender, const DownloadStartEventArgs& e) {
+        download->DownloadStart().Add(On<DownloadStartEventArgs>([this](DownloadComponent* sender, const DownloadStartEventArgs& e) {
             EXPECT_EQ(sender, download);
             seen.starts.push_back({e.SerialId, e.CurrentLength, frames});
-        });
-        download->DownloadUpdate().Add([this](DownloadComponent*, const DownloadUpdateEventArgs& e) { seen.updates.push_back(e.CurrentLength); });
-        download->DownloadSuccess().Add([this](DownloadComponent*, const DownloadSuccessEventArgs& e) {
+        }));
+        download->DownloadUpdate().Add(On<DownloadUpdateEventArgs>([this](DownloadComponent*, const DownloadUpdateEventArgs& e) { seen.updates.push_back(e.CurrentLength); }));
+        download->DownloadSuccess().Add(On<DownloadSuccessEventArgs>([this](DownloadComponent*, const DownloadSuccessEventArgs& e) {
             seen.successes.emplace_back(e.SerialId, frames);
             successLength = e.CurrentLength;
-        });
-        download->DownloadFailure().Add([this](DownloadComponent*, const DownloadFailureEventArgs& e) {
+        }));
+        download->DownloadFailure().Add(On<DownloadFailureEventArgs>([this](DownloadComponent*, const DownloadFailureEventArgs& e) {
             seen.failures.emplace_back(e.SerialId, e.ErrorMessage);
-        });
+        }));
     }
     void TearDown() override {
         {

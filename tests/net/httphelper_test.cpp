@@ -109,9 +109,9 @@ struct Outcome {
 class AsyncWait {
 public:
     HttpRequestCallback Callback() {
-        return [this](bool success, const std::string& text) {
+        return halvor::HttpRequestCallback([this](bool success, const std::string& text) {
             promise_.set_value({success, text, std::this_thread::get_id()});
-        };
+        });
     }
     std::optional<Outcome> Get(std::chrono::milliseconds limit = 5000ms) {
         if (future_.wait_for(limit) != std::future_status::ready) return std::nullopt;
@@ -241,6 +241,18 @@ TEST(GameDataAnalysisToolTest, PostToServerSendsTheFixedBody) {
     EXPECT_EQ(seen.body, body);
     EXPECT_EQ(seen.contentType, "application/json;charset=utf-8");
     EXPECT_EQ(lines, (std::vector<std::string>{"SendAnalysisData:" + body}));
+}
+
+TEST(GameDataAnalysisToolTest, ReportGameDataWithoutAnSdkPostsNothing) {
+    std::vector<std::string> errors;
+    engine::Log::SetEcho(false);
+    const int token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    GameDataAnalysisTool::SetSenderSource({});
+    GameDataAnalysisTool::ReportGameData(1, 2); // no request is made, so no address is needed
+    engine::Log::RemoveListener(token);
+    EXPECT_EQ(errors, (std::vector<std::string>{"ReportGameData: no SDK to report as"}));
 }
 
 namespace {
