@@ -76,7 +76,7 @@ void ContentServer::Core::ServeContent(const httplib::Request& req, httplib::Res
     bool faulted = false;
     {
         std::lock_guard lock(mutex);
-        requests.push_back(req.path);
+        requests.push_back(req.target);
         faults = options.faults;
         bool listed = Matches(faults.files, name, true) || Matches(faults.notFound, name, false) ||
                       Matches(faults.serverError, name, false);

@@ -54,7 +54,7 @@ public:
     void SetContentBase(std::string base);
     // Bodies received by /Statistical.ashx, oldest first.
     std::vector<std::string> Statistics() const;
-    // Request paths served so far (query left out), oldest first.
+    // Request targets of the content tree served so far (path and query), oldest first.
     std::vector<std::string> Requests() const;
 
 private:
