@@ -77,10 +77,10 @@ public:
     static void Uninstall();
     static std::shared_ptr<IHost> Host();
 
-    // Host -> shell: queued from any thread, delivered to the named scene object's behaviours
-    // (SceneObject::SendMessage) at the start of the next frame.
+    // Host -> shell: from any thread, delivered to the named scene object's behaviours
+    // (SceneObject::SendMessage) on the main thread at the start of the next frame (through
+    // MainThread; a message while no player runs is dropped).
     static void PostMessage(std::string objectName, std::string method, std::string message);
-    static void DeliverMessages();
     static std::size_t ReleasedClassHandles(); // count of released class handles, for tests
 };
 

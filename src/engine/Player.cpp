@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/HostBridge.h"
 #include "engine/HttpRequest.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -103,7 +102,6 @@ void Player::Run(std::int64_t maxFrames) {
 void Player::Frame(double unscaledSeconds) {
     Input::BeginFrame();
     MainThread::Drain();
-    HostBridge::DeliverMessages();
     HttpRequest::DeliverAll();
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);

@@ -3,9 +3,9 @@
 //
 // One frame, in order:
 //   1. input of the frame (the escape key);
-//   2. hand-overs: what other threads posted to MainThread runs, in posting order, then the host's
-//      messages, then the web requests' received bytes and completions; so this frame's behaviours
-//      see every result that was ready when it began;
+//   2. hand-overs: what other threads posted to MainThread runs, in posting order (finished bundle
+//      work, the host's messages), then the web requests' received bytes and completions; so this
+//      frame's behaviours see every result that was ready when it began;
 //   3. the time advances (frame count, scaled and unscaled time);
 //   4. first run of behaviours enabled since the last frame, then every behaviour's per-frame call;
 //   5. routines waiting on a frame, time or condition resume;
