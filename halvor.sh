@@ -94,7 +94,12 @@ case "$cmd" in
   demo) setup; build; "$ROOT/tools/demo.sh" "$BUILD" "$@" ;;
   bench)
     setup; build
-    for b in "$BUILD"/bench/*/bench_*; do [ -x "$b" ] && "$b" "$@"; done ;;
+    # Each program appends its rows to one file, printed as the table of the whole run at the end.
+    export HALVOR_BENCH_TABLE="$BUILD/bench-table.txt"
+    rm -f "$HALVOR_BENCH_TABLE"
+    for b in "$BUILD"/bench/*/bench_*; do [ -x "$b" ] && "$b" "$@"; done
+    printf '\n== all benchmarks (ratios in the same run; see bench/common/BenchTable.h)\n'
+    cat "$HALVOR_BENCH_TABLE" ;;
   sanitize)
     setup
     SAN="$ROOT/build-sanitize"

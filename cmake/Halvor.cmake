@@ -27,17 +27,16 @@ function(halvor_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
 
-# halvor_bench(NAME [COUNT_ALLOCATIONS] [DEPS lib...]): Google Benchmark program bench_NAME from
-# bench/NAME; COUNT_ALLOCATIONS replaces the global allocation functions to count heap allocations.
+# halvor_bench(NAME [DEPS lib...]): Google Benchmark program bench_NAME from bench/NAME, with the
+# shared table reporter and the heap allocation counter of bench/common.
 function(halvor_bench name)
-  cmake_parse_arguments(ARG "COUNT_ALLOCATIONS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  if(ARG_COUNT_ALLOCATIONS)
-    list(APPEND sources ${PROJECT_SOURCE_DIR}/bench/common/AllocationCounter.cpp)
-  endif()
+  list(APPEND sources ${PROJECT_SOURCE_DIR}/bench/common/AllocationCounter.cpp
+       ${PROJECT_SOURCE_DIR}/bench/common/BenchTable.cpp)
   add_executable(bench_${name} ${sources})
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench
                              ${PROJECT_SOURCE_DIR}/bench/common)

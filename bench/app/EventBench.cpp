@@ -2,12 +2,11 @@
 // vector of std::function called in a loop with the same handlers.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
+
+#include "BenchTable.h"
 
 #include "app/EventData.h"
 #include "app/EventManager.h"
@@ -34,12 +33,13 @@ void BM_FunctionVector(benchmark::State& state) {
     std::vector<std::function<void(EventArg)>> handlers;
     for (Sink& sink : sinks) handlers.emplace_back([&sink](EventArg e) { sink.On(e); });
     const auto record = Record();
+    const long long before = AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < kEventsPerRun; ++i)
             for (auto& handler : handlers) handler(record);
         benchmark::DoNotOptimize(sinks[0].total);
     }
-    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
+    halvor::bench::SetPerOp(state, kEventsPerRun, before);
 }
 
 struct Manager {
@@ -56,22 +56,27 @@ struct Manager {
 void BM_TriggerEvent(benchmark::State& state) {
     Manager m;
     const auto record = Record();
+    m.mgr.TriggerEvent(record); // warm-up
+    const long long before = AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < kEventsPerRun; ++i) m.mgr.TriggerEvent(record);
         benchmark::DoNotOptimize(m.sinks[0].total);
     }
-    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
+    halvor::bench::SetPerOp(state, kEventsPerRun, before);
 }
 
 void QueueAndDrain(benchmark::State& state, std::int64_t budgetMillis) {
     Manager m;
     const auto record = Record();
-    for (auto _ : state) {
+    auto run = [&] {
         for (int i = 0; i < kEventsPerRun; ++i) m.mgr.QueueEvent(record);
         m.mgr.Update(budgetMillis);
         benchmark::DoNotOptimize(m.sinks[0].total);
-    }
-    state.SetItemsProcessed(state.iterations() * kEventsPerRun);
+    };
+    run(); // warm-up: the queue reaches its size
+    const long long before = AllocationCount();
+    for (auto _ : state) run();
+    halvor::bench::SetPerOp(state, kEventsPerRun, before);
 }
 
 void BM_QueueAndDrain(benchmark::State& state) { QueueAndDrain(state, 0); }
@@ -83,33 +88,20 @@ BENCHMARK(BM_TriggerEvent);
 BENCHMARK(BM_QueueAndDrain);
 BENCHMARK(BM_QueueAndDrainBudget20ms);
 
-// Prints ns/event for each and the ratio to the plain loop after the regular report.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) nsPerEvent_[run.benchmark_name()] = run.GetAdjustedRealTime() / kEventsPerRun;
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double base = nsPerEvent_["BM_FunctionVector"];
-        if (base <= 0) return;
-        std::printf("per event, %d handlers each: std::function loop %.1f ns\n", kHandlers, base);
-        for (const char* name : {"BM_TriggerEvent", "BM_QueueAndDrain", "BM_QueueAndDrainBudget20ms"})
-            if (nsPerEvent_.count(name))
-                std::printf("  %-28s %.1f ns/event, ratio %.2f\n", name, nsPerEvent_[name], nsPerEvent_[name] / base);
-    }
-
-private:
-    std::map<std::string, double> nsPerEvent_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    using halvor::bench::Goal;
+    halvor::bench::Table table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    table.Add("EventManager TriggerEvent vs a std::function loop", "BM_TriggerEvent", "BM_FunctionVector",
+              Goal::AtMost(1.3));
+    table.Add("EventManager queue+drain vs a std::function loop", "BM_QueueAndDrain", "BM_FunctionVector",
+              Goal::AtMost(2));
+    table.Add("EventManager queue+drain, 20 ms budget, vs a std::function loop", "BM_QueueAndDrainBudget20ms",
+              "BM_FunctionVector", Goal::AtMost(2.5));
+    table.Print();
     benchmark::Shutdown();
     return 0;
 }

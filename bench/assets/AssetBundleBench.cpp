@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "BenchTable.h"
 #include "ContentBuilder.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleMgr.h"
@@ -75,6 +75,7 @@ void BM_OpenAtOnce(benchmark::State& state) {
     auto& data = Data();
     halvor::AssetBundleMgr mgr;
     mgr.Init();
+    const long long before = AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < kBundles; ++i) {
             auto bundle = mgr.LoadAssetBundle(data.bundles[i]);
@@ -82,6 +83,7 @@ void BM_OpenAtOnce(benchmark::State& state) {
         }
         halvor::AssetBundleCache::Clear();
     }
+    halvor::bench::SetPerOp(state, 1, before);
     mgr.Clear();
 }
 
@@ -114,37 +116,19 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAtOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenOverFrames)->Unit(benchmark::kMillisecond);
 
-// Prints each way of opening against the raw read after the regular report.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            double ms = run.GetAdjustedRealTime();
-            if (run.benchmark_name() == "BM_RawRead") raw_ = ms;
-            if (run.benchmark_name() == "BM_OpenAtOnce") once_ = ms;
-            if (run.benchmark_name() == "BM_OpenOverFrames") frames_ = ms;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (raw_ > 0)
-            std::printf("200 bundles + 20 dependencies: raw read %.2f ms, open+load at once %.2f ms (ratio %.2f), "
-                        "over frames %.2f ms (ratio %.2f)\n",
-                        raw_, once_, once_ / raw_, frames_, frames_ / raw_);
-    }
-
-private:
-    double raw_ = 0, once_ = 0, frames_ = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Data();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    using halvor::bench::Goal;
+    halvor::bench::Table table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    table.Add("200 bundles + 20 deps, open+load at once, vs a raw read", "BM_OpenAtOnce", "BM_RawRead",
+              Goal::AtMost(1.5));
+    table.Add("200 bundles + 20 deps, open+load over frames, vs a raw read", "BM_OpenOverFrames", "BM_RawRead",
+              Goal::None());
+    table.Print();
     benchmark::Shutdown();
     return 0;
 }

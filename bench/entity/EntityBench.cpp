@@ -8,7 +8,7 @@
 #include <fstream>
 #include <memory>
 
-#include "AllocationCounter.h"
+#include "BenchTable.h"
 #include "ContentBuilder.h"
 #include "app/AppMgr.h"
 #include "assets/AssetBundleCache.h"
@@ -116,7 +116,7 @@ void BM_PooledShowHideCycle(benchmark::State& state) {
         world.entities->HideEntity(id);
         world.player.Step(); // the instance goes back to the pool
     }
-    state.counters["allocs/cycle"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+    halvor::bench::SetPerOp(state, 1, before);
 }
 BENCHMARK(BM_PooledShowHideCycle);
 
@@ -127,7 +127,7 @@ void BM_EmptyFrame(benchmark::State& state) {
     world.player.Step();
     const long long before = AllocationCount();
     for (auto _ : state) world.player.Step();
-    state.counters["allocs/cycle"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+    halvor::bench::SetPerOp(state, 1, before);
 }
 BENCHMARK(BM_EmptyFrame);
 
@@ -142,7 +142,7 @@ void BM_SetActiveOffOn(benchmark::State& state) {
         instance->SetActive(false);
         instance->SetActive(true);
     }
-    state.counters["allocs/cycle"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+    halvor::bench::SetPerOp(state, 1, before);
 }
 BENCHMARK(BM_SetActiveOffOn);
 
@@ -190,4 +190,18 @@ BENCHMARK(BM_RawBundleOpenOverFrames)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    using halvor::bench::Goal;
+    halvor::bench::Table table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    table.Add("entity pooled show+hide cycle vs an empty frame", "BM_PooledShowHideCycle", "BM_EmptyFrame",
+              Goal::None());
+    table.Add("entity SetActive off+on vs an empty frame", "BM_SetActiveOffOn", "BM_EmptyFrame", Goal::None());
+    table.Add("entity full load (bundle, template, instance) vs a raw bundle open", "BM_FullEntityLoad",
+              "BM_RawBundleOpen", Goal::None());
+    table.Add("raw bundle open over frames vs at once", "BM_RawBundleOpenOverFrames", "BM_RawBundleOpen", Goal::None());
+    table.Print();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,20 +1,19 @@
 // The framework's hot paths beside minimal hand-written baselines in the same program: reference pool
 // acquire+release against a free list, event fire+update against a vector of callables, a task pool
 // update over 1,000 waiting tasks, object pool spawn+unspawn against a free list per name, and a timer
-// step over 10,000 timers against a plain loop. Prints ns per operation, the ratio to the baseline
-// and the heap allocations per operation after warm-up (counted by the operator new below).
+// step over 10,000 timers against a plain loop. Reports ns per operation, the ratio to the baseline
+// and the heap allocations per operation after warm-up in the shared table.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "BenchTable.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
@@ -33,12 +32,9 @@ constexpr int kWarmup = 1000;
 // Runs `op` for warm-up, then in the timed loop, and reports allocations per operation.
 template <class Op> void Measure(benchmark::State& state, int opsPerIteration, Op&& op) {
     for (int i = 0; i < kWarmup; ++i) op();
-    long long before = AllocationCount();
+    const long long before = AllocationCount();
     for (auto _ : state) op();
-    long long allocations = AllocationCount() - before;
-    state.counters["ops"] = opsPerIteration;
-    state.counters["allocs/op"] =
-        static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * opsPerIteration);
+    halvor::bench::SetPerOp(state, opsPerIteration, before);
 }
 
 // ---- reference pool ----
@@ -127,6 +123,35 @@ void Events_Baseline(benchmark::State& state) {
             for (auto& handler : handlers) handler(nullptr, *e);
         for (Hit* e : queue) e->Clear();
         queue.clear();
+    });
+    benchmark::DoNotOptimize(sum);
+}
+
+// The same with the lock a queue fed from any thread needs: one around each push, one around the
+// hand-over of the queue to the drain.
+void Events_LockedBaseline(benchmark::State& state) {
+    long long sum = 0;
+    std::vector<std::function<void(void*, Hit&)>> handlers;
+    handlers.emplace_back([&](void*, Hit& e) { sum += e.damage; });
+    std::mutex lock;
+    std::vector<Hit*> queue, draining;
+    queue.reserve(kEventsPerFrame);
+    draining.reserve(kEventsPerFrame);
+    std::vector<Hit> records(kEventsPerFrame);
+    Measure(state, kEventsPerFrame, [&] {
+        for (int i = 0; i < kEventsPerFrame; ++i) {
+            records[i].damage = i;
+            std::lock_guard guard(lock);
+            queue.push_back(&records[i]);
+        }
+        {
+            std::lock_guard guard(lock);
+            queue.swap(draining);
+        }
+        for (Hit* e : draining)
+            for (auto& handler : handlers) handler(nullptr, *e);
+        for (Hit* e : draining) e->Clear();
+        draining.clear();
     });
     benchmark::DoNotOptimize(sum);
 }
@@ -307,6 +332,7 @@ BENCHMARK(RefPool_Baseline);
 BENCHMARK(RefPool_LockedBaseline);
 BENCHMARK(RefPool_Framework);
 BENCHMARK(Events_Baseline);
+BENCHMARK(Events_LockedBaseline);
 BENCHMARK(Events_Framework);
 BENCHMARK(Tasks_Baseline);
 BENCHMARK(Tasks_Framework);
@@ -322,53 +348,29 @@ BENCHMARK(Timers_Baseline);
 BENCHMARK(Timers_Framework);
 BENCHMARK(Frame_Empty);
 
-// Collects the runs and prints one line per framework path against its baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            double ops = run.counters.at("ops").value;
-            results_[run.benchmark_name()] = {run.GetAdjustedRealTime() / ops, run.counters.at("allocs/op").value};
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%-44s %12s %12s %7s %10s\n", "operation", "ns/op", "baseline", "ratio", "allocs/op");
-        Row("ReferencePool acquire+release", "RefPool");
-        Row("  against a locked free list", "RefPool", "RefPool_LockedBaseline");
-        Row("EventPool fire+update, per event", "Events");
-        Row("TaskPool update, 1,000 waiting tasks", "Tasks");
-        Row("object pool spawn+unspawn", "Objects");
-        Row("TimerComponent step, 10,000 timers", "Timers");
-        if (auto frame = results_.find("Frame_Empty"); frame != results_.end())
-            std::printf("%-44s %12.1f %12s %7s %10.3f\n", "  of which the empty engine frame", frame->second.ns, "", "",
-                        frame->second.allocs);
-    }
-
-private:
-    struct Result {
-        double ns = 0;
-        double allocs = 0;
-    };
-    void Row(const char* label, const std::string& key, const std::string& baselineName = "") {
-        auto framework = results_.find(key + "_Framework");
-        auto baseline = results_.find(baselineName.empty() ? key + "_Baseline" : baselineName);
-        if (framework == results_.end() || baseline == results_.end()) return;
-        std::printf("%-44s %12.1f %12.1f %7.2f %10.3f\n", label, framework->second.ns, baseline->second.ns,
-                    framework->second.ns / baseline->second.ns, framework->second.allocs);
-    }
-    std::map<std::string, Result> results_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    using halvor::bench::Goal;
+    halvor::bench::Table table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    table.Add("ReferencePool acquire+release vs an unlocked free list", "RefPool_Framework", "RefPool_Baseline",
+              Goal::None());
+    table.Add("ReferencePool acquire+release vs a locked free list", "RefPool_Framework", "RefPool_LockedBaseline",
+              Goal::AtMost(1.3));
+    table.Add("EventPool fire+update per event vs an unlocked queue", "Events_Framework", "Events_Baseline",
+              Goal::None());
+    table.Add("EventPool fire+update per event vs a locked queue", "Events_Framework", "Events_LockedBaseline",
+              Goal::AtMost(2));
+    table.Add("TaskPool update, 1,000 waiting tasks vs a loop", "Tasks_Framework", "Tasks_Baseline", Goal::None());
+    table.Add("object pool spawn+unspawn vs a free list per name", "Objects_Framework", "Objects_Baseline",
+              Goal::None());
+    table.Add("TimerComponent step, 10,000 timers vs a plain loop", "Timers_Framework", "Timers_Baseline",
+              Goal::AtMost(1.5));
+    table.Add("  the empty engine frame, as a part of that step", "Frame_Empty", "Timers_Framework", Goal::None());
+    table.Print();
     benchmark::Shutdown();
     return 0;
 }

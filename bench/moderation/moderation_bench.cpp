@@ -2,14 +2,10 @@
 // a per-word search and Hyperscan over the same normalised text, plus compile and load times.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
-#include <new>
 #include <unordered_set>
 
 #include <unistd.h>
@@ -18,26 +14,11 @@
 #include <hs/hs.h>
 #endif
 
+#include "BenchTable.h"
 #include "ChatCorpus.h"
 #include "engine/Log.h"
 #include "moderation/IllegalWordsSearch.h"
 #include "moderation/Utf16Codec.h"
-
-// The replacement pair below is malloc/free on both sides; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Heap allocations made while `g_counting` is on, to check that queries do not allocate.
-static std::atomic<bool> g_counting{false};
-static std::atomic<std::size_t> g_allocations{0};
-
-void* operator new(std::size_t size)
-{
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace halvor::bench {
 namespace {
@@ -92,44 +73,70 @@ void SetBytes(benchmark::State& state, std::size_t bytes)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
+// A pass over every line of the corpus: cost and allocations per line in the table.
+void PerLine(benchmark::State& state, long long allocationsBefore = -1)
+{
+    halvor::bench::SetPerOp(state, static_cast<double>(Shared().corpus.lines.size()), allocationsBefore);
+    SetBytes(state, Shared().corpus.bytes);
+}
+
 // --- the filter -------------------------------------------------------------------------------
 
 void Filter_ContainsAny_PerLine(benchmark::State& state)
 {
     Data& d = Shared();
     std::size_t hits = 0;
+    for (const auto& line : d.corpus.lines) hits += d.search.ContainsAny(line); // warms the per-thread buffers
+    const long long before = AllocationCount();
     for (auto _ : state)
         for (const auto& line : d.corpus.lines) hits += d.search.ContainsAny(line);
     benchmark::DoNotOptimize(hits);
-    SetBytes(state, d.corpus.bytes);
+    PerLine(state, before);
 }
 
 void Filter_FindAll_PerLine(benchmark::State& state)
 {
     Data& d = Shared();
     std::size_t found = 0;
+    for (const auto& line : d.corpus.lines) found += d.search.FindAll(line).size();
+    const long long before = AllocationCount();
     for (auto _ : state)
         for (const auto& line : d.corpus.lines) found += d.search.FindAll(line).size();
     benchmark::DoNotOptimize(found);
-    SetBytes(state, d.corpus.bytes);
+    PerLine(state, before);
 }
 
 void Filter_Replace_PerLine(benchmark::State& state)
 {
     Data& d = Shared();
     std::size_t length = 0;
+    for (const auto& line : d.corpus.lines) length += d.search.Replace(line).size();
+    const long long before = AllocationCount();
     for (auto _ : state)
         for (const auto& line : d.corpus.lines) length += d.search.Replace(line).size();
     benchmark::DoNotOptimize(length);
-    SetBytes(state, d.corpus.bytes);
+    PerLine(state, before);
+}
+
+void Filter_Replace_Whole(benchmark::State& state)
+{
+    Data& d = Shared();
+    std::size_t length = 0;
+    const long long before = AllocationCount();
+    for (auto _ : state) length += d.search.Replace(d.text).size();
+    benchmark::DoNotOptimize(length);
+    halvor::bench::SetPerOp(state, 1, before);
+    SetBytes(state, d.text.size());
 }
 
 void Filter_FindAll_Whole(benchmark::State& state)
 {
     Data& d = Shared();
     std::size_t found = 0;
+    const long long before = AllocationCount();
     for (auto _ : state) found += d.search.FindAll(d.text).size();
     benchmark::DoNotOptimize(found);
+    halvor::bench::SetPerOp(state, 1, before);
     state.counters["matches"] = static_cast<double>(d.search.FindAll(d.text).size());
     SetBytes(state, d.text.size());
 }
@@ -146,6 +153,8 @@ void Naive_PerWord_Whole(benchmark::State& state)
         for (const auto& word : d.normalWords)
             for (std::size_t at = slice.find(word); at != std::string_view::npos; at = slice.find(word, at + 1)) ++found;
     benchmark::DoNotOptimize(found);
+    // The slice as a fraction of the whole text, so the table compares the cost of the whole text.
+    halvor::bench::SetPerOp(state, static_cast<double>(slice.size()) / static_cast<double>(d.normalText.size()));
     SetBytes(state, slice.size());
 }
 
@@ -203,7 +212,7 @@ void Hyperscan_ContainsAny_PerLine(benchmark::State& state)
             hits += hs_scan(h.db, line.data(), static_cast<unsigned>(line.size()), 0, h.scratch, StopAtMatch,
                             nullptr) == HS_SCAN_TERMINATED;
     benchmark::DoNotOptimize(hits);
-    SetBytes(state, d.corpus.bytes);
+    PerLine(state);
 }
 
 void Hyperscan_FindAll_PerLine(benchmark::State& state)
@@ -215,7 +224,49 @@ void Hyperscan_FindAll_PerLine(benchmark::State& state)
         for (const auto& line : d.normalLines)
             hs_scan(h.db, line.data(), static_cast<unsigned>(line.size()), 0, h.scratch, CountMatch, &found);
     benchmark::DoNotOptimize(found);
-    SetBytes(state, d.corpus.bytes);
+    PerLine(state);
+}
+
+// What a replace needs at least: the matches found and the text copied into a new string, with each
+// match overwritten (its start is its end less the length of the word, the pattern's id).
+struct Masking {
+    std::string out;
+    const std::vector<std::string>* words;
+};
+
+int MaskMatch(unsigned id, unsigned long long, unsigned long long to, unsigned, void* context)
+{
+    auto& masking = *static_cast<Masking*>(context);
+    for (auto at = to - (*masking.words)[id].size(); at < to; ++at) masking.out[at] = '*';
+    return 0;
+}
+
+std::size_t HyperscanReplace(Hyperscan& h, const std::string& text)
+{
+    Masking masking{text, &Shared().normalWords};
+    hs_scan(h.db, text.data(), static_cast<unsigned>(text.size()), 0, h.scratch, MaskMatch, &masking);
+    return masking.out.size();
+}
+
+void Hyperscan_Replace_PerLine(benchmark::State& state)
+{
+    Data& d = Shared();
+    Hyperscan& h = SharedHyperscan();
+    std::size_t length = 0;
+    for (auto _ : state)
+        for (const auto& line : d.normalLines) length += HyperscanReplace(h, line);
+    benchmark::DoNotOptimize(length);
+    PerLine(state);
+}
+
+void Hyperscan_Replace_Whole(benchmark::State& state)
+{
+    Data& d = Shared();
+    Hyperscan& h = SharedHyperscan();
+    std::size_t length = 0;
+    for (auto _ : state) length += HyperscanReplace(h, d.normalText);
+    benchmark::DoNotOptimize(length);
+    SetBytes(state, d.normalText.size());
 }
 
 void Hyperscan_FindAll_Whole(benchmark::State& state)
@@ -275,62 +326,18 @@ BENCHMARK(Filter_ContainsAny_PerLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Filter_FindAll_PerLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Filter_Replace_PerLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Filter_FindAll_Whole)->Unit(benchmark::kMillisecond);
+BENCHMARK(Filter_Replace_Whole)->Unit(benchmark::kMillisecond);
 BENCHMARK(Naive_PerWord_Whole)->Unit(benchmark::kMillisecond)->Iterations(2);
 #ifdef HALVOR_HAVE_HYPERSCAN
 BENCHMARK(Hyperscan_ContainsAny_PerLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Hyperscan_FindAll_PerLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(Hyperscan_FindAll_Whole)->Unit(benchmark::kMillisecond);
+BENCHMARK(Hyperscan_Replace_PerLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(Hyperscan_Replace_Whole)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(Compile_WordList)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Load_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Init)->Unit(benchmark::kMillisecond);
-
-// Keeps the rates and times of every run for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> rate; // MB/s
-    std::map<std::string, double> ms;   // per iteration
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            // With repetitions, the median stands for the benchmark.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            const std::string name = run.run_name.function_name;
-            auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) rate[name] = it->second.value / 1e6;
-            ms[name] = run.GetAdjustedRealTime();
-        }
-    }
-};
-
-// Heap allocations per query once the per-thread buffers have grown, and per FindAll result.
-void ReportAllocations()
-{
-    Data& d = Shared();
-    for (const auto& line : d.corpus.lines) d.search.ContainsAny(line); // warm the buffers
-    g_allocations = 0;
-    g_counting = true;
-    std::size_t hits = 0;
-    for (const auto& line : d.corpus.lines) hits += d.search.ContainsAny(line);
-    g_counting = false;
-    const std::size_t containsAllocations = g_allocations;
-
-    std::size_t results = 0;
-    g_allocations = 0;
-    g_counting = true;
-    for (const auto& line : d.corpus.lines) results += d.search.FindAll(line).size();
-    g_counting = false;
-    std::printf("\nqueries: %zu lines, %zu with a listed word, %zu matches\n", d.corpus.lines.size(), hits, results);
-    std::printf("heap allocations: ContainsAny %zu in %zu queries; FindAll %zu for %zu results\n",
-                containsAllocations, d.corpus.lines.size(), std::size_t(g_allocations), results);
-}
-
-void PrintRatio(const char* label, double a, double b)
-{
-    if (a > 0 && b > 0) std::printf("  %-46s %8.2fx\n", label, a / b);
-}
 
 } // namespace
 } // namespace halvor::bench
@@ -343,22 +350,23 @@ int main(int argc, char** argv)
     std::printf("corpus: %zu lines, %.2f MiB; words: %zu; compiled: %zu cells, %.1f MB file\n", d.corpus.lines.size(),
                 double(d.corpus.bytes) / (1 << 20), d.corpus.words.size(), d.search.CellCount(),
                 double(d.fileBytes) / 1e6);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    ReportAllocations();
-
-    auto& r = reporter.rate;
-    std::printf("\nthroughput (MB/s): ");
-    for (const auto& [name, value] : r) std::printf("%s %.1f; ", name.c_str(), value);
-    std::printf("\nratios:\n");
-    PrintRatio("ContainsAny per line / Hyperscan per line", r["Filter_ContainsAny_PerLine"], r["Hyperscan_ContainsAny_PerLine"]);
-    PrintRatio("FindAll per line / Hyperscan per line", r["Filter_FindAll_PerLine"], r["Hyperscan_FindAll_PerLine"]);
-    PrintRatio("Replace per line / Hyperscan per line", r["Filter_Replace_PerLine"], r["Hyperscan_FindAll_PerLine"]);
-    PrintRatio("FindAll whole text / Hyperscan whole text", r["Filter_FindAll_Whole"], r["Hyperscan_FindAll_Whole"]);
-    PrintRatio("FindAll whole text / per-word search", r["Filter_FindAll_Whole"], r["Naive_PerWord_Whole"]);
-    PrintRatio("ContainsAny per line / per-word search", r["Filter_ContainsAny_PerLine"], r["Naive_PerWord_Whole"]);
-    std::printf("  %-46s %8.1f ms\n", "compile of the word list", reporter.ms["Compile_WordList"]);
-    PrintRatio("Init (read + load) / raw read of the file", reporter.ms["Load_Init"], reporter.ms["Load_RawRead"]);
+    halvor::bench::Table table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    using halvor::bench::Goal;
+    table.Add("word filter ContainsAny per line vs Hyperscan", "Filter_ContainsAny_PerLine",
+              "Hyperscan_ContainsAny_PerLine", Goal::AtLeast(1.5));
+    table.Add("word filter FindAll per line vs Hyperscan", "Filter_FindAll_PerLine", "Hyperscan_FindAll_PerLine",
+              Goal::AtLeast(1.5));
+    table.Add("word filter Replace per line vs Hyperscan + copy", "Filter_Replace_PerLine",
+              "Hyperscan_Replace_PerLine", Goal::AtLeast(1.5));
+    table.Add("word filter FindAll, whole 1 MiB text, vs Hyperscan", "Filter_FindAll_Whole", "Hyperscan_FindAll_Whole",
+              Goal::AtLeast(1.5));
+    table.Add("word filter Replace, whole 1 MiB text, vs Hyperscan + copy", "Filter_Replace_Whole",
+              "Hyperscan_Replace_Whole", Goal::AtLeast(1.5));
+    table.Add("word filter FindAll, whole text, vs a search per word", "Filter_FindAll_Whole", "Naive_PerWord_Whole",
+              Goal::None());
+    table.Add("word file Init (read + load) vs a raw read of the file", "Load_Init", "Load_RawRead", Goal::AtMost(2));
+    table.Print();
     std::filesystem::remove(d.file);
     benchmark::Shutdown();
     return 0;

@@ -4,13 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <asio.hpp>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchTable.h"
 #include "GameServer.h"
 #include "engine/Log.h"
 #include "net/NetByteMaps.h"
@@ -91,6 +90,7 @@ template <class Client> void RoundTrip(benchmark::State& state) {
 template <class Client> void Throughput(benchmark::State& state) {
     Client client;
     for (auto _ : state) client.Exchange(Window);
+    halvor::bench::SetPerOp(state, Window);
     state.SetItemsProcessed(state.iterations() * Window);
     state.SetBytesProcessed(state.iterations() * Window * PacketSize * 2);
 }
@@ -101,31 +101,6 @@ BENCHMARK_TEMPLATE(RoundTrip, PlainClient)->Name("RoundTrip/PlainAsio")->UseReal
 BENCHMARK_TEMPLATE(Throughput, ShellClient)->Name("Throughput/SocketClient")->UseRealTime()->Repetitions(5);
 BENCHMARK_TEMPLATE(Throughput, PlainClient)->Name("Throughput/PlainAsio")->UseRealTime()->Repetitions(5);
 
-// Prints the runs as usual and keeps each benchmark's packets per second (the median when repeated)
-// for the ratios.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> rates;
-
-    // The rate of the one benchmark whose name starts with prefix, or 0.
-    double RateOf(const std::string& prefix) const {
-        for (const auto& [name, rate] : rates)
-            if (name.rfind(prefix + "/", 0) == 0) return rate;
-        return 0;
-    }
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            if (it == run.counters.end()) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                rates[run.run_name.str()] = it->second;
-            else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
-                rates[run.run_name.str()] = it->second;
-        }
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -135,15 +110,14 @@ int main(int argc, char** argv) {
     g_port = server.Start();
 
     benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* kind : {"RoundTrip", "Throughput"}) {
-        const double shell = reporter.RateOf(std::string(kind) + "/SocketClient");
-        const double plain = reporter.RateOf(std::string(kind) + "/PlainAsio");
-        if (shell <= 0 || plain <= 0) continue;
-        std::printf("bench_net: %s of 1 KiB packets: SocketClient %.0f/s, plain Asio %.0f/s, ratio %.2f (goal >= 0.8)\n",
-                    kind, shell, plain, shell / plain);
-    }
+    using halvor::bench::Goal;
+    halvor::bench::Table table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    table.Add("game connection round trip, 1 KiB packet, vs plain Asio", "RoundTrip/SocketClient",
+              "RoundTrip/PlainAsio", Goal::AtLeast(0.8));
+    table.Add("game connection throughput, 1 KiB x 32 in flight, vs plain Asio", "Throughput/SocketClient",
+              "Throughput/PlainAsio", Goal::AtLeast(0.9));
+    table.Print();
     benchmark::Shutdown();
     return 0;
 }

@@ -2,10 +2,7 @@
 // both called from a Lua loop.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
-
+#include "BenchTable.h"
 #include "script/LuaState.h"
 #include "script/binding/Class.h"
 
@@ -53,6 +50,7 @@ struct Fixture {
 void Measure(benchmark::State& bench, const char* function) {
     Fixture fixture;
     for (auto _ : bench) fixture.Run(function);
+    halvor::bench::SetPerOp(bench, kCallsPerRun);
     bench.SetItemsProcessed(bench.iterations() * kCallsPerRun);
 }
 
@@ -65,44 +63,22 @@ BENCHMARK(BM_RawCFunction);
 BENCHMARK(BM_BoundStaticMethod);
 BENCHMARK(BM_BoundMethod);
 
-// Prints the ratios after the regular report: bound calls beside the raw function, script loading
-// beside zlib's inflate alone (ScriptLoadBench.cpp).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        double raw = Per("BM_RawCFunction", kCallsPerRun), bound = Per("BM_BoundStaticMethod", kCallsPerRun),
-               method = Per("BM_BoundMethod", kCallsPerRun);
-        if (raw > 0 && bound > 0)
-            std::printf("raw lua_CFunction %.1f ns/call, bound static method %.1f ns/call, ratio %.2f "
-                        "(object method %.1f ns/call, ratio %.2f)\n",
-                        raw, bound, bound / raw, method, method / raw);
-        double inflate = Per("BM_ZlibInflate", 1), gunzip = Per("BM_ScriptDecodeGunzip", 1),
-               load = Per("BM_ScriptDecodeGunzipLoad", 1);
-        if (inflate > 0 && gunzip > 0 && load > 0)
-            std::printf("zlib inflate %.1f us, decode + gunzip %.1f us (ratio %.2f), decode + gunzip + load %.1f us "
-                        "(ratio %.2f)\n",
-                        inflate / 1000, gunzip / 1000, gunzip / inflate, load / 1000, load / inflate);
-    }
-
-private:
-    double Per(const std::string& name, int count) const {
-        auto it = times_.find(name);
-        return it == times_.end() ? 0 : it->second / count;
-    }
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    using halvor::bench::Goal;
+    halvor::bench::Table table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    table.Add("bound static method call from Lua vs a raw lua_CFunction", "BM_BoundStaticMethod", "BM_RawCFunction",
+              Goal::None());
+    table.Add("bound object method call from Lua vs a raw lua_CFunction", "BM_BoundMethod", "BM_RawCFunction",
+              Goal::None());
+    // ScriptLoadBench.cpp
+    table.Add("script asset decode + gunzip vs zlib inflate", "BM_ScriptDecodeGunzip", "BM_ZlibInflate", Goal::None());
+    table.Add("script asset decode + gunzip + compile vs zlib inflate", "BM_ScriptDecodeGunzipLoad", "BM_ZlibInflate",
+              Goal::None());
+    table.Print();
     benchmark::Shutdown();
     return 0;
 }
