@@ -143,8 +143,7 @@ void HttpRequest::Abort() {
     if (transfer_) transfer_->Abort();
     done_ = true;
     error_ = "Request aborted";
-    completed_ = nullptr;
-    receiver_ = nullptr;
+    completed_ = nullptr; // the receiver may be running this very call: it stays, unused from now on
 }
 
 float HttpRequest::Progress() const {

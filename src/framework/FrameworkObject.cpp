@@ -1,6 +1,7 @@
 #include "framework/FrameworkObject.h"
 
 #include "engine/SceneObject.h"
+#include "framework/DownloadComponent.h"
 #include "framework/EntityComponent.h"
 #include "framework/EventComponent.h"
 #include "framework/ObjectPoolComponent.h"
@@ -18,6 +19,7 @@ engine::SceneObject* CreateFrameworkObject() {
     framework->AddComponent<ObjectPoolComponent>();
     framework->AddComponent<ResourceLoadComponent>();
     framework->AddComponent<EntityComponent>()->SetRootInstance(framework->transform());
+    framework->AddComponent<DownloadComponent>();
     framework->AddComponent<TimerComponent>();
     return framework;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/DownloadComponent.h"
 #include "framework/EntityComponent.h"
 #include "framework/EventComponent.h"
 #include "framework/ObjectPoolComponent.h"
@@ -45,6 +46,7 @@ void GameEntry::InitComponents() {
     s_ResourceLoad = GetComponent<ResourceLoadComponent>();
     s_Entity = GetComponent<EntityComponent>();
     s_ObjectPool = GetComponent<ObjectPoolComponent>();
+    s_Download = GetComponent<DownloadComponent>();
     s_Timer = GetComponent<TimerComponent>();
     s_Event = GetComponent<EventComponent>();
 }
