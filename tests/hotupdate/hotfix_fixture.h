@@ -126,13 +126,17 @@ protected:
         return fix_;
     }
 
-    // Steps frames of the manual clock until the condition holds; false after ten seconds.
-    template <class F> bool StepUntil(F done) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // Steps frames of the manual clock, each as long as the real time it took (so transfers and
+    // time-outs meet), until the condition holds; false after `limit` seconds.
+    template <class F> bool StepUntil(F done, int limit = 10) {
+        auto last = std::chrono::steady_clock::now();
+        auto until = last + std::chrono::seconds(limit);
         while (!done()) {
             if (std::chrono::steady_clock::now() > until) return false;
-            player_->Step(1.0 / 60.0);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            auto now = std::chrono::steady_clock::now();
+            player_->Step(std::min(std::chrono::duration<double>(now - last).count(), 0.25));
+            last = now;
         }
         return true;
     }
