@@ -1,6 +1,7 @@
 // The root behaviour of the first scene, kept across scene loads: it starts the shell and hands the
 // engine's per-frame tick, the escape key, pause and quit notices and a routine host to the rest of it.
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,15 @@ public:
     using PauseCallback = engine::Delegate<void(bool)>;
 
     ~AppBehaviour() override;
+
+    // What the start-up layer above brings, registered at boot (src/main): the shell's start when the
+    // root behaviour is created, its tear-down at quit, and the app step that the delayed save writes.
+    struct StartUp {
+        std::function<void()> Start;
+        std::function<void()> Quit;
+        std::function<int()> AppStep;
+    };
+    static void SetStartUp(StartUp startUp) { startUp_ = std::move(startUp); }
 
     // The live instance, or nothing. Every static operation below does nothing without one.
     static AppBehaviour* Instance() { return _instance; }
@@ -58,6 +68,7 @@ protected:
 
 private:
     static inline AppBehaviour* _instance = nullptr;
+    static inline StartUp startUp_;
 
     engine::Vector3 m_TempPosition;
     engine::MulticastDelegate<void()> _updateAction;

@@ -2,7 +2,6 @@
 
 #include "app/AppBehaviour.h"
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
 #include "app/EventData.h"
 #include "app/EventManager.h"
 #include "app/Events.h"
@@ -35,7 +34,7 @@ bool AssetBundleMgr::Init() {
         // A manifest bundle without its manifest is as good as none; close it so a retry can open it.
         if (_manifestBundle) _manifestBundle->Unload(true);
         _manifestBundle.reset();
-        AppMgr::EventManager().TriggerEvent(std::make_shared<SimpleEventData>(Events::AssetManifestError, 0));
+        EventManager::Shared().TriggerEvent(std::make_shared<SimpleEventData>(Events::AssetManifestError, 0));
         return false;
     }
     _bundleManifest = std::move(manifest);

@@ -1,8 +1,9 @@
 // The asset-level requests of the asset bundle manager: loads over several frames through the
-// resource load component, loads at once through the at-once bundle open, the sprite cache, text
-// assets and scene bundles.
+// registered asset loader (the framework's resource load component), loads at once through the at-once
+// bundle open, the sprite cache, text assets and scene bundles.
 #include "app/AppConst.h"
 #include "assets/AltasUtils.h"
+#include "assets/AssetLoader.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleMgr.h"
 #include "assets/PathUtils.h"
@@ -10,13 +11,9 @@
 #include "engine/Log.h"
 #include "engine/TextAsset.h"
 #include "engine/Texture.h"
-#include "framework/GameEntry.h"
-#include "framework/ResourceLoadComponent.h"
 
 namespace halvor {
 namespace {
-
-using OrinFramework::GameEntry;
 
 std::shared_ptr<engine::Texture> ExactTexture(const engine::AssetPtr& asset) {
     return asset && asset->type() == engine::AssetType::Texture ? engine::AssetCast<engine::Texture>(asset) : nullptr;
@@ -28,7 +25,7 @@ std::shared_ptr<engine::Texture> ExactTexture(const engine::AssetPtr& asset) {
 
 bool AssetBundleMgr::RequestAsset(const std::string& assetName, const std::string& bundleName, const ObjectCallback& onLoadEnd) {
     if (!HaveBundle(bundleName)) return false;
-    auto* loader = GameEntry::ResourceLoad();
+    AssetLoader* loader = AssetLoader::Current();
     if (!loader) {
         engine::Log::Error("AssetBundleMgr: no resource load component; cannot load " + assetName + " from " + bundleName);
         return false;
@@ -51,7 +48,7 @@ bool AssetBundleMgr::LoadSpriteInAtlas(const std::string& assetName, const std::
     if (assetName.empty() || bundleName.empty()) return false;
     const std::string bundle = GetBundleFileName(PathUtils::ToChannelBundleName(bundleName));
     if (!HaveBundle(bundle)) return false;
-    auto* loader = GameEntry::ResourceLoad();
+    AssetLoader* loader = AssetLoader::Current();
     if (!loader) return false;
     loader->LoadSprite(assetName, bundle, onLoadEnd);
     return true;

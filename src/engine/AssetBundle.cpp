@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <span>
 
 #include "engine/AssetBundleManifest.h"
+#include "engine/Inflate.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Material.h"
@@ -159,10 +161,11 @@ std::shared_ptr<const BundleData> Parse(std::vector<std::uint8_t> bytes, std::ui
 std::optional<std::vector<std::uint8_t>> Unpack(const BundleData& data, const BundleData::Entry& e) {
     const std::uint8_t* src = data.bytes.data() + data.payloadStart + e.offset;
     if (e.storage == 0) return std::vector<std::uint8_t>(src, src + e.stored);
-    std::vector<std::uint8_t> out(e.size);
-    uLongf outSize = e.size;
-    // The output buffer has exactly the declared size, so a stream that unpacks to more fails here.
-    if (uncompress(out.data(), &outSize, src, e.stored) != Z_OK || outSize != e.size) return std::nullopt;
+    // The declared size is the ceiling while inflating, so a stream that unpacks to more fails as it
+    // gets there; the output grows with what really unpacks, not with what the table claims.
+    std::string error;
+    auto out = Inflate({src, e.stored}, InflateFormat::Zlib, e.size, error, e.size);
+    if (!out || out->size() != e.size) return std::nullopt;
     return out;
 }
 
@@ -268,8 +271,10 @@ std::vector<std::shared_ptr<AssetBundle>>& OpenBundles() {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadBundleFile(const std::string& path, std::uint64_t offset, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    std::error_code notFile;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, notFile)) in.open(path, std::ios::binary | std::ios::ate);
+    if (!in.is_open() || !in) {
         error = "cannot open " + path;
         return std::nullopt;
     }

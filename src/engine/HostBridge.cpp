@@ -51,6 +51,14 @@ void HostBridge::PostMessage(std::string objectName, std::string method, std::st
     });
 }
 
+HostObjectRef IHost::NewObject(const std::string& className, const std::vector<HostValue>&) {
+    throw HostError("java.lang.InstantiationException: " + className);
+}
+
+void HostBridge::BeginFrame(std::int64_t frame) {
+    if (auto host = Host()) host->OnFrame(frame);
+}
+
 std::size_t HostBridge::ReleasedClassHandles() { return g_released; }
 
 namespace detail {

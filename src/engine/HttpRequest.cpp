@@ -79,9 +79,9 @@ std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, std::string body
     return r;
 }
 
-std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url, const std::map<std::string, std::string>& fields) {
+std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url, const WWWForm& form) {
     std::string body;
-    for (auto& [name, value] : fields) {
+    for (auto& [name, value] : form.fields()) {
         if (!body.empty()) body += '&';
         body += HttpTransport::Escape(name) + "=" + HttpTransport::Escape(value);
     }

@@ -11,6 +11,7 @@
 
 #include "engine/HttpTransport.h"
 #include "engine/Routine.h"
+#include "engine/WWWForm.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ public:
 
     static std::shared_ptr<HttpRequest> Get(std::string url);
     static std::shared_ptr<HttpRequest> Post(std::string url, std::string body, std::string contentType);
-    static std::shared_ptr<HttpRequest> PostForm(std::string url, const std::map<std::string, std::string>& fields);
+    static std::shared_ptr<HttpRequest> PostForm(std::string url, const WWWForm& form);
 
     void SetRequestHeader(const std::string& name, const std::string& value);
     // Seconds for the whole transfer; 0 means none.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/HostBridge.h"
 #include "engine/HttpRequest.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -101,6 +102,7 @@ void Player::Run(std::int64_t maxFrames) {
 
 void Player::Frame(double unscaledSeconds) {
     Input::BeginFrame();
+    HostBridge::BeginFrame(time_.frameCount + 1); // the frame that is starting
     MainThread::Drain();
     HttpRequest::DeliverAll();
     time_.frameCount += 1;

@@ -2,7 +2,7 @@
 // between frames to hold the target frame rate; the manual clock steps frames with chosen durations.
 //
 // One frame, in order:
-//   1. input of the frame (the escape key);
+//   1. input of the frame (the escape key); a simulated host posts the messages due this frame;
 //   2. hand-overs: what other threads posted to MainThread runs, in posting order (finished bundle
 //      work, the host's messages), then the web requests' received bytes and completions; so this
 //      frame's behaviours see every result that was ready when it began;

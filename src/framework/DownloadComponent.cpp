@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AppMgr.h"
+#include "app/EventManager.h"
 #include "app/Events.h"
 #include "engine/Time.h"
 #include "framework/GameFrameworkException.h"
@@ -112,7 +112,7 @@ void DownloadComponent::OnDownloadAgentFailure(DownloadAgent* agent, const std::
             this, DownloadFailureEventArgs{task.SerialId(), task.DownloadPath(), task.DownloadUri(), errorMessage, task.UserData()});
     }
     if (IsNoNetwork(errorMessage)) {
-        AppMgr::EventManager().QueueSimpleEvent(Events::DownloadFailByNoNetwork);
+        EventManager::Shared().QueueSimpleEvent(Events::DownloadFailByNoNetwork);
         m_TaskPool.SetPaused(true);
     }
 }

@@ -35,11 +35,8 @@ public:
     void Update(float /*elapseSeconds*/, float /*realElapseSeconds*/) {
         std::lock_guard lock(m_EventsLock);
         while (!m_Events.empty()) {
-            Event* queued = m_Events.pop();
-            void* sender = queued->Sender();
-            T* e = queued->EventArgs();
-            ReferencePool::Release(queued);
-            HandleEvent(sender, e);
+            const Event queued = m_Events.pop();
+            HandleEvent(queued.sender, queued.eventArgs);
         }
     }
 
@@ -54,12 +51,7 @@ public:
     // Drops the queued events; their records go back to the reference pool undelivered.
     void Clear() {
         std::lock_guard lock(m_EventsLock);
-        while (!m_Events.empty()) {
-            Event* queued = m_Events.pop();
-            T* e = queued->EventArgs();
-            ReferencePool::Release(queued);
-            ReferencePool::Release(e);
-        }
+        while (!m_Events.empty()) ReferencePool::Release(m_Events.pop().eventArgs);
     }
 
     int EventCount() const {
@@ -104,9 +96,8 @@ public:
     // Queues the event for the next Update; callable from any thread.
     void Fire(void* sender, T* e) {
         if (!e) throw GameFrameworkException("Event is invalid.");
-        Event* queued = Event::Create(sender, e);
         std::lock_guard lock(m_EventsLock);
-        m_Events.push(queued);
+        m_Events.push({sender, e});
     }
 
     void FireNow(void* sender, T* e) {
@@ -117,25 +108,11 @@ public:
 private:
     using Node = typename GameFrameworkMultiDictionary<int, EventHandler>::Node;
 
-    // A queued event: its sender and its record.
-    class Event final : public IReference {
-    public:
-        static Event* Create(void* sender, T* e) {
-            Event* event = ReferencePool::Acquire<Event>();
-            event->m_Sender = sender;
-            event->m_EventArgs = e;
-            return event;
-        }
-        void* Sender() const { return m_Sender; }
-        T* EventArgs() const { return m_EventArgs; }
-        void Clear() override {
-            m_Sender = nullptr;
-            m_EventArgs = nullptr;
-        }
-
-    private:
-        void* m_Sender = nullptr;
-        T* m_EventArgs = nullptr;
+    // A queued event: its sender and its record, held by value in the queue, so queueing costs no
+    // record of its own.
+    struct Event {
+        void* sender = nullptr;
+        T* eventArgs = nullptr;
     };
 
     // Removes this delivery's position when it ends, also when a handler throws.
@@ -183,7 +160,7 @@ private:
     }
 
     GameFrameworkMultiDictionary<int, EventHandler> m_EventHandlers;
-    RingQueue<Event*> m_Events;
+    RingQueue<Event> m_Events;
     mutable std::recursive_mutex m_EventsLock; // recursive: handlers may Fire during Update
     // The next handler position of each delivery in progress (nested deliveries stack up); end() is none.
     std::vector<Node> m_CachedNodes;

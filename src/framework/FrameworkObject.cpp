@@ -8,6 +8,8 @@
 #include "framework/ReferencePoolComponent.h"
 #include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
+#include "framework/WebRequestComponent.h"
+#include "framework/WebTextureComponent.h"
 
 namespace halvor::OrinFramework {
 
@@ -20,7 +22,9 @@ engine::SceneObject* CreateFrameworkObject() {
     framework->AddComponent<ResourceLoadComponent>();
     framework->AddComponent<EntityComponent>()->SetRootInstance(framework->transform());
     framework->AddComponent<DownloadComponent>();
+    framework->AddComponent<WebRequestComponent>();
     framework->AddComponent<TimerComponent>();
+    framework->AddComponent<WebTextureComponent>();
     return framework;
 }
 

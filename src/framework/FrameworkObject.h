@@ -9,7 +9,7 @@ class SceneObject;
 namespace halvor::OrinFramework {
 
 // Creates "GameFramework" with the reference pool, event, object pool, resource load, entity (rooted
-// at the object itself), download and timer components.
+// at the object itself), download, web request, timer and web texture components.
 engine::SceneObject* CreateFrameworkObject();
 
 } // namespace halvor::OrinFramework

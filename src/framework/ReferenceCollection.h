@@ -1,5 +1,6 @@
 // The free records of one record type, with the counts of how they were handed out and returned.
 #pragma once
+#include <atomic>
 #include <mutex>
 #include <typeinfo>
 
@@ -26,7 +27,7 @@ public:
 
     // The oldest free record, or a new one when none is free.
     template <class T> T* Acquire() {
-        if (typeid(T) != *m_ReferenceType) throw GameFrameworkException("Type is invalid.");
+        if (typeid(T) != *m_ReferenceType) Fail("Type is invalid.");
         {
             std::lock_guard lock(m_ReferencesLock);
             ++m_UsingReferenceCount;
@@ -38,13 +39,34 @@ public:
             }
             ++m_AddReferenceCount;
         }
-        return new T();
+        T* reference = new T();
+        reference->m_Collection = this;
+        return reference;
     }
 
-    void Release(IReference* reference);
+    // Inline with Acquire: together they are the pool's hot path.
+    void Release(IReference* reference) {
+        // Two types can share a full name (types in unnamed namespaces of different files); a record of
+        // the other one must not be handed out as this collection's type.
+        if (typeid(*reference) != *m_ReferenceType) Fail("Type is invalid.");
+        reference->Clear();
+        std::lock_guard lock(m_ReferencesLock);
+        if (reference->m_InFreeQueue) Fail("The reference has been released.");
+        reference->m_InFreeQueue = true;
+        reference->m_Collection = this; // also for a record made outside the pool
+        m_References.push(reference);
+        ++m_ReleaseReferenceCount;
+        --m_UsingReferenceCount;
+    }
     void RemoveAll();
 
+    // Set when the pool forgets this collection (ClearAll); handles held to it are then looked up again.
+    bool Retired() const { return m_Retired.load(std::memory_order_acquire); }
+    void Retire() { m_Retired.store(true, std::memory_order_release); }
+
 private:
+    // Out of line, so the inlined hot paths stay small.
+    [[noreturn, gnu::cold, gnu::noinline]] static void Fail(const char* message);
 
     int Read(const int& count) const {
         std::lock_guard lock(m_ReferencesLock);
@@ -54,6 +76,7 @@ private:
     RingQueue<IReference*> m_References;
     mutable std::mutex m_ReferencesLock;
     const std::type_info* m_ReferenceType;
+    std::atomic<bool> m_Retired{false};
     // The counts change under the queue lock, which each operation holds anyway: exact at no cost.
     int m_UsingReferenceCount = 0;
     int m_AcquireReferenceCount = 0;

@@ -21,20 +21,7 @@ int ReferenceCollection::UnusedReferenceCount() const {
     return static_cast<int>(m_References.size());
 }
 
-void ReferenceCollection::Release(IReference* reference) {
-    // Two types can share a full name (types in unnamed namespaces of different files); a record of
-    // the other one must not be handed out as this collection's type.
-    if (typeid(*reference) != *m_ReferenceType) throw GameFrameworkException("Type is invalid.");
-    reference->Clear();
-    {
-        std::lock_guard lock(m_ReferencesLock);
-        if (reference->m_InFreeQueue) throw GameFrameworkException("The reference has been released.");
-        reference->m_InFreeQueue = true;
-        m_References.push(reference);
-        ++m_ReleaseReferenceCount;
-        --m_UsingReferenceCount;
-    }
-}
+void ReferenceCollection::Fail(const char* message) { throw GameFrameworkException(message); }
 
 void ReferenceCollection::RemoveAll() {
     std::lock_guard lock(m_ReferencesLock);
@@ -93,15 +80,11 @@ ReferenceCollection* ReferencePool::GetReferenceCollection(const std::type_info*
     return it->second;
 }
 
-void ReferencePool::Release(IReference* reference) {
-    if (!reference) throw GameFrameworkException("Reference is invalid.");
-    GetReferenceCollection(&typeid(*reference))->Release(reference);
-}
-
 void ReferencePool::ClearAll() {
     PoolState& state = State();
     std::lock_guard lock(state.lock);
     for (auto& [name, collection] : state.s_ReferenceCollections) {
+        collection->Retire();
         collection->RemoveAll();
         state.retired.emplace_back(collection);
     }

@@ -35,7 +35,7 @@ public:
     }
 
 private:
-    void Grow() {
+    [[gnu::noinline]] void Grow() { // out of line: rare, and keeps push small enough to inline
         std::vector<T> bigger(slots_.empty() ? 8 : slots_.size() * 2);
         for (std::size_t i = 0; i < size_; ++i) bigger[i] = std::move(slots_[(head_ + i) & (slots_.size() - 1)]);
         slots_ = std::move(bigger);

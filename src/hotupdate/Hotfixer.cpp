@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "app/AppMgr.h"
+#include "app/EventManager.h"
 #include "app/Events.h"
 #include "app/Settings.h"
 #include "engine/Log.h"
@@ -330,7 +330,7 @@ void Hotfixer::Failed(const std::shared_ptr<ResFileInfo>& info, const std::strin
     if (info->RetryCount > 2) {
         _gaveUp = true;
         if (_downloads.SetDownloadPause) _downloads.SetDownloadPause(true);
-        AppMgr::EventManager().QueueSimpleEvent(Events::DownloadFailByThreeTimes);
+        EventManager::Shared().QueueSimpleEvent(Events::DownloadFailByThreeTimes);
         return;
     }
     engine::Log::Info(fmt::format("retrydownload : {0},  time : {1} , failed by : {2}",

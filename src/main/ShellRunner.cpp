@@ -1,17 +1,15 @@
-#include "ShellRunner.h"
+#include "main/ShellRunner.h"
 
 #include <atomic>
 #include <csignal>
 
 #include "app/AppBehaviour.h"
 #include "app/EngineSetup.h"
-#include "assets/AssetServices.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
 #include "framework/FrameworkObject.h"
-#include "script/ScriptServices.h"
 
 namespace halvor {
 namespace {
@@ -32,8 +30,6 @@ protected:
 
 int RunShell(const ShellOptions& options) {
     if (!ApplySettingsToEngine()) return 2;
-    RegisterAssetServices();
-    RegisterScriptServices();
 
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);

@@ -5,8 +5,11 @@
 #include <iostream>
 
 #include "app/Settings.h"
+#include "engine/HostBridge.h"
+#include "main/FakeHostFile.h"
+#include "main/ShellRunner.h"
+#include "main/ShellServices.h"
 #include "script/ScriptRunner.h"
-#include "ShellRunner.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Halvor: the native shell of the game client"};
@@ -23,12 +26,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> scriptArgs;
     cli.add_option("--run-script", runScript, "run a Lua FILE with the shell's bindings instead of the game");
     cli.add_option("args", scriptArgs, "arguments for the --run-script file (after --)");
+    std::string fakeHost;
+    cli.add_option("--fake-host", fakeHost, "a simulated Android host read from a TOML FILE (with --platform android)");
     CLI11_PARSE(cli, argc, argv);
 
     try {
         std::string config = options.configFile;
         if (config.empty() && std::filesystem::exists("halvor.toml")) config = "halvor.toml";
         if (!config.empty()) halvor::Settings::LoadFile(config);
+        if (!fakeHost.empty()) engine::HostBridge::Install(halvor::LoadFakeHost(fakeHost));
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 2;
@@ -38,6 +44,8 @@ int main(int argc, char** argv) {
     if (!persistentDir.empty()) settings.persistentDir = persistentDir;
     if (!packageDir.empty()) settings.packageDir = packageDir;
     if (!platform.empty()) settings.platform = platform;
+    // Both modes see the whole shell, AppMgr included.
+    halvor::RegisterShellServices();
     if (!runScript.empty()) return halvor::RunScriptFile(runScript, scriptArgs, options.frames);
     return halvor::RunShell(options);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
 #include "assets/RoutineHost.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -96,7 +95,7 @@ void LuaMgr::LoadScripts(Entry entry) {
         loader.AddSearchPath(LuaConst::baseLuaDir());
         loader.AddSearchPath(LuaConst::bindingLuaDir());
         // The edition's folder, as ChangeLuaSearchPath keeps it afterwards.
-        loader.AddSearchPath(AppMgr::IsMorva() ? LuaConst::morvaLuaDir() : LuaConst::onlineLuaDir());
+        loader.AddSearchPath(AppConst::IsMorva() ? LuaConst::morvaLuaDir() : LuaConst::onlineLuaDir());
         OnLuaLoadFinish(entry);
         return;
     }
@@ -202,7 +201,7 @@ void LuaMgr::DoGlobalFunOneParam(const std::string& functionName, const std::str
 
 void LuaMgr::ChangeLuaSearchPath() {
     auto& loader = LuaFileUtils::Instance();
-    if (AppMgr::IsMorva()) {
+    if (AppConst::IsMorva()) {
         loader.RemoveSearchPath(LuaConst::onlineLuaDir());
         loader.AddSearchPath(LuaConst::morvaLuaDir());
     } else {

@@ -1,9 +1,11 @@
 #include "script/ScriptRunner.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/EngineSetup.h"
 #include "engine/Log.h"
+#include "engine/PackagedFiles.h"
 #include "engine/Physics.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
@@ -33,7 +35,14 @@ bool RunFile(lua_State* L, const std::string& file, const std::vector<std::strin
         lua_rawseti(L, -2, static_cast<int>(i + 1));
     }
     lua_setglobal(L, "arg");
-    if (luaL_loadfile(L, file.c_str()) != 0) {
+    auto code = engine::ReadFileText(file);
+    if (!code) {
+        engine::Log::Error("cannot open " + file);
+        return false;
+    }
+    // A first line starting with "#" (a "#!" line) is no Lua; keep its line break so lines count right.
+    if (code->starts_with('#')) code->erase(0, std::min(code->find('\n'), code->size()));
+    if (!ScriptRuntime::LoadSource(L, *code, file)) {
         engine::Log::Error(lua_tostring(L, -1));
         lua_pop(L, 1);
         return false;

@@ -20,7 +20,7 @@
 
 #include "ContentPublisher.h"
 #include "ContentServer.h"
-#include "app/AppMgr.h"
+#include "app/EventManager.h"
 #include "app/Events.h"
 #include "engine/Log.h"
 #include "engine/PackagedFiles.h"
@@ -77,7 +77,7 @@ int RunChild(const std::string& dir, const std::string& url, const std::string& 
         result = a == Hotfixer::CompletedEventArg::Success ? 1 : 2;
     });
     halvor::EventHandler gaveUp([&](halvor::EventArg) { result = 2; });
-    halvor::AppMgr::EventManager().AddListener(halvor::Events::DownloadFailByThreeTimes, gaveUp);
+    halvor::EventManager::Shared().AddListener(halvor::Events::DownloadFailByThreeTimes, gaveUp);
 
     fix->CheckUpdate();
     auto last = Clock::now();
@@ -87,7 +87,7 @@ int RunChild(const std::string& dir, const std::string& url, const std::string& 
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         auto now = Clock::now();
         player.Step(std::min(std::chrono::duration<double>(now - last).count(), 0.25));
-        halvor::AppMgr::EventManager().Update(100);
+        halvor::EventManager::Shared().Update(100);
         last = now;
     }
     engine::ThreadPool::Shutdown();

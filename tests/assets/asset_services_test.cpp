@@ -10,7 +10,7 @@
 #include "app/app_fixture.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleMgr.h"
-#include "assets/AssetServices.h"
+#include "main/ShellServices.h"
 #include "engine/Player.h"
 #include "engine/Prefab.h"
 

@@ -8,6 +8,7 @@
 #include "assets/RefCounter.h"
 #include "engine/Prefab.h"
 #include "framework/GameEntry.h"
+#include "framework/ReferencePool.h"
 #include "resourceload_fixture.h"
 
 namespace loadtest {
@@ -137,6 +138,23 @@ TEST_F(EntityTest, HidingBeforeTheBundleOpensDropsTheLoad) {
     EXPECT_EQ(shown.calls, 0);
     EXPECT_EQ(Pool()->Count(), 0);
     EXPECT_EQ(entities_->CancelledLoadCount(), 0);
+}
+
+TEST_F(EntityTest, ABundleThatFailsToLoadGivesTheLoadRecordBack) {
+    auto recordsInUse = [] {
+        for (const auto& info : halvor::OrinFramework::ReferencePool::GetAllReferencePoolInfos())
+            if (info.TypeName().ends_with("LoadEntityInfo")) return info.UsingReferenceCount();
+        return 0;
+    };
+    Shown shown;
+    const int id = entities_->ShowEntity("Views/Missing", "ui", Handler(shown));
+    EXPECT_EQ(recordsInUse(), 1);
+    ASSERT_TRUE(StepUntil([&] { return LogContaining("OnLoadAssetFailure") > 0; }));
+    Step(3);
+    EXPECT_EQ(recordsInUse(), 0);
+    EXPECT_EQ(shown.calls, 0);
+    EXPECT_TRUE(entities_->IsLoading(id)); // as before: the entity waits until it is hidden
+    entities_->HideEntity(id);
 }
 
 TEST_F(EntityTest, HidingWhileTheTemplateLoadsPoolsTheInstanceUnseen) {

@@ -142,6 +142,27 @@ TEST_F(ReferencePoolTest, ClearAllForgetsEveryCollection) {
     ReferencePool::Release(fresh);
 }
 
+TEST_F(ReferencePoolTest, ARecordHeldOverClearAllGoesBackToTheNewCollection) {
+    auto* held = ReferencePool::Acquire<fwtest::Note>();
+    ReferencePool::ClearAll();
+    ReferencePool::Release(held);
+    auto info = InfoOf("fwtest::Note");
+    EXPECT_EQ(info.UnusedReferenceCount(), 1);
+    EXPECT_EQ(info.ReleaseReferenceCount(), 1);
+    auto* again = ReferencePool::Acquire<fwtest::Note>();
+    EXPECT_EQ(again, held);
+    EXPECT_EQ(InfoOf("fwtest::Note").AddReferenceCount(), 0);
+    ReferencePool::Release(again);
+}
+
+TEST_F(ReferencePoolTest, ACopyOfAFreeRecordIsNotTakenForIt) {
+    auto* note = ReferencePool::Acquire<fwtest::Note>();
+    ReferencePool::Release(note);
+    auto* copy = new fwtest::Note(*note);
+    ReferencePool::Release(copy); // a record of its own, not a second release of the first
+    EXPECT_EQ(InfoOf("fwtest::Note").UnusedReferenceCount(), 2);
+}
+
 TEST_F(ReferencePoolTest, TwoTypesOfOneFullNameShareACollectionAndTheSecondIsRefused) {
     auto* mine = ReferencePool::Acquire<Twin>();
     EXPECT_FRAMEWORK_ERROR(AcquireOtherTwin(), "Type is invalid.");

@@ -1,7 +1,7 @@
 // Whole updates through the framework's download component against the dev server's content tree:
 // new, replaced and removed files, dropped connections, a complete partial file answered with 416,
 // corrupted and missing files.
-#include "app/AppMgr.h"
+#include "app/EventManager.h"
 #include "app/Events.h"
 #include "engine/HttpRequest.h"
 #include "engine/SceneObject.h"
@@ -35,10 +35,10 @@ protected:
         Publish(New, "4");
         MakeFix(halvor::DownloadsThrough(*download_));
         ASSERT_EQ(Check(), "check 6 " + std::to_string(300 * 1024 + 40 * 1024 + 5000) + " 3");
-        halvor::AppMgr::EventManager().AddListener(halvor::Events::DownloadFailByThreeTimes, gaveUpHandler_);
+        halvor::EventManager::Shared().AddListener(halvor::Events::DownloadFailByThreeTimes, gaveUpHandler_);
     }
     void TearDown() override {
-        halvor::AppMgr::EventManager().RemoveListener(halvor::Events::DownloadFailByThreeTimes, gaveUpHandler_);
+        halvor::EventManager::Shared().RemoveListener(halvor::Events::DownloadFailByThreeTimes, gaveUpHandler_);
         engine::SceneObject::DestroyImmediate(object_);
         engine::HttpRequest::Shutdown();
         HotfixTest::TearDown();
@@ -48,7 +48,7 @@ protected:
     void Update() {
         fix_->StartUpdate(Tmp(), halvor::AppConst::DataPath(), server_->RootUrl());
         ASSERT_TRUE(StepUntil([&] {
-            halvor::AppMgr::EventManager().Update(1000);
+            halvor::EventManager::Shared().Update(1000);
             return notices_.Has("completed 1") || gaveUp_ > 0;
         }, 30));
     }

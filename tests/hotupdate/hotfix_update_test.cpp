@@ -3,7 +3,7 @@
 // published tree on the main thread and fails or corrupts attempts on request.
 #include <deque>
 
-#include "app/AppMgr.h"
+#include "app/EventManager.h"
 #include "app/Events.h"
 #include "engine/MainThread.h"
 #include "hotfix_fixture.h"
@@ -145,15 +145,15 @@ TEST_F(HotfixUpdateTest, FailuresAreRetriedAndA416StartsFromTheFirstByte) {
 TEST_F(HotfixUpdateTest, TheFourthFailureOfOneFilePausesEverything) {
     int heard = 0;
     halvor::EventHandler handler([&heard](halvor::EventArg) { ++heard; });
-    halvor::AppMgr::EventManager().AddListener(halvor::Events::DownloadFailByThreeTimes, handler);
+    halvor::EventManager::Shared().AddListener(halvor::Events::DownloadFailByThreeTimes, handler);
     // Three failures of another file count only against that file.
     downloads_.failures[".hidden"] = {"x", "x", "x"};
     downloads_.failures["asset/asset"] = {"a", "b", "c", "d"};
     Drive([](std::size_t n) { return n - 1; });
     EXPECT_TRUE(downloads_.paused);
-    halvor::AppMgr::EventManager().Update(1000);
+    halvor::EventManager::Shared().Update(1000);
     EXPECT_EQ(heard, 1);
-    halvor::AppMgr::EventManager().RemoveListener(halvor::Events::DownloadFailByThreeTimes, handler);
+    halvor::EventManager::Shared().RemoveListener(halvor::Events::DownloadFailByThreeTimes, handler);
     EXPECT_TRUE(From("move").empty());
     EXPECT_EQ(Read(halvor::AppConst::UpdateVersionFilePath()), "3");
     EXPECT_FALSE(std::filesystem::exists(Local("asset/asset")));

@@ -18,11 +18,13 @@
 #include "app/Settings.h"
 #include "common/LoopbackHttpServer.h"
 #include "engine/Log.h"
+#include "engine/Player.h"
 #include "engine/Preferences.h"
 #include "net/GameDataAnalysisTool.h"
 #include "net/HttpHelper.h"
 #include "sdk/SDKInterfacePC.h"
 #include "sdk/SDKWrapper.h"
+#include "sdk/SdkUtils.h"
 
 using namespace halvor;
 using namespace std::chrono_literals;
@@ -271,6 +273,8 @@ TEST(GameDataAnalysisToolTest, ReportGameDataUsesTheSdkAndTheStatisticsSetting) 
     const Settings saved = Settings::Current();
     Settings::Current().statisticsHost = server.Base();
     SDK::SDKWrapper::ResetForTests(std::make_unique<ReportingSdk>());
+    engine::Player player(engine::ClockKind::Manual); // the SDK's callback receiver is a scene object
+    SdkUtils::InitSdkSystem();
 
     EXPECT_EQ(GameDataAnalysisTool::DataAnalysisUrl(), server.Base() + "/Statistical.ashx");
     GameDataAnalysisTool::ReportGameData(4, 9);

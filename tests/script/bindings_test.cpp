@@ -13,6 +13,7 @@
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
 #include "framework/TimerComponent.h"
+#include "app/AppMgrBindings.h"
 #include "script/ScriptRuntime.h"
 #include "script/binding/Any.h"
 #include "script/binding/Class.h"
@@ -23,6 +24,7 @@ namespace {
 class BindingsTest : public ScriptTest {
 protected:
     BindingsTest() {
+        halvor::AddBindings(&halvor::BindAppMgr); // as at boot
         halvor::RegisterBindings(L());
         halvor::ScriptRuntime::Install(L());
     }

@@ -11,7 +11,7 @@
 #include "engine/Time.h"
 #include "script/LuaLooper.h"
 #include "script/LuaMgr.h"
-#include "script/ScriptServices.h"
+#include "main/ShellServices.h"
 
 namespace {
 

@@ -1,18 +1,16 @@
-// The application shell: root behaviour, application manager, constants and the script utilities.
+// The application shell: root behaviour, constants and the script utilities. AppMgr, which sits above
+// the script host, binds itself (app/AppMgrBindings).
 #include <chrono>
 
 #include "app/AppBehaviour.h"
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
 #include "app/DateUtils.h"
 #include "app/FixedMath.h"
 #include "app/IdUtils.h"
 #include "app/MathUtils.h"
 #include "app/RandomHelper.h"
 #include "app/ToolsUtil.h"
-#include "assets/IResourceMgr.h"
 #include "engine/SceneObject.h"
-#include "script/LuaMgr.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
 #include "script/bindings/ComponentTypes.h"
@@ -55,21 +53,6 @@ void BindLifecycle(lua_State* L) {
         .Field("m_RenderPipelineAssets", &AppBehaviour::m_RenderPipelineAssets);
 
     ComponentTypes::Register<AppBehaviour>("AppBehaviour", false);
-
-    lua::StaticClass(L, "AppMgr")
-        .StaticMethod("Start", &AppMgr::Start)
-        .StaticMethod("OnGameInited", &AppMgr::OnGameInited)
-        .StaticMethod("Despose", &AppMgr::Despose)
-        .StaticProperty("ScriptManager", [] { return dynamic_cast<LuaMgr*>(AppMgr::ScriptManager()); })
-        .StaticProperty("ResourceMgr", &AppMgr::ResourceMgr)
-        .StaticMethod("GetLocalVersion", &AppMgr::GetLocalVersion)
-        .StaticMethod("GetChannelInfo", &AppMgr::GetChannelInfo)
-        .StaticMethod("GetVersionInfo", &AppMgr::GetVersionInfo)
-        .StaticMethod("GetHotfixUrl", &AppMgr::GetHotfixUrl)
-        .StaticMethod("Quit", &AppMgr::Quit)
-        .StaticProperty("IsMorva", &AppMgr::IsMorva, &AppMgr::SetIsMorva)
-        .StaticMethod("ChangeMorvaState", &AppMgr::ChangeMorvaState)
-        .StaticMethod("GCTest", &AppMgr::GCTest);
 }
 
 #define HALVOR_RW(name) .StaticProperty(#name, &AppConst::name, &AppConst::Set##name)
