@@ -11,7 +11,9 @@
 #include "engine/SceneObject.h"
 #include "framework/FrameworkObject.h"
 #include "framework/GameEntry.h"
+#include "framework/DownloadComponent.h"
 #include "framework/TimerComponent.h"
+#include "framework/WebRequestComponent.h"
 #include "hotupdate/ResourceFileMgr.h"
 #include "script/LuaFileUtils.h"
 #include "script/LuaLibraries.h"
@@ -60,9 +62,13 @@ bool HasGlobalFunction(lua_State* L, const char* name) {
 
 // Anything that would make a later frame do something for the script.
 bool Pending(lua_State* L, const engine::Player& player) {
-    auto* timers = OrinFramework::GameEntry::Timer();
+    using namespace OrinFramework;
+    auto* timers = GameEntry::Timer();
+    auto* downloads = GameEntry::Download();
+    auto* webRequests = GameEntry::WebRequest();
     return ScriptRuntime::PendingRoutines(L) > 0 || player.RunningRoutineCount() > 0 ||
-           (timers && timers->TimerCount() > 0) || HasGlobalFunction(L, "Update") ||
+           (timers && timers->TimerCount() > 0) || (downloads && downloads->HasPendingDownloads()) ||
+           (webRequests && webRequests->HasPendingWebRequests()) || HasGlobalFunction(L, "Update") ||
            HasGlobalFunction(L, "LateUpdate") || HasGlobalFunction(L, "FixedUpdate");
 }
 
