@@ -10,24 +10,11 @@ using OrinFramework::DownloadFailureEventArgs;
 using OrinFramework::DownloadSuccessEventArgs;
 
 // The engine's files travel as their ResFileInfo in the user data; other downloads are not ours.
+// The component's handlers own the binding, so a notice arriving after the engine is gone finds it
+// and does nothing.
 struct Binding {
     DownloadComponent* component = nullptr;
     std::weak_ptr<Hotfixer> fix;
-
-    void OnSuccess(DownloadComponent*, const DownloadSuccessEventArgs& e) {
-        auto* info = std::any_cast<std::shared_ptr<ResFileInfo>>(&e.UserData);
-        if (auto f = fix.lock(); f && info) f->OnDownloadSuccess(*info);
-    }
-    void OnFailure(DownloadComponent*, const DownloadFailureEventArgs& e) {
-        auto* info = std::any_cast<std::shared_ptr<ResFileInfo>>(&e.UserData);
-        if (auto f = fix.lock(); f && info) f->OnDownloadFailure(*info, e.ErrorMessage);
-    }
-    DownloadComponent::Event<DownloadSuccessEventArgs>::Handler Success() {
-        return DownloadComponent::Event<DownloadSuccessEventArgs>::Handler::Bind<&Binding::OnSuccess>(this);
-    }
-    DownloadComponent::Event<DownloadFailureEventArgs>::Handler Failure() {
-        return DownloadComponent::Event<DownloadFailureEventArgs>::Handler::Bind<&Binding::OnFailure>(this);
-    }
 };
 
 } // namespace
@@ -35,15 +22,25 @@ struct Binding {
 HotfixDownloads DownloadsThrough(DownloadComponent& component) {
     auto binding = std::make_shared<Binding>();
     binding->component = &component;
+    DownloadComponent::Event<DownloadSuccessEventArgs>::Handler success(
+        [binding](DownloadComponent*, const DownloadSuccessEventArgs& e) {
+            auto* info = std::any_cast<std::shared_ptr<ResFileInfo>>(&e.UserData);
+            if (auto fix = binding->fix.lock(); fix && info) fix->OnDownloadSuccess(*info);
+        });
+    DownloadComponent::Event<DownloadFailureEventArgs>::Handler failure(
+        [binding](DownloadComponent*, const DownloadFailureEventArgs& e) {
+            auto* info = std::any_cast<std::shared_ptr<ResFileInfo>>(&e.UserData);
+            if (auto fix = binding->fix.lock(); fix && info) fix->OnDownloadFailure(*info, e.ErrorMessage);
+        });
     HotfixDownloads downloads;
-    downloads.Subscribe = [binding](std::weak_ptr<Hotfixer> fix) {
+    downloads.Subscribe = [binding, success, failure](std::weak_ptr<Hotfixer> fix) {
         binding->fix = std::move(fix);
-        binding->component->DownloadSuccess().Add(binding->Success());
-        binding->component->DownloadFailure().Add(binding->Failure());
+        binding->component->DownloadSuccess().Add(success);
+        binding->component->DownloadFailure().Add(failure);
     };
-    downloads.Unsubscribe = [binding] {
-        binding->component->DownloadSuccess().Remove(binding->Success());
-        binding->component->DownloadFailure().Remove(binding->Failure());
+    downloads.Unsubscribe = [binding, success, failure] {
+        binding->component->DownloadSuccess().Remove(success);
+        binding->component->DownloadFailure().Remove(failure);
     };
     downloads.AddDownload = [binding](const std::string& path, const std::string& uri, bool removeOld,
                                       std::shared_ptr<ResFileInfo> info) {

@@ -69,6 +69,11 @@ std::shared_ptr<Hotfixer> Hotfixer::Create(std::string versionUrl, std::string m
     return fix;
 }
 
+Hotfixer::~Hotfixer() {
+    // The last owner may be a worker job; the component belongs to the main thread.
+    if (_downloads.Unsubscribe && !_unsubscribed.exchange(true)) engine::MainThread::Post(_downloads.Unsubscribe);
+}
+
 const char* Hotfixer::StepName(WorkStep step) {
     switch (step) {
     case WorkStep::LoadLocalVersion: return "LoadLocalVersion";
@@ -389,7 +394,7 @@ void Hotfixer::CleanUp() {
     _checkState = CheckState::None;
     _updateState = UpdateState::None;
     try {
-        if (_downloads.Unsubscribe) engine::MainThread::Post(_downloads.Unsubscribe);
+        if (_downloads.Unsubscribe && !_unsubscribed.exchange(true)) engine::MainThread::Post(_downloads.Unsubscribe);
         _downQueue.clear();
         _doneList.clear();
         for (const auto& name : _deleteFiles) fs::remove(fs::path(_destDir) / name);

@@ -43,6 +43,9 @@ public:
     enum class MoveEventArg { Begin = 1, Progress, End };
     enum class CompletedEventArg { Success = 1, MoveFilesFail, SaveVersionFail };
 
+    // Unsubscribes from the download component (on the main thread) unless the clean-up did.
+    ~Hotfixer();
+
     static std::shared_ptr<Hotfixer> Create(std::string versionUrl, std::string manifestUrl, std::string localVersionFile,
                                             std::string localManifestFile, HotfixDownloads downloads);
 
@@ -117,6 +120,7 @@ private:
     std::vector<std::string> _doneList;
     std::string _tmpDir, _destDir, _resUrl;
     bool _gaveUp = false;
+    std::atomic<bool> _unsubscribed{false};
 };
 
 } // namespace halvor
