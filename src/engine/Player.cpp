@@ -80,7 +80,7 @@ void Player::StepFrames(int frames, double secondsEach) {
     for (int i = 0; i < frames && !quitRequested_; ++i) Step(secondsEach);
 }
 
-void Player::Run(std::int64_t maxFrames) {
+void Player::Run(std::int64_t maxFrames, const std::function<bool()>& keepGoing) {
     if (clock_ != ClockKind::Real) throw std::logic_error("Run needs the real clock");
     double last = MonotonicSeconds();
     std::int64_t ran = 0;
@@ -90,6 +90,7 @@ void Player::Run(std::int64_t maxFrames) {
         Frame(std::max(0.0, now - last));
         last = now;
         ++ran;
+        if (keepGoing && !keepGoing()) break;
         if (targetFrameRate_ > 0) {
             // Sleep away the rest of the frame: an idle shell uses next to no CPU.
             double next = now + 1.0 / targetFrameRate_;

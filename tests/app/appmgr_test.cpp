@@ -253,6 +253,26 @@ TEST_F(AppLifecycle, QuitNotifiesListenersThenTearsDown) {
     EXPECT_FALSE(AppBehaviour::StartCorotuneGlobal([]() -> engine::Routine { co_return; }()));
 }
 
+TEST_F(AppLifecycle, AScriptRunRootServesTheFramesAndTheQuitWithoutTheStartUp) {
+    PlugServices();
+    auto* app = engine::SceneObject::Create("App")->AddComponent<AppBehaviour>(AppBehaviour::Mode::ScriptRun);
+    ASSERT_EQ(AppBehaviour::Instance(), app);
+    EXPECT_TRUE(app->sceneObject()->keptAcrossSceneLoads());
+    EXPECT_FALSE(Logged(engine::LogLevel::Info, "AppCom: 1.1.5")); // AppMgr.Start never ran
+    EXPECT_EQ(AppMgr::ResourceMgr(), nullptr);
+    int ticks = 0;
+    AppBehaviour::BindUpdateAction([&] { ++ticks; });
+    EXPECT_EQ(AppBehaviour::UpdateActionCount(), 1u);
+    player_->StepFrames(3);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(AppMgr::ScriptManager(), nullptr); // no start event, so no scripts of the shell
+    Watch(Events::ApplicationQuit, "ApplicationQuit");
+    player_->NotifyQuit();
+    EXPECT_TRUE(Logged(engine::LogLevel::Info, "AppQuit"));
+    EXPECT_EQ(*calls_, std::vector<std::string>{"event:ApplicationQuit"});
+    EXPECT_EQ(AppBehaviour::UpdateActionCount(), 0u);
+}
+
 TEST_F(AppLifecycle, ASecondRootBehaviourRemovesItself) {
     AppBehaviour* first = Boot();
     auto* second = engine::SceneObject::Create("App again");
