@@ -2,6 +2,7 @@
 // the one log line per request.
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "ContentServer.h"
 #include "engine/HttpTransport.h"
@@ -75,8 +76,17 @@ TEST_F(DevServerContentTest, ContentFilesAnswerRanges) {
             EXPECT_EQ(outcome.body.size(), c.size) << c.path << " " << c.range;
         }
     }
+    // The server logs a request once its answer is out, so the last line may come a moment later.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        {
+            std::lock_guard lock(mutex_);
+            if (log_.size() >= 5) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     std::lock_guard lock(mutex_);
-    EXPECT_EQ(log_.size(), 5u);
+    ASSERT_EQ(log_.size(), 5u);
     EXPECT_EQ(log_[1], "http GET /asset/data.bin 206 bytes=4000-");
 }
 
