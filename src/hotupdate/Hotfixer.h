@@ -46,6 +46,7 @@ public:
     // Unsubscribes from the download component (on the main thread) unless the clean-up did.
     ~Hotfixer();
 
+    // On the main thread: subscribes to the download component through `downloads`.
     static std::shared_ptr<Hotfixer> Create(std::string versionUrl, std::string manifestUrl, std::string localVersionFile,
                                             std::string localManifestFile, HotfixDownloads downloads);
 
