@@ -74,17 +74,3 @@ BENCHMARK(BM_IdleFrame);
 BENCHMARK(BM_LockAndCheck);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("MainThread post + frame drain, per callable, vs a locked vector", "BM_MainThreadQueue",
-              "BM_LockedVector", Goal::AtMost(1.5));
-    table.Add("Player idle frame, whole (empty hand-over queue), vs a bare lock-and-check", "BM_IdleFrame", "BM_LockAndCheck",
-              Goal::None());
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
-}

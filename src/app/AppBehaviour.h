@@ -1,5 +1,6 @@
-// The root behaviour of the first scene, kept across scene loads: it starts the shell and hands the
-// engine's per-frame tick, the escape key, pause and quit notices and a routine host to the rest of it.
+// The root behaviour of the first scene, kept across scene loads: it starts the shell (through the
+// start-up's hooks, registered from above) and hands the engine's per-frame tick, the escape key, pause
+// and quit notices and a routine host to the rest of it.
 #pragma once
 #include <functional>
 #include <memory>

@@ -75,15 +75,19 @@ private:
     struct RunningRoutine {
         std::uint64_t id;
         Behaviour* owner;
-        Routine::Handle handle;
+        Routine::Handle handle; // empty once stopped and destroyed
+        bool running = false;   // inside its resume
+        bool stopped = false;   // leaves the list at the next pass
     };
     enum class Phase { Frame, EndOfFrame };
 
     void Frame(double unscaledSeconds);
     void ResumeRoutines(Phase phase);
     bool Ready(Routine::Handle innermost, Phase phase) const;
-    void Advance(RunningRoutine& routine); // false when finished
-    void DestroyRoutine(RunningRoutine& routine);
+    void Advance(std::size_t index); // resumes routines_[index] up to its next wait or its end
+    void Finish(RunningRoutine& routine);
+    void Stop(RunningRoutine& routine);
+    static void DestroyChain(Routine::Handle root);
     void Register(Behaviour* behaviour);
     void Unregister(Behaviour* behaviour);
     void AddRoot(std::shared_ptr<SceneObject> object);
@@ -102,7 +106,6 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<RunningRoutine> routines_;
     std::uint64_t nextRoutineId_ = 1;
-    std::vector<std::uint64_t> resumeIds_;
     std::vector<std::weak_ptr<SceneObject>> pendingDestroy_;
     bool tearingDown_ = false;
 };

@@ -13,6 +13,7 @@
 #include "main/FakeHostFile.h"
 #include "main/ShellBoot.h"
 #include "main/ShellServices.h"
+#include "script/LuaApiFile.h"
 #include "script/ScriptRunner.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> scriptArgs;
     cli.add_option("--run-script", runScript, "run a Lua FILE with the shell's bindings instead of the game");
     cli.add_option("args", scriptArgs, "arguments for the --run-script file (after --)");
+    std::string luaApi;
+    cli.add_option("--lua-api", luaApi, "write the scripts' API as Lua annotations to FILE and exit");
     std::string fakeHost;
     cli.add_option("--fake-host", fakeHost, "a simulated Android host read from a TOML FILE (with --platform android)");
     CLI11_PARSE(cli, argc, argv);
@@ -51,6 +54,7 @@ int main(int argc, char** argv) {
     if (!platform.empty()) settings.platform = platform;
     // Both modes see the whole shell, AppMgr included, and boot the same way.
     halvor::RegisterShellServices();
+    if (!luaApi.empty()) return halvor::WriteLuaApiFile(luaApi) ? 0 : 1;
     const bool runMode = !runScript.empty();
     using Mode = halvor::AppBehaviour::Mode;
     auto boot = halvor::ShellBoot::Start(runMode ? Mode::ScriptRun : Mode::Shell);
