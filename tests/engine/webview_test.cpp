@@ -40,7 +40,7 @@ TEST(WebView, APageCallsBackEvaluatesAndIsCaptured) {
     view.RegisterFunction("Ready", [&](const std::string& json) { ready = json; });
     ASSERT_TRUE(StepUntil(player, [&] { return !ready.empty(); }));
     EXPECT_EQ(ready, R"({"score":3,"name":"小明"})");
-    EXPECT_TRUE(view.Loaded());
+    EXPECT_TRUE(StepUntil(player, [&] { return view.Loaded(); })); // the load event follows the page's call
 
     std::string value, error = "?";
     view.Evaluate("({ sum: 1 + 2, title: document.body.style.background })", [&](const std::string& v, const std::string& e) {
