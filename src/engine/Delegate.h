@@ -39,11 +39,15 @@ public:
               class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
                                        std::is_invocable_r_v<R, F&, A...>>>
     Delegate(F&& callable) { // NOLINT: implicit on purpose, so lambdas pass where a delegate is wanted
-        auto owned = std::make_shared<std::function<R(A...)>>(std::forward<F>(callable));
+        // The callable itself is shared (no std::function inside), so a call is one indirect jump.
+        using Callable = std::decay_t<F>;
+        auto owned = std::make_shared<Callable>(std::forward<F>(callable));
         target_ = owned.get();
         method_ = &OwnedTag::id;
         owned_ = std::move(owned);
-        thunk_ = &CallOwned;
+        thunk_ = [](const Delegate& self, A... args) -> R {
+            return (*static_cast<Callable*>(self.target_))(std::forward<A>(args)...);
+        };
     }
 
     // A callable whose identity the caller chooses (a script function: its object and its state).
