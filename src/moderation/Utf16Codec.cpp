@@ -47,7 +47,14 @@ char32_t DecodeOne(std::string_view s, std::size_t& i)
     return cp;
 }
 
-void AppendCodePoint(char32_t cp, std::string& out)
+} // namespace
+
+char32_t Utf16Codec::DecodeCodePoint(std::string_view utf8, std::size_t& i)
+{
+    return DecodeOne(utf8, i);
+}
+
+void Utf16Codec::AppendCodePoint(char32_t cp, std::string& out)
 {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -65,8 +72,6 @@ void AppendCodePoint(char32_t cp, std::string& out)
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
-
-} // namespace
 
 char16_t Utf8Reader::NextSlow()
 {
