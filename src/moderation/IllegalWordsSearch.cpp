@@ -221,7 +221,7 @@ template <class Sink>
 bool IllegalWordsSearch::Evaluate(std::int32_t list, int end, bool gluedAfter, const std::uint8_t* marks,
                                   std::int32_t flag, Sink& sink) const
 {
-    for (std::int32_t word : _guides[list]) {
+    for (std::int32_t word : Guide(list)) {
         if (_useBlacklistFilter) {
             const std::int32_t categories = CategoriesOf(word);
             if ((categories | flag) != categories) continue;

@@ -60,6 +60,9 @@ public:
     // The code point at byte `i`, advancing `i` past it; an ill-formed sequence reads as U+FFFD and
     // consumes its maximal subpart, as Utf8Reader does.
     static char32_t DecodeCodePoint(std::string_view utf8, std::size_t& i);
+    // False when some sequence of `utf8` reads as U+FFFD (ill-formed, or that character itself);
+    // otherwise `units` is its length in UTF-16 code units.
+    static bool MeasureWellFormed(std::string_view utf8, std::size_t& units);
     // Appends the UTF-8 form of one code point.
     static void AppendCodePoint(char32_t cp, std::string& out);
 
