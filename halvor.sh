@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The one entry point of the project: setup, build, test, demo, bench, sanitize, fuzz, stress.
+# The one entry point of the project: setup, build, test, demo, bench, sanitize, tsan, fuzz, stress.
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -44,16 +44,22 @@ build() {
   cmake --build "$BUILD" -j "$JOBS"
 }
 
-# Runs the CTest suite in a build folder and ends with the line "N passed, N failed", counting the
-# test cases of every program (a program that died without its report counts as one failure).
+# The test programs that start threads of their own (workers, loopback servers, the HTTP and socket
+# threads): the ones ThreadSanitizer checks.
+THREADED_TESTS=(engine assets hotupdate framework script net sdk moderation app)
+
+# Runs the CTest suite in a build folder (further arguments go to ctest, e.g. -R to choose programs) and
+# ends with the line "N passed, N failed", counting the test cases of every program (a program that
+# died without its report counts as one failure).
 run_tests() {
   local dir=$1 log results
+  shift
   log=$(mktemp)
   results="$dir/test-results"
   rm -rf "$results"
   mkdir -p "$results"
   set +e
-  (cd "$dir" && GTEST_OUTPUT="xml:$results/" ctest --output-on-failure -j "$JOBS" --timeout 900) | tee "$log"
+  (cd "$dir" && GTEST_OUTPUT="xml:$results/" ctest --output-on-failure -j "$JOBS" --timeout 900 "$@") | tee "$log"
   local rc=${PIPESTATUS[0]}
   set -e
   local passed=0 failed=0 reports=0 f tests failures errors skipped
@@ -100,14 +106,41 @@ case "$cmd" in
     configure "$SAN" Debug -DHALVOR_SANITIZE=ON
     cmake --build "$SAN" -j "$JOBS"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 run_tests "$SAN" ;;
-  fuzz)
+  tsan) # [program...]: ThreadSanitizer build in build-tsan/ and its run of the threaded test programs
+    setup
+    TSAN="$ROOT/build-tsan"
+    configure "$TSAN" RelWithDebInfo -DHALVOR_TSAN=ON
+    programs=("$@")
+    [ ${#programs[@]} -eq 0 ] && programs=("${THREADED_TESTS[@]}")
+    cmake --build "$TSAN" -j "$JOBS" --target "${programs[@]/#/test_}"
+    regex="^($(IFS='|'; echo "${programs[*]}"))\$"
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" run_tests "$TSAN" -R "$regex" ;;
+  fuzz) # [target...]: each libFuzzer target (or the ones named) for FUZZ_SECONDS, from its seeds in
+        # fuzz/<target>/seeds and the corpus it grew in build-fuzz/corpus/<target>
     setup
     FUZ="$ROOT/build-fuzz"
     configure "$FUZ" RelWithDebInfo -DHALVOR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
     cmake --build "$FUZ" -j "$JOBS" --target fuzzers
-    for f in "$FUZ"/fuzz/fuzz_*; do [ -x "$f" ] && "$f" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048; done ;;
+    for f in "$FUZ"/fuzz/fuzz_*; do
+      [ -x "$f" ] || continue
+      name=${f##*/fuzz_}
+      if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
+      corpus="$FUZ/corpus/$name"
+      mkdir -p "$corpus"
+      seeds=()
+      [ -d "$ROOT/fuzz/$name/seeds" ] && seeds=("$ROOT/fuzz/$name/seeds")
+      log="$FUZ/fuzz-$name.log"
+      if ! "$f" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048 -print_final_stats=1 "$corpus" "${seeds[@]}" 2>"$log"; then
+        tail -60 "$log"
+        echo "fuzz_$name: FAILED (log: $log)"
+        exit 1
+      fi
+      runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+      cov=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1 || true)
+      echo "fuzz_$name: $runs executions, $cov"
+    done ;;
   stress) setup; build; for s in "$BUILD"/stress/stress_*; do [ -x "$s" ] && "$s" "$@"; done ;;
   *)
-    echo "usage: ./halvor.sh setup|build|test|demo|bench|sanitize|fuzz|stress"
+    echo "usage: ./halvor.sh setup|build|test|demo|bench|sanitize|tsan|fuzz|stress"
     [ "$cmd" = help ] ;;
 esac

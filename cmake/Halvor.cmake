@@ -1,16 +1,3 @@
-# halvor_subsystem(NAME [DEPS lib...]): static library halvor_NAME from every .cpp of src/NAME.
-function(halvor_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(NOT sources) # a subsystem still being started: an empty library, so the tree configures
-    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/empty_${name}.cpp "")
-    set(sources ${CMAKE_CURRENT_BINARY_DIR}/empty_${name}.cpp)
-  endif()
-  add_library(halvor_${name} STATIC ${sources})
-  target_include_directories(halvor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(halvor_${name} PUBLIC engine ${ARG_DEPS})
-endfunction()
-
 # halvor_test(NAME [DEPS lib...]): GoogleTest program test_NAME from every .cpp of tests/NAME.
 function(halvor_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -19,7 +6,7 @@ function(halvor_test name)
     return()
   endif()
   add_executable(test_${name} ${sources})
-  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE HALVOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                              HALVOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -38,8 +25,7 @@ function(halvor_bench name)
   list(APPEND sources ${PROJECT_SOURCE_DIR}/bench/common/AllocationCounter.cpp
        ${PROJECT_SOURCE_DIR}/bench/common/BenchTable.cpp)
   add_executable(bench_${name} ${sources})
-  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench
-                             ${PROJECT_SOURCE_DIR}/bench/common)
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench ${PROJECT_SOURCE_DIR}/bench/common)
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
@@ -48,7 +34,6 @@ endfunction()
 function(halvor_fuzz name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(fuzz_${name} ${ARG_SOURCES})
-  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
   target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address)

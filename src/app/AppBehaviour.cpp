@@ -1,15 +1,12 @@
 #include "app/AppBehaviour.h"
 
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
 #include "engine/Application.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
-#include "sdk/SDKWrapper.h"
-#include "sdk/SdkUtils.h"
 
 namespace halvor {
 
@@ -29,8 +26,7 @@ void AppBehaviour::OnCreate() {
     engine::Application::SetRunInBackground(true);
     _instance = this;
     engine::SceneObject::KeepAcrossSceneLoads(sceneObject());
-    SdkUtils::InitSdkSystem();
-    AppMgr::Start();
+    if (mode_ == Mode::Shell && startUp_.Start) startUp_.Start();
 }
 
 void AppBehaviour::OnFrame() {
@@ -44,7 +40,7 @@ void AppBehaviour::OnFrame() {
         } else {
             delaySave = 0;
             delaySaveArmed_ = false;
-            engine::Preferences::SetInt("APP_STEP", SDK::SDKWrapper::AppStep());
+            if (startUp_.AppStep) engine::Preferences::SetInt("APP_STEP", startUp_.AppStep());
         }
     }
 }
@@ -59,7 +55,7 @@ void AppBehaviour::OnQuit() {
     engine::Log::Info("AppQuit");
     _onAppQuit();
     _instance = nullptr;
-    AppMgr::Despose();
+    if (startUp_.Quit) startUp_.Quit();
 }
 
 void AppBehaviour::AppStepDelaySave() {
@@ -91,6 +87,8 @@ void AppBehaviour::BindUpdateAction(const Callback& cb) {
 void AppBehaviour::UnbindUpdateAction(const Callback& cb) {
     if (_instance && cb) _instance->_updateAction.Remove(cb);
 }
+
+std::size_t AppBehaviour::UpdateActionCount() { return _instance ? _instance->_updateAction.Count() : 0; }
 
 engine::RoutineHandle AppBehaviour::StartCorotuneGlobal(engine::Routine routine) {
     if (!_instance) return {};

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/AppMgr.h"
 #include "app/Settings.h"
 #include "engine/Application.h"
 #include "engine/HostBridge.h"
@@ -134,7 +133,7 @@ std::string AppConst::ComputeDataPath() {
     // Inside an editor (and in debug mode) the content is read in place from the project's own folder.
     if (ReadSwitch(_DebugModeKey) || Application::isEditor()) return Application::dataPath() + "/StreamingAssets/";
     if (Application::platform() == RuntimePlatform::WindowsPlayer)
-        return Application::persistentDataPath() + "/" + folder + "/" + AppMgr::GetChannelInfo() + "/";
+        return Application::persistentDataPath() + "/" + folder + "/" + (channelInfo_ ? channelInfo_() : std::string()) + "/";
     return Application::persistentDataPath() + "/" + folder + "/";
 }
 

@@ -1,6 +1,7 @@
 // The shell's fixed names, server addresses, folder and file paths, and the developer switches kept in
 // the preference store. Every other piece of the shell takes its file names and paths from here.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -129,6 +130,15 @@ public:
 
     static bool NoHotFix() { return false; }
 
+    // The content edition the paths follow: Morva (true) or Online. AppMgr.IsMorva is its script name.
+    static bool IsMorva() { return isMorva_; }
+    static void SetIsMorva(bool on) { isMorva_ = on; }
+
+    // The "<channel name>_<channel>" folder of the Windows player's data path comes from the SDK,
+    // which lives above this layer: the start-up registers where to ask. Empty until then.
+    using ChannelInfoSource = std::function<std::string()>;
+    static void SetChannelInfoSource(ChannelInfoSource source) { channelInfo_ = std::move(source); }
+
     // Tests only: forget the computed fields so the next touch computes them again (for another
     // platform, folder or setting).
     static void ResetForTests();
@@ -155,6 +165,9 @@ private:
     static RuntimeFields Compute();
     static std::string ComputeDataPath();
     static bool ReadSwitch(const std::string& key);
+
+    static inline bool isMorva_ = false;
+    static inline ChannelInfoSource channelInfo_;
 };
 
 // Script folders used by development builds; computed on first touch.

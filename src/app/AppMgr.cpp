@@ -19,14 +19,13 @@
 #include "hotupdate/ResourceFileMgr.h"
 #include "script/IScriptMgr.h"
 #include "sdk/SDKWrapper.h"
+#include "sdk/SdkUtils.h"
 
 namespace halvor {
 namespace {
 
 struct Services {
-    std::unique_ptr<IEventMgr> eventMgr;
     std::unique_ptr<IScriptMgr> scriptMgr;
-    std::unique_ptr<IResourceMgr> resourceMgr;
     AppMgr::ResourceMgrFactory resourceFactory;
     AppMgr::ScriptMgrFactory scriptFactory;
     AppMgr::UpdateDriver updateDriver;
@@ -45,9 +44,16 @@ void AppMgr::SetResourceMgrFactory(ResourceMgrFactory factory) { S().resourceFac
 void AppMgr::SetScriptMgrFactory(ScriptMgrFactory factory) { S().scriptFactory = std::move(factory); }
 void AppMgr::SetUpdateDriver(UpdateDriver driver) { S().updateDriver = std::move(driver); }
 
-void AppMgr::PumpEvents() {
-    if (S().eventMgr) S().eventMgr->Update(AppConst::EventMaxTime);
+void AppMgr::InstallStartUp() {
+    AppBehaviour::SetStartUp({[] {
+                                  SdkUtils::InitSdkSystem();
+                                  Start();
+                              },
+                              &AppMgr::Despose, &SDK::SDKWrapper::AppStep});
+    AppConst::SetChannelInfoSource(&AppMgr::GetChannelInfo);
 }
+
+void AppMgr::PumpEvents() { EventManager().Update(AppConst::EventMaxTime); }
 
 // One delegate for the per-frame pump, so binding and unbinding find the same registration.
 const engine::Delegate<void()>& AppMgr::EventUpdateAction() {
@@ -66,13 +72,13 @@ void AppMgr::Start() {
     engine::Application::SetRunInBackground(true);
     engine::Input::SetMultiTouchEnabled(false);
     engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
-    S().eventMgr = std::make_unique<halvor::EventManager>();
+    halvor::EventManager::ResetShared();
     engine::PackagedFiles::Initialize();
     AppBehaviour::BindUpdateAction(EventUpdateAction());
     EventManager().AddListener(Events::StartApp, StartAppHandler());
     ResourceFileMgr::Init();
     if (S().resourceFactory)
-        S().resourceMgr = S().resourceFactory();
+        IResourceMgr::SetCurrent(S().resourceFactory());
     else
         engine::Log::Warning("the asset bundle manager is not built yet; resources will not be initialised");
     SDK::SDKWrapper::Instance().SaveAppStep("2");
@@ -93,9 +99,9 @@ void AppMgr::OnStartApp(EventArg) {
 
     engine::Application::lowMemory().Add(LowMemoryHandler());
     SDK::SDKWrapper::Instance().SaveAppStep("3");
-    if (S().resourceMgr) {
+    if (IResourceMgr* resources = ResourceMgr()) {
         // On failure the manager has raised the manifest error; start-up halts here.
-        if (!S().resourceMgr->Init()) return;
+        if (!resources->Init()) return;
     }
     SDK::SDKWrapper::Instance().SaveAppStep("4");
     EventManager().TriggerEvent(std::make_shared<SimpleEventData>(Events::ResourceMgrInited, 0));
@@ -125,22 +131,20 @@ void AppMgr::OnGameInited() {
 }
 
 void AppMgr::Despose() {
-    if (S().eventMgr) S().eventMgr->TriggerEvent(std::make_shared<SimpleEventData>(Events::ApplicationQuit, 0));
+    EventManager().TriggerEvent(std::make_shared<SimpleEventData>(Events::ApplicationQuit, 0));
     if (S().scriptMgr) {
         S().scriptMgr->StopScriptEngine();
         S().scriptMgr->Destroy();
     }
-    if (S().resourceMgr) S().resourceMgr->Clear();
+    if (IResourceMgr* resources = ResourceMgr()) resources->Clear();
 }
 
-IEventMgr& AppMgr::EventManager() {
-    if (!S().eventMgr) S().eventMgr = std::make_unique<halvor::EventManager>();
-    return *S().eventMgr;
-}
-
+IEventMgr& AppMgr::EventManager() { return halvor::EventManager::Shared(); }
 IScriptMgr* AppMgr::ScriptManager() { return S().scriptMgr.get(); }
-IResourceMgr* AppMgr::ResourceMgr() { return S().resourceMgr.get(); }
-void AppMgr::SetResourceMgrForTests(std::unique_ptr<IResourceMgr> mgr) { S().resourceMgr = std::move(mgr); }
+IResourceMgr* AppMgr::ResourceMgr() { return IResourceMgr::Current(); }
+void AppMgr::SetResourceMgrForTests(std::unique_ptr<IResourceMgr> mgr) { IResourceMgr::SetCurrent(std::move(mgr)); }
+bool AppMgr::IsMorva() { return AppConst::IsMorva(); }
+void AppMgr::SetIsMorva(bool on) { AppConst::SetIsMorva(on); }
 
 std::int32_t AppMgr::GetResVersion() {
     std::int32_t result = 0;
@@ -180,7 +184,7 @@ std::string AppMgr::GetHotfixUrl() {
 void AppMgr::Quit() { engine::Application::Quit(); }
 
 void AppMgr::ChangeMorvaState(bool isMorva) {
-    isMorva_ = isMorva;
+    AppConst::SetIsMorva(isMorva);
     if (S().scriptMgr) S().scriptMgr->ChangeLuaSearchPath();
 }
 
@@ -212,7 +216,9 @@ void AppMgr::OnLowMemory() {
 
 void AppMgr::ResetForTests() {
     S() = Services{};
-    isMorva_ = false;
+    halvor::EventManager::ResetShared();
+    IResourceMgr::SetCurrent(nullptr);
+    AppConst::SetIsMorva(false);
     _resVer = 0;
     while (engine::Application::lowMemory().Remove(LowMemoryHandler())) {
     }

@@ -1,6 +1,7 @@
-// The application manager: owns the event manager, the resource manager and the script manager, runs
-// the start-up sequence, answers version questions, switches the content edition and tears the shell
-// down at quit. Static; main thread only.
+// The application manager: makes the resource manager and the script manager, runs the start-up
+// sequence, answers version questions, switches the content edition and tears the shell down at quit.
+// Static; main thread only. The layers below reach the shared pieces without it (EventManager::Shared,
+// IResourceMgr::Current, AppConst::IsMorva); its names here are the scripts' names for them.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,9 @@ public:
     static void SetResourceMgrFactory(ResourceMgrFactory factory);
     static void SetScriptMgrFactory(ScriptMgrFactory factory);
     static void SetUpdateDriver(UpdateDriver driver);
+    // Hands the root behaviour its start (the SDK, then Start), quit (Despose) and app step, and the
+    // paths their channel folder. Once at boot, before the first scene.
+    static void InstallStartUp();
 
     static void Start();
     static void OnStartApp(EventArg eventData);
@@ -39,6 +43,7 @@ public:
 
     // Created on first use if Start has not made one yet.
     static IEventMgr& EventManager();
+    // Nothing until Start made it (or a test set one).
     static IScriptMgr* ScriptManager();
     static IResourceMgr* ResourceMgr();
 
@@ -49,8 +54,8 @@ public:
     static std::string GetHotfixUrl();
     static void Quit();
 
-    static bool IsMorva() { return isMorva_; }
-    static void SetIsMorva(bool on) { isMorva_ = on; }
+    static bool IsMorva();
+    static void SetIsMorva(bool on);
     static void ChangeMorvaState(bool isMorva);
 
     static void GCTest();
@@ -70,7 +75,6 @@ private:
     static const engine::Delegate<void()>& EventUpdateAction();
     static const engine::Delegate<void()>& LowMemoryHandler();
 
-    static inline bool isMorva_ = false;
     static inline std::int32_t _resVer = 0;
 };
 

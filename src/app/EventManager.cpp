@@ -5,6 +5,22 @@
 #include "app/DateUtils.h"
 
 namespace halvor {
+namespace {
+
+std::unique_ptr<IEventMgr>& SharedSlot() {
+    static std::unique_ptr<IEventMgr> shared;
+    return shared;
+}
+
+} // namespace
+
+IEventMgr& EventManager::Shared() {
+    auto& slot = SharedSlot();
+    if (!slot) slot = std::make_unique<EventManager>();
+    return *slot;
+}
+
+void EventManager::ResetShared() { SharedSlot().reset(); }
 
 EventManager::ListenersPtr* EventManager::FindInMap(std::uint32_t eventType) {
     auto it = _listenerMap.find(eventType);

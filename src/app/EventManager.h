@@ -1,6 +1,7 @@
 // The shell's start-up publish-and-subscribe hub. Main thread only; no locks.
 #pragma once
 #include <array>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,11 @@ namespace halvor {
 class EventManager : public IEventMgr {
 public:
     static constexpr int MaxEventQueue = 2;
+
+    // The shell's one event manager, made on first use; AppMgr.EventManager is its script name.
+    static IEventMgr& Shared();
+    // Drops it: the next Shared() makes a fresh one (at start, and between tests).
+    static void ResetShared();
 
     bool AddListener(std::uint32_t eventType, const EventHandler& eventHandler) override;
     bool RemoveListener(std::uint32_t eventType, const EventHandler& eventHandler) override;

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "engine/PackagedFiles.h"
+
 namespace halvor {
 
 Settings& Settings::Current() {
@@ -18,11 +20,17 @@ template <class T> void Take(const toml::table& table, const char* section, cons
 } // namespace
 
 void Settings::LoadFile(const std::string& path) {
+    const auto text = engine::ReadFileText(path);
+    if (!text) throw std::runtime_error("settings file " + path + ": cannot be read");
+    Load(*text, path);
+}
+
+void Settings::Load(std::string_view text, const std::string& source) {
     toml::table table;
     try {
-        table = toml::parse_file(path);
+        table = toml::parse(text, source);
     } catch (const toml::parse_error& e) {
-        throw std::runtime_error("settings file " + path + ": " + std::string(e.description()));
+        throw std::runtime_error("settings file " + source + ": " + std::string(e.description()));
     }
     Settings& s = Current();
     Take(table, "server", "game_server_url", s.gameServerUrl);

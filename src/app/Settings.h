@@ -2,6 +2,7 @@
 // implementation and the simulated platform. Command-line flags override what the file says.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace halvor {
 
@@ -37,6 +38,8 @@ struct Settings {
     static Settings& Current();
     // Reads a settings file over the current values; throws with the parser's message on a bad file.
     static void LoadFile(const std::string& path);
+    // The same for the file's text; source names it in the messages.
+    static void Load(std::string_view text, const std::string& source);
 };
 
 } // namespace halvor

@@ -2,7 +2,6 @@
 
 #include "app/AppBehaviour.h"
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
 #include "app/EventData.h"
 #include "app/EventManager.h"
 #include "app/Events.h"
@@ -17,7 +16,7 @@ namespace halvor {
 namespace {
 
 const AssetBundleMgr::BundleAction& DoNothing() {
-    static const AssetBundleMgr::BundleAction action = [](std::shared_ptr<engine::AssetBundle>) {};
+    static const AssetBundleMgr::BundleAction action([](std::shared_ptr<engine::AssetBundle>) {});
     return action;
 }
 
@@ -35,7 +34,7 @@ bool AssetBundleMgr::Init() {
         // A manifest bundle without its manifest is as good as none; close it so a retry can open it.
         if (_manifestBundle) _manifestBundle->Unload(true);
         _manifestBundle.reset();
-        AppMgr::EventManager().TriggerEvent(std::make_shared<SimpleEventData>(Events::AssetManifestError, 0));
+        EventManager::Shared().TriggerEvent(std::make_shared<SimpleEventData>(Events::AssetManifestError, 0));
         return false;
     }
     _bundleManifest = std::move(manifest);
@@ -107,9 +106,9 @@ bool AssetBundleMgr::GetAssetBundleAsync(const std::string& bundleName, const Bu
         if (AssetBundleCache::IsInCache(dep)) {
             --loader->LoadDependAssetBundleCnt;
         } else {
-            GetAssetBundleAsync(dep, [weak](std::shared_ptr<engine::AssetBundle>) {
+            GetAssetBundleAsync(dep, BundleAction([weak](std::shared_ptr<engine::AssetBundle>) {
                 if (auto l = weak.lock()) l->OnDependLoaded();
-            });
+            }));
         }
     }
     _assetbundleloadingMap[bundleName] = loader;
@@ -184,7 +183,7 @@ void AssetBundleMgr::UnloadAssetBundle(const std::string& bundleName, std::int32
     std::string name = bundleName.empty() ? bundleName : GetBundleFileName(bundleName);
     if (!name.empty()) {
         if (auto it = _assetbundleloadingMap.find(name); it != _assetbundleloadingMap.end()) {
-            it->second->AddLoadEndToRemoveRefAction([refCnt](const std::string& loaded) { AssetBundleCache::MinusBundleRefCnt(loaded, refCnt); });
+            it->second->AddLoadEndToRemoveRefAction(AssetBundleLoader::RemoveRefAction([refCnt](const std::string& loaded) { AssetBundleCache::MinusBundleRefCnt(loaded, refCnt); }));
             return;
         }
     }

@@ -15,7 +15,7 @@
 #include "engine/Delegate.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
-#include "framework/ObjectPool.h"
+#include "assets/ObjectPool.h"
 
 namespace halvor {
 

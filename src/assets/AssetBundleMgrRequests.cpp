@@ -1,8 +1,9 @@
 // The asset-level requests of the asset bundle manager: loads over several frames through the
-// resource load component, loads at once through the at-once bundle open, the sprite cache, text
-// assets and scene bundles.
+// registered asset loader (the framework's resource load component), loads at once through the at-once
+// bundle open, the sprite cache, text assets and scene bundles.
 #include "app/AppConst.h"
 #include "assets/AltasUtils.h"
+#include "assets/AssetLoader.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleMgr.h"
 #include "assets/PathUtils.h"
@@ -10,13 +11,9 @@
 #include "engine/Log.h"
 #include "engine/TextAsset.h"
 #include "engine/Texture.h"
-#include "framework/GameEntry.h"
-#include "framework/ResourceLoadComponent.h"
 
 namespace halvor {
 namespace {
-
-using OrinFramework::GameEntry;
 
 std::shared_ptr<engine::Texture> ExactTexture(const engine::AssetPtr& asset) {
     return asset && asset->type() == engine::AssetType::Texture ? engine::AssetCast<engine::Texture>(asset) : nullptr;
@@ -28,7 +25,7 @@ std::shared_ptr<engine::Texture> ExactTexture(const engine::AssetPtr& asset) {
 
 bool AssetBundleMgr::RequestAsset(const std::string& assetName, const std::string& bundleName, const ObjectCallback& onLoadEnd) {
     if (!HaveBundle(bundleName)) return false;
-    auto* loader = GameEntry::ResourceLoad();
+    AssetLoader* loader = AssetLoader::Current();
     if (!loader) {
         engine::Log::Error("AssetBundleMgr: no resource load component; cannot load " + assetName + " from " + bundleName);
         return false;
@@ -51,16 +48,16 @@ bool AssetBundleMgr::LoadSpriteInAtlas(const std::string& assetName, const std::
     if (assetName.empty() || bundleName.empty()) return false;
     const std::string bundle = GetBundleFileName(PathUtils::ToChannelBundleName(bundleName));
     if (!HaveBundle(bundle)) return false;
-    auto* loader = GameEntry::ResourceLoad();
+    AssetLoader* loader = AssetLoader::Current();
     if (!loader) return false;
     loader->LoadSprite(assetName, bundle, onLoadEnd);
     return true;
 }
 
 bool AssetBundleMgr::LoadTextAsset(const std::string& filePath, const TextCallback& onLoadEnd) {
-    return LoadAsset(filePath, [onLoadEnd](engine::AssetPtr asset) {
+    return LoadAsset(filePath, IResourceMgr::ObjectCallback([onLoadEnd](engine::AssetPtr asset) {
         if (onLoadEnd) onLoadEnd(engine::AssetCast<engine::TextAsset>(asset));
-    });
+    }));
 }
 
 bool AssetBundleMgr::LoadSpriteAsset(const std::string& filePath, const SpriteCallback& onLoadEnd) {
@@ -75,12 +72,12 @@ bool AssetBundleMgr::LoadSpriteAsset(const std::string& filePath, const SpriteCa
         }
     }
     std::weak_ptr<bool> alive = _alive;
-    return LoadAsset(filePath, [this, alive, bundleName, onLoadEnd](engine::AssetPtr asset) {
+    return LoadAsset(filePath, IResourceMgr::ObjectCallback([this, alive, bundleName, onLoadEnd](engine::AssetPtr asset) {
         auto texture = ExactTexture(asset);
         auto sprite = AltasUtils::CreateSpriteFromTexture(texture);
         if (onLoadEnd) onLoadEnd(sprite);
         if (auto live = alive.lock(); live && *live) AddToSpriteCache(bundleName, std::move(texture), std::move(sprite));
-    });
+    }));
 }
 
 // Two loads of one sprite in flight: the first fills the record, the second only counts.
@@ -118,10 +115,10 @@ void AssetBundleMgr::UnloadSpriteAsset(const std::string& filePath, std::int32_t
 
 bool AssetBundleMgr::LoadAssetBundle(const std::string& bundleName, const DoneCallback& onLoadEnd) {
     const std::string name = GetBundleFileName(bundleName);
-    GetAssetBundleAsync(name, [name, onLoadEnd](std::shared_ptr<engine::AssetBundle>) {
+    GetAssetBundleAsync(name, AssetBundleMgr::BundleAction([name, onLoadEnd](std::shared_ptr<engine::AssetBundle>) {
         AssetBundleCache::AddBundleRefCnt(name, 1);
         if (onLoadEnd) onLoadEnd();
-    });
+    }));
     return true;
 }
 
@@ -129,9 +126,9 @@ bool AssetBundleMgr::LoadSceneBundle(const std::string& filePath, const DoneCall
     if (filePath.empty()) return false;
     const std::string bundleName = PathUtils::PathToBundleName(filePath);
     if (!_sceneLoadingMap) _sceneLoadingMap = std::make_unique<std::unordered_map<std::string, std::shared_ptr<LoadRequest>>>();
-    auto chained = [onLoadEnd](engine::AssetPtr) {
+    const ObjectCallback chained([onLoadEnd](engine::AssetPtr) {
         if (onLoadEnd) onLoadEnd();
-    };
+    });
     auto it = _sceneLoadingMap->find(bundleName);
     if (it != _sceneLoadingMap->end() && !it->second->_bundleLoaded && !IsLoading(bundleName) && !AssetBundleCache::IsInCache(bundleName)) {
         // Its bundle could not be opened and nobody is opening it now: start afresh.
@@ -154,7 +151,7 @@ bool AssetBundleMgr::LoadSceneBundle(const std::string& filePath, const DoneCall
     request->AssetName = PathUtils::GetAssetName(filePath);
     _sceneLoadingMap->emplace(bundleName, request);
     std::weak_ptr<bool> alive = _alive;
-    GetAssetBundleAsync(bundleName, [this, alive, request, filePath](std::shared_ptr<engine::AssetBundle> bundle) {
+    GetAssetBundleAsync(bundleName, AssetBundleMgr::BundleAction([this, alive, request, filePath](std::shared_ptr<engine::AssetBundle> bundle) {
         auto live = alive.lock();
         if (!live || !*live) return;
         request->_bundleLoaded = true;
@@ -170,7 +167,7 @@ bool AssetBundleMgr::LoadSceneBundle(const std::string& filePath, const DoneCall
             return;
         }
         request->_onLoadEnd(nullptr);
-    });
+    }));
     return true;
 }
 

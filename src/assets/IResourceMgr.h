@@ -21,6 +21,11 @@ namespace halvor {
 class IResourceMgr {
 public:
     virtual ~IResourceMgr() = default;
+
+    // The shell's resource manager: the one AppMgr made at start (or a test's), or nothing.
+    static IResourceMgr* Current() { return Slot().get(); }
+    static void SetCurrent(std::unique_ptr<IResourceMgr> mgr) { Slot() = std::move(mgr); }
+
     // False when the content manifest cannot be opened.
     virtual bool Init() = 0;
     // Opens a bundle listed in the manifest, and its dependencies, at once; takes no reference.
@@ -61,6 +66,12 @@ public:
     virtual void UnloadSpriteAsset(const std::string& /*filePath*/, std::int32_t /*refCnt*/) {}
     virtual bool LoadAssetBundle(const std::string& /*bundleName*/, const DoneCallback& /*onLoadEnd*/) { return false; }
     virtual bool LoadSceneBundle(const std::string& /*filePath*/, const DoneCallback& /*onLoadEnd*/) { return false; }
+
+private:
+    static std::unique_ptr<IResourceMgr>& Slot() {
+        static std::unique_ptr<IResourceMgr> slot;
+        return slot;
+    }
 };
 
 } // namespace halvor

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
 
 namespace halvor {
 namespace {
@@ -17,7 +16,7 @@ bool Common(const std::string& lower) { return lower.starts_with("base") || lowe
 
 } // namespace
 
-const std::string& PathUtils::EditionPrefix() { return AppMgr::IsMorva() ? MorvaPrefix : OnlinePrefix; }
+const std::string& PathUtils::EditionPrefix() { return AppConst::IsMorva() ? MorvaPrefix : OnlinePrefix; }
 
 std::string PathUtils::PathToBundleName(const std::string& filePath) { return PathToBundleName(filePath, EditionPrefix()); }
 

@@ -19,7 +19,7 @@ public:
     static std::string ToChannelBundleName(const std::string& bundleName);
     // The file name of the path without its extension: "Materials/Rock01.mat" -> "Rock01".
     static std::string GetAssetName(const std::string& filePath);
-    // "online_" or "morva_", following AppMgr::IsMorva() at the moment of the call.
+    // "online_" or "morva_", following AppConst::IsMorva() at the moment of the call.
     static const std::string& EditionPrefix();
 };
 

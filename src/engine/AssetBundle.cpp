@@ -4,15 +4,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <span>
 #include <unordered_map>
 
 #include "engine/AssetBundleManifest.h"
+#include "engine/Inflate.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/Material.h"
 #include "engine/Player.h"
 #include "engine/Prefab.h"
@@ -160,10 +162,11 @@ std::shared_ptr<const BundleData> Parse(std::vector<std::uint8_t> bytes, std::ui
 std::optional<std::vector<std::uint8_t>> Unpack(const BundleData& data, const BundleData::Entry& e) {
     const std::uint8_t* src = data.bytes.data() + data.payloadStart + e.offset;
     if (e.storage == 0) return std::vector<std::uint8_t>(src, src + e.stored);
-    std::vector<std::uint8_t> out(e.size);
-    uLongf outSize = e.size;
-    // The output buffer has exactly the declared size, so a stream that unpacks to more fails here.
-    if (uncompress(out.data(), &outSize, src, e.stored) != Z_OK || outSize != e.size) return std::nullopt;
+    // The declared size is the ceiling while inflating, so a stream that unpacks to more fails as it
+    // gets there; the output grows with what really unpacks, not with what the table claims.
+    std::string error;
+    auto out = Inflate({src, e.stored}, InflateFormat::Zlib, e.size, error, e.size);
+    if (!out || out->size() != e.size) return std::nullopt;
     return out;
 }
 
@@ -276,8 +279,10 @@ std::unordered_map<std::string, AssetBundle*>& OpenBundlesByName() {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadBundleFile(const std::string& path, std::uint64_t offset, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    std::error_code notFile;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, notFile)) in.open(path, std::ios::binary | std::ios::ate);
+    if (!in.is_open() || !in) {
         error = "cannot open " + path;
         return std::nullopt;
     }
@@ -301,51 +306,10 @@ std::optional<std::vector<std::uint8_t>> ReadBundleFile(const std::string& path,
 
 // ---- hand-over of background work to the main thread ----
 
-// Finished background work waits here until the per-frame step of the running player picks it up.
-// Work started under an earlier player (a test that ended) is told so instead of touching this one.
-struct HandOver {
-    std::mutex mutex;
-    std::vector<std::pair<std::uint64_t, std::function<void(bool live)>>> done;
-    std::uint64_t generation = 0;
-    std::weak_ptr<SceneObject> pump;
-};
-
-HandOver& Queue() {
-    static HandOver q;
-    return q;
-}
-
-class AssetOperationPump : public Behaviour {
-protected:
-    void OnFrame() override {
-        auto& q = Queue();
-        std::vector<std::pair<std::uint64_t, std::function<void(bool)>>> ready;
-        {
-            std::lock_guard lock(q.mutex);
-            ready.swap(q.done);
-        }
-        for (auto& [generation, finish] : ready) finish(generation == q.generation);
-    }
-};
-
-// The generation that work started now belongs to; creates the pump for this player if needed.
-std::uint64_t EnsurePump() {
-    auto& q = Queue();
-    if (q.pump.expired()) {
-        SceneObject* object = SceneObject::Create("AssetOperations");
-        SceneObject::KeepAcrossSceneLoads(object);
-        object->AddComponent<AssetOperationPump>();
-        q.pump = object->Weak();
-        std::lock_guard lock(q.mutex);
-        ++q.generation;
-    }
-    return q.generation;
-}
-
-void Deliver(std::uint64_t generation, std::function<void(bool live)> finish) {
-    auto& q = Queue();
-    std::lock_guard lock(q.mutex);
-    q.done.emplace_back(generation, std::move(finish));
+// Runs `finish` on the main thread during a later frame. `live` is false when the player that started
+// the work has stopped meanwhile (a test that ended), so the work touches nothing of the next one.
+void Deliver(std::uint64_t session, std::function<void(bool live)> finish) {
+    MainThread::Post([session, finish = std::move(finish)] { finish(session == MainThread::Session()); });
 }
 
 } // namespace
@@ -402,12 +366,12 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
         request->error_ = "no running player";
         return request;
     }
-    std::uint64_t generation = EnsurePump();
-    ThreadPool::Post([request, path, crc, offset, generation] {
+    std::uint64_t session = MainThread::Session();
+    ThreadPool::Post([request, path, crc, offset, session] {
         std::string why;
         auto bytes = ReadBundleFile(path, offset, why);
         std::shared_ptr<const BundleData> data = bytes ? Parse(std::move(*bytes), crc, why) : nullptr;
-        Deliver(generation, [request, data, why, path](bool live) {
+        Deliver(session, [request, data, why, path](bool live) {
             request->done_ = true;
             if (!live) {
                 request->error_ = "the player that started the open has stopped";
@@ -537,7 +501,7 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAsync(const std::string& as
         request->done_ = true;
         return request;
     }
-    std::uint64_t generation = EnsurePump();
+    std::uint64_t session = MainThread::Session();
     auto self = shared_from_this();
     auto match = loaded_ ? Find(assetName, type) : std::nullopt;
     auto finish = [request, self, match, assetName](AssetPtr decoded, std::string why, bool live) {
@@ -552,13 +516,13 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAsync(const std::string& as
     if (!match || Cached(*match) || (match->spriteOfTexture && objects_.count(match->index))) {
         // Nothing to decode: still completes on a later frame, like every load over frames.
         AssetPtr ready = match && match->spriteOfTexture && objects_.count(match->index) ? objects_[match->index] : nullptr;
-        Deliver(generation, [finish, ready](bool live) { finish(ready, "", live); });
+        Deliver(session, [finish, ready](bool live) { finish(ready, "", live); });
         return request;
     }
-    ThreadPool::Post([data = data_, index = match->index, generation, finish] {
+    ThreadPool::Post([data = data_, index = match->index, session, finish] {
         std::string why;
         AssetPtr decoded = Decode(*data, index, why);
-        Deliver(generation, [finish, decoded, why](bool live) { finish(decoded, why, live); });
+        Deliver(session, [finish, decoded, why](bool live) { finish(decoded, why, live); });
     });
     return request;
 }

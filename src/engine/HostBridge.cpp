@@ -1,9 +1,9 @@
 #include "engine/HostBridge.h"
 
 #include <atomic>
-#include <deque>
-#include <tuple>
+#include <mutex>
 
+#include "engine/MainThread.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
@@ -12,7 +12,6 @@ namespace {
 struct BridgeState {
     std::mutex mutex;
     std::shared_ptr<IHost> host;
-    std::deque<std::tuple<std::string, std::string, std::string>> messages;
 };
 
 BridgeState& State() {
@@ -47,23 +46,17 @@ std::shared_ptr<IHost> HostBridge::Host() {
 }
 
 void HostBridge::PostMessage(std::string objectName, std::string method, std::string message) {
-    std::lock_guard lock(State().mutex);
-    State().messages.emplace_back(std::move(objectName), std::move(method), std::move(message));
+    MainThread::Post([objectName = std::move(objectName), method = std::move(method), message = std::move(message)] {
+        if (SceneObject* target = SceneObject::Find(objectName)) target->SendMessage(method, message);
+    });
 }
 
-void HostBridge::DeliverMessages() {
-    {
-        // Checked before the local queue exists: even an empty std::deque allocates.
-        std::lock_guard lock(State().mutex);
-        if (State().messages.empty()) return;
-    }
-    std::deque<std::tuple<std::string, std::string, std::string>> pending;
-    {
-        std::lock_guard lock(State().mutex);
-        pending.swap(State().messages);
-    }
-    for (auto& [objectName, method, message] : pending)
-        if (SceneObject* target = SceneObject::Find(objectName)) target->SendMessage(method, message);
+HostObjectRef IHost::NewObject(const std::string& className, const std::vector<HostValue>&) {
+    throw HostError("java.lang.InstantiationException: " + className);
+}
+
+void HostBridge::BeginFrame(std::int64_t frame) {
+    if (auto host = Host()) host->OnFrame(frame);
 }
 
 std::size_t HostBridge::ReleasedClassHandles() { return g_released; }

@@ -29,6 +29,10 @@ public:
     virtual HostValue CallStatic(const std::string& className, const std::string& method, const std::vector<HostValue>& args) = 0;
     virtual HostValue GetStatic(const std::string& className, const std::string& field) = 0;
     virtual HostValue Call(const HostObjectRef& object, const std::string& method, const std::vector<HostValue>& args) = 0;
+    // A new instance of a class (its constructor with these arguments).
+    virtual HostObjectRef NewObject(const std::string& className, const std::vector<HostValue>& args);
+    // Called on the main thread at the start of every frame (HostBridge::BeginFrame).
+    virtual void OnFrame(std::int64_t /*frame*/) {}
 };
 
 class HostError : public std::runtime_error {
@@ -65,6 +69,12 @@ public:
     const std::string& name() const { return name_; }
     template <class R = void, class... Args> R CallStatic(const std::string& method, Args&&... args) const;
     HostObject GetStaticObject(const std::string& field) const;
+    // A static field as the host answers it (nothing when it is null).
+    HostValue GetStatic(const std::string& field) const { return host_->GetStatic(name_, field); }
+    // A new instance of this class; failures throw HostError.
+    template <class... Args> HostObject New(Args&&... args) const {
+        return HostObject(host_->NewObject(name_, {HostValue(std::forward<Args>(args))...}));
+    }
 
 private:
     std::string name_;
@@ -73,14 +83,20 @@ private:
 
 class HostBridge {
 public:
+    // The host class of the engine's player; its static field "currentActivity" is the running activity.
+    static constexpr const char* PlayerClassName = "com.halvor.engine.HalvorPlayer";
+
     static void Install(std::shared_ptr<IHost> host);
     static void Uninstall();
     static std::shared_ptr<IHost> Host();
 
-    // Host -> shell: queued from any thread, delivered to the named scene object's behaviours
-    // (SceneObject::SendMessage) at the start of the next frame.
+    // Host -> shell: from any thread, delivered to the named scene object's behaviours
+    // (SceneObject::SendMessage) on the main thread at the start of the next frame (through
+    // MainThread; a message while no player runs is dropped).
     static void PostMessage(std::string objectName, std::string method, std::string message);
-    static void DeliverMessages();
+    // Main thread, at the start of a frame before the main-thread queue drains: a host that answers
+    // later (a simulated one) posts the messages due in this frame.
+    static void BeginFrame(std::int64_t frame);
     static std::size_t ReleasedClassHandles(); // count of released class handles, for tests
 };
 
@@ -91,6 +107,8 @@ template <class R> R Convert(const HostValue& value, const std::string& what) {
     if constexpr (std::is_void_v<R>) {
         (void)value;
         (void)what;
+    } else if constexpr (std::is_same_v<R, HostValue>) {
+        return value;
     } else {
         return HostValueAs<R>(value, what);
     }

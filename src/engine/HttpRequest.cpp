@@ -1,30 +1,19 @@
 #include "engine/HttpRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <thread>
+#include <cctype>
+#include <mutex>
 
 #include "engine/Application.h"
-#include "engine/Log.h"
 
 namespace engine {
 
-struct HttpRequest::Transfer {
-    // Set before the worker sees the transfer, then read only by it.
-    std::string url, method, body;
-    std::vector<std::pair<std::string, std::string>> headers;
-    int timeoutSeconds = 0;
-    CURL* easy = nullptr;
-    curl_slist* headerList = nullptr;
-    std::atomic<bool> abort{false};
-
-    // Shared between the worker and the main thread.
+// What the worker's hooks hand to the main thread.
+struct HttpRequest::Shared {
     std::mutex mutex;
     std::vector<std::uint8_t> pending;
-    std::map<std::string, std::string> responseHeaders;
+    std::map<std::string, std::string> headers;
+    bool headersChanged = false;
     std::uint64_t expected = 0;
     bool finished = false;
     std::string error;
@@ -56,184 +45,21 @@ const char* ReasonPhrase(long code) {
 }
 
 // The error texts scripts and the download logic compare against.
-std::string ErrorText(CURLcode code) {
-    switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST: return "Cannot resolve destination host";
-    case CURLE_COULDNT_CONNECT: return "Cannot connect to destination host";
-    case CURLE_OPERATION_TIMEDOUT: return "Request timeout";
-    case CURLE_ABORTED_BY_CALLBACK:
-    case CURLE_WRITE_ERROR: return "Request aborted";
-    default: return curl_easy_strerror(code);
+std::string ErrorText(const HttpOutcome& outcome) {
+    switch (outcome.failure) {
+    case HttpFailure::None:
+        return outcome.status >= 400 ? "HTTP/1.1 " + std::to_string(outcome.status) + " " + ReasonPhrase(outcome.status)
+                                     : std::string();
+    case HttpFailure::CannotResolve: return "Cannot resolve destination host";
+    case HttpFailure::CannotConnect: return "Cannot connect to destination host";
+    case HttpFailure::Timeout: return "Request timeout";
+    case HttpFailure::Aborted: return "Request aborted";
+    case HttpFailure::Other: break;
     }
+    return outcome.summary;
 }
 
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<HttpRequest::Transfer*>(user);
-    if (t->abort) return 0;
-    std::lock_guard lock(t->mutex);
-    t->pending.insert(t->pending.end(), data, data + size * count);
-    return size * count;
-}
-
-size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<HttpRequest::Transfer*>(user);
-    std::string line(data, size * count);
-    auto colon = line.find(':');
-    if (colon != std::string::npos) {
-        std::string name = line.substr(0, colon);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-        std::string value = line.substr(colon + 1);
-        value.erase(0, value.find_first_not_of(" \t"));
-        value.erase(value.find_last_not_of(" \t\r\n") + 1);
-        std::lock_guard lock(t->mutex);
-        if (name == "content-length") t->expected = std::strtoull(value.c_str(), nullptr, 10);
-        t->responseHeaders[name] = value;
-    } else if (line.rfind("HTTP/", 0) == 0) {
-        std::lock_guard lock(t->mutex); // a new response (after a redirect) starts clean
-        t->responseHeaders.clear();
-    }
-    return size * count;
-}
-
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<HttpRequest::Transfer*>(user)->abort ? 1 : 0;
-}
-
-// One thread drives every transfer through a curl multi handle.
-class Worker {
-public:
-    Worker() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-        thread_ = std::thread([this] { Loop(); });
-    }
-    ~Worker() {
-        stop_ = true;
-        curl_multi_wakeup(multi_);
-        thread_.join();
-        curl_multi_cleanup(multi_);
-    }
-
-    void Add(std::shared_ptr<HttpRequest::Transfer> t) {
-        {
-            std::lock_guard lock(mutex_);
-            incoming_.push_back(std::move(t));
-        }
-        curl_multi_wakeup(multi_);
-    }
-
-    void Wake() { curl_multi_wakeup(multi_); }
-
-private:
-    void Start(const std::shared_ptr<HttpRequest::Transfer>& t) {
-        CURL* e = curl_easy_init();
-        t->easy = e;
-        curl_easy_setopt(e, CURLOPT_URL, t->url.c_str());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, OnHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, OnProgress);
-        curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-        if (t->timeoutSeconds > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(t->timeoutSeconds));
-        if (t->method == "POST") {
-            curl_easy_setopt(e, CURLOPT_POST, 1L);
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->body.data());
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
-        }
-        t->headerList = curl_slist_append(t->headerList, "Expect:");
-        for (auto& [name, value] : t->headers)
-            t->headerList = curl_slist_append(t->headerList, (name + ": " + value).c_str());
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
-        active_.push_back(t);
-        curl_multi_add_handle(multi_, e);
-    }
-
-    void Finish(HttpRequest::Transfer* t, CURLcode result) {
-        long code = 0;
-        curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &code);
-        std::string error;
-        if (t->abort) error = "Request aborted";
-        else if (result != CURLE_OK) error = ErrorText(result);
-        else if (code >= 400) error = "HTTP/1.1 " + std::to_string(code) + " " + ReasonPhrase(code);
-        curl_multi_remove_handle(multi_, t->easy);
-        curl_easy_cleanup(t->easy);
-        curl_slist_free_all(t->headerList);
-        t->easy = nullptr;
-        t->headerList = nullptr;
-        {
-            std::lock_guard lock(t->mutex);
-            t->code = code;
-            t->error = std::move(error);
-            t->finished = true;
-        }
-        std::erase_if(active_, [t](auto& a) { return a.get() == t; });
-    }
-
-    void Loop() {
-        while (!stop_) {
-            std::vector<std::shared_ptr<HttpRequest::Transfer>> incoming;
-            {
-                std::lock_guard lock(mutex_);
-                incoming.swap(incoming_);
-            }
-            for (auto& t : incoming) Start(t);
-            int running = 0;
-            curl_multi_perform(multi_, &running);
-            int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
-                if (msg->msg != CURLMSG_DONE) continue;
-                HttpRequest::Transfer* t = nullptr;
-                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-                Finish(t, msg->data.result);
-            }
-            curl_multi_poll(multi_, nullptr, 0, 50, nullptr);
-        }
-        for (auto& t : std::vector(active_)) {
-            t->abort = true;
-            Finish(t.get(), CURLE_ABORTED_BY_CALLBACK);
-        }
-    }
-
-    CURLM* multi_ = nullptr;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<HttpRequest::Transfer>> incoming_;
-    std::vector<std::shared_ptr<HttpRequest::Transfer>> active_;
-};
-
-std::mutex g_workerMutex;
-std::unique_ptr<Worker> g_worker;
 std::vector<std::shared_ptr<HttpRequest>> g_live; // main thread only
-
-Worker& TheWorker() {
-    std::lock_guard lock(g_workerMutex);
-    if (!g_worker) g_worker = std::make_unique<Worker>();
-    return *g_worker;
-}
-
-std::string UrlEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 bool IsNetworkUrl(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
@@ -253,11 +79,11 @@ std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, std::string body
     return r;
 }
 
-std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url, const std::map<std::string, std::string>& fields) {
+std::shared_ptr<HttpRequest> HttpRequest::PostForm(std::string url, const WWWForm& form) {
     std::string body;
-    for (auto& [name, value] : fields) {
+    for (auto& [name, value] : form.fields()) {
         if (!body.empty()) body += '&';
-        body += UrlEncode(name) + "=" + UrlEncode(value);
+        body += HttpTransport::Escape(name) + "=" + HttpTransport::Escape(value);
     }
     return Post(std::move(url), std::move(body), "application/x-www-form-urlencoded");
 }
@@ -272,24 +98,52 @@ void HttpRequest::Send() {
     if (sent_) return;
     sent_ = true;
     g_live.push_back(shared_from_this());
-    transfer_ = std::make_shared<Transfer>();
+    shared_ = std::make_shared<Shared>();
     if (IsNetworkUrl(url_) && Application::internetReachability() == NetworkReachability::NotReachable) {
-        transfer_->finished = true;
-        transfer_->error = "No Internet Connection";
+        shared_->finished = true;
+        shared_->error = "No Internet Connection";
         return;
     }
-    transfer_->url = url_;
-    transfer_->method = method_;
-    transfer_->body = body_out_;
-    transfer_->headers = headers_;
-    transfer_->timeoutSeconds = timeoutSeconds_;
-    TheWorker().Add(transfer_);
+    HttpExchange exchange;
+    exchange.url = url_;
+    exchange.method = method_;
+    exchange.body = body_out_;
+    exchange.headers = headers_;
+    exchange.protocols = "http,https,file";
+    exchange.maxRedirects = 10;
+    exchange.timeoutMillis = timeoutSeconds_ > 0 ? timeoutSeconds_ * 1000L : 0;
+    HttpHooks hooks;
+    hooks.body = [shared = shared_](const char* data, std::size_t size) {
+        std::lock_guard lock(shared->mutex);
+        shared->pending.insert(shared->pending.end(), data, data + size);
+        return true;
+    };
+    hooks.header = [shared = shared_](const std::string& name, const std::string& value) {
+        std::lock_guard lock(shared->mutex);
+        shared->headersChanged = true;
+        if (name.empty()) { // a new response (after a redirect) starts clean
+            shared->headers.clear();
+            shared->expected = 0;
+            return;
+        }
+        if (name == "content-length") shared->expected = std::strtoull(value.c_str(), nullptr, 10);
+        shared->headers[name] = value;
+    };
+    hooks.done = [shared = shared_](HttpOutcome&& outcome) {
+        std::lock_guard lock(shared->mutex);
+        shared->code = outcome.status;
+        shared->error = ErrorText(outcome);
+        shared->finished = true;
+    };
+    transfer_ = HttpTransport::Start(std::move(exchange), std::move(hooks));
 }
 
 void HttpRequest::Abort() {
-    if (!transfer_ || done_) return;
-    transfer_->abort = true;
-    TheWorker().Wake();
+    if (!sent_ || done_) return;
+    if (transfer_) transfer_->Abort();
+    done_ = true;
+    error_ = "Request aborted";
+    completed_ = nullptr; // the receiver may be running this very call: it stays, unused from now on
 }
 
 float HttpRequest::Progress() const {
@@ -305,37 +159,37 @@ std::string HttpRequest::GetResponseHeader(const std::string& name) const {
 }
 
 void HttpRequest::Deliver() {
-    std::vector<std::uint8_t> chunk;
     bool finished;
     {
-        std::lock_guard lock(transfer_->mutex);
-        chunk.swap(transfer_->pending);
-        finished = transfer_->finished;
-        expected_ = transfer_->expected;
-        responseHeaders_ = transfer_->responseHeaders;
+        std::lock_guard lock(shared_->mutex);
+        arrived_.clear();
+        arrived_.swap(shared_->pending);
+        finished = shared_->finished;
+        expected_ = shared_->expected;
+        if (shared_->headersChanged) {
+            responseHeaders_ = shared_->headers;
+            shared_->headersChanged = false;
+        }
         if (finished) {
-            responseCode_ = transfer_->code;
-            error_ = transfer_->error;
+            responseCode_ = shared_->code;
+            error_ = shared_->error;
         }
     }
-    bool refused = false;
-    for (std::size_t at = 0; at < chunk.size() && !refused; at += MaxChunk) {
-        std::size_t n = std::min(MaxChunk, chunk.size() - at);
+    for (std::size_t at = 0; at < arrived_.size() && !done_; at += MaxChunk) {
+        const std::size_t n = std::min(MaxChunk, arrived_.size() - at);
         delivered_ += n;
         if (!receiver_) {
-            body_.insert(body_.end(), chunk.begin() + static_cast<std::ptrdiff_t>(at),
-                         chunk.begin() + static_cast<std::ptrdiff_t>(at + n));
-        } else if (!receiver_(chunk.data() + at, n)) {
-            refused = true;
+            body_.insert(body_.end(), arrived_.begin() + static_cast<std::ptrdiff_t>(at),
+                         arrived_.begin() + static_cast<std::ptrdiff_t>(at + n));
+        } else if (!receiver_(arrived_.data() + at, n)) {
+            // Refused on this side: whatever the worker still finishes is dropped.
+            transfer_->Abort();
+            finished = true;
+            error_ = "Request aborted";
+            break;
         }
     }
-    if (refused || transfer_->abort) {
-        // Ended on this side: whatever the worker still finishes is dropped.
-        Abort();
-        finished = true;
-        error_ = "Request aborted";
-    }
-    if (!finished) return;
+    if (done_ || !finished) return; // done_: aborted by the receiver itself
     done_ = true;
     if (completed_) {
         auto completed = std::move(completed_);
@@ -352,12 +206,7 @@ void HttpRequest::DeliverAll() {
 }
 
 void HttpRequest::Shutdown() {
-    std::unique_ptr<Worker> worker;
-    {
-        std::lock_guard lock(g_workerMutex);
-        worker = std::move(g_worker);
-    }
-    worker.reset();
+    HttpTransport::Shutdown();
     g_live.clear();
 }
 

@@ -1,16 +1,17 @@
 // Web requests of the main thread: GET and POST (raw body or form), request headers, a time-out, and a
 // streaming receiver that gets the body in chunks of at most 4096 bytes on the main thread. The
-// transfers run on one worker thread; each frame hands received bytes and completions over.
+// transfers run on the HTTP transport's worker; each frame hands received bytes and completions over.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "engine/HttpTransport.h"
 #include "engine/Routine.h"
+#include "engine/WWWForm.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ public:
 
     static std::shared_ptr<HttpRequest> Get(std::string url);
     static std::shared_ptr<HttpRequest> Post(std::string url, std::string body, std::string contentType);
-    static std::shared_ptr<HttpRequest> PostForm(std::string url, const std::map<std::string, std::string>& fields);
+    static std::shared_ptr<HttpRequest> PostForm(std::string url, const WWWForm& form);
 
     void SetRequestHeader(const std::string& name, const std::string& value);
     // Seconds for the whole transfer; 0 means none.
@@ -33,6 +34,8 @@ public:
 
     // Starts the transfer; the request keeps itself alive until it is done.
     void Send();
+    // Ends the request at once: no byte reaches the receiver after it and the completion is not called;
+    // error() reads "Request aborted".
     void Abort();
 
     bool IsDone() const override { return done_; }
@@ -54,10 +57,9 @@ public:
     // Aborts every transfer and stops the worker.
     static void Shutdown();
 
-    // Worker side; public only for the transfer engine.
-    struct Transfer;
-
 private:
+    struct Shared;
+
     HttpRequest() = default;
     void Deliver();
 
@@ -77,7 +79,9 @@ private:
     std::uint64_t delivered_ = 0;
     std::uint64_t expected_ = 0;
     std::map<std::string, std::string> responseHeaders_;
-    std::shared_ptr<Transfer> transfer_;
+    std::vector<std::uint8_t> arrived_; // the last frame's bytes; kept to reuse its capacity
+    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<HttpTransfer> transfer_;
 };
 
 } // namespace engine

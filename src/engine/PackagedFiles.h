@@ -26,7 +26,8 @@ public:
 
 // Splits text at CR, LF or CR LF; a final line break adds no empty line.
 std::vector<std::string> SplitLines(const std::string& text);
-// Whole-file reads of the local file system; nothing on any error.
+// Whole-file reads of the local file system; nothing on any error (missing, not a regular file,
+// unreadable), never a throw.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
 std::optional<std::string> ReadFileText(const std::string& path);
 // Replaces a local file whole: writes path + ".tmp", flushes, renames over path, creating the folder

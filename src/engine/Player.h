@@ -1,5 +1,18 @@
 // The frame loop: owns the scene objects, the time, the routines and the clock. The real clock sleeps
 // between frames to hold the target frame rate; the manual clock steps frames with chosen durations.
+//
+// One frame, in order:
+//   1. input of the frame (the escape key); a simulated host posts the messages due this frame;
+//   2. hand-overs: what other threads posted to MainThread runs, in posting order (finished bundle
+//      work, the host's messages, script callbacks called on other threads), then the web
+//      requests' received bytes and completions; so this frame's behaviours see every result that
+//      was ready when it began;
+//   3. the time advances (frame count, scaled and unscaled time);
+//   4. first run of behaviours enabled since the last frame, then every behaviour's per-frame call;
+//   5. routines waiting on a frame, time or condition resume;
+//   6. every behaviour's late per-frame call, then the GUI pass;
+//   7. routines waiting for the end of the frame resume;
+//   8. objects destroyed during the frame go.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -34,8 +47,9 @@ public:
     // Manual clock: one frame that lasted `seconds` of unscaled time.
     void Step(double seconds = 1.0 / 60.0);
     void StepFrames(int frames, double secondsEach = 1.0 / 60.0);
-    // Real clock: frames until a quit is requested or maxFrames (0: no limit) have run.
-    void Run(std::int64_t maxFrames = 0);
+    // Real clock: frames until a quit is requested, maxFrames (0: no limit) have run, or keepGoing
+    // (asked after each frame, when given) answers false.
+    void Run(std::int64_t maxFrames = 0, const std::function<bool()>& keepGoing = {});
 
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -61,15 +75,19 @@ private:
     struct RunningRoutine {
         std::uint64_t id;
         Behaviour* owner;
-        Routine::Handle handle;
+        Routine::Handle handle; // empty once stopped and destroyed
+        bool running = false;   // inside its resume
+        bool stopped = false;   // leaves the list at the next pass
     };
     enum class Phase { Frame, EndOfFrame };
 
     void Frame(double unscaledSeconds);
     void ResumeRoutines(Phase phase);
     bool Ready(Routine::Handle innermost, Phase phase) const;
-    void Advance(RunningRoutine& routine); // false when finished
-    void DestroyRoutine(RunningRoutine& routine);
+    void Advance(std::size_t index); // resumes routines_[index] up to its next wait or its end
+    void Finish(RunningRoutine& routine);
+    void Stop(RunningRoutine& routine);
+    static void DestroyChain(Routine::Handle root);
     void Register(Behaviour* behaviour);
     void Unregister(Behaviour* behaviour);
     void AddRoot(std::shared_ptr<SceneObject> object);
@@ -88,7 +106,6 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<RunningRoutine> routines_;
     std::uint64_t nextRoutineId_ = 1;
-    std::vector<std::uint64_t> resumeIds_;
     std::vector<std::weak_ptr<SceneObject>> pendingDestroy_;
     bool tearingDown_ = false;
 };

@@ -1,5 +1,5 @@
-// Background jobs on a shared pool of worker threads. Results go back to the main thread through the
-// locked queues of their owners.
+// Background jobs on a shared pool of worker threads. Results go back to the main thread through
+// MainThread::Post (or the locked queues their owners keep as their own data).
 #pragma once
 #include <functional>
 

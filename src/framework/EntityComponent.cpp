@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/IResourceMgr.h"
 #include "assets/PathUtils.h"
@@ -24,7 +23,7 @@ namespace {
 // The entity's file name: edition paths get the edition folder in front.
 std::string EditionPath(const std::string& fileName) {
     if (fileName.starts_with("Base")) return fileName;
-    return (AppMgr::IsMorva() ? "Morva/" : "Online/") + fileName;
+    return (AppConst::IsMorva() ? "Morva/" : "Online/") + fileName;
 }
 
 // The asset name of a file name; empty (after logging) when it cannot be computed.
@@ -130,7 +129,7 @@ EntityComponent::EntityGroup* EntityComponent::FindGroup(const std::string& name
 }
 
 const EntityComponent::EntityNames& EntityComponent::NamesOf(const std::string& fileName) {
-    auto& cache = m_NameCache[AppMgr::IsMorva() ? 1 : 0];
+    auto& cache = m_NameCache[AppConst::IsMorva() ? 1 : 0];
     if (auto it = cache.find(fileName); it != cache.end()) return it->second;
     EntityNames names;
     names.bundleName = PathUtils::PathToBundleName(fileName);
@@ -195,7 +194,8 @@ void EntityComponent::OnCreate() { OrinComponent::OnCreate(); }
 std::unique_ptr<LoadAssetBundleCallbacks> EntityComponent::MakeLoadCallbacks() {
     return std::make_unique<LoadAssetBundleCallbacks>(
         OrinFramework::LoadAssetBundleSuccessCallback::Bind<&EntityComponent::LoadEntitySuccessCallback>(this),
-        [](const std::string&, const std::string&, const std::any&) {}, [](const std::string&, float, const std::any&) {});
+        OrinFramework::LoadAssetBundleFailureCallback([](const std::string&, const std::string&, const std::any&) {}),
+        OrinFramework::LoadAssetBundleUpdateCallback([](const std::string&, float, const std::any&) {}));
 }
 
 void EntityComponent::OnFirstRun() {
@@ -272,7 +272,7 @@ int EntityComponent::ShowEntity(const std::string& fileName, const std::string& 
     const int serialId = ++m_SerialId;
     m_EntityLoading.emplace(entityId, LoadingEntityInfo::Create(entityId, serialId, entityGroupName));
     if (!AppConst::DebugMode()) {
-        auto* info = ReferencePool::Acquire<LoadEntityInfo>();
+        LoadEntityHandle info(ReferencePool::Acquire<LoadEntityInfo>(), [](LoadEntityInfo* record) { ReferencePool::Release(record); });
         info->m_SerialId = serialId;
         info->m_EntityId = entityId;
         info->m_AssetBundleName = bundleName;
@@ -283,28 +283,26 @@ int EntityComponent::ShowEntity(const std::string& fileName, const std::string& 
         info->m_FileName = entityFileName;
         info->m_AssetPath = fileName;
         if (auto* loader = GameEntry::ResourceLoad()) {
-            loader->LoadEntity(bundleName, assetName, *m_LoadAssetBundleCallbacks, info);
+            loader->LoadEntity(bundleName, assetName, *m_LoadAssetBundleCallbacks, std::move(info));
         } else {
             engine::Log::Error("no resource load component; entity " + entityFileName + " cannot load");
-            ReferencePool::Release(info);
         }
     }
     return entityId;
 }
 
 void EntityComponent::LoadEntitySuccessCallback(std::shared_ptr<engine::AssetBundle> assetBundle, float, const std::any& userData) {
-    auto* const* record = std::any_cast<LoadEntityInfo*>(&userData);
+    const auto* record = std::any_cast<LoadEntityHandle>(&userData);
     if (!record || !*record) return;
-    LoadEntityInfo* info = *record;
+    const LoadEntityHandle& info = *record;
     if (m_ToCloseLoadingEntity.erase(info->m_SerialId)) {
         engine::Log::Info("ToCloseLoadingEntity : " + info->m_PrefabName);
-        ReferencePool::Release(info);
         return;
     }
     StartRoutine(LoadTemplate(info, std::move(assetBundle)));
 }
 
-engine::Routine EntityComponent::LoadTemplate(LoadEntityInfo* info, std::shared_ptr<engine::AssetBundle> assetBundle) {
+engine::Routine EntityComponent::LoadTemplate(LoadEntityHandle info, std::shared_ptr<engine::AssetBundle> assetBundle) {
     std::shared_ptr<engine::AssetBundleRequest> request;
     if (assetBundle) {
         request = assetBundle->LoadAssetAsync(info->m_PrefabName, engine::AssetType::Prefab);
@@ -318,7 +316,6 @@ engine::Routine EntityComponent::LoadTemplate(LoadEntityInfo* info, std::shared_
     if (!prefab) {
         engine::Log::Error("assetRequest.asset == null, prefabName : " + info->m_PrefabName + " , assetbundle : " + info->m_AssetBundleName);
         m_ToCloseLoadingEntity.erase(info->m_SerialId);
-        ReferencePool::Release(info);
         co_return;
     }
     engine::SceneObject* instance = engine::Instantiate(prefab.get());
@@ -335,7 +332,6 @@ engine::Routine EntityComponent::LoadTemplate(LoadEntityInfo* info, std::shared_
         InternalShowEntity(info->m_EntityId, info->m_AssetBundleName, info->m_PrefabName, group, instance, true, info->m_Handler, info->m_UserData,
                            info->m_AssetPath);
     }
-    ReferencePool::Release(info);
 }
 
 EntityInstanceObject* EntityComponent::RegisterInstance(EntityGroup& group, const std::string& bundleName, const std::string& assetName,
@@ -400,7 +396,7 @@ engine::SceneObject* EntityComponent::ShowEntitySync(const std::string& fileName
         return pooled->Instance();
     }
     if (AppConst::DebugMode()) return nullptr;
-    auto* mgr = AppMgr::ResourceMgr();
+    auto* mgr = IResourceMgr::Current();
     auto bundle = mgr ? mgr->LoadAssetBundle(bundleName) : nullptr;
     if (!bundle) return nullptr;
     // Only a template that is there takes the bundle reference its instance will give back.

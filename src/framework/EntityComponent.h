@@ -66,7 +66,9 @@ public:
         int m_SerialId = 0;
         std::string m_EntityGroupName;
     };
-    // The user data of an entity load.
+    // The user data of an entity load. It travels as a LoadEntityHandle, which gives the record back to
+    // the reference pool when the last copy goes: a load that fails or is dropped anywhere on the way
+    // releases it as surely as one that finishes.
     class LoadEntityInfo : public IReference {
     public:
         void Clear() override;
@@ -137,7 +139,8 @@ private:
     std::unique_ptr<LoadAssetBundleCallbacks> MakeLoadCallbacks();
     bool CreateGroup(const std::string& name, int capacity, int priority, float expireTime, float autoReleaseInterval);
     void LoadEntitySuccessCallback(std::shared_ptr<engine::AssetBundle> assetBundle, float costTime, const std::any& userData);
-    engine::Routine LoadTemplate(LoadEntityInfo* info, std::shared_ptr<engine::AssetBundle> assetBundle);
+    using LoadEntityHandle = std::shared_ptr<LoadEntityInfo>;
+    engine::Routine LoadTemplate(LoadEntityHandle info, std::shared_ptr<engine::AssetBundle> assetBundle);
     // Wraps a new instance and registers it with the group's pool as spawned.
     EntityInstanceObject* RegisterInstance(EntityGroup& group, const std::string& bundleName, const std::string& assetName,
                                            engine::SceneObject* instance, std::shared_ptr<engine::AssetBundle> bundle);

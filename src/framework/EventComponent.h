@@ -15,6 +15,7 @@ public:
 
     void Subscribe(int id, const EventHandler& handler) { m_EventPool->Subscribe(id, handler); }
     void Unsubscribe(int id, const EventHandler& handler) { m_EventPool->Unsubscribe(id, handler); }
+    bool Check(int id, const EventHandler& handler) const { return m_EventPool->Check(id, handler); }
     // Queues e (any thread); e belongs to the pool from now on.
     void Fire(void* sender, GameEventArgs* e) { m_EventPool->Fire(sender, e); }
     void FireNow(void* sender, GameEventArgs* e) { m_EventPool->FireNow(sender, e); }

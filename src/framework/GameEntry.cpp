@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/DownloadComponent.h"
 #include "framework/EntityComponent.h"
 #include "framework/EventComponent.h"
 #include "framework/ObjectPoolComponent.h"
 #include "framework/OrinComponent.h"
 #include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
+#include "framework/WebRequestComponent.h"
+#include "framework/WebTextureComponent.h"
 
 namespace halvor::OrinFramework {
 namespace {
@@ -43,10 +46,14 @@ void GameEntry::InitComponents() {
     // In the fixed order resource load, entity, object pool, download, web request, timer, event, web
     // texture; the builders of the components not yet in this folder add their line in its place.
     s_ResourceLoad = GetComponent<ResourceLoadComponent>();
+    AssetLoader::SetCurrent(s_ResourceLoad); // the asset bundle manager's loads over frames
     s_Entity = GetComponent<EntityComponent>();
     s_ObjectPool = GetComponent<ObjectPoolComponent>();
+    s_Download = GetComponent<DownloadComponent>();
+    s_WebRequest = GetComponent<WebRequestComponent>();
     s_Timer = GetComponent<TimerComponent>();
     s_Event = GetComponent<EventComponent>();
+    s_WebTexture = GetComponent<WebTextureComponent>();
 }
 
 OrinComponent* GameEntry::GetComponent(const std::type_info& type) {

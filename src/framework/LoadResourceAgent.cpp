@@ -1,7 +1,6 @@
 #include "framework/LoadResourceAgent.h"
 
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/IResourceMgr.h"
 #include "hotupdate/ResourceFileMgr.h"
@@ -10,7 +9,7 @@ namespace halvor::OrinFramework {
 namespace {
 
 std::string BundleFileKey(const std::string& bundleName) {
-    if (auto* mgr = AppMgr::ResourceMgr()) return mgr->GetBundleFile(bundleName);
+    if (auto* mgr = IResourceMgr::Current()) return mgr->GetBundleFile(bundleName);
     return AppConst::AssetBundleFolderName + "/" + bundleName;
 }
 

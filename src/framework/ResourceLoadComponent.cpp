@@ -1,6 +1,5 @@
 #include "framework/ResourceLoadComponent.h"
 
-#include "app/AppMgr.h"
 #include "assets/IResourceMgr.h"
 #include "assets/PathUtils.h"
 #include "engine/AssetBundleManifest.h"
@@ -13,7 +12,7 @@ namespace halvor::OrinFramework {
 namespace {
 
 std::vector<std::string> AllDependencies(const std::string& bundleName) {
-    auto* mgr = AppMgr::ResourceMgr();
+    auto* mgr = IResourceMgr::Current();
     auto manifest = mgr ? mgr->AssetBundleManifest() : nullptr;
     return manifest ? manifest->GetAllDependencies(bundleName) : std::vector<std::string>{};
 }
@@ -139,12 +138,12 @@ void ResourceLoadComponent::LoadEntity(const std::string& bundleName, const std:
 
 std::shared_ptr<engine::AssetBundle> ResourceLoadComponent::LoadAssetBundleSync(const std::string& fileName) {
     if (PathUtils::GetAssetName(fileName).empty()) return nullptr;
-    auto* mgr = AppMgr::ResourceMgr();
+    auto* mgr = IResourceMgr::Current();
     return mgr ? mgr->LoadAssetBundle(PathUtils::PathToBundleName(fileName)) : nullptr;
 }
 
 std::shared_ptr<engine::AssetBundle> ResourceLoadComponent::LoadAssetBundleSync(const std::string& bundleName, const std::string&) {
-    auto* mgr = AppMgr::ResourceMgr();
+    auto* mgr = IResourceMgr::Current();
     return mgr ? mgr->LoadAssetBundle(bundleName) : nullptr;
 }
 

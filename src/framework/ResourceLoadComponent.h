@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "assets/AssetLoader.h"
 #include "engine/AssetBundle.h"
 #include "framework/LoadAssetBundleCallbacks.h"
 #include "framework/LoadAssetInBundleAgent.h"
@@ -23,7 +24,7 @@
 
 namespace halvor::OrinFramework {
 
-class ResourceLoadComponent : public OrinComponent {
+class ResourceLoadComponent : public OrinComponent, public AssetLoader {
 public:
     static constexpr int DefaultLoadResourceAgentCount = 20;
     static constexpr int DefaultLoadEventCount = 20;
@@ -37,9 +38,9 @@ public:
     int LoadEventCount() const { return m_LoadEventCount; }
 
     // The asset named by the file name (without extension) from the bundle; onLoadEnd gets the object.
-    void Load(const std::string& fileName, const std::string& bundleName, const LoadObjectCallback& onLoadEnd);
+    void Load(const std::string& fileName, const std::string& bundleName, const LoadObjectCallback& onLoadEnd) override;
     // A sprite of that name from the bundle, taken at once when the bundle is open.
-    void LoadSprite(const std::string& fileName, const std::string& bundleName, const LoadSpriteCallback& onLoadEnd);
+    void LoadSprite(const std::string& fileName, const std::string& bundleName, const LoadSpriteCallback& onLoadEnd) override;
     // Opens the bundle and its dependencies; onLoadEnd gets the bundle name.
     void PreloadAssetBundle(const std::string& bundleName, const LoadNameCallback& onLoadEnd);
     // Opens the bundle and loads the asset; onLoadEnd gets the loaded object's name.

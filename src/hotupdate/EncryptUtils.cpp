@@ -109,6 +109,8 @@ std::string EncryptUtils::DecodeBase64(std::string_view text) {
 
 std::string EncryptUtils::SDEn(std::string_view text) { return Shift(text, Settings::Current().scramblerShift); }
 
-std::string EncryptUtils::SDDe(std::string_view text) { return Shift(text, -Settings::Current().scramblerShift); }
+std::string EncryptUtils::SDDe(std::string_view text) { return SDDe(text, Settings::Current().scramblerShift); }
+
+std::string EncryptUtils::SDDe(std::string_view text, int shift) { return Shift(text, -shift); }
 
 } // namespace halvor

@@ -28,6 +28,8 @@ public:
     // bytes as UTF-8 again, replacing what no longer forms valid UTF-8.
     static std::string SDEn(std::string_view text);
     static std::string SDDe(std::string_view text);
+    // The same with a shift read beforehand, for threads other than the main one, which owns the settings.
+    static std::string SDDe(std::string_view text, int shift);
 };
 
 } // namespace halvor

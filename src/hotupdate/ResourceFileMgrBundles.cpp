@@ -1,6 +1,7 @@
-// The bundle openers of the resource file index.
+// The bundle openers of the resource file index. Every indexed bundle is encoded: the engine skips the
+// header of AppConst::Offset bytes.
 #include "app/AppConst.h"
-#include "assets/LoadResource.h"
+#include "engine/AssetBundle.h"
 #include "engine/HttpRequest.h"
 #include "engine/Log.h"
 #include "hotupdate/ResourceFileMgr.h"
@@ -10,14 +11,14 @@ namespace halvor {
 std::shared_ptr<engine::AssetBundle> ResourceFileMgr::LoadAssetBundle(const std::string& fileName) {
     auto info = GetFileInfo(fileName);
     if (!info) return nullptr;
-    return Utility::LoadResource::LoadAssetBundle(info->LoadPath, true, AppConst::Offset);
+    return engine::AssetBundle::LoadFromFile(info->LoadPath, 0, AppConst::Offset);
 }
 
 std::shared_ptr<engine::AssetBundleCreateRequest> ResourceFileMgr::LoadAssetBundleAsync(const std::string& fileName) {
     engine::Log::Info("LoadAssetBundleAsync : " + fileName);
     auto info = GetFileInfo(fileName);
     if (!info) return nullptr;
-    return Utility::LoadResource::LoadAssetBundleAsync(info->LoadPath, true, AppConst::Offset);
+    return engine::AssetBundle::LoadFromFileAsync(info->LoadPath, 0, AppConst::Offset);
 }
 
 std::shared_ptr<engine::HttpRequest> ResourceFileMgr::LoadAssetBundleWWW(const std::string& fileName) {

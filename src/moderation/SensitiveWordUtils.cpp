@@ -1,10 +1,10 @@
 #include "moderation/SensitiveWordUtils.h"
 
-#include <fstream>
 #include <stdexcept>
 
 #include "app/AppConst.h"
 #include "engine/Log.h"
+#include "engine/PackagedFiles.h"
 #include "hotupdate/ResourceFileMgr.h"
 #include "moderation/Utf16Codec.h"
 
@@ -33,12 +33,11 @@ bool HasChineseCharacter(std::u16string_view text)
     return false;
 }
 
-std::vector<std::string> ReadTrimmedLines(const std::string& path)
+} // namespace
+
+std::vector<std::string> SensitiveWordUtils::ParseWordList(std::string_view text)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read word list " + path);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string_view rest = all;
+    std::string_view rest = text;
     if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);
 
     std::vector<std::string> lines;
@@ -52,8 +51,6 @@ std::vector<std::string> ReadTrimmedLines(const std::string& path)
     }
     return lines;
 }
-
-} // namespace
 
 const IllegalWordsSearch& SensitiveWordUtils::Search()
 {
@@ -135,7 +132,9 @@ void SensitiveWordUtils::UpdateSensitveWordBitFile(const std::string& keyWordFil
                                                    const std::filesystem::path& wordBitFilePath)
 {
     engine::Log::Info("开始更新敏感词文件，耗时较长,请稍候:" + keyWordFilePath);
-    const std::vector<std::string> lines = ReadTrimmedLines(keyWordFilePath);
+    const auto text = engine::ReadFileText(keyWordFilePath);
+    if (!text) throw std::runtime_error("cannot read word list " + keyWordFilePath);
+    const std::vector<std::string> lines = ParseWordList(*text);
     IllegalWordsSearch search;
     search.SetKeywords(lines);
     search.Save(std::filesystem::absolute(wordBitFilePath));

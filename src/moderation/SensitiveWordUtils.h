@@ -39,6 +39,8 @@ public:
     static void UpdateSensitveWordBitFile(const std::string& keyWordFilePath,
                                           const std::filesystem::path& wordBitFilePath);
     static std::string _DisableWordBitFilePath();
+    // The words of a word list's text: one a line (any line break), trimmed, a leading BOM dropped.
+    static std::vector<std::string> ParseWordList(std::string_view text);
 
     // The text that IsContaintSensitiveWord searches.
     static std::string CleanForCheck(std::string_view text);

@@ -5,7 +5,6 @@
 #include "app/Settings.h"
 #include "engine/Log.h"
 #include "net/HttpHelper.h"
-#include "sdk/SDKWrapper.h"
 
 namespace halvor {
 
@@ -25,8 +24,12 @@ void GameDataAnalysisTool::PostToServer(const std::string& url, int version, int
 }
 
 void GameDataAnalysisTool::ReportGameData(int rootNode, int childNode) {
-    SDK::SDKWrapper& sdk = SDK::SDKWrapper::Instance();
-    PostToServer(DataAnalysisUrl(), sdk.GetAppVersion(), sdk.Channel(), sdk.udid(), rootNode, childNode);
+    if (!sender_) {
+        engine::Log::Error("ReportGameData: no SDK to report as");
+        return;
+    }
+    const Sender sender = sender_();
+    PostToServer(DataAnalysisUrl(), sender.version, sender.cpId, sender.deviceId, rootNode, childNode);
 }
 
 } // namespace halvor

@@ -1,10 +1,11 @@
 #include "net/HttpHelper.h"
 
-#include <iostream>
-#include <memory>
+#include <curl/curl.h>
 
-#include "net/CurlRequest.h"
-#include "net/HttpPostWorker.h"
+#include <iostream>
+#include <stdexcept>
+
+#include "engine/HttpTransport.h"
 
 namespace halvor {
 namespace {
@@ -20,6 +21,43 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(Space) - first + 1);
 }
 
+// Raises an error when the URL cannot be used at all: unparsable, or not a web address (scripts
+// choose these URLs: never let them reach local files or other protocols).
+void CheckUrl(const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed) throw std::runtime_error("cannot parse URLs");
+    CURLUcode code = curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0);
+    char* scheme = nullptr;
+    if (code == CURLUE_OK) code = curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0);
+    if (code != CURLUE_OK) throw std::runtime_error(curl_url_strerror(code));
+    const std::string s = scheme;
+    curl_free(scheme);
+    if (s != "http" && s != "https") throw std::runtime_error("Unsupported protocol: " + s);
+}
+
+engine::HttpExchange PostExchange(const std::string& url, const std::string& body,
+                                  const std::optional<std::string>& contentType, bool keepAlive, long timeoutMillis) {
+    engine::HttpExchange x;
+    x.url = url;
+    x.method = "POST";
+    x.body = body;
+    // An empty value removes the header curl would add by itself.
+    x.headers.emplace_back("Content-Type", contentType.value_or(""));
+    x.maxRedirects = 50;
+    x.http11 = true;
+    x.keepAlive = keepAlive;
+    x.timeoutMillis = timeoutMillis;
+    return x;
+}
+
+// (success, reply or the clearest text of the failure); a reply of 400 or above is a failure, as the
+// platform's request treats it.
+std::pair<bool, std::string> Result(engine::HttpOutcome&& outcome) {
+    if (outcome.failure != engine::HttpFailure::None) return {false, outcome.detail};
+    if (outcome.status >= 400) return {false, "The requested URL returned error: " + std::to_string(outcome.status)};
+    return {true, std::move(outcome.body)};
+}
+
 } // namespace
 
 std::string HttpHelper::PostDataToUrl(const std::string& urlStr, const std::string& postData) {
@@ -33,12 +71,11 @@ std::string HttpHelper::PostJsonToUrl(const std::string& urlStr, const std::stri
 std::string HttpHelper::PostToUrl(const std::string& urlStr, const std::string& postData,
                                   const std::string& contentType) {
     try {
-        std::string error;
-        if (!CurlRequest::CheckUrl(urlStr, error)) throw std::runtime_error(error);
-        CurlRequest request(urlStr, postData, contentType, /*keepAlive=*/false, BlockingTimeoutMillis);
-        const CURLcode code = curl_easy_perform(request.handle());
-        if (code != CURLE_OK) throw std::runtime_error(request.ErrorMessage(code));
-        return Trim(request.reply());
+        CheckUrl(urlStr);
+        auto [ok, text] = Result(engine::HttpTransport::Perform(
+            PostExchange(urlStr, postData, contentType, /*keepAlive=*/false, BlockingTimeoutMillis)));
+        if (!ok) throw std::runtime_error(text);
+        return Trim(text);
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;
         return {};
@@ -48,18 +85,21 @@ std::string HttpHelper::PostToUrl(const std::string& urlStr, const std::string& 
 void HttpHelper::PostAsync(const std::string& url, const std::string& data,
                            const std::optional<std::string>& contentType, HttpRequestCallback callback) {
     try {
-        std::string error;
-        if (!CurlRequest::CheckUrl(url, error)) throw std::runtime_error(error);
-        auto param = std::make_unique<RequestParam>();
-        param->PostData = data;
-        param->Callback = callback;
-        // The watchdog is curl's own limit on the whole exchange: connecting, sending and the reply.
-        param->Request = std::make_unique<CurlRequest>(url, param->PostData, contentType, /*keepAlive=*/true,
-                                                       WatchdogMillis);
-        HttpPostWorker::Instance().Start(std::move(param));
+        CheckUrl(url);
     } catch (const std::exception& e) {
         if (callback) callback(false, e.what());
+        return;
     }
+    engine::HttpHooks hooks;
+    if (callback) {
+        hooks.done = [callback](engine::HttpOutcome&& outcome) {
+            auto [ok, text] = Result(std::move(outcome));
+            callback(ok, text);
+        };
+    }
+    // The watchdog is curl's own limit on the whole exchange: connecting, sending and the reply.
+    engine::HttpTransport::Start(PostExchange(url, data, contentType, /*keepAlive=*/true, WatchdogMillis),
+                                 std::move(hooks));
 }
 
 } // namespace halvor

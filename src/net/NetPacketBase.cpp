@@ -9,7 +9,7 @@ void NetPacketBase::Compress() {
 }
 
 void NetPacketBase::Decompress() {
-    if (Data) Data = GzipUtils::Decompress(*Data);
+    if (Data) Data = GzipUtils::Decompress(*Data, MaxPayloadSize);
 }
 
 } // namespace halvor

@@ -1,6 +1,7 @@
 // One packet of the game-server connection: its kind, a 16-bit command id and an opaque payload.
 // Received heartbeat replies and connection-state notices travel through the same queue as data.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -17,7 +18,12 @@ public:
         : msgType(msgType), CmdId(cmdId), Data(std::move(data)) {}
     virtual ~NetPacketBase() = default;
 
+    // The most a payload may unpack to: a frame carries at most 64 KiB, and a game message that
+    // unpacks to more than this is no message but an attack on memory.
+    static constexpr std::size_t MaxPayloadSize = 8u << 20;
+
     // Replace the payload by its gzip form and back; a packet without payload stays as it is.
+    // Decompress throws on damaged data and on a payload that unpacks to more than MaxPayloadSize.
     void Compress();
     void Decompress();
 

@@ -1,7 +1,7 @@
 #include "net/SocketClient.h"
 
 #include "app/AppBehaviour.h"
-#include "app/AppMgr.h"
+#include "app/EventManager.h"
 #include "app/Events.h"
 
 namespace halvor {
@@ -29,12 +29,12 @@ void SocketClient::Init(int socketType) {
     SocketClientBase::Init(socketType);
     if (hooked_) return; // initialised twice without Dispose: stay hooked once
     AppBehaviour::BindUpdateAction(UpdateStep(this));
-    AppMgr::EventManager().AddListener(Events::ApplicationQuit, EventHandler::Bind<&SocketClient::OnApplicationQuit>(this));
+    EventManager::Shared().AddListener(Events::ApplicationQuit, EventHandler::Bind<&SocketClient::OnApplicationQuit>(this));
     hooked_ = true;
 }
 
 void SocketClient::Dispose() {
-    AppMgr::EventManager().RemoveListener(Events::ApplicationQuit, EventHandler::Bind<&SocketClient::OnApplicationQuit>(this));
+    EventManager::Shared().RemoveListener(Events::ApplicationQuit, EventHandler::Bind<&SocketClient::OnApplicationQuit>(this));
     AppBehaviour::UnbindUpdateAction(UpdateStep(this));
     hooked_ = false;
     CloseSocket();

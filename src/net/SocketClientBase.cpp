@@ -267,6 +267,13 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
         std::unique_lock lock(clientLock);
         if (!client || !client->connected) return false;
         auto conn = client;
+        const std::size_t unsent = conn->pending.size() + (conn->writing ? conn->inFlight.size() - conn->inFlightSent : 0);
+        if (unsent + NetFrameFormat::HeadLen + length > MaxUnsentBytes) {
+            lock.unlock();
+            const std::string reason = "more than " + std::to_string(MaxUnsentBytes) + " bytes unsent; the server does not read";
+            SocketError(conn, &reason);
+            return true;
+        }
         AppendNetFrame(conn->pending, cmdId, payload, length);
         if (conn->writing) return true;
         if (wroteThisStep) {

@@ -38,6 +38,9 @@ public:
     static constexpr std::uint16_t _CMD_KICK_RET = 2005;
     // The largest payload the 16-bit length field can carry.
     static constexpr std::size_t MaxPayloadLength = 0xFFFF - _PacketHeadLen;
+    // The most the connection holds unsent. A server that stops reading would otherwise let it grow
+    // without end; past this the connection is lost as a socket error.
+    static constexpr std::size_t MaxUnsentBytes = 8u << 20;
     static constexpr const NetByteMaps::Table& _SendByteMap = NetByteMaps::Send;
     static constexpr const NetByteMaps::Table& _RecvByteMap = NetByteMaps::Recv;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AppMgr.h"
+#include "app/AppConst.h"
 #include "engine/AssetBundle.h"
 #include "engine/Log.h"
 #include "engine/PackagedFiles.h"
@@ -52,7 +52,7 @@ void LuaFileUtils::AddSearchBundle(const std::string& name, std::shared_ptr<engi
 
 std::vector<std::uint8_t> LuaFileUtils::DecodeScript(std::vector<std::uint8_t> bytes) {
     Utility::EncodeMapByte::DecodeLuaBytes(bytes, 0, static_cast<int>(bytes.size()));
-    return GzipUtils::Decompress(bytes);
+    return GzipUtils::Decompress(bytes, MaxScriptSize);
 }
 
 std::optional<std::vector<std::uint8_t>> LuaFileUtils::ReadFile(const std::string& fileName) {
@@ -60,7 +60,7 @@ std::optional<std::vector<std::uint8_t>> LuaFileUtils::ReadFile(const std::strin
 }
 
 std::optional<std::vector<std::uint8_t>> LuaFileUtils::ReadFromBundle(const std::string& fileName) {
-    const ScriptLocation where = ScriptNames::Locate(fileName, AppMgr::IsMorva());
+    const ScriptLocation where = ScriptNames::Locate(fileName, AppConst::IsMorva());
     auto it = zipMap_.find(where.bundle);
     if (it == zipMap_.end() || !it->second) return std::nullopt;
     auto text = it->second->LoadAsset<engine::TextAsset>(where.asset);

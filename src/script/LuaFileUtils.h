@@ -3,6 +3,7 @@
 // Dispose drops it (unloading its bundles with their objects) and the next use makes a fresh one, in
 // folder mode.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +19,10 @@ namespace halvor {
 
 class LuaFileUtils {
 public:
+    // The largest script source a script asset may unpack to; far above any real script, far below
+    // what a crafted asset could ask for.
+    static constexpr std::size_t MaxScriptSize = 32u << 20;
+
     static LuaFileUtils& Instance();
     static void Dispose();
 
@@ -38,7 +43,8 @@ public:
 
     // The script's source, or nothing when it is not found. Damaged script assets are logged.
     std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& fileName);
-    // Restores a script asset's bytes: the inverse substitution, then gunzip (throws on damage).
+    // Restores a script asset's bytes: the inverse substitution, then gunzip (throws on damage and on
+    // a script larger than MaxScriptSize).
     static std::vector<std::uint8_t> DecodeScript(std::vector<std::uint8_t> bytes);
 
 private:

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
 #include "assets/RoutineHost.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -96,7 +95,7 @@ void LuaMgr::LoadScripts(Entry entry) {
         loader.AddSearchPath(LuaConst::baseLuaDir());
         loader.AddSearchPath(LuaConst::bindingLuaDir());
         // The edition's folder, as ChangeLuaSearchPath keeps it afterwards.
-        loader.AddSearchPath(AppMgr::IsMorva() ? LuaConst::morvaLuaDir() : LuaConst::onlineLuaDir());
+        loader.AddSearchPath(AppConst::IsMorva() ? LuaConst::morvaLuaDir() : LuaConst::onlineLuaDir());
         OnLuaLoadFinish(entry);
         return;
     }
@@ -182,7 +181,10 @@ void LuaMgr::CallFunction(const std::string& funcName, const std::vector<Arg>& a
                 if constexpr (std::is_same_v<V, std::nullptr_t>) lua_pushnil(L);
                 else if constexpr (std::is_same_v<V, bool>) lua_pushboolean(L, v);
                 else if constexpr (std::is_same_v<V, double>) lua_pushnumber(L, v);
-                else lua_pushlstring(L, v.data(), v.size());
+                else if constexpr (std::is_same_v<V, lua::Ref>) {
+                    if (v.State() == L) v.Push(L);
+                    else lua_pushnil(L);
+                } else lua_pushlstring(L, v.data(), v.size());
             },
             arg);
     }
@@ -202,7 +204,7 @@ void LuaMgr::DoGlobalFunOneParam(const std::string& functionName, const std::str
 
 void LuaMgr::ChangeLuaSearchPath() {
     auto& loader = LuaFileUtils::Instance();
-    if (AppMgr::IsMorva()) {
+    if (AppConst::IsMorva()) {
         loader.RemoveSearchPath(LuaConst::onlineLuaDir());
         loader.AddSearchPath(LuaConst::morvaLuaDir());
     } else {

@@ -43,6 +43,13 @@ int LoadFileFunction(lua_State* L) {
     return 2;
 }
 
+// load and loadstring keep their shapes but compile source text only, like every other way in.
+const char* const kTextOnlyLoadSource = R"(
+local load = load
+local function textOnly(chunk, name, _, ...) return load(chunk, name, "t", ...) end
+_G.load, _G.loadstring = textOnly, textOnly
+)";
+
 int Print(lua_State* L) {
     std::string line;
     int n = lua_gettop(L);
@@ -239,6 +246,7 @@ void ScriptRuntime::Install(lua_State* L) {
     lua_setglobal(L, "loadfile");
     lua_pushcfunction(L, Print);
     lua_setglobal(L, "print");
+    lua::DoString(L, kTextOnlyLoadSource, "=load");
 
     LuaLibraries::BeginPreload(L);
     LuaLibraries::AddPreload(L, ProfilerModule.c_str(), OpenProfiler);
@@ -261,14 +269,24 @@ int ScriptRuntime::PendingRoutines(lua_State* L) {
     return n;
 }
 
+bool ScriptRuntime::LoadSource(lua_State* L, std::string_view code, const std::string& scriptName) {
+    // LuaJIT takes any chunk that starts with ESC for bytecode.
+    if (!code.empty() && code.front() == LUA_SIGNATURE[0]) {
+        lua_pushfstring(L, "cannot load script %s: it is precompiled bytecode, and scripts load as source text only",
+                        scriptName.c_str());
+        return false;
+    }
+    const std::string chunk = "@" + scriptName;
+    return luaL_loadbufferx(L, code.data(), code.size(), chunk.c_str(), "t") == 0;
+}
+
 bool ScriptRuntime::LoadScript(lua_State* L, const std::string& fileName) {
     auto bytes = LuaFileUtils::Instance().ReadFile(fileName);
     if (!bytes) {
         lua_pushfstring(L, "cannot open %s", fileName.c_str());
         return false;
     }
-    const std::string chunk = "@" + fileName;
-    return luaL_loadbuffer(L, reinterpret_cast<const char*>(bytes->data()), bytes->size(), chunk.c_str()) == 0;
+    return LoadSource(L, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), fileName);
 }
 
 bool ScriptRuntime::DoFile(lua_State* L, const std::string& fileName) {

@@ -13,6 +13,7 @@
 #include "engine/Time.h"
 #include "hotupdate/EncryptUtils.h"
 #include "net/HttpHelper.h"
+#include "sdk/SDKInterfaceAndroid.h"
 #include "sdk/SDKInterfaceDefault.h"
 #include "sdk/SDKInterfacePC.h"
 
@@ -29,8 +30,11 @@ std::unique_ptr<SDKInterface>& NextImplementation() {
     return next;
 }
 
-// Builds other than Android pick their answers by the "sdk.implementation" setting.
+// Android (also the simulated one) always talks to the host; other builds pick their answers by the
+// "sdk.implementation" setting.
 std::unique_ptr<SDKInterface> CreateImplementation() {
+    if (engine::Application::platform() == engine::RuntimePlatform::Android)
+        return std::make_unique<SDKInterfaceAndroid>();
     const std::string& choice = Settings::Current().sdkImplementation;
     if (choice == "default") return std::make_unique<SDKInterfaceDefault>();
     if (choice != "pc") engine::Log::Warning("unknown SDK implementation \"" + choice + "\"; using pc");
@@ -99,10 +103,12 @@ void SDKWrapper::SaveAppStep(const std::string& step) {
 
     const std::string payload = fmt::format("{};{};{}", step, channel, engine::Device::model());
     engine::Log::Info("PostStepData: " + payload);
+    // The reply arrives on the HTTP worker thread, which must not read the settings the main thread owns.
+    const int shift = Settings::Current().scramblerShift;
     HttpHelper::PostAsync(AppConst::StepInfoUrl(), EncryptUtils::SDEn(payload), std::nullopt,
-                          [s](bool success, const std::string& reply) {
-                              if (success && EncryptUtils::SDDe(reply) == "0") SetAppStep(s);
-                          });
+                          HttpRequestCallback([s, shift](bool success, const std::string& reply) {
+                              if (success && EncryptUtils::SDDe(reply, shift) == "0") SetAppStep(s);
+                          }));
 }
 
 int SDKWrapper::GetBatteryAndNetState() {

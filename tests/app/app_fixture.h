@@ -68,6 +68,7 @@ protected:
         engine::PackagedFiles::SetRoot((root_ / "package").string());
         engine::Preferences::Open((root_ / "prefs.db").string());
         UseSdk(std::make_unique<ChannelSdk>("PC", 1027));
+        halvor::AppMgr::InstallStartUp(); // as at boot: creating the root behaviour starts the shell
         listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
             lines_.push_back({level, line});
         });

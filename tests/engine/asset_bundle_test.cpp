@@ -19,6 +19,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TextAsset.h"
+#include "engine/ThreadPool.h"
 
 namespace {
 
@@ -234,6 +235,20 @@ TEST_F(AssetBundleTest, AsyncFailuresCarryAnError) {
     StepUntilDone(player, twice);
     EXPECT_FALSE(twice->assetBundle());
     EXPECT_NE(twice->error().find("already loaded"), std::string::npos);
+}
+
+TEST_F(AssetBundleTest, AnOpenStartedUnderAStoppedPlayerNeverReachesTheNextOne) {
+    WriteFile(dir_ / "a.content", SampleBundle("a.content", "quellorbint"));
+    std::shared_ptr<AssetBundleCreateRequest> request;
+    {
+        Player first(ClockKind::Manual);
+        request = AssetBundle::LoadFromFileAsync((dir_ / "a.content").string(), 0, 11);
+    }
+    Player next(ClockKind::Manual);
+    ThreadPool::Shutdown(); // the read has finished and handed over, to whichever player was there
+    next.StepFrames(3);
+    EXPECT_TRUE(AssetBundle::GetAllLoadedAssetBundles().empty());
+    EXPECT_FALSE(request->assetBundle());
 }
 
 TEST_F(AssetBundleTest, AsyncLoadOfAnUnloadedBundleGivesNothing) {

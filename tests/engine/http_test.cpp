@@ -1,7 +1,11 @@
 // Web requests against a loopback server, stepped by the manual clock.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <future>
+#include <mutex>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -9,6 +13,7 @@
 #include "common/LoopbackHttpServer.h"
 #include "engine/Application.h"
 #include "engine/HttpRequest.h"
+#include "engine/HttpTransport.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 
@@ -118,4 +123,116 @@ TEST_F(HttpTest, AbortingFromTheReceiverEndsTheRequest) {
     r->Send();
     Finish(r);
     EXPECT_EQ(r->error(), "Request aborted");
+}
+
+namespace {
+
+// Waits (bounded) until the condition holds.
+template <class F> bool Eventually(F condition, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+HttpExchange Exchange(std::string url, std::string method = "GET", std::string body = {},
+                      std::vector<std::pair<std::string, std::string>> headers = {}) {
+    HttpExchange x;
+    x.url = std::move(url);
+    x.method = std::move(method);
+    x.body = std::move(body);
+    x.headers = std::move(headers);
+    return x;
+}
+
+} // namespace
+
+TEST_F(HttpTest, RequestsToOneHostReuseTheirConnection) {
+    halvortest::LoopbackHttpServer keeping;
+    keeping.server().set_keep_alive_max_count(100);
+    keeping.server().set_keep_alive_timeout(1);
+    std::mutex mutex;
+    std::set<int> clientPorts; // each connection comes from its own port
+    keeping.server().Get("/n", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
+        clientPorts.insert(req.remote_port);
+        res.set_content("n", "text/plain");
+    });
+    keeping.Start();
+    for (int i = 0; i < 5; ++i) {
+        auto r = HttpRequest::Get(keeping.Url("/n"));
+        r->Send();
+        Finish(r);
+        EXPECT_EQ(r->text(), "n");
+    }
+    HttpRequest::Shutdown(); // closes the kept connection, so the server stops without waiting on it
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(clientPorts.size(), 1u);
+}
+
+TEST_F(HttpTest, AbortStopsTheBytesAtOnce) {
+    halvortest::LoopbackHttpServer slow;
+    std::atomic<bool> serverSawTheEnd{false};
+    slow.server().Get("/drip", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("application/octet-stream", [&](std::size_t, httplib::DataSink& sink) {
+            for (int i = 0; i < 300; ++i) {
+                if (!sink.write(std::string(4096, 'd').data(), 4096)) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            serverSawTheEnd = true;
+            sink.done();
+            return true;
+        });
+    });
+    slow.Start();
+    auto r = HttpRequest::Get(slow.Url("/drip"));
+    std::size_t received = 0;
+    bool completed = false;
+    r->SetReceiver([&](const std::uint8_t*, std::size_t n) {
+        received += n;
+        return true;
+    });
+    r->SetOnCompleted([&](HttpRequest&) { completed = true; });
+    r->Send();
+    ASSERT_TRUE(Eventually([&] {
+        player.Step();
+        return received > 0;
+    }));
+    r->Abort();
+    const std::size_t atAbort = received;
+    EXPECT_TRUE(r->IsDone());
+    EXPECT_EQ(r->error(), "Request aborted");
+    // The server's writes fail soon: the connection is gone, not merely ignored.
+    EXPECT_TRUE(Eventually([&] {
+        player.Step();
+        return serverSawTheEnd.load();
+    }));
+    EXPECT_EQ(received, atAbort);
+    EXPECT_FALSE(completed);
+}
+
+TEST_F(HttpTest, TransportCompletesOnItsWorkerAndWaitsForBlockingCallers) {
+    std::promise<std::thread::id> where;
+    std::promise<std::string> nested;
+    HttpHooks hooks;
+    hooks.done = [&](HttpOutcome&& outcome) {
+        where.set_value(std::this_thread::get_id());
+        // A blocking call from the worker itself runs there instead of waiting on itself.
+        nested.set_value(outcome.failure == HttpFailure::None ? HttpTransport::Perform(Exchange(Url("/range"))).body : "");
+    };
+    HttpTransport::Start(Exchange(Url("/big")), std::move(hooks));
+    auto thread = where.get_future();
+    auto text = nested.get_future();
+    ASSERT_EQ(text.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_NE(thread.get(), std::this_thread::get_id());
+    EXPECT_EQ(text.get(), "whole");
+
+    HttpOutcome posted = HttpTransport::Perform(Exchange(Url("/echo"), "POST", "b", {{"Content-Type", "text/x"}}));
+    EXPECT_EQ(posted.failure, HttpFailure::None);
+    EXPECT_EQ(posted.body, "text/x|b");
+    HttpOutcome refused = HttpTransport::Perform(Exchange("http://127.0.0.1:1/"));
+    EXPECT_EQ(refused.failure, HttpFailure::CannotConnect);
+    EXPECT_FALSE(refused.detail.empty());
 }

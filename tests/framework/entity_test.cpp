@@ -8,6 +8,7 @@
 #include "assets/RefCounter.h"
 #include "engine/Prefab.h"
 #include "framework/GameEntry.h"
+#include "framework/ReferencePool.h"
 #include "resourceload_fixture.h"
 
 namespace loadtest {
@@ -57,11 +58,11 @@ protected:
         std::any userData;
     };
     EntityComponent::ShowEntityHandler Handler(Shown& shown) {
-        return [&shown](engine::SceneObject* instance, const std::any& userData) {
+        return halvor::OrinFramework::EntityComponent::ShowEntityHandler([&shown](engine::SceneObject* instance, const std::any& userData) {
             ++shown.calls;
             shown.instance = instance;
             shown.userData = userData;
-        };
+        });
     }
     // Shows and waits until the handler ran.
     int ShowLoaded(const std::string& file, Shown& shown, const std::string& group = "ui") {
@@ -139,15 +140,32 @@ TEST_F(EntityTest, HidingBeforeTheBundleOpensDropsTheLoad) {
     EXPECT_EQ(entities_->CancelledLoadCount(), 0);
 }
 
+TEST_F(EntityTest, ABundleThatFailsToLoadGivesTheLoadRecordBack) {
+    auto recordsInUse = [] {
+        for (const auto& info : halvor::OrinFramework::ReferencePool::GetAllReferencePoolInfos())
+            if (info.TypeName().ends_with("LoadEntityInfo")) return info.UsingReferenceCount();
+        return 0;
+    };
+    Shown shown;
+    const int id = entities_->ShowEntity("Views/Missing", "ui", Handler(shown));
+    EXPECT_EQ(recordsInUse(), 1);
+    ASSERT_TRUE(StepUntil([&] { return LogContaining("OnLoadAssetFailure") > 0; }));
+    Step(3);
+    EXPECT_EQ(recordsInUse(), 0);
+    EXPECT_EQ(shown.calls, 0);
+    EXPECT_TRUE(entities_->IsLoading(id)); // as before: the entity waits until it is hidden
+    entities_->HideEntity(id);
+}
+
 TEST_F(EntityTest, HidingWhileTheTemplateLoadsPoolsTheInstanceUnseen) {
     bool open = false;
-    loader_->PreloadAssetBundle(X, [&](const std::string&) { open = true; });
+    loader_->PreloadAssetBundle(X, halvor::OrinFramework::LoadNameCallback([&](const std::string&) { open = true; }));
     ASSERT_TRUE(StepUntil([&] { return open; }));
     Shown shown;
     const int id = entities_->ShowEntity("Views/X", "ui", Handler(shown));
     // Both bundle stages finish in the next frame, in this order: the entity's handler asks for the
     // template, then this one hides the entity.
-    loader_->PreloadAssetBundle(X, [&](const std::string&) { entities_->HideEntity(id); });
+    loader_->PreloadAssetBundle(X, halvor::OrinFramework::LoadNameCallback([&](const std::string&) { entities_->HideEntity(id); }));
     Step();
     EXPECT_EQ(LogCount("ToCloseLoadingEntity : " + std::to_string(id) + " "), 1);
     ASSERT_TRUE(StepUntil([&] { return LogCount("ToCloseLoadingEntity : X") == 1; }));
@@ -164,11 +182,11 @@ TEST_F(EntityTest, HidingWhileTheTemplateLoadsPoolsTheInstanceUnseen) {
 TEST_F(EntityTest, AnInactiveStateAskedWhileLoadingAppliesAfterTheHandler) {
     Shown shown;
     bool activeInHandler = false;
-    const int id = entities_->ShowEntity("Views/X", "ui", [&](engine::SceneObject* instance, const std::any&) {
+    const int id = entities_->ShowEntity("Views/X", "ui", halvor::OrinFramework::EntityComponent::ShowEntityHandler([&](engine::SceneObject* instance, const std::any&) {
         ++shown.calls;
         shown.instance = instance;
         activeInHandler = instance->activeSelf();
-    });
+    }));
     entities_->ActiveEntity(id, false);
     entities_->ActiveEntity(id, true); // the first request wins
     ASSERT_TRUE(StepUntil([&] { return shown.calls > 0; }));

@@ -5,7 +5,7 @@
 #include "FrameworkTest.h"
 #include "engine/SceneObject.h"
 #include "framework/GameEntry.h"
-#include "framework/ObjectPool.h"
+#include "assets/ObjectPool.h"
 #include "framework/ObjectPoolComponent.h"
 
 using namespace halvor::OrinFramework;

@@ -91,6 +91,18 @@ TEST(GzipUtils, DamagedDataIsAnError) {
     EXPECT_THROW(GzipUtils::Decompress(Bytes("not gzip at all")), std::runtime_error);
 }
 
+TEST(GzipUtils, OutputPastTheLimitFailsWhileInflating) {
+    const std::vector<std::uint8_t> zeros(1000, 0);
+    const auto packed = GzipUtils::Compress(zeros);
+    EXPECT_EQ(GzipUtils::Decompress(packed, 1000).size(), 1000u);
+    try {
+        GzipUtils::Decompress(packed, 999);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "gzip: unpacks to more than 999 bytes");
+    }
+}
+
 TEST(GzipUtils, ConcatenatedMembersDecompressInOrder) {
     auto one = GzipUtils::Compress(Bytes("first,"));
     auto two = GzipUtils::Compress(Bytes("second"));
@@ -126,6 +138,20 @@ TEST_F(LocalFiles, SaveCreatesTheFolderAndReplacesTheFile) {
     // The relative path is appended unchanged: without "/" it is part of the file name.
     ASSERT_TRUE(halvor::FileUtils::SaveLocalFile("pre", "fix.txt", "x"));
     EXPECT_TRUE(std::filesystem::exists(Local("prefix.txt")));
+}
+
+TEST_F(LocalFiles, NamesThatLeaveTheDataFolderAreRefused) {
+    struct Case {
+        const char* relativePath;
+        const char* fileName;
+    };
+    const Case cases[] = {{"../../", "x"}, {"", "../x"}, {"config/../../", "x"}, {"/tmp/", "x"}, {"", ""}, {"a//", "x"}, {"..", "/x"}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(halvor::FileUtils::SaveLocalFile(c.relativePath, c.fileName, "escaped")) << c.relativePath << c.fileName;
+        EXPECT_EQ(halvor::FileUtils::ReadLocalFile(c.relativePath, c.fileName), "") << c.relativePath << c.fileName;
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Local("")).parent_path().parent_path() / "x"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "SaveLocalFile: refused \"../../x\", which leaves the data folder"));
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include <filesystem>
+
 #include "engine/HttpRequest.h"
+#include "hotupdate/EncryptUtils.h"
 #include "hotupdate/ResourceFileMgr.h"
 #include "hotupdate_fixture.h"
 
@@ -98,6 +101,18 @@ TEST_F(ResourceIndex, NoIndexAnywhereLeavesAnEmptyMap) {
     EXPECT_TRUE(Logged(LogLevel::Error, "没有文件版本信息 files.txt"));
     EXPECT_TRUE(Names().empty());
     EXPECT_FALSE(ResourceFileMgr::GetFileInfo("old.txt"));
+}
+
+// A directory opens like a file, and its first read used to throw out of the engine's reader.
+TEST_F(ResourceIndex, DirectoriesNamedLikeTheIndexAreNoIndex) {
+    std::filesystem::create_directories(Package("files.txt"));
+    std::filesystem::create_directories(Local("files.txt"));
+    std::filesystem::create_directories(Local("version.txt"));
+    EXPECT_NO_THROW(ResourceFileMgr::Init());
+    EXPECT_TRUE(Logged(LogLevel::Error, "没有文件版本信息 files.txt"));
+    EXPECT_TRUE(Names().empty());
+    EXPECT_FALSE(engine::PackagedFiles::ReadAllBytes("files.txt"));
+    EXPECT_EQ(halvor::EncryptUtils::GetFileMd5(Local("files.txt")), "");
 }
 
 TEST_F(ResourceIndex, PackagedFilesAreReadByRelativeNameNotLoadPath) {

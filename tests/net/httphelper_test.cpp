@@ -18,11 +18,13 @@
 #include "app/Settings.h"
 #include "common/LoopbackHttpServer.h"
 #include "engine/Log.h"
+#include "engine/Player.h"
 #include "engine/Preferences.h"
 #include "net/GameDataAnalysisTool.h"
 #include "net/HttpHelper.h"
 #include "sdk/SDKInterfacePC.h"
 #include "sdk/SDKWrapper.h"
+#include "sdk/SdkUtils.h"
 
 using namespace halvor;
 using namespace std::chrono_literals;
@@ -119,9 +121,9 @@ struct Outcome {
 class AsyncWait {
 public:
     HttpRequestCallback Callback() {
-        return [this](bool success, const std::string& text) {
+        return halvor::HttpRequestCallback([this](bool success, const std::string& text) {
             promise_.set_value({success, text, std::this_thread::get_id()});
-        };
+        });
     }
     std::optional<Outcome> Get(std::chrono::milliseconds limit = 5000ms) {
         if (future_.wait_for(limit) != std::future_status::ready) return std::nullopt;
@@ -253,6 +255,18 @@ TEST(GameDataAnalysisToolTest, PostToServerSendsTheFixedBody) {
     EXPECT_EQ(lines, (std::vector<std::string>{"SendAnalysisData:" + body}));
 }
 
+TEST(GameDataAnalysisToolTest, ReportGameDataWithoutAnSdkPostsNothing) {
+    std::vector<std::string> errors;
+    engine::Log::SetEcho(false);
+    const int token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    GameDataAnalysisTool::SetSenderSource({});
+    GameDataAnalysisTool::ReportGameData(1, 2); // no request is made, so no address is needed
+    engine::Log::RemoveListener(token);
+    EXPECT_EQ(errors, (std::vector<std::string>{"ReportGameData: no SDK to report as"}));
+}
+
 namespace {
 
 class ReportingSdk : public SDK::SDKInterfacePC {
@@ -271,6 +285,8 @@ TEST(GameDataAnalysisToolTest, ReportGameDataUsesTheSdkAndTheStatisticsSetting) 
     const Settings saved = Settings::Current();
     Settings::Current().statisticsHost = server.Base();
     SDK::SDKWrapper::ResetForTests(std::make_unique<ReportingSdk>());
+    engine::Player player(engine::ClockKind::Manual); // the SDK's callback receiver is a scene object
+    SdkUtils::InitSdkSystem();
 
     EXPECT_EQ(GameDataAnalysisTool::DataAnalysisUrl(), server.Base() + "/Statistical.ashx");
     GameDataAnalysisTool::ReportGameData(4, 9);

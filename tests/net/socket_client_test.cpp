@@ -281,6 +281,34 @@ TEST_F(SocketClientTest, BurstLargerThanTheSocketBuffersArrivesWholeAndInOrder) 
     EXPECT_TRUE(client.IsConnected());
 }
 
+TEST_F(SocketClientTest, ServerThatNeverReadsEndsTheConnectionPastTheUnsentLimit) {
+    RawPeer peer;
+    std::mutex mutex; // the I/O thread logs too
+    std::vector<std::string> errors;
+    const int token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+        std::lock_guard lock(mutex);
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    client.Connect("127.0.0.1", peer.port());
+    ASSERT_TRUE(peer.Accept());
+    ASSERT_TRUE(StepUntil([&] { return reports.Count("connected") == 1; }));
+    // Far more than the limit and every socket buffer on the way can take; the peer reads nothing.
+    const std::vector<std::uint8_t> payload(SocketClientBase::MaxPayloadLength, 7);
+    const std::size_t sends = 4 * SocketClientBase::MaxUnsentBytes / payload.size();
+    for (std::size_t i = 0; i < sends && client.IsConnected(); ++i) {
+        Send(1, payload);
+        if (i % 16 == 0) Step();
+    }
+    EXPECT_FALSE(client.IsConnected());
+    ASSERT_TRUE(StepUntil([&] { return reports.events.size() >= 2; }));
+    StepFor(20ms);
+    EXPECT_TRUE(reports.events == (std::vector<std::string>{"connected", "disconnected:SocketError"}));
+    engine::Log::RemoveListener(token);
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("unsent"), std::string::npos) << errors[0];
+}
+
 TEST_F(SocketClientTest, UnknownHostReportsNetworkError) {
     client.Connect("host.invalid", 9);
     // A name server that never answers is the machine's problem, not the client's.

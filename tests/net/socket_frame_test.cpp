@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "hotupdate/GzipUtils.h"
 #include "net/IpV6Utils.h"
 #include "net/NetByteMaps.h"
 #include "net/NetFrame.h"
@@ -155,6 +156,14 @@ TEST(NetPacketTest, CompressIsGzipAndDecompressUndoesIt) {
     empty.Compress();
     empty.Decompress();
     EXPECT_FALSE(empty.Data.has_value());
+}
+
+TEST(NetPacketTest, PayloadUnpackingPastTheLimitIsAnError) {
+    const auto member = GzipUtils::Compress(Bytes(std::string(1u << 20, 'x')));
+    NetPacket::Bytes bomb;
+    for (std::size_t i = 0; i <= NetPacketBase::MaxPayloadSize >> 20; ++i) bomb.insert(bomb.end(), member.begin(), member.end());
+    NetPacket packet(8, bomb);
+    EXPECT_THROW(packet.Decompress(), std::runtime_error);
 }
 
 TEST(IpV6UtilsTest, HostStaysAsGivenOverIpv4) {

@@ -2,7 +2,9 @@
 
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
+#include "engine/Player.h"
 #include "script/binding/Class.h"
 
 namespace {
@@ -388,6 +390,46 @@ TEST_F(BindingTest, CppDelegatesReachLuaAsFunctions) {
     lua_setglobal(L(), "counter");
     Run("counter(2) counter(3)");
     EXPECT_EQ(calls, 5);
+}
+
+TEST_F(BindingTest, ScriptFunctionsCalledFromAnotherThreadRunOnTheMainThreadOnTheNextFrame) {
+    engine::Player player;
+    Run(R"(
+        local function sentinel()
+            local s = newproxy(true)
+            getmetatable(s).__gc = function() collected = (collected or 0) + 1 end
+            return s
+        end
+        local a, b = sentinel(), sentinel()
+        onDone = function(n, text) got = (a and text) .. n end
+        answer = function() return b and 7 end
+    )");
+    lua_getglobal(L(), "onDone");
+    auto onDone = lua::Stack<engine::Delegate<void(int, const std::string&)>>::Get(L(), -1);
+    lua_getglobal(L(), "answer");
+    auto answer = lua::Stack<engine::Delegate<int()>>::Get(L(), -1);
+    lua_pop(L(), 2);
+    Run("onDone, answer = nil, nil");
+
+    int answered = -1;
+    std::thread worker([&answered, d = std::move(onDone), a = std::move(answer)]() mutable {
+        std::string text = "left ";
+        d(3, text);
+        text = "changed"; // the handed-over call holds its own copy
+        answered = a();   // cannot wait for the main thread: the default
+        d = {};           // the last copies of both go on this thread
+        a = {};
+    });
+    worker.join();
+    EXPECT_EQ(answered, 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "a script function that returns a value was called off the main thread; it did not run");
+    EXPECT_EQ(Eval("got"), "nil");
+
+    player.Step();
+    EXPECT_EQ(Eval("got"), "left 3");
+    Run("collectgarbage() collectgarbage()");
+    EXPECT_EQ(Eval("collected"), "2"); // both registry references were released, on this thread
 }
 
 } // namespace

@@ -2,12 +2,18 @@
 // and scene objects, transforms and delegates through the bindings.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ScriptHostFixture.h"
+#include "common/LoopbackHttpServer.h"
 #include "ScriptTestSupport.h"
 #include "app/AppConst.h"
+#include "engine/MainThread.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
 #include "framework/TimerComponent.h"
+#include "app/AppMgrBindings.h"
 #include "script/ScriptRuntime.h"
 #include "script/binding/Any.h"
 #include "script/binding/Class.h"
@@ -18,6 +24,7 @@ namespace {
 class BindingsTest : public ScriptTest {
 protected:
     BindingsTest() {
+        halvor::AddBindings(&halvor::BindAppMgr); // as at boot
         halvor::RegisterBindings(L());
         halvor::ScriptRuntime::Install(L());
     }
@@ -134,6 +141,36 @@ TEST_F(BindingsTest, TimersTakeLuaFunctionsWithIdentity) {
     player.StepFrames(3, 0.1);
     EXPECT_EQ(Eval("ticks"), before);
     EXPECT_EQ(timers->TimerCount(), 0);
+}
+
+TEST_F(BindingsTest, AnAsyncPostsScriptCallbackRunsOnTheMainThreadDuringALaterFrame) {
+    halvortest::LoopbackHttpServer server;
+    server.server().Post("/zero", [](const httplib::Request&, httplib::Response& res) { res.set_content("0", "text/plain"); });
+    server.Start();
+    Run(R"(
+        local s = newproxy(true)
+        getmetatable(s).__gc = function() collected = true end
+        HttpHelper.PostAsync(')" + server.Url("/zero") + R"(', 'step;1', 'text/plain', function(ok, text)
+            result = tostring(s ~= nil and ok) .. ' ' .. text
+        end)
+    )");
+    // The worker finishes and hands the call over while this thread keeps running Lua, as a game does.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (engine::MainThread::Pending() == 0 && std::chrono::steady_clock::now() < deadline) {
+        Run("busy = (busy or 0) + 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(engine::MainThread::Pending(), 0u) << "the callback never came back to the main thread";
+    EXPECT_EQ(Eval("result"), "nil"); // it did not run on the worker
+    player.Step();
+    EXPECT_EQ(Eval("result"), "true 0");
+    // Its references go on the main thread too, on this frame or (when the worker let go last) the next.
+    for (int i = 0; i < 1000 && Eval("collected") != "true"; ++i) {
+        Run("collectgarbage() collectgarbage()");
+        player.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Eval("collected"), "true");
 }
 
 TEST_F(BindingsTest, EverySubsystemIsReachable) {

@@ -7,7 +7,9 @@
 #include "engine/TextAsset.h"
 #include "hotupdate/GzipUtils.h"
 #include "script/EncodeMapByte.h"
+#include "script/LuaState.h"
 #include "script/ScriptNames.h"
+#include "script/ScriptRuntime.h"
 
 namespace {
 
@@ -140,6 +142,58 @@ TEST_F(LoaderTest, MissingAndDamagedBundlesAndAssets) {
     EXPECT_EQ(Read("Base/Broken"), "<not found>");
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("Base/Broken"), std::string::npos);
+}
+
+// LuaJIT runs bytecode unverified, so a crafted chunk could crash the process: every way a script is
+// loaded takes source text only.
+TEST_F(LoaderTest, BytecodeIsRefusedNamingTheScript) {
+    halvor::LuaState state;
+    lua_State* L = state.L();
+    ASSERT_EQ(luaL_dostring(L, "return string.dump(function() return 1 end)"), 0);
+    std::size_t length = 0;
+    const char* dumped = lua_tolstring(L, -1, &length);
+    const std::string bytecode(dumped, length);
+    lua_pop(L, 1);
+    halvor::ScriptRuntime::Install(L);
+
+    std::vector<std::uint8_t> asset = halvor::GzipUtils::Compress(std::vector<std::uint8_t>(bytecode.begin(), bytecode.end()));
+    halvor::Utility::EncodeMapByte::EncodeLuaBytes(asset, 0);
+    engine::AssetBundleWriter writer("lua/lua_base.content");
+    writer.Add(engine::AssetType::Text, "Evil.lua.bytes", "", asset, false);
+    auto& loader = halvor::LuaFileUtils::Instance();
+    loader.SetBundleMode(true);
+    loader.AddSearchBundle("lua_base", engine::AssetBundle::LoadFromMemory(writer.Write()));
+
+    ASSERT_NE(luaL_dostring(L, "require 'Base.Evil'"), 0);
+    const std::string message = lua_tostring(L, -1);
+    EXPECT_NE(message.find("Base/Evil"), std::string::npos) << message;
+    EXPECT_NE(message.find("source text only"), std::string::npos) << message;
+    lua_pop(L, 1);
+    EXPECT_FALSE(halvor::ScriptRuntime::DoFile(L, "Base/Evil"));
+
+    // load and loadstring refuse bytecode too, and still compile source text.
+    lua_pushlstring(L, bytecode.data(), bytecode.size());
+    lua_setglobal(L, "dumped");
+    ASSERT_EQ(luaL_dostring(L, "return load(dumped) == nil and loadstring(dumped, 'x') == nil and "
+                               "load('return 7')() + loadstring('return 8', 'y')()"), 0);
+    EXPECT_EQ(lua_tointeger(L, -1), 15);
+    lua_pop(L, 1);
+    EXPECT_FALSE(state.DoString(bytecode, "chunk"));
+}
+
+// A script asset of 1 MB that unpacks to 1 GiB (gzip members of zeros, one after another) fails at
+// the script limit instead of taking the memory.
+TEST_F(LoaderTest, ScriptAssetUnpackingPastTheLimitIsRefused) {
+    const auto member = halvor::GzipUtils::Compress(std::vector<std::uint8_t>(1u << 20, ' '));
+    std::vector<std::uint8_t> asset;
+    for (int i = 0; i < 1024; ++i) asset.insert(asset.end(), member.begin(), member.end());
+    halvor::Utility::EncodeMapByte::EncodeLuaBytes(asset, 0);
+    try {
+        halvor::LuaFileUtils::DecodeScript(asset);
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("unpacks to more than"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(LoaderTest, FolderModeSearchesPathsInOrder) {

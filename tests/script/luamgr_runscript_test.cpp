@@ -9,6 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "GameServer.h"
+#include "common/LoopbackHttpServer.h"
+
 namespace {
 
 class RunScriptTest : public ::testing::Test {
@@ -84,6 +87,57 @@ TEST_F(RunScriptTest, TheFrameLimitEndsAPendingScript) {
     Write("short.lua", "frames = 0 function Update() frames = frames + 1 if frames == 50 then print('fifty frames') end end");
     EXPECT_EQ(Run("short.lua", "--frames 10"), 0) << output_;
     EXPECT_FALSE(Printed("fifty frames")) << output_;
+}
+
+// The run mode has the shell's frames: the root behaviour's per-frame callbacks, hence connections.
+TEST_F(RunScriptTest, ConnectionsAndUpdateActionsRunAsInTheShell) {
+    halvor::GameServer server;
+    const std::string port = std::to_string(server.Start());
+    // Quits from the echo; the quit notices reach the script.
+    Write("echo.lua", R"(
+        local port = tonumber(arg[1])
+        local ticks = 0
+        AppBehaviour.BindUpdateAction(function() ticks = ticks + 1 end)
+        AppBehaviour.AddQuitAppListener(function() print('quit after ' .. (ticks > 0 and 'ticks' or 'no ticks')) end)
+        local client = SocketClient.New()
+        client.OnConnected = function(socketType)
+            print('connected ' .. socketType)
+            client:Send(NetPacket.New(1001, 'hello'))
+        end
+        client.OnGetMsg = function(socketType, packet)
+            if packet.CmdId == 1001 then print('echo ' .. packet.Data) AppMgr.Quit() end
+        end
+        client:Init(1)
+        client:Connect('127.0.0.1', port)
+    )");
+    EXPECT_EQ(Run("echo.lua", "--frames 1200 -- " + port), 0) << output_;
+    EXPECT_TRUE(Printed("connected 1")) << output_;
+    EXPECT_TRUE(Printed("echo hello")) << output_;
+    EXPECT_TRUE(Printed("quit after ticks")) << output_;
+
+    // Without a quit: the open connection keeps the frames going, and once it is disposed nothing is
+    // pending and the run ends well before the frame limit.
+    Write("once.lua", R"(
+        local client = SocketClient.New()
+        client.OnConnected = function() print('connected at frame ' .. Engine.Time.frameCount) client:Dispose() end
+        client:Init(2)
+        client:Connect('127.0.0.1', tonumber(arg[1]))
+        AppBehaviour.AddQuitAppListener(function() print('ended at frame ' .. Engine.Time.frameCount) end)
+    )");
+    EXPECT_EQ(Run("once.lua", "--frames 1200 -- " + port), 0) << output_;
+    EXPECT_TRUE(Printed("connected at frame")) << output_;
+    EXPECT_TRUE(Printed("ended at frame")) << output_;
+    EXPECT_FALSE(Printed("ended at frame 1200")) << output_;
+}
+
+TEST_F(RunScriptTest, AnAsyncPostKeepsTheFramesGoingUntilItsCallbackHasRun) {
+    halvortest::LoopbackHttpServer server;
+    server.server().Post("/zero", [](const httplib::Request&, httplib::Response& res) { res.set_content("0", "text/plain"); });
+    server.Start();
+    Write("post.lua", "HttpHelper.PostAsync(arg[1], 'x', nil, function(ok, text) "
+                      "print('answered ' .. tostring(ok) .. ' ' .. text .. ' on frame ' .. Engine.Time.frameCount) end)");
+    EXPECT_EQ(Run("post.lua", "--frames 1200 -- " + server.Url("/zero")), 0) << output_;
+    EXPECT_TRUE(Printed("answered true 0 on frame")) << output_;
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 #include "GameServer.h"
 #include "ScriptHostFixture.h"
 #include "app/AppBehaviour.h"
-#include "assets/AssetServices.h"
+#include "main/ShellServices.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
 #include "framework/EntityComponent.h"
@@ -20,7 +20,6 @@
 #include "framework/ObjectPoolComponent.h"
 #include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
-#include "script/ScriptServices.h"
 
 namespace {
 
@@ -46,8 +45,7 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     // In an editor the shell keeps its log on after start-up, whatever the channel.
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxEditor);
     engine::Player player(engine::ClockKind::Manual);
-    halvor::RegisterAssetServices();
-    halvor::RegisterScriptServices();
+    halvor::RegisterShellServices();
     engine::SceneObject* framework = engine::SceneObject::Create("GameFramework");
     framework->AddComponent<fw::EventComponent>();
     framework->AddComponent<fw::ObjectPoolComponent>();

@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
+#include "engine/FakeHost.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/Preferences.h"
@@ -70,6 +71,7 @@ protected:
     }
     void TearDown() override {
         engine::Log::RemoveListener(listener_);
+        engine::HostBridge::Uninstall();
         SDKWrapper::ResetForTests();
         engine::Preferences::Close();
         halvor::Settings::Current() = saved_;
@@ -77,9 +79,16 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
-    // A simulated phone whose step reports go to the test server.
+    // A simulated phone on channel 1027 whose step reports go to the test server.
     void OnPhone(StepServer& server) {
         engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+        const std::string activity = "com.varo.game.MainActivity";
+        auto host = std::make_shared<engine::FakeHost>();
+        host->AddClass(activity);
+        host->AddClass("com.thirdparty.share.ShareManager");
+        host->Answer(activity, "getCommonInstance", engine::HostObjectRef{activity, 1});
+        host->Answer(activity, "getChannel", 1027);
+        engine::HostBridge::Install(host);
         halvor::Settings::Current().analyticsHost = server.Host();
     }
     int StepPosts() {
@@ -285,6 +294,7 @@ TEST_F(Sdk, WrapperReportsStepOneWhenCreated) {
     StepServer server;
     server.Reply(EncryptUtils::SDEn("0"));
     OnPhone(server);
+    engine::Player player(engine::ClockKind::Manual); // the receiver's scene object needs one
     halvor::SdkUtils::InitSdkSystem();
     auto bodies = server.WaitFor(1);
     ASSERT_EQ(bodies.size(), 1u);

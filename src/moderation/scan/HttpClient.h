@@ -1,5 +1,5 @@
 // Signs a request with the account secret (HMAC-SHA1 over method, digests, date, acs headers and
-// the unencoded path and query) and sends it with a blocking, time-limited HTTP call.
+// the unencoded path and query) and sends it through the engine's HTTP transport, waiting for the answer within a time limit.
 #pragma once
 #include "moderation/scan/Request.h"
 

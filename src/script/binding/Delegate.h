@@ -2,12 +2,19 @@
 // identified by that function and its state, so the same function given twice is the same handler and
 // removes the registration it made. Errors inside the function are logged with a traceback and the
 // call returns a default value.
+//
+// A script function never runs off its state's thread: called from another thread (an HTTP worker, a
+// pool job), the call is posted to engine::MainThread with copies of its arguments and runs at the
+// start of a later frame (dropped when no player runs); a function returning a value cannot wait for
+// that, so such a call logs an error and returns the default value.
 #pragma once
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/Delegate.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "script/binding/Function.h"
 
 namespace halvor::lua {
@@ -17,6 +24,14 @@ template <class R, class... A> R CallLua(const Ref& function, A... args) {
     auto fallback = []() -> R {
         if constexpr (!std::is_void_v<R>) return R{};
     };
+    if (!function.OnStateThread()) {
+        if constexpr (std::is_void_v<R>) {
+            engine::MainThread::Post([function, ... copies = std::decay_t<A>(args)]() mutable { CallLua<R, A...>(function, copies...); });
+        } else {
+            engine::Log::Error("a script function that returns a value was called off the main thread; it did not run");
+        }
+        return fallback();
+    }
     if (!function.Valid()) return fallback();
     lua_State* L = function.State();
     int top = lua_gettop(L);

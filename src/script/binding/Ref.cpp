@@ -1,5 +1,7 @@
 #include "script/binding/Ref.h"
 
+#include "engine/MainThread.h"
+
 namespace halvor::lua {
 
 Ref::Ref(lua_State* L, int index) {
@@ -12,7 +14,15 @@ Ref::Ref(lua_State* L, int index) {
 }
 
 Ref::Slot::~Slot() {
-    if (*alive) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    if (thread == std::this_thread::get_id()) {
+        if (*alive) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+        return;
+    }
+    // Dropped on a worker (say, after an HTTP callback): the registry belongs to the state's thread.
+    // Without a running player the slot stays taken until the state closes.
+    engine::MainThread::Post([alive = alive, L = L, ref = ref] {
+        if (*alive) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    });
 }
 
 void Ref::Push(lua_State* L) const {

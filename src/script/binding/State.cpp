@@ -94,7 +94,7 @@ bool ProtectedCall(lua_State* L, int nargs, int nresults) {
 }
 
 bool DoString(lua_State* L, std::string_view code, const char* chunkName) {
-    if (luaL_loadbuffer(L, code.data(), code.size(), chunkName) != 0) {
+    if (luaL_loadbufferx(L, code.data(), code.size(), chunkName, "t") != 0) {
         size_t length = 0;
         const char* text = lua_tolstring(L, -1, &length);
         engine::Log::Error(std::string_view(text, length));

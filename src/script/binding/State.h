@@ -23,7 +23,8 @@ lua_State* MainThread(lua_State* L);
 // leaves nothing on the stack and returns false.
 bool ProtectedCall(lua_State* L, int nargs, int nresults);
 
-// Loads and runs a chunk under the given chunk name; failures are logged as by ProtectedCall.
+// Loads and runs a chunk of source text (bytecode is refused) under the given chunk name; failures
+// are logged as by ProtectedCall.
 bool DoString(lua_State* L, std::string_view code, const char* chunkName);
 
 // Creates (or fetches) the nested global tables of a dotted name such as "OrinFramework.GameEntry"

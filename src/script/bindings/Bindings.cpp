@@ -1,6 +1,22 @@
 #include "script/bindings/Bindings.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace halvor {
+namespace {
+
+std::vector<BindFunction>& Added() {
+    static std::vector<BindFunction> added;
+    return added;
+}
+
+} // namespace
+
+void AddBindings(BindFunction bind) {
+    auto& added = Added();
+    if (bind && std::find(added.begin(), added.end(), bind) == added.end()) added.push_back(bind);
+}
 
 void RegisterBindings(lua_State* L) {
     // Engine types first: the shell's classes use them as bases and arguments.
@@ -13,6 +29,7 @@ void RegisterBindings(lua_State* L) {
     BindNet(L);
     BindSdk(L);
     BindModeration(L);
+    for (BindFunction bind : Added()) bind(L);
 }
 
 } // namespace halvor

@@ -5,6 +5,10 @@
 namespace halvor {
 
 void RegisterBindings(lua_State* L);
+// The layers above the script host (the start-up) add their classes at boot; RegisterBindings binds
+// them last, after every class of the layers below. Adding the same function twice adds it once.
+using BindFunction = void (*)(lua_State*);
+void AddBindings(BindFunction bind);
 
 void BindEngine(lua_State* L);      // scene objects, transforms, vectors, colour, time, log, application
 void BindApp(lua_State* L);         // application shell

@@ -9,11 +9,44 @@
 #include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
 #include "script/binding/Any.h"
+#include "framework/LoadResourceTasks.h"
+#include "framework/ReferencePool.h"
+#include "script/ScriptEventArgs.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
 #include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
+namespace {
+
+using OrinFramework::EventComponent;
+
+ScriptEventArgs* NewScriptEvent(int id, lua::Ref data, lua::Ref sender) {
+    auto* e = OrinFramework::ReferencePool::Acquire<ScriptEventArgs>();
+    e->id = id;
+    e->data = std::move(data);
+    e->sender = std::move(sender);
+    return e;
+}
+
+// component:Subscribe(id, handler) and :Unsubscribe(id, handler): the same function is the same handler.
+int ScriptSubscription(lua_State* L, void (EventComponent::*change)(int, const EventComponent::EventHandler&)) {
+    EventComponent& component = lua::Stack<EventComponent>::Get(L, 1);
+    const int id = static_cast<int>(luaL_checkinteger(L, 2));
+    luaL_checktype(L, 3, LUA_TFUNCTION);
+    lua::Ref function(L, 3);
+    auto handler = EventComponent::EventHandler::WithIdentity(
+        [function](void*, OrinFramework::GameEventArgs& e) {
+            auto* scriptEvent = dynamic_cast<ScriptEventArgs*>(&e);
+            lua::CallLua<void, lua::Ref, OrinFramework::GameEventArgs*>(function, scriptEvent ? scriptEvent->sender : lua::Ref{}, &e);
+        },
+        lua_topointer(L, 3), lua::MainThread(L));
+    (component.*change)(id, handler);
+    return 0;
+}
+
+} // namespace
+
 
 void BindFramework(lua_State* L) {
     using namespace OrinFramework;
@@ -27,6 +60,18 @@ void BindFramework(lua_State* L) {
         .Property("TimerCount", &TimerComponent::TimerCount);
     lua::Class<ResourceLoadComponent>(L, "OrinFramework.ResourceLoadComponent")
         .Base<OrinComponent>()
+        // The callback set as functions: success(bundle, costTime, userData), failure(bundleName,
+        // error, userData) and update(bundleName, progress, userData), the last two optional.
+        .Method("LoadEntity", [](ResourceLoadComponent& c, const std::string& bundleName, const std::string& assetName,
+                                 LoadAssetBundleSuccessCallback success, LoadAssetBundleFailureCallback failure,
+                                 LoadAssetBundleUpdateCallback update, const std::any& userData) {
+            c.LoadEntity(bundleName, assetName, LoadAssetBundleCallbacks(success, failure, update), userData);
+        })
+        .Method("AddLoadEvent", [](ResourceLoadComponent& c, LoadAssetBundleSuccessCallback success,
+                                   std::shared_ptr<engine::AssetBundle> bundle, float costTime, const std::any& userData) {
+            c.AddLoadEvent(LoadResourceEvent{std::move(success), std::move(bundle), costTime, userData});
+        })
+        .Method("ShutDown", &ResourceLoadComponent::ShutDown)
         .Property("LoadResourceAgentCount", &ResourceLoadComponent::LoadResourceAgentCount)
         .Property("LoadEventCount", &ResourceLoadComponent::LoadEventCount)
         .Method("Load", &ResourceLoadComponent::Load)
@@ -47,9 +92,33 @@ void BindFramework(lua_State* L) {
         .Method("DestroyObjectPool", &ObjectPoolComponent::DestroyObjectPool)
         .Method("Release", &ObjectPoolComponent::Release)
         .Method("ReleaseAllUnused", &ObjectPoolComponent::ReleaseAllUnused);
-    lua::Class<EventComponent>(L, "OrinFramework.EventComponent").Base<OrinComponent>();
+    // Scripts subscribe functions handler(sender, e) by kind id and fire their own events with a value
+    // (e.Data) and a sender. A record fired by the shell reaches them as its own class; either record is
+    // valid only during the call (the pool recycles it).
+    lua::Class<GameEventArgs>(L, "OrinFramework.GameEventArgs").Property("Id", &BaseEventArgs::Id);
+    lua::Class<ScriptEventArgs>(L, "OrinFramework.ScriptEventArgs")
+        .Base<GameEventArgs>()
+        .Property("Data", [](const ScriptEventArgs& e) { return e.data; });
+    lua::Class<EventComponent>(L, "OrinFramework.EventComponent")
+        .Base<OrinComponent>()
+        .RawMethod("Subscribe", [](lua_State* state) { return ScriptSubscription(state, &EventComponent::Subscribe); })
+        .RawMethod("Unsubscribe", [](lua_State* state) { return ScriptSubscription(state, &EventComponent::Unsubscribe); })
+        .Method("Fire", [](EventComponent& c, int id, lua::Ref data, lua::Ref sender) {
+            c.Fire(nullptr, NewScriptEvent(id, std::move(data), std::move(sender)));
+        })
+        .Method("FireNow", [](EventComponent& c, int id, lua::Ref data, lua::Ref sender) {
+            c.FireNow(nullptr, NewScriptEvent(id, std::move(data), std::move(sender)));
+        });
+    lua::Class<IEntityGroup>(L, "OrinFramework.IEntityGroup")
+        .Property("Name", &IEntityGroup::Name)
+        .Property("EntityCount", &IEntityGroup::EntityCount)
+        .Property("InstanceCapacity", &IEntityGroup::InstanceCapacity, &IEntityGroup::SetInstanceCapacity)
+        .Property("InstancePriority", &IEntityGroup::InstancePriority, &IEntityGroup::SetInstancePriority)
+        .Property("Handle", &IEntityGroup::Handle)
+        .Method("HasEntity", &IEntityGroup::HasEntity);
     lua::Class<Entity>(L, "OrinFramework.Entity")
         .Base<engine::Behaviour>()
+        .Property("EntityGroup", &Entity::EntityGroup)
         .Property("Id", &Entity::Id)
         .Property("EntityAssetName", &Entity::EntityAssetName)
         .Property("Handle", &Entity::Handle)
@@ -83,6 +152,7 @@ void BindFramework(lua_State* L) {
         .Method("HideAllLoadedEntity", &EntityComponent::HideAllLoadedEntity)
         .Method("HideAllLoadingEntity", &EntityComponent::HideAllLoadingEntity)
         .Method("AddEntityGroupForLua", &EntityComponent::AddEntityGroupForLua)
+        .Method("GetEntityGroup", &EntityComponent::GetEntityGroup)
         .Method("IsLoading", &EntityComponent::IsLoading)
         .Property("LoadingCount", &EntityComponent::LoadingCount)
         .Property("ShownCount", &EntityComponent::ShownCount);

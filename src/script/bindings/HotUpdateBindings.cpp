@@ -23,7 +23,7 @@ void BindHotUpdate(lua_State* L) {
         .StaticMethod("EncodeBase64Bytes", [](std::string_view bytes) { return EncryptUtils::EncodeBase64Bytes(Bytes(bytes)); })
         .StaticMethod("DecodeBase64Bytes", [](std::string_view text) { return Text(EncryptUtils::DecodeBase64Bytes(text)); })
         .StaticMethod("SDEn", &EncryptUtils::SDEn)
-        .StaticMethod("SDDe", &EncryptUtils::SDDe);
+        .StaticMethod("SDDe", [](std::string_view text) { return EncryptUtils::SDDe(text); });
     lua::StaticClass(L, "GzipUtils")
         .StaticMethod("Compress", [](std::string_view bytes) { return Text(GzipUtils::Compress(Bytes(bytes))); })
         .StaticMethod("Decompress", [](std::string_view bytes) { return Text(GzipUtils::Decompress(Bytes(bytes))); })

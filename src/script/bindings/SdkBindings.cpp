@@ -1,6 +1,7 @@
 // The platform SDK facade as scripts call it.
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
+#include "sdk/ClipboardHelper.h"
 #include "sdk/SDKWrapper.h"
 #include "sdk/SdkUtils.h"
 
@@ -16,11 +17,11 @@ void BindSdk(lua_State* L) {
         .Property("Channel", &SDKWrapper::Channel)
         .Property("model", &SDKWrapper::model)
         .Property("ChannelName", &SDKWrapper::ChannelName)
-        .Method("GetAppVersion", &SDKWrapper::GetAppVersion)
-        .Method("MacAddr", &SDKWrapper::MacAddr)
-        .Method("IsUseSDKExit", &SDKWrapper::IsUseSDKExit)
-        .Method("IsHadLogin", &SDKWrapper::IsHadLogin)
-        .Method("IsUseSDKLogin", &SDKWrapper::IsUseSDKLogin)
+        .Property("GetAppVersion", &SDKWrapper::GetAppVersion)
+        .Property("MacAddr", &SDKWrapper::MacAddr)
+        .Property("IsUseSDKExit", &SDKWrapper::IsUseSDKExit)
+        .Property("IsHadLogin", &SDKWrapper::IsHadLogin)
+        .Property("IsUseSDKLogin", &SDKWrapper::IsUseSDKLogin)
         .Method("GetChannel", &SDKWrapper::GetChannel)
         .Method("Login", &SDKWrapper::Login)
         .Method("LoginQQ", &SDKWrapper::LoginQQ)
@@ -73,9 +74,29 @@ void BindSdk(lua_State* L) {
         .Method("ReportBI", &SDKWrapper::ReportBI)
         .Method("SaveAppStep", &SDKWrapper::SaveAppStep)
         .Method("GetBatteryAndNetState", &SDKWrapper::GetBatteryAndNetState);
+    // Handlers are plain Lua functions; installing nil removes the handler.
     lua::StaticClass(L, "SdkUtils")
         .StaticMethod("InitSdkSystem", &SdkUtils::InitSdkSystem)
-        .StaticMethod("getWrapper", [] { return &SdkUtils::getWrapper(); });
+        .StaticMethod("getWrapper", [] { return &SdkUtils::getWrapper(); })
+        .StaticMethod("SetSdkCallbackHandler", &SdkUtils::SetSdkCallbackHandler)
+        .StaticMethod("SetPasteboardHandler", &SdkUtils::SetPasteboardHandler)
+        .StaticMethod("SetOpenPhotoLibrary", &SdkUtils::SetOpenPhotoLibrary)
+        .StaticProperty("IsInit", &SdkUtils::IsInit);
+
+    using SDK::SDKCallBack;
+    lua::Class<SDKCallBack>(L, "SDK.SDKCallBack")
+        .StaticProperty("Instance", &SDKCallBack::Instance)
+        .Field("OnSdkCallback", &SDKCallBack::OnSdkCallback)
+        .Field("OnPasteboardCallback", &SDKCallBack::OnPasteboardCallback)
+        .Field("OnOpenPhotoLibrary", &SDKCallBack::OnOpenPhotoLibrary)
+        .Property("IsSdkInit", &SDKCallBack::IsSdkInit)
+        // The two out parameters come back as two results: local userId, token = ParseLoginInfo(text).
+        .StaticMethod("ParseLoginInfo", [](const std::string& loginInfo) {
+            std::string userId, token;
+            SDKCallBack::ParseLoginInfo(loginInfo, userId, token);
+            return std::make_tuple(userId, token);
+        });
+    lua::StaticClass(L, "ClipboardHelper").StaticMethod("Copy", &ClipboardHelper::Copy);
 }
 
 } // namespace halvor

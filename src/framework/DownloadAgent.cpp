@@ -1,0 +1,170 @@
+#include "framework/DownloadAgent.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/HttpRequest.h"
+#include "engine/Log.h"
+#include "framework/GameFrameworkException.h"
+
+namespace halvor::OrinFramework {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* TemporarySuffix = ".download";
+
+} // namespace
+
+bool DownloadHandler::ReceiveData(const std::uint8_t* data, std::size_t dataLength) {
+    return m_DownloadAgent->OnReceive(data, dataLength);
+}
+
+DownloadAgent::DownloadAgent() = default;
+
+DownloadAgent::~DownloadAgent() { Shutdown(); }
+
+StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
+    if (!task) throw GameFrameworkException("Task is invalid.");
+    m_Task = task;
+    m_Task->SetStatus(DownloadTaskStatus::Doing);
+    const std::string temporaryPath = m_Task->DownloadPath() + TemporarySuffix;
+    try {
+        if (m_Task->NeedRemoveOldFile() && fs::exists(temporaryPath)) fs::remove(temporaryPath);
+        if (fs::exists(temporaryPath)) {
+            m_FileStream = std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/true);
+        } else {
+            const fs::path directory = fs::path(m_Task->DownloadPath()).parent_path();
+            if (directory.empty()) throw std::runtime_error("downloadPath is invalid : " + m_Task->DownloadPath());
+            if (!fs::exists(directory)) fs::create_directories(directory);
+            m_FileStream = std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/false);
+        }
+        m_StartLength = m_SavedLength = m_FileStream->OpenedLength();
+        m_DownloadedLength = 0;
+        if (DownloadAgentStart) DownloadAgentStart(this);
+
+        m_WebRequest = engine::HttpRequest::Get(m_Task->DownloadUri());
+        if (m_StartLength == 0)
+            engine::Log::Info("downloadUri : " + m_Task->DownloadUri());
+        else
+            m_WebRequest->SetRequestHeader("Range", "bytes=" + std::to_string(m_StartLength) + "-");
+        m_WebRequest->SetReceiver([handler = &m_DownloadHandler](const std::uint8_t* data, std::size_t size) {
+            return handler->ReceiveData(data, size);
+        });
+        m_WebRequest->Send();
+        return StartTaskStatus::CanResume;
+    } catch (const std::exception& e) {
+        OnDownloadFailure(e.what());
+        return StartTaskStatus::UnknownError;
+    }
+}
+
+bool DownloadAgent::OnReceive(const std::uint8_t* data, std::size_t size) {
+    if (size == 0 || !m_WebRequest || !m_Task) return true;
+    const auto n = static_cast<int>(size);
+    try {
+        m_FileStream->Write(data, size);
+        m_WaitTime = 0;
+        m_SavedLength += n;
+        m_WaitFlushSize += n;
+        if (m_WaitFlushSize >= m_Task->FlushSize()) {
+            m_FileStream->Flush();
+            m_WaitFlushSize = 0;
+        }
+    } catch (const std::exception& e) {
+        OnDownloadFailure(e.what());
+        return false;
+    }
+    m_WaitTime = 0;
+    m_DownloadedLength += n;
+    if (DownloadAgentUpdate) DownloadAgentUpdate(this, n);
+    return true;
+}
+
+void DownloadAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
+    if (!m_Task || m_Task->Status() != DownloadTaskStatus::Doing) return;
+    m_WaitTime += realElapseSeconds;
+    if (m_WaitTime > m_Task->Timeout()) {
+        OnDownloadFailure(TimeoutMessage);
+        return;
+    }
+    if (!m_WebRequest || !m_WebRequest->IsDone()) return;
+    if (!m_WebRequest->error().empty()) {
+        const std::string error = m_WebRequest->error();
+        engine::Log::Error(error);
+        OnDownloadFailure(error);
+        return;
+    }
+    OnDownloadComplete(static_cast<std::int64_t>(m_WebRequest->downloadedBytes()));
+}
+
+void DownloadAgent::OnDownloadComplete(std::int64_t downloadedLength) {
+    m_WaitTime = 0;
+    m_DownloadedLength = downloadedLength;
+    const std::string temporaryPath = m_Task->DownloadPath() + TemporarySuffix;
+    if (m_StartLength + downloadedLength != m_SavedLength) {
+        // The partial file no longer matches what was received: start the next attempt clean.
+        OnDownloadFailure("Internal download error.");
+        std::error_code ignored;
+        fs::remove(temporaryPath, ignored);
+        return;
+    }
+    try {
+        ReleaseRequest();
+        m_FileStream->Close();
+        m_FileStream.reset();
+        if (fs::exists(m_Task->DownloadPath())) fs::remove(m_Task->DownloadPath());
+        fs::rename(temporaryPath, m_Task->DownloadPath());
+    } catch (const std::exception& e) {
+        OnDownloadFailure(e.what());
+        return;
+    }
+    m_Task->SetStatus(DownloadTaskStatus::Done);
+    if (DownloadAgentSuccess) DownloadAgentSuccess(this, downloadedLength);
+    m_Task->SetDone(true);
+}
+
+void DownloadAgent::OnDownloadFailure(const std::string& errorMessage) {
+    ReleaseRequest();
+    CloseFile(); // the partial file stays, so a later download of the same target resumes from it
+    if (!m_Task) return;
+    m_Task->SetStatus(DownloadTaskStatus::Error);
+    if (DownloadAgentFailure) DownloadAgentFailure(this, errorMessage);
+    m_Task->SetDone(true);
+}
+
+void DownloadAgent::ReleaseRequest() {
+    if (!m_WebRequest) return;
+    m_WebRequest->Abort();
+    m_WebRequest.reset();
+}
+
+void DownloadAgent::CloseFile() {
+    if (!m_FileStream) return;
+    try {
+        m_FileStream->Close();
+    } catch (const std::exception& e) {
+        engine::Log::Error(e.what());
+    }
+    m_FileStream.reset();
+}
+
+void DownloadAgent::Reset() {
+    ReleaseRequest();
+    CloseFile();
+    m_Task = nullptr;
+    m_WaitFlushSize = 0;
+    m_WaitTime = 0;
+    m_StartLength = 0;
+    m_DownloadedLength = 0;
+    m_SavedLength = 0;
+}
+
+void DownloadAgent::Shutdown() {
+    if (m_Disposed) return;
+    ReleaseRequest();
+    CloseFile();
+    m_Disposed = true;
+}
+
+} // namespace halvor::OrinFramework

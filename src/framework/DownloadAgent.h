@@ -1,0 +1,78 @@
+// Drives one download task at a time: resumes or creates the ".download" file, streams the body into
+// it, notices a stalled transfer on unscaled time, and on success puts the file in place of the target.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Delegate.h"
+#include "framework/DownloadFileStream.h"
+#include "framework/DownloadTask.h"
+#include "framework/ITaskAgent.h"
+
+namespace engine {
+class HttpRequest;
+}
+
+namespace halvor::OrinFramework {
+
+class DownloadAgent;
+
+// The agent's streaming receiver: each chunk of the body on the main thread.
+class DownloadHandler {
+public:
+    explicit DownloadHandler(DownloadAgent* agent) : m_DownloadAgent(agent) {}
+    // False stops the transfer.
+    bool ReceiveData(const std::uint8_t* data, std::size_t dataLength);
+
+private:
+    DownloadAgent* m_DownloadAgent;
+};
+
+class DownloadAgent : public ITaskAgent<DownloadTask> {
+public:
+    static constexpr const char* TimeoutMessage = "下载超时了";
+
+    DownloadAgent();
+    ~DownloadAgent() override;
+
+    engine::Delegate<void(DownloadAgent*)> DownloadAgentStart;
+    engine::Delegate<void(DownloadAgent*, std::int64_t)> DownloadAgentUpdate;
+    engine::Delegate<void(DownloadAgent*, std::int64_t)> DownloadAgentSuccess;
+    engine::Delegate<void(DownloadAgent*, const std::string&)> DownloadAgentFailure;
+
+    DownloadTask* Task() const override { return m_Task; }
+    // Resume offset plus the bytes received since this agent started the task.
+    std::int64_t CurrentLength() const { return m_StartLength + m_DownloadedLength; }
+    std::int64_t StartLength() const { return m_StartLength; }
+    std::int64_t DownloadedLength() const { return m_DownloadedLength; }
+    std::int64_t SavedLength() const { return m_SavedLength; }
+    float WaitTime() const { return m_WaitTime; }
+
+    void Initialize() override {}
+    void Update(float elapseSeconds, float realElapseSeconds) override;
+    void Shutdown() override;
+    StartTaskStatus Start(DownloadTask* task) override;
+    void Reset() override;
+
+private:
+    friend class DownloadHandler;
+    bool OnReceive(const std::uint8_t* data, std::size_t size);
+    void OnDownloadComplete(std::int64_t downloadedLength);
+    void OnDownloadFailure(const std::string& errorMessage);
+    void ReleaseRequest();
+    void CloseFile();
+
+    DownloadTask* m_Task = nullptr;
+    std::unique_ptr<DownloadFileStream> m_FileStream;
+    int m_WaitFlushSize = 0;
+    float m_WaitTime = 0;
+    std::int64_t m_StartLength = 0;
+    std::int64_t m_DownloadedLength = 0;
+    std::int64_t m_SavedLength = 0;
+    std::shared_ptr<engine::HttpRequest> m_WebRequest;
+    DownloadHandler m_DownloadHandler{this};
+    bool m_Disposed = false;
+};
+
+} // namespace halvor::OrinFramework

@@ -1,0 +1,16 @@
+#include "framework/WebRequestTask.h"
+
+#include "framework/ReferencePool.h"
+
+namespace halvor::OrinFramework {
+
+WebRequestTask::WebRequestTask(std::string webRequestUri, std::optional<std::vector<std::uint8_t>> postData,
+                               float timeout, IReference* userData)
+    : m_SerialId(s_Serial++), m_WebRequestUri(std::move(webRequestUri)), m_PostData(std::move(postData)),
+      m_Timeout(timeout), m_UserData(userData) {}
+
+WebRequestTask::~WebRequestTask() {
+    if (m_UserData) ReferencePool::Release(m_UserData);
+}
+
+} // namespace halvor::OrinFramework

@@ -1,0 +1,52 @@
+// One web request waiting in or run by the web request component's pool: the address, the body of a
+// raw POST, the time allowed, and the info record that tells how the result goes back.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/ITask.h"
+
+namespace halvor::OrinFramework {
+
+class IReference;
+
+enum class WebRequestTaskStatus : std::uint8_t { Todo = 0, Doing = 1, Done = 2, Error = 3 };
+
+class WebRequestTask : public ITask {
+public:
+    // The task owns userData (a WWWFormInfo or TextureFormInfo) and gives it back to the reference pool.
+    WebRequestTask(std::string webRequestUri, std::optional<std::vector<std::uint8_t>> postData, float timeout,
+                   IReference* userData);
+    ~WebRequestTask() override;
+    WebRequestTask(const WebRequestTask&) = delete;
+    WebRequestTask& operator=(const WebRequestTask&) = delete;
+
+    int SerialId() const override { return m_SerialId; }
+    int Priority() const override { return m_Priority; }
+    bool Done() const override { return m_Done; }
+    void SetDone(bool done) { m_Done = done; }
+
+    WebRequestTaskStatus Status() const { return m_Status; }
+    void SetStatus(WebRequestTaskStatus status) { m_Status = status; }
+    const std::string& WebRequestUri() const { return m_WebRequestUri; }
+    const std::optional<std::vector<std::uint8_t>>& PostData() const { return m_PostData; }
+    // Seconds allowed for the whole request, unscaled.
+    float Timeout() const { return m_Timeout; }
+    IReference* UserData() const { return m_UserData; }
+
+private:
+    static inline int s_Serial = 0;
+
+    int m_SerialId;
+    int m_Priority = 0;
+    bool m_Done = false;
+    WebRequestTaskStatus m_Status = WebRequestTaskStatus::Todo;
+    std::string m_WebRequestUri;
+    std::optional<std::vector<std::uint8_t>> m_PostData;
+    float m_Timeout;
+    IReference* m_UserData;
+};
+
+} // namespace halvor::OrinFramework

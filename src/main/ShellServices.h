@@ -1,0 +1,16 @@
+// Plugs the services of the layers below into the start-up at boot: the asset bundle manager becomes
+// the resource manager, the Lua host the script manager, and the application manager's bindings join
+// the scripts' classes.
+#pragma once
+
+namespace halvor {
+
+// The resource manager that AppMgr creates at start is an AssetBundleMgr.
+void RegisterAssetServices();
+// The script manager that AppMgr creates when it starts the scripts is a LuaMgr, whose state also
+// sees AppMgr.
+void RegisterScriptServices();
+// Both, and the root behaviour's start-up: what the shell needs before its first scene.
+void RegisterShellServices();
+
+} // namespace halvor

@@ -1,0 +1,296 @@
+// The download component against nginx and a fault server of ours on 127.0.0.1: whole and resumed
+// downloads, HTTP errors, stalls, resets, file errors, the no-network pause, the agents' order and
+// the speed counter.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "app/AppMgr.h"
+#include "app/Events.h"
+#include "common/LoopbackHttpServer.h"
+#include "common/NginxServer.h"
+#include "download_fixture.h"
+#include "framework/DownloadComponent.h"
+#include "framework/GameEntry.h"
+
+using namespace halvor;
+using namespace halvor::OrinFramework;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t FourMiB = 4194304;
+
+// Everything the four events said, with the frame each came in.
+struct Seen {
+    struct Start { int serial; std::int64_t length; int frame; };
+    std::vector<Start> starts;
+    std::vector<std::int64_t> updates;
+    std::vector<std::pair<int, int>> successes; // serial, frame
+    std::vector<std::pair<int, std::string>> failures;
+};
+
+template <class E> using On = DownloadComponent::Event<E>::Handler;
+
+class DownloadTest : public NetworkFrameworkTest {
+protected:
+    void SetUp() override {
+        NetworkFrameworkTest::SetUp();
+        download = object->AddComponent<DownloadComponent>();
+        download->DownloadStart().Add(On<DownloadStartEventArgs>([this](DownloadComponent* sender, const DownloadStartEventArgs& e) {
+            EXPECT_EQ(sender, download);
+            seen.starts.push_back({e.SerialId, e.CurrentLength, frames});
+        }));
+        download->DownloadUpdate().Add(On<DownloadUpdateEventArgs>([this](DownloadComponent*, const DownloadUpdateEventArgs& e) { seen.updates.push_back(e.CurrentLength); }));
+        download->DownloadSuccess().Add(On<DownloadSuccessEventArgs>([this](DownloadComponent*, const DownloadSuccessEventArgs& e) {
+            seen.successes.emplace_back(e.SerialId, frames);
+            successLength = e.CurrentLength;
+        }));
+        download->DownloadFailure().Add(On<DownloadFailureEventArgs>([this](DownloadComponent*, const DownloadFailureEventArgs& e) {
+            seen.failures.emplace_back(e.SerialId, e.ErrorMessage);
+        }));
+    }
+    void TearDown() override {
+        {
+            std::lock_guard lock(mutex);
+            released = true;
+        }
+        release.notify_all();
+        NetworkFrameworkTest::TearDown();
+    }
+
+    bool Finished(std::size_t count = 1) { return seen.successes.size() + seen.failures.size() >= count; }
+    // Waits on the fault server's side, returning early when the test ends.
+    void ServerPause(std::chrono::milliseconds time) {
+        std::unique_lock lock(mutex);
+        release.wait_for(lock, time, [this] { return released; });
+    }
+
+    DownloadComponent* download = nullptr;
+    Seen seen;
+    std::int64_t successLength = -1;
+    std::mutex mutex;
+    std::condition_variable release;
+    bool released = false;
+};
+
+class NginxDownloadTest : public DownloadTest {
+protected:
+    void SetUp() override {
+        DownloadTest::SetUp();
+        content = Bytes(5 * 1024 * 1024);
+        Write(dir / "www" / "files" / "data.bin", content);
+        nginx = std::make_unique<halvortest::NginxServer>(dir / "www");
+    }
+    void TearDown() override {
+        nginx.reset();
+        DownloadTest::TearDown();
+    }
+    std::vector<char> content;
+    std::unique_ptr<halvortest::NginxServer> nginx;
+};
+
+} // namespace
+
+TEST_F(NginxDownloadTest, AWholeDownloadReplacesTheTargetAndLeavesNoPartialFile) {
+    EXPECT_EQ(GameEntry::Download(), download);
+    const fs::path target = dir / "out" / "sub" / "data.bin";
+    Write(target, {'o', 'l', 'd'});
+    const int serial = download->AddDownload(target.string(), nginx->Url("/files/data.bin"), false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    ASSERT_EQ(seen.failures.size(), 0u) << seen.failures[0].second;
+    EXPECT_EQ(seen.successes[0].first, serial);
+    EXPECT_EQ(successLength, static_cast<std::int64_t>(content.size()));
+    EXPECT_EQ(Read(target), content);
+    EXPECT_FALSE(fs::exists(target.string() + ".download"));
+    ASSERT_FALSE(seen.starts.empty());
+    EXPECT_EQ(seen.starts[0].length, 0);
+    EXPECT_EQ(seen.updates.back(), static_cast<std::int64_t>(content.size()));
+}
+
+TEST_F(NginxDownloadTest, AnInterruptedDownloadResumesWithARangeAndEndsByteIdentical) {
+    // Our server sends 4 MiB of the file and then drops the connection.
+    halvortest::LoopbackHttpServer cutting;
+    cutting.server().Get("/cut", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(content.size(), "application/octet-stream",
+                                 [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset >= FourMiB) return false;
+                                     sink.write(content.data() + offset, std::min<std::size_t>(65536, FourMiB - offset));
+                                     return true;
+                                 });
+    });
+    cutting.Start();
+    const fs::path target = dir / "out" / "data.bin";
+    download->AddDownload(target.string(), cutting.Url("/cut"), false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    ASSERT_EQ(seen.failures.size(), 1u);
+    EXPECT_EQ(fs::file_size(target.string() + ".download"), FourMiB);
+    EXPECT_FALSE(fs::exists(target));
+
+    seen = {};
+    download->AddDownload(target.string(), nginx->Url("/files/data.bin"), false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    ASSERT_EQ(seen.failures.size(), 0u) << seen.failures[0].second;
+    EXPECT_EQ(Read(target), content);
+    EXPECT_EQ(seen.starts[0].length, static_cast<std::int64_t>(FourMiB));
+    EXPECT_GT(seen.updates.front(), static_cast<std::int64_t>(FourMiB));
+    EXPECT_EQ(successLength, static_cast<std::int64_t>(content.size()));
+    EXPECT_NE(nginx->AccessLog().find("/files/data.bin bytes=4194304- 206"), std::string::npos) << nginx->AccessLog();
+
+    // Asking to remove the old file starts from the first byte.
+    Write(target.string() + ".download", std::vector<char>(content.begin(), content.begin() + 100));
+    seen = {};
+    download->AddDownload(target.string(), nginx->Url("/files/data.bin"), true, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    EXPECT_EQ(seen.starts[0].length, 0);
+    EXPECT_EQ(Read(target), content);
+}
+
+TEST_F(NginxDownloadTest, HttpErrorsFailTheTaskAndLeaveTheTargetAlone) {
+    struct Case { const char* path; bool completePartial; const char* error; };
+    const Case cases[] = {
+        {"/files/data.bin", true, "HTTP/1.1 416 Range Not Satisfiable"},
+        {"/files/missing.bin", false, "HTTP/1.1 404 Not Found"},
+    };
+    std::vector<std::string> errors;
+    const int token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    for (const Case& c : cases) {
+        const fs::path target = dir / "out" / (std::string("t") + c.path).substr(8);
+        Write(target, {'k', 'e', 'e', 'p'});
+        if (c.completePartial) Write(target.string() + ".download", content);
+        seen = {};
+        download->AddDownload(target.string(), nginx->Url(c.path), false, {});
+        ASSERT_TRUE(RunUntil([&] { return Finished(); })) << c.path;
+        ASSERT_EQ(seen.failures.size(), 1u) << c.path;
+        EXPECT_EQ(seen.failures[0].second, c.error);
+        EXPECT_EQ(Read(target), (std::vector<char>{'k', 'e', 'e', 'p'})) << c.path;
+        EXPECT_EQ(errors.back(), c.error);
+    }
+    engine::Log::RemoveListener(token);
+}
+
+TEST_F(DownloadTest, StallsLongerThanTheTimeOutFailButSlowChunksInsideItDoNot) {
+    halvortest::LoopbackHttpServer slow;
+    // /drip/<gap in ms>: five chunks of 1000 bytes, the gap apart.
+    slow.server().Get(R"(/drip/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        const int gap = std::stoi(req.matches[1]);
+        res.set_content_provider(5000, "application/octet-stream", [this, gap](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset > 0) ServerPause(std::chrono::milliseconds(gap));
+            return sink.write(std::string(1000, 'c').data(), 1000);
+        });
+    });
+    slow.Start();
+    download->SetTimeout(0.4f);
+    struct Case { int gapMillis; bool succeeds; };
+    for (const Case c : {Case{120, true}, Case{900, false}}) {
+        seen = {};
+        const fs::path target = dir / ("drip" + std::to_string(c.gapMillis));
+        download->AddDownload(target.string(), slow.Url("/drip/" + std::to_string(c.gapMillis)), false, {});
+        ASSERT_TRUE(RunUntil([&] { return Finished(); })) << c.gapMillis;
+        if (c.succeeds) {
+            EXPECT_EQ(seen.failures.size(), 0u) << c.gapMillis;
+            EXPECT_EQ(fs::file_size(target), 5000u);
+        } else {
+            ASSERT_EQ(seen.failures.size(), 1u) << c.gapMillis;
+            EXPECT_EQ(seen.failures[0].second, "下载超时了");
+            EXPECT_EQ(fs::file_size(target.string() + ".download"), 1000u); // kept for a resume
+        }
+    }
+}
+
+TEST_F(DownloadTest, ArgumentAndFileErrorsAreReported) {
+    EXPECT_FRAMEWORK_ERROR(download->AddDownload("", "http://127.0.0.1/x", false, {}), "downloadPath is null");
+    EXPECT_FRAMEWORK_ERROR(download->AddDownload("x", "", false, {}), "downloadUri is null");
+
+    download->AddDownload("nodirectory.bin", "file:///etc/hostname", false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    EXPECT_EQ(seen.failures.back().second, "downloadPath is invalid : nodirectory.bin");
+
+    // A partial file that cannot take more bytes: the write error's text is the failure.
+    const fs::path full = dir / "full.bin";
+    fs::create_symlink("/dev/full", full.string() + ".download");
+    download->SetFlushSize(4096);
+    const fs::path source = dir / "source.bin";
+    Write(source, Bytes(20000));
+    download->AddDownload(full.string(), "file://" + source.string(), false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(2); }));
+    EXPECT_NE(seen.failures.back().second.find("No space left on device"), std::string::npos) << seen.failures.back().second;
+}
+
+TEST_F(DownloadTest, NoNetworkPausesDownloadsUntilResumed) {
+    int noNetwork = 0;
+    const EventHandler counter = EventHandler::WithIdentity([&](EventArg) { ++noNetwork; }, this, nullptr);
+    AppMgr::EventManager().AddListener(Events::DownloadFailByNoNetwork, counter);
+    const fs::path source = dir / "source.bin";
+    Write(source, Bytes(3000));
+
+    engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+    download->AddDownload((dir / "a.bin").string(), "http://127.0.0.1:1/a", false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    EXPECT_EQ(seen.failures[0].second, "No Internet Connection");
+    EXPECT_TRUE(download->Paused());
+    AppMgr::EventManager().Update(0);
+    EXPECT_EQ(noNetwork, 1);
+
+    engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    download->AddDownload((dir / "b.bin").string(), "file://" + source.string(), false, {});
+    player->StepFrames(10);
+    EXPECT_EQ(seen.starts.size(), 1u);
+    EXPECT_EQ(download->WaitingTaskCount(), 1);
+    download->SetDownloadPause(false);
+    ASSERT_TRUE(RunUntil([&] { return Finished(2); }));
+    EXPECT_EQ(seen.successes.size(), 1u);
+    AppMgr::EventManager().RemoveListener(Events::DownloadFailByNoNetwork, counter);
+}
+
+TEST_F(DownloadTest, ThreeAgentsRunFiveTasksInTheOrderAdded) {
+    const fs::path source = dir / "source.bin";
+    Write(source, Bytes(50000));
+    download->SetDownloadPause(true);
+    std::vector<int> serials;
+    for (int i = 0; i < 5; ++i)
+        serials.push_back(download->AddDownload((dir / ("t" + std::to_string(i))).string(), "file://" + source.string(), false, {}));
+    player->StepFrames(3);
+    EXPECT_TRUE(seen.starts.empty()); // paused: nothing starts
+    download->SetDownloadPause(false);
+    frames = 0;
+    Frame();
+    ASSERT_EQ(seen.starts.size(), 3u);
+    for (const auto& s : seen.starts) EXPECT_EQ(s.frame, 0);
+    ASSERT_TRUE(RunUntil([&] { return !seen.successes.empty(); }));
+    const int firstDone = seen.successes[0].second;
+    ASSERT_TRUE(RunUntil([&] { return Finished(5); }));
+    ASSERT_EQ(seen.starts.size(), 5u);
+    EXPECT_EQ(seen.starts[3].frame, firstDone + 1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(seen.starts[i].serial, serials[i]);
+    EXPECT_EQ(seen.successes.size(), 5u);
+    EXPECT_FALSE(download->HasPendingDownloads());
+}
+
+TEST(DownloadCounterTest, SpeedFollowsTheWindowAndFallsToZeroWithoutBytes) {
+    EXPECT_FRAMEWORK_ERROR(DownloadCounter(0, 5), "Update interval is invalid.");
+    EXPECT_FRAMEWORK_ERROR(DownloadCounter(1, -1), "Record interval is invalid.");
+    EXPECT_FRAMEWORK_ERROR(DownloadCounter(-1, 0), "Update interval is invalid.");
+
+    DownloadCounter counter(1, 5);
+    counter.Update(0.5f, 0.5f); // nothing recorded: nothing changes
+    EXPECT_EQ(counter.CurrentSpeed(), 0);
+    counter.RecordDownloadedLength(-5);
+    counter.RecordDownloadedLength(0);
+    counter.Update(1, 1);
+    EXPECT_EQ(counter.CurrentSpeed(), 0);
+    // 1000 bytes a second for 4 seconds.
+    for (int second = 0; second < 4; ++second) {
+        counter.RecordDownloadedLength(1000);
+        counter.Update(1, 1);
+    }
+    EXPECT_FLOAT_EQ(counter.CurrentSpeed(), 1000);
+    // Then silence: the speed holds while recorded bytes remain inside the window, then falls to 0.
+    counter.Update(1, 1);
+    EXPECT_GT(counter.CurrentSpeed(), 0);
+    for (int second = 0; second < 4; ++second) counter.Update(1, 1);
+    EXPECT_EQ(counter.CurrentSpeed(), 0);
+}

@@ -1,0 +1,97 @@
+// The includes of src/ keep the order of cmake/Layers.txt, and the check says where one does not.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "LayerCheck.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path kSource = HALVOR_SOURCE_DIR;
+
+TEST(LayersTest, EveryIncludeOfTheSourceKeepsTheOrder) {
+    const auto map = layers::LayerMap::Read(kSource / "cmake" / "Layers.txt");
+    for (const auto& violation : layers::FindViolations(kSource / "src", map)) ADD_FAILURE() << layers::Describe(violation);
+}
+
+TEST(LayersTest, FilesBelongToTheFirstMatchingLayerOfTheirFolder) {
+    const auto map = layers::LayerMap::Read(kSource / "cmake" / "Layers.txt");
+    const struct {
+        const char* path;
+        const char* layer;
+    } cases[] = {
+        {"engine/Routine.h", "engine"},
+        {"app/AppConst.h", "app_base"},
+        {"app/AppBehaviour.cpp", "app_base"},
+        {"app/AppMgr.cpp", "app"},
+        {"app/AppMgrBindings.h", "app"},
+        {"app/NewUtility.cpp", "app_base"},
+        {"hotupdate/ResourceFileMgrBundles.cpp", "hotupdate_base"},
+        {"hotupdate/GzipUtils.h", "hotupdate_base"},
+        {"hotupdate/Hotfixer.cpp", "hotupdate"},
+        {"script/binding/Class.h", "script"},
+        {"main/ShellServices.cpp", "main"},
+    };
+    for (const auto& c : cases) {
+        const auto layer = map.LayerOf(c.path);
+        ASSERT_TRUE(layer) << c.path;
+        EXPECT_EQ(map.Name(*layer), c.layer) << c.path;
+    }
+    EXPECT_FALSE(map.LayerOf("nowhere/Thing.cpp"));
+}
+
+// A small tree of its own: the check names file, line and both layers.
+class LayerCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("halvor-layers-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        Write("Layers.txt", "# lowest first\n"
+                            "low   low         -- the bottom\n"
+                            "base  mid         -- the middle\n"
+                            "top   top         -- the top\n"
+                            "start mid Start*  -- the start-up, above top\n");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    void Write(const std::string& path, const std::string& text) {
+        fs::create_directories((root_ / path).parent_path());
+        std::ofstream(root_ / path) << text;
+    }
+    std::vector<std::string> Check() {
+        std::vector<std::string> lines;
+        for (const auto& v : layers::FindViolations(root_ / "src", layers::LayerMap::Read(root_ / "Layers.txt")))
+            lines.push_back(layers::Describe(v));
+        return lines;
+    }
+    fs::path root_;
+};
+
+TEST_F(LayerCheckTest, IncludesDownwardPass) {
+    Write("src/low/L.h", "#pragma once\n");
+    Write("src/mid/B.h", "#include \"low/L.h\"\n#include <vector>\n#include \"lua.hpp\"\n");
+    Write("src/mid/StartUp.cpp", "#include \"mid/B.h\"\n#include \"top/T.h\"\n#include \"mid/StartUp.h\"\n");
+    Write("src/mid/StartUp.h", "");
+    Write("src/top/T.h", "#include \"mid/B.h\"\n#include \"T2.h\"\n");
+    Write("src/top/T2.h", "");
+    EXPECT_TRUE(Check().empty());
+}
+
+TEST_F(LayerCheckTest, IncludesUpwardAreNamedWithFileLineAndLayers) {
+    Write("src/low/L.cpp", "// low\n#include \"low/L.h\"\n  #  include \"top/T.h\"\n");
+    Write("src/low/L.h", "");
+    Write("src/mid/B.h", "#include \"mid/Start.h\"\n");
+    Write("src/mid/Start.h", "");
+    Write("src/top/T.h", "");
+    Write("src/top/Sub/U.h", "#include \"../T.h\"\n");
+    Write("src/odd/X.cpp", "");
+    const std::vector<std::string> expected = {
+        "src/low/L.cpp:3: includes top/T.h, but layer low is below layer top",
+        "src/mid/B.h:1: includes mid/Start.h, but layer base is below layer start",
+        "src/odd/X.cpp: no layer of cmake/Layers.txt takes its folder",
+    };
+    EXPECT_EQ(Check(), expected);
+}
+
+} // namespace
