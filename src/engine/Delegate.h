@@ -4,6 +4,8 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -45,10 +47,19 @@ public:
         auto owned = std::make_shared<Callable>(std::forward<F>(callable));
         target_ = owned.get();
         method_ = &OwnedTag::id;
+        if constexpr (kKeptInside<Callable>) {
+            // A copy in the delegate is called instead: it behaves the same (it cannot change when
+            // called) and touches no other memory. The shared one still gives the identity.
+            ::new (static_cast<void*>(inside_)) Callable(*owned);
+            thunk_ = [](const Delegate& self, A... args) -> R {
+                return (*std::launder(reinterpret_cast<const Callable*>(self.inside_)))(std::forward<A>(args)...);
+            };
+        } else {
+            thunk_ = [](const Delegate& self, A... args) -> R {
+                return (*static_cast<Callable*>(self.target_))(std::forward<A>(args)...);
+            };
+        }
         owned_ = std::move(owned);
-        thunk_ = [](const Delegate& self, A... args) -> R {
-            return (*static_cast<Callable*>(self.target_))(std::forward<A>(args)...);
-        };
     }
     // Setting a named delegate (a callback slot) from a callable: the slot is what can be named again.
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
@@ -81,6 +92,13 @@ private:
     template <auto> struct Tag { static inline const char id = 0; };
     struct OwnedTag { static inline const char id = 0; };
 
+    // Small callables that are copied as bytes and called as const (a lambda capturing a few
+    // pointers) are also kept inside the delegate.
+    static constexpr std::size_t kInsideSize = 2 * sizeof(void*);
+    template <class C>
+    static constexpr bool kKeptInside = sizeof(C) <= kInsideSize && alignof(C) <= alignof(void*) &&
+                                        std::is_trivially_copyable_v<C> && std::is_invocable_r_v<R, const C&, A...>;
+
     static R CallOwned(const Delegate& self, A... args) {
         return (*static_cast<std::function<R(A...)>*>(self.owned_.get()))(std::forward<A>(args)...);
     }
@@ -89,6 +107,7 @@ private:
     const void* method_ = nullptr;
     R (*thunk_)(const Delegate&, A...) = nullptr;
     std::shared_ptr<void> owned_;
+    alignas(void*) unsigned char inside_[kInsideSize] = {};
 };
 
 template <class Sig> class MulticastDelegate;
