@@ -69,11 +69,8 @@ bool EventManager::RemoveListener(std::uint32_t eventType, const EventHandler& e
     return true;
 }
 
-bool EventManager::TriggerEvent(const std::shared_ptr<IEventData>& eventData) {
-    return eventData && Dispatch(eventData);
-}
-
-bool EventManager::Dispatch(const std::shared_ptr<IEventData>& eventData) {
+// Inlined into both callers: it is their whole hot path.
+[[gnu::always_inline]] inline bool EventManager::Dispatch(const std::shared_ptr<IEventData>& eventData) {
     const ListenersPtr* slot = Find(eventData->GetEventType());
     if (!slot || !*slot || (*slot)->empty()) return false;
     // The list as it stood when the call began, whatever the handlers change (see Replace).
@@ -87,6 +84,10 @@ bool EventManager::Dispatch(const std::shared_ptr<IEventData>& eventData) {
     } depth(*this);
     for (const EventHandler& handler : listeners) handler(eventData);
     return true;
+}
+
+bool EventManager::TriggerEvent(const std::shared_ptr<IEventData>& eventData) {
+    return eventData && Dispatch(eventData);
 }
 
 bool EventManager::QueueEvent(std::shared_ptr<IEventData> eventData) {
