@@ -15,7 +15,7 @@ namespace engine {
 namespace {
 
 // Large reads keep the worker's share of a fast download small.
-constexpr long ReceiveBufferBytes = 256 * 1024;
+constexpr long ReceiveBufferBytes = 64 * 1024;
 
 // Transfers started and not yet through their done hook (or dropped by a shutdown).
 std::atomic<std::size_t> g_inFlight{0};

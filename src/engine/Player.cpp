@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "engine/HostBridge.h"
-#include "engine/HttpRequest.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -105,7 +104,6 @@ void Player::Frame(double unscaledSeconds) {
     Input::BeginFrame();
     HostBridge::BeginFrame(time_.frameCount + 1); // the frame that is starting
     MainThread::Drain();
-    HttpRequest::DeliverAll();
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
     time_.deltaTime = static_cast<float>(unscaledSeconds * time_.timeScale);

@@ -66,8 +66,7 @@ bool HasGlobalFunction(lua_State* L, const char* name) {
 bool TransfersPending() {
     auto* downloads = OrinFramework::GameEntry::Download();
     auto* requests = OrinFramework::GameEntry::WebRequest();
-    return engine::HttpTransport::InFlight() > 0 ||
-           (downloads && downloads->WorkingAgentCount() + downloads->WaitingTaskCount() > 0) ||
+    return engine::HttpTransport::InFlight() > 0 || (downloads && downloads->HasPendingDownloads()) ||
            (requests && requests->HasPendingWebRequests());
 }
 

@@ -17,17 +17,20 @@
 #include <string>
 #include <thread>
 
+#include "common/LoopbackPort.h"
+
 namespace halvortest {
 
 class NginxServer {
 public:
-    // Serves `root`; throws with a clear message when nginx cannot be started.
-    explicit NginxServer(const std::filesystem::path& root) {
+    // Serves `root`, with `serverConfig` (directives such as a location) added to the server block;
+    // throws with a clear message when nginx cannot be started.
+    explicit NginxServer(const std::filesystem::path& root, const std::string& serverConfig = {}) {
         namespace fs = std::filesystem;
         prefix_ = fs::temp_directory_path() / ("halvor-nginx-" + std::to_string(::getpid()) + "-" + std::to_string(Counter()++));
         fs::remove_all(prefix_);
         fs::create_directories(prefix_);
-        port_ = FreePort();
+        port_ = FreeLoopbackPort();
         std::ofstream(prefix_ / "nginx.conf") << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
                                               << "pid " << (prefix_ / "nginx.pid").string() << ";\n"
                                               << "error_log " << (prefix_ / "error.log").string() << " error;\n"
@@ -42,7 +45,8 @@ public:
                                               << "  scgi_temp_path " << (prefix_ / "scgi").string() << ";\n"
                                               << "  sendfile on;\n  keepalive_requests 100000;\n"
                                               << "  server {\n    listen 127.0.0.1:" << port_ << ";\n"
-                                              << "    root " << fs::absolute(root).string() << ";\n  }\n}\n";
+                                              << "    root " << fs::absolute(root).string() << ";\n"
+                                              << serverConfig << "  }\n}\n";
         pid_ = ::fork();
         if (pid_ == 0) {
             const std::string conf = (prefix_ / "nginx.conf").string(), prefix = prefix_.string() + "/";
@@ -80,18 +84,6 @@ private:
     static int& Counter() {
         static int counter = 0;
         return counter;
-    }
-
-    static int FreePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(fd);
-        return ntohs(address.sin_port);
     }
 
     bool WaitUntilListening() {

@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/AppMgr.h"
+#include "app/EventManager.h"
 #include "app/Events.h"
 #include "common/LoopbackHttpServer.h"
 #include "common/NginxServer.h"
@@ -223,7 +223,7 @@ TEST_F(DownloadTest, ArgumentAndFileErrorsAreReported) {
 TEST_F(DownloadTest, NoNetworkPausesDownloadsUntilResumed) {
     int noNetwork = 0;
     const EventHandler counter = EventHandler::WithIdentity([&](EventArg) { ++noNetwork; }, this, nullptr);
-    AppMgr::EventManager().AddListener(Events::DownloadFailByNoNetwork, counter);
+    EventManager::Shared().AddListener(Events::DownloadFailByNoNetwork, counter);
     const fs::path source = dir / "source.bin";
     Write(source, Bytes(3000));
 
@@ -232,7 +232,7 @@ TEST_F(DownloadTest, NoNetworkPausesDownloadsUntilResumed) {
     ASSERT_TRUE(RunUntil([&] { return Finished(); }));
     EXPECT_EQ(seen.failures[0].second, "No Internet Connection");
     EXPECT_TRUE(download->Paused());
-    AppMgr::EventManager().Update(0);
+    EventManager::Shared().Update(0);
     EXPECT_EQ(noNetwork, 1);
 
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -243,7 +243,7 @@ TEST_F(DownloadTest, NoNetworkPausesDownloadsUntilResumed) {
     download->SetDownloadPause(false);
     ASSERT_TRUE(RunUntil([&] { return Finished(2); }));
     EXPECT_EQ(seen.successes.size(), 1u);
-    AppMgr::EventManager().RemoveListener(Events::DownloadFailByNoNetwork, counter);
+    EventManager::Shared().RemoveListener(Events::DownloadFailByNoNetwork, counter);
 }
 
 TEST_F(DownloadTest, ThreeAgentsRunFiveTasksInTheOrderAdded) {

@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <mutex>
 #include <string>
 
 #include "GameServer.h"
 #include "common/LoopbackHttpServer.h"
+#include "engine/Texture.h"
 
 namespace {
 
@@ -138,6 +141,70 @@ TEST_F(RunScriptTest, AnAsyncPostKeepsTheFramesGoingUntilItsCallbackHasRun) {
                       "print('answered ' .. tostring(ok) .. ' ' .. text .. ' on frame ' .. Engine.Time.frameCount) end)");
     EXPECT_EQ(Run("post.lua", "--frames 1200 -- " + server.Url("/zero")), 0) << output_;
     EXPECT_TRUE(Printed("answered true 0 on frame")) << output_;
+}
+
+TEST_F(RunScriptTest, AScriptDownloadsAFilePostsAFormAndShowsAWebPicture) {
+    // Declared before the server, whose end joins the threads that use them.
+    const std::string file(100000, 'f');
+    std::mutex postedLock; // the server's thread writes it, the test reads it
+    std::string posted;
+    halvortest::LoopbackHttpServer http;
+    http.server().Get("/file", [&](const httplib::Request&, httplib::Response& res) { res.set_content(file, "application/octet-stream"); });
+    http.server().Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.get_param_value("name");
+        {
+            std::lock_guard lock(postedLock);
+            posted = name;
+        }
+        res.set_content("thanks " + name, "text/plain");
+    });
+    http.server().Get("/picture", [](const httplib::Request&, httplib::Response& res) {
+        engine::Texture picture("p", 4, 3);
+        auto png = picture.EncodePng();
+        res.set_content(std::string(png.begin(), png.end()), "image/png");
+    });
+    http.Start();
+    Write("net.lua", R"(
+        local base, dir = ...
+        local GameEntry = OrinFramework.GameEntry
+        local left = 3
+        local function finished() left = left - 1 if left == 0 then AppMgr.Quit() end end
+        local dl = GameEntry.Download
+        local starts = 0
+        dl.DownloadStart:Add(function(sender, e) starts = starts + 1 end)
+        dl.DownloadSuccess:Add(function(sender, e)
+            print('downloaded ' .. e.CurrentLength .. ' ' .. e.UserData .. ' after ' .. starts .. ' start')
+            finished()
+        end)
+        dl.DownloadFailure:Add(function(sender, e) print('download failed ' .. e.ErrorMessage) finished() end)
+        dl:AddDownload(dir .. '/got/file.bin', base .. '/file', false, 'tag')
+        coroutine.start(function()
+            coroutine.step(1) -- the web request agents come with the first frame
+            local web = GameEntry.WebRequest
+            local form = WWWForm.New()
+            form:AddField('name', '玩家')
+            web:AddWebRequest(base .. '/form', nil, form, 0, nil, function(ok, text)
+                print('posted ' .. tostring(ok) .. ' ' .. text .. ' agents ' .. web.TotalAgentCount)
+                finished()
+            end)
+            local image = Engine.SceneObject.New('Picture'):AddComponent('OrinFramework.WebTextureImage')
+            image:LoadWebTexture(base .. '/picture')
+            while not image.RawImage.texture do coroutine.step(1) end
+            print('picture ' .. image.RawImage.texture.width .. 'x' .. image.RawImage.texture.height)
+            GameEntry.WebTexture:ClearAll()
+            finished()
+        end)
+    )");
+    EXPECT_EQ(Run("net.lua", "--frames 3000 -- " + http.Base() + " " + dir_.string()), 0) << output_;
+    EXPECT_TRUE(Printed("downloaded 100000 tag after 1 start")) << output_;
+    EXPECT_TRUE(Printed("posted true thanks 玩家 agents 3")) << output_;
+    EXPECT_TRUE(Printed("picture 4x3")) << output_;
+    {
+        std::lock_guard lock(postedLock);
+        EXPECT_EQ(posted, "玩家");
+    }
+    std::ifstream got(dir_ / "got" / "file.bin", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(got), {}), file);
 }
 
 } // namespace

@@ -522,6 +522,10 @@ function Engine.Quaternion.New() end
 ---@return Engine.Vector3
 function Engine.Quaternion:Rotate(p1) end
 
+---@class Engine.RawImage : Engine.Component
+---@field texture Engine.Texture
+Engine.RawImage = {}
+
 ---@class Engine.RuntimeAnimatorController
 Engine.RuntimeAnimatorController = {}
 
@@ -586,6 +590,8 @@ Engine.Sprite = {}
 Engine.TextAsset = {}
 
 ---@class Engine.Texture : Engine.Asset
+---@field height integer read-only
+---@field width integer read-only
 Engine.Texture = {}
 
 ---@class Engine.Time
@@ -962,6 +968,47 @@ function GzipUtils.DecompressString(p1) end
 ---@return string
 function GzipUtils.GZipCompressString(p1) end
 
+---@class HotfixHelper
+---@field ForceUpdate boolean (static)
+---@field HotFixUrl string (static)
+HotfixHelper = {}
+
+---@param p1 integer
+---@param p2 integer
+---@param p3 function
+function HotfixHelper.GetHotfixUrl(p1, p2, p3) end
+
+Hotfixer = {}
+
+---@class Hotfixer.CheckState
+---@field CheckFail integer constant
+---@field Checking integer constant
+---@field Deprecated integer constant
+---@field NeedUpdate integer constant
+---@field NoUpdate integer constant
+---@field None integer constant
+Hotfixer.CheckState = {}
+
+---@class Hotfixer.CompletedEventArg
+---@field MoveFilesFail integer constant
+---@field SaveVersionFail integer constant
+---@field Success integer constant
+Hotfixer.CompletedEventArg = {}
+
+---@class Hotfixer.MoveEventArg
+---@field Begin integer constant
+---@field End integer constant
+---@field Progress integer constant
+Hotfixer.MoveEventArg = {}
+
+---@class Hotfixer.UpdateState
+---@field None integer constant
+---@field UpdateFail integer constant
+---@field UpdateProgress integer constant
+---@field UpdateSuccess integer constant
+---@field Updating integer constant
+Hotfixer.UpdateState = {}
+
 ---@class HttpHelper
 HttpHelper = {}
 
@@ -1304,6 +1351,87 @@ function NetUtils.GetCurNetReachability() end
 
 OrinFramework = {}
 
+---@class OrinFramework.DownloadComponent : OrinFramework.OrinComponent
+---@field CurrentSpeed number read-only
+---@field DownloadFailure OrinFramework.DownloadFailureEvent read-only
+---@field DownloadStart OrinFramework.DownloadStartEvent read-only
+---@field DownloadSuccess OrinFramework.DownloadSuccessEvent read-only
+---@field DownloadUpdate OrinFramework.DownloadUpdateEvent read-only
+OrinFramework.DownloadComponent = {}
+
+---@overload fun(self: OrinFramework.DownloadComponent, p1: string, p2: string, p3: boolean): integer
+---@param p1 string
+---@param p2 string
+---@param p3 boolean
+---@param p4 any
+---@return integer
+function OrinFramework.DownloadComponent:AddDownload(p1, p2, p3, p4) end
+
+---@param p1 boolean
+function OrinFramework.DownloadComponent:SetDownloadPause(p1) end
+
+---@class OrinFramework.DownloadFailureEvent
+OrinFramework.DownloadFailureEvent = {}
+
+---@param p1 function
+function OrinFramework.DownloadFailureEvent:Add(p1) end
+
+---@param p1 function
+---@return boolean
+function OrinFramework.DownloadFailureEvent:Remove(p1) end
+
+---@class OrinFramework.DownloadFailureEventArgs
+---@field DownloadPath string read-only
+---@field DownloadUri string read-only
+---@field ErrorMessage string read-only
+---@field SerialId integer read-only
+---@field UserData any read-only
+OrinFramework.DownloadFailureEventArgs = {}
+
+---@class OrinFramework.DownloadStartEvent
+OrinFramework.DownloadStartEvent = {}
+
+---@param p1 function
+function OrinFramework.DownloadStartEvent:Add(p1) end
+
+---@param p1 function
+---@return boolean
+function OrinFramework.DownloadStartEvent:Remove(p1) end
+
+---@class OrinFramework.DownloadStartEventArgs
+---@field CurrentLength integer read-only
+---@field DownloadPath string read-only
+---@field DownloadUri string read-only
+---@field SerialId integer read-only
+---@field UserData any read-only
+OrinFramework.DownloadStartEventArgs = {}
+
+---@class OrinFramework.DownloadSuccessEvent
+OrinFramework.DownloadSuccessEvent = {}
+
+---@param p1 function
+function OrinFramework.DownloadSuccessEvent:Add(p1) end
+
+---@param p1 function
+---@return boolean
+function OrinFramework.DownloadSuccessEvent:Remove(p1) end
+
+---@class OrinFramework.DownloadSuccessEventArgs : OrinFramework.DownloadStartEventArgs
+OrinFramework.DownloadSuccessEventArgs = {}
+
+---@class OrinFramework.DownloadUpdateEvent
+OrinFramework.DownloadUpdateEvent = {}
+
+---@param p1 function
+function OrinFramework.DownloadUpdateEvent:Add(p1) end
+
+---@param p1 function
+---@return boolean
+function OrinFramework.DownloadUpdateEvent:Remove(p1) end
+
+---@class OrinFramework.DownloadUpdateEventArgs : OrinFramework.DownloadStartEventArgs
+OrinFramework.DownloadUpdateEventArgs = {}
+
 ---@class OrinFramework.Entity : Engine.Behaviour
 ---@field CachedTransform Engine.Transform read-only
 ---@field EntityAssetName string read-only
@@ -1404,11 +1532,14 @@ function OrinFramework.EventComponent:Subscribe(...) end
 function OrinFramework.EventComponent:Unsubscribe(...) end
 
 ---@class OrinFramework.GameEntry
+---@field Download OrinFramework.DownloadComponent read-only (static)
 ---@field Entity OrinFramework.EntityComponent read-only (static)
 ---@field Event OrinFramework.EventComponent read-only (static)
 ---@field ObjectPool OrinFramework.ObjectPoolComponent read-only (static)
 ---@field ResourceLoad OrinFramework.ResourceLoadComponent read-only (static)
 ---@field Timer OrinFramework.TimerComponent read-only (static)
+---@field WebRequest OrinFramework.WebRequestComponent read-only (static)
+---@field WebTexture OrinFramework.WebTextureComponent read-only (static)
 OrinFramework.GameEntry = {}
 
 ---@param p1 string
@@ -1519,6 +1650,43 @@ function OrinFramework.TimerComponent:AddTimer(p1, p2, p3, p4) end
 
 ---@param p1 integer
 function OrinFramework.TimerComponent:RemoveTimer(p1) end
+
+---@class OrinFramework.WebRequestComponent : OrinFramework.OrinComponent
+---@field TotalAgentCount integer read-only
+OrinFramework.WebRequestComponent = {}
+
+---@overload fun(self: OrinFramework.WebRequestComponent, p1: string, p2: string, p3: function): integer
+---@overload fun(self: OrinFramework.WebRequestComponent, p1: string, p2: string?, p3: WWWForm, p4: integer, p5: any, p6: function): integer
+---@param p1 string
+---@param p2 function
+---@return integer
+function OrinFramework.WebRequestComponent:AddWebRequest(p1, p2) end
+
+---@overload fun(self: OrinFramework.WebRequestComponent, p1: string, p2: string?, p3: WWWForm, p4: integer, p5: any, p6: function): integer
+---@param p1 string
+---@param p2 function
+---@return integer
+function OrinFramework.WebRequestComponent:AddWebTextureRequest(p1, p2) end
+
+function OrinFramework.WebRequestComponent:RemoveAllWebRequests() end
+
+---@param p1 integer
+---@return boolean
+function OrinFramework.WebRequestComponent:RemoveWebRequest(p1) end
+
+---@class OrinFramework.WebTextureComponent : OrinFramework.OrinComponent
+OrinFramework.WebTextureComponent = {}
+
+function OrinFramework.WebTextureComponent:ClearAll() end
+
+---@class OrinFramework.WebTextureImage : Engine.Behaviour
+---@field RawImage Engine.RawImage read-only
+OrinFramework.WebTextureImage = {}
+
+function OrinFramework.WebTextureImage:ClearShowImage() end
+
+---@param p1 string
+function OrinFramework.WebTextureImage:LoadWebTexture(p1) end
 
 ---@class PathUtils
 ---@field MorvaPrefix string constant
@@ -1916,4 +2084,14 @@ function ToolsUtil.GetAudioRolloffModeType(p1) end
 ---@param p4 number
 ---@param p5 function
 function ToolsUtil.TweenToByFloat(p1, p2, p3, p4, p5) end
+
+---@class WWWForm
+WWWForm = {}
+
+---@param p1 string
+---@param p2 string
+function WWWForm:AddField(p1, p2) end
+
+---@return WWWForm
+function WWWForm.New() end
 

@@ -28,7 +28,10 @@ void BindEngineAssets(lua_State* L) {
         .Base<engine::Asset>()
         .Property("text", &engine::TextAsset::text)
         .Property("bytes", [](const engine::TextAsset& t) { return std::string(t.bytes().begin(), t.bytes().end()); });
-    lua::Class<engine::Texture>(L, EngineName("Texture")).Base<engine::Asset>();
+    lua::Class<engine::Texture>(L, EngineName("Texture"))
+        .Base<engine::Asset>()
+        .Property("width", &engine::Texture::width)
+        .Property("height", &engine::Texture::height);
     lua::Class<engine::Sprite>(L, EngineName("Sprite")).Base<engine::Asset>();
     lua::Class<engine::AssetBundle>(L, EngineName("AssetBundle"))
         .Property("name", &engine::AssetBundle::name)

@@ -1,6 +1,9 @@
 // OrinFramework: the component registry and the components scripts use.
 #include "engine/SceneObject.h"
 #include "framework/Entity.h"
+#include "engine/RawImage.h"
+#include "engine/WWWForm.h"
+#include "framework/DownloadComponent.h"
 #include "framework/EntityComponent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
@@ -8,12 +11,16 @@
 #include "framework/OrinComponent.h"
 #include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
+#include "framework/WebRequestComponent.h"
+#include "framework/WebTextureComponent.h"
+#include "framework/WebTextureImage.h"
 #include "script/binding/Any.h"
 #include "framework/LoadResourceTasks.h"
 #include "framework/ReferencePool.h"
 #include "script/ScriptEventArgs.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
+#include "script/ScriptNames.h"
 #include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
@@ -45,8 +52,99 @@ int ScriptSubscription(lua_State* L, void (EventComponent::*change)(int, const E
     return 0;
 }
 
-} // namespace
 
+using namespace OrinFramework;
+
+// A download event as scripts see it: dl.DownloadStart:Add(fn) and :Remove(fn), fn(sender, e).
+template <class E> void BindDownloadEvent(lua_State* L, const char* eventName) {
+    using Event = DownloadComponent::Event<E>;
+    lua::Class<Event>(L, eventName)
+        .Method("Add", [](Event& event, const typename Event::Handler& handler) { event.Add(handler); })
+        .Method("Remove", [](Event& event, const typename Event::Handler& handler) { return event.Remove(handler); });
+}
+
+// Script strings carry bytes; nil is no body.
+WebRequestComponent::PostData Bytes(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+void BindDownloads(lua_State* L) {
+    lua::Class<DownloadStartEventArgs>(L, "OrinFramework.DownloadStartEventArgs")
+        .ReadOnlyField("SerialId", &DownloadStartEventArgs::SerialId)
+        .ReadOnlyField("DownloadPath", &DownloadStartEventArgs::DownloadPath)
+        .ReadOnlyField("DownloadUri", &DownloadStartEventArgs::DownloadUri)
+        .ReadOnlyField("CurrentLength", &DownloadStartEventArgs::CurrentLength)
+        .ReadOnlyField("UserData", &DownloadStartEventArgs::UserData);
+    lua::Class<DownloadUpdateEventArgs>(L, "OrinFramework.DownloadUpdateEventArgs").Base<DownloadStartEventArgs>();
+    lua::Class<DownloadSuccessEventArgs>(L, "OrinFramework.DownloadSuccessEventArgs").Base<DownloadStartEventArgs>();
+    lua::Class<DownloadFailureEventArgs>(L, "OrinFramework.DownloadFailureEventArgs")
+        .ReadOnlyField("SerialId", &DownloadFailureEventArgs::SerialId)
+        .ReadOnlyField("DownloadPath", &DownloadFailureEventArgs::DownloadPath)
+        .ReadOnlyField("DownloadUri", &DownloadFailureEventArgs::DownloadUri)
+        .ReadOnlyField("ErrorMessage", &DownloadFailureEventArgs::ErrorMessage)
+        .ReadOnlyField("UserData", &DownloadFailureEventArgs::UserData);
+    BindDownloadEvent<DownloadStartEventArgs>(L, "OrinFramework.DownloadStartEvent");
+    BindDownloadEvent<DownloadUpdateEventArgs>(L, "OrinFramework.DownloadUpdateEvent");
+    BindDownloadEvent<DownloadSuccessEventArgs>(L, "OrinFramework.DownloadSuccessEvent");
+    BindDownloadEvent<DownloadFailureEventArgs>(L, "OrinFramework.DownloadFailureEvent");
+    lua::Class<DownloadComponent>(L, "OrinFramework.DownloadComponent")
+        .Base<OrinComponent>()
+        .Method("AddDownload", &DownloadComponent::AddDownload)
+        .Method("AddDownload", [](DownloadComponent& c, const std::string& path, const std::string& uri, bool removeOld) {
+            return c.AddDownload(path, uri, removeOld, {});
+        })
+        .Method("SetDownloadPause", &DownloadComponent::SetDownloadPause)
+        .Property("CurrentSpeed", &DownloadComponent::CurrentSpeed)
+        .Property("DownloadStart", [](DownloadComponent& c) { return &c.DownloadStart(); })
+        .Property("DownloadUpdate", [](DownloadComponent& c) { return &c.DownloadUpdate(); })
+        .Property("DownloadSuccess", [](DownloadComponent& c) { return &c.DownloadSuccess(); })
+        .Property("DownloadFailure", [](DownloadComponent& c) { return &c.DownloadFailure(); });
+}
+
+void BindWebRequests(lua_State* L) {
+    using Form = WebRequestComponent::Form;
+    lua::Class<engine::WWWForm>(L, "WWWForm").Constructor<>().Method("AddField", &engine::WWWForm::AddField);
+    lua::Class<WebRequestComponent>(L, "OrinFramework.WebRequestComponent")
+        .Base<OrinComponent>()
+        .Method("AddWebRequest", [](WebRequestComponent& c, const std::string& uri, const WebRequestHandler& handler) {
+            return c.AddWebRequest(uri, handler);
+        })
+        .Method("AddWebRequest", [](WebRequestComponent& c, const std::string& uri, const std::string& postData,
+                                    const WebRequestHandler& handler) { return c.AddWebRequest(uri, postData, handler); })
+        .Method("AddWebRequest", [](WebRequestComponent& c, const std::string& uri, const std::optional<std::string>& postData,
+                                    const Form& form, int priority, const std::any& userData, const WebRequestHandler& handler) {
+            return c.AddWebRequest(uri, Bytes(postData), form, priority, userData, handler);
+        })
+        .Method("AddWebTextureRequest", [](WebRequestComponent& c, const std::string& uri, const WebTextureRequestHandler& handler) {
+            return c.AddWebTextureRequest(uri, handler);
+        })
+        .Method("AddWebTextureRequest", [](WebRequestComponent& c, const std::string& uri, const std::optional<std::string>& postData,
+                                           const Form& form, int priority, const std::any& userData,
+                                           const WebTextureRequestHandler& handler) {
+            return c.AddWebTextureRequest(uri, Bytes(postData), form, priority, userData, handler);
+        })
+        .Method("RemoveWebRequest", &WebRequestComponent::RemoveWebRequest)
+        .Method("RemoveAllWebRequests", &WebRequestComponent::RemoveAllWebRequests)
+        .Property("TotalAgentCount", &WebRequestComponent::TotalAgentCount);
+    lua::Class<WebTextureComponent>(L, "OrinFramework.WebTextureComponent")
+        .Base<OrinComponent>()
+        .Method("ClearAll", &WebTextureComponent::ClearAll);
+    const std::string rawImage = ScriptNames::EngineNamespace + ".RawImage";
+    lua::Class<engine::RawImage>(L, rawImage.c_str()).Base<engine::Component>().Property("texture", &engine::RawImage::texture, &engine::RawImage::SetTexture);
+    lua::Class<WebTextureImage>(L, "OrinFramework.WebTextureImage")
+        .Base<engine::Behaviour>()
+        .Method("LoadWebTexture", &WebTextureImage::LoadWebTexture)
+        .Method("ClearShowImage", &WebTextureImage::ClearShowImage)
+        .Property("RawImage", &WebTextureImage::RawImage);
+    ComponentTypes::Register<DownloadComponent>("OrinFramework.DownloadComponent", false);
+    ComponentTypes::Register<WebRequestComponent>("OrinFramework.WebRequestComponent", false);
+    ComponentTypes::Register<WebTextureComponent>("OrinFramework.WebTextureComponent", false);
+    ComponentTypes::Register<engine::RawImage>(rawImage, true);
+    ComponentTypes::Register<WebTextureImage>("OrinFramework.WebTextureImage", true);
+}
+
+} // namespace
 
 void BindFramework(lua_State* L) {
     using namespace OrinFramework;
@@ -156,12 +254,17 @@ void BindFramework(lua_State* L) {
         .Method("IsLoading", &EntityComponent::IsLoading)
         .Property("LoadingCount", &EntityComponent::LoadingCount)
         .Property("ShownCount", &EntityComponent::ShownCount);
+    BindDownloads(L);
+    BindWebRequests(L);
     lua::StaticClass(L, "OrinFramework.GameEntry")
         .StaticProperty("Entity", &GameEntry::Entity)
         .StaticProperty("ObjectPool", &GameEntry::ObjectPool)
         .StaticProperty("Event", &GameEntry::Event)
         .StaticProperty("ResourceLoad", &GameEntry::ResourceLoad)
         .StaticProperty("Timer", &GameEntry::Timer)
+        .StaticProperty("Download", &GameEntry::Download)
+        .StaticProperty("WebRequest", &GameEntry::WebRequest)
+        .StaticProperty("WebTexture", &GameEntry::WebTexture)
         // Scripts name the component by its class name.
         .StaticMethod("GetComponent", [](const std::string& name) -> OrinComponent* {
             if (name == "TimerComponent") return GameEntry::GetComponent<TimerComponent>();
@@ -169,6 +272,9 @@ void BindFramework(lua_State* L) {
             if (name == "EntityComponent") return GameEntry::GetComponent<EntityComponent>();
             if (name == "ObjectPoolComponent") return GameEntry::GetComponent<ObjectPoolComponent>();
             if (name == "EventComponent") return GameEntry::GetComponent<EventComponent>();
+            if (name == "DownloadComponent") return GameEntry::GetComponent<DownloadComponent>();
+            if (name == "WebRequestComponent") return GameEntry::GetComponent<WebRequestComponent>();
+            if (name == "WebTextureComponent") return GameEntry::GetComponent<WebTextureComponent>();
             return nullptr;
         })
         .StaticMethod("Shutdown", &GameEntry::Shutdown);
