@@ -272,9 +272,10 @@ std::vector<std::shared_ptr<AssetBundle>>& OpenBundles() {
 }
 
 // The same bundles by name (names are unique among open bundles), so a reference into another
-// bundle and a new open find theirs without scanning the list.
-std::unordered_map<std::string, AssetBundle*>& OpenBundlesByName() {
-    static std::unordered_map<std::string, AssetBundle*> byName;
+// bundle and a new open find theirs without scanning the list. The keys are the bundles' own names,
+// which live as long as the bundles stay open.
+std::unordered_map<std::string_view, AssetBundle*>& OpenBundlesByName() {
+    static std::unordered_map<std::string_view, AssetBundle*> byName;
     return byName;
 }
 
