@@ -6,6 +6,8 @@
 
 #include "engine/Device.h"
 #include "engine/SceneObject.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenRenderer.h"
 
 namespace engine {
 namespace {
@@ -25,10 +27,23 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> cameras;
+    for (Camera* c : Cameras())
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+void Camera::Render() {
+    if (auto* renderer = render::ScreenRenderer::current()) renderer->RenderCamera(*this);
+}
+
 void Camera::OnEnable() { Cameras().push_back(this); }
 void Camera::OnDisable() { std::erase(Cameras(), this); }
 
 float Camera::aspect() const {
+    if (targetTexture) return static_cast<float>(targetTexture->width()) / static_cast<float>(targetTexture->height());
     return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 1.0f;
 }
 

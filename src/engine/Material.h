@@ -1,4 +1,4 @@
-// How a surface is drawn: a shader name and named float, colour, vector and texture properties.
+// How a surface is drawn: a shader name and named float, integer, colour, vector and texture properties.
 #pragma once
 #include <array>
 #include <map>
@@ -22,10 +22,12 @@ public:
     void SetShader(std::string shader) { shader_ = std::move(shader); }
 
     bool HasProperty(const std::string& property) const {
-        return floats_.count(property) || colors_.count(property) || vectors_.count(property) || textures_.count(property);
+        return floats_.count(property) || ints_.count(property) || colors_.count(property) || vectors_.count(property) || textures_.count(property);
     }
     float GetFloat(const std::string& p) const { auto it = floats_.find(p); return it == floats_.end() ? 0.0f : it->second; }
     void SetFloat(const std::string& p, float v) { floats_[p] = v; }
+    int GetInt(const std::string& p) const { auto it = ints_.find(p); return it == ints_.end() ? 0 : it->second; }
+    void SetInt(const std::string& p, int v) { ints_[p] = v; }
     Color GetColor(const std::string& p) const { auto it = colors_.find(p); return it == colors_.end() ? Color{} : it->second; }
     void SetColor(const std::string& p, Color v) { colors_[p] = v; }
     Vector4 GetVector(const std::string& p) const { auto it = vectors_.find(p); return it == vectors_.end() ? Vector4{} : it->second; }
@@ -37,6 +39,7 @@ public:
     void SetTexture(const std::string& p, std::shared_ptr<Texture> t) { textures_[p] = std::move(t); }
 
     const std::map<std::string, float>& floats() const { return floats_; }
+    const std::map<std::string, int>& ints() const { return ints_; }
     const std::map<std::string, Color>& colors() const { return colors_; }
     const std::map<std::string, Vector4>& vectors() const { return vectors_; }
     const std::map<std::string, std::shared_ptr<Texture>>& textures() const { return textures_; }
@@ -47,6 +50,7 @@ public:
 protected:
     void ReleaseContents() override {
         floats_.clear();
+        ints_.clear();
         colors_.clear();
         vectors_.clear();
         textures_.clear();
@@ -55,6 +59,7 @@ protected:
 private:
     std::string shader_;
     std::map<std::string, float> floats_;
+    std::map<std::string, int> ints_;
     std::map<std::string, Color> colors_;
     std::map<std::string, Vector4> vectors_;
     std::map<std::string, std::shared_ptr<Texture>> textures_;

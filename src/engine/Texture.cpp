@@ -151,10 +151,18 @@ std::vector<std::uint8_t> Texture::EncodePng() const {
     image.width = static_cast<png_uint_32>(width_);
     image.height = static_cast<png_uint_32>(height_);
     image.format = PNG_FORMAT_RGBA;
+    const std::uint8_t* source = pixels_.data();
+    std::vector<std::uint8_t> rgb;
+    if (format_ == TextureFormat::RGB24) {
+        image.format = PNG_FORMAT_RGB;
+        rgb.reserve(pixels_.size() / 4 * 3);
+        for (std::size_t i = 0; i < pixels_.size(); i += 4) rgb.insert(rgb.end(), pixels_.begin() + i, pixels_.begin() + i + 3);
+        source = rgb.data();
+    }
     png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels_.data(), 0, nullptr)) return {};
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, source, 0, nullptr)) return {};
     std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels_.data(), 0, nullptr)) return {};
+    if (!png_image_write_to_memory(&image, out.data(), &size, 0, source, 0, nullptr)) return {};
     out.resize(size);
     return out;
 }

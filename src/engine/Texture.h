@@ -13,6 +13,11 @@
 
 namespace engine {
 
+// How a picture is meant to be stored: pixels are RGBA8 in memory either way; RGB24 pictures are
+// opaque and encode to PNG without an alpha channel.
+enum class TextureFormat { RGBA32, ARGB32, RGB24 };
+enum class FilterMode { Point, Bilinear };
+
 class Texture : public Asset {
 public:
     static constexpr AssetType StaticType = AssetType::Texture;
@@ -31,6 +36,11 @@ public:
     std::uint64_t revision() const { return revision_; }
     void MarkChanged() { ++revision_; }
 
+    TextureFormat format() const { return format_; }
+    void SetFormat(TextureFormat format) { format_ = format; }
+    FilterMode filterMode() const { return filterMode_; }
+    void SetFilterMode(FilterMode mode) { filterMode_ = mode; MarkChanged(); }
+
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
 
@@ -38,7 +48,7 @@ public:
     static std::shared_ptr<Texture> Decode(std::string name, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     static std::shared_ptr<Texture> DecodePng(std::string name, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     static std::shared_ptr<Texture> DecodeJpeg(std::string name, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
-    // The picture as a PNG file; empty after Destroy.
+    // The picture as a PNG file (RGB for RGB24 pictures, else RGBA); empty after Destroy.
     std::vector<std::uint8_t> EncodePng() const;
 
 protected:
@@ -49,6 +59,8 @@ private:
     int height_;
     std::vector<std::uint8_t> pixels_;
     std::uint64_t revision_ = 0;
+    TextureFormat format_ = TextureFormat::RGBA32;
+    FilterMode filterMode_ = FilterMode::Bilinear;
 };
 
 } // namespace engine

@@ -7,15 +7,31 @@
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine::render {
+namespace {
+ScreenRenderer*& Current() {
+    static ScreenRenderer* current = nullptr;
+    return current;
+}
+} // namespace
 
 ScreenRenderer::ScreenRenderer(std::unique_ptr<GlContext> context)
     : context_(std::move(context)), device_(std::make_unique<RenderDevice>()),
-      shaders_(std::make_unique<ShaderLibrary>()), batcher_(std::make_unique<CanvasBatcher>()) {}
+      shaders_(std::make_unique<ShaderLibrary>()), batcher_(std::make_unique<CanvasBatcher>()),
+      world_(std::make_unique<WorldRenderer>()) {
+    Current() = this;
+}
+
+ScreenRenderer* ScreenRenderer::current() { return Current(); }
 
 // GL objects go before the context that owns them.
 ScreenRenderer::~ScreenRenderer() {
+    if (Current() == this) Current() = nullptr;
+    RenderTexture::ReleaseAll();
+    world_.reset();
     target_.reset();
     batcher_.reset();
     shaders_.reset();
@@ -35,21 +51,63 @@ bool ScreenRenderer::Render() {
     Camera* camera = Camera::main();
     Color background = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     if (!(background == lastBackground_)) changed = true;
+    if (!SpriteRenderer::all().empty()) changed = true; // the world moves on its own
     drawCalls_ = 0;
     if (!changed) return false;
 
     lastCanvases_ = canvases;
     lastBackground_ = background;
     device_->ResetDrawCalls();
+    for (Camera* c : Camera::allCameras())
+        if (c->targetTexture) RenderCamera(*c);
     device_->BindFramebuffer(*target_);
-    device_->Clear(background);
     batcher_->Build(canvases);
-    batcher_->Draw(*device_, *shaders_, {static_cast<float>(w), static_cast<float>(h)});
+    DrawScene(canvases, {static_cast<float>(w), static_cast<float>(h)});
     drawCalls_ = device_->drawCalls();
     device_->CollectTextures();
     context_->Present(target_->id(), w, h);
     ++framesDrawn_;
     return true;
+}
+
+void ScreenRenderer::DrawScene(const std::vector<ui::Canvas*>& canvases, Vector2 screen) {
+    bool first = true;
+    for (Camera* c : Camera::allCameras()) {
+        if (c->targetTexture) continue;
+        world_->Draw(*c, *device_, *shaders_, screen, first);
+        first = false;
+    }
+    if (first) device_->Clear(Color{0, 0, 0, 1});
+    if (!canvases.empty()) batcher_->Draw(*device_, *shaders_, screen);
+}
+
+void ScreenRenderer::RenderCamera(const Camera& camera) {
+    if (camera.targetTexture) {
+        camera.targetTexture->Bind();
+        world_->Draw(camera, *device_, *shaders_,
+                     {static_cast<float>(camera.targetTexture->width()), static_cast<float>(camera.targetTexture->height())}, true);
+    } else {
+        device_->BindFramebuffer(frame());
+        world_->Draw(camera, *device_, *shaders_, {static_cast<float>(frame().width()), static_cast<float>(frame().height())}, true);
+    }
+}
+
+const Framebuffer& ScreenRenderer::frame() {
+    if (!target_) target_ = std::make_unique<Framebuffer>(std::max(1, Screen::width()), std::max(1, Screen::height()));
+    return *target_;
+}
+
+std::shared_ptr<Texture> ScreenRenderer::Screenshot(int superSize) {
+    superSize = std::clamp(superSize, 1, 8);
+    const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
+    if (w * superSize > Texture::MaxSide || h * superSize > Texture::MaxSide) superSize = 1;
+    if (superSize == 1) return Screenshot();
+    if (!target_) Render();
+    // The canvases as the last frame built them, on a target superSize times larger.
+    Framebuffer big(w * superSize, h * superSize);
+    device_->BindFramebuffer(big);
+    DrawScene(lastCanvases_, {static_cast<float>(w), static_cast<float>(h)});
+    return device_->ReadPixels(big.width(), big.height());
 }
 
 std::shared_ptr<Texture> ScreenRenderer::Screenshot() {

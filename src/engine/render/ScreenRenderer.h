@@ -1,5 +1,6 @@
-// Draws the screen each frame when something on it changed: the main camera's background, then the
-// canvases. An unchanged screen costs no draw call. Frames go to an offscreen framebuffer the size of
+// Draws the screen each frame when something on it changed: the cameras in depth order (the first one
+// clears to its background; cameras with a target texture draw there instead), then the canvases. An
+// unchanged screen without world renderers costs no draw call. Frames go to an offscreen framebuffer the size of
 // the screen, which a window shows and screenshots read.
 #pragma once
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShaderLibrary.h"
+#include "engine/render/WorldRenderer.h"
 
 namespace engine::render {
 
@@ -17,10 +19,19 @@ public:
     explicit ScreenRenderer(std::unique_ptr<GlContext> context);
     ~ScreenRenderer();
 
+    // The renderer alive on this thread, if any (the last one made).
+    static ScreenRenderer* current();
+
     // Redraws when needed; true when it drew.
     bool Render();
+    // Draws one camera now into its target texture (or the frame).
+    void RenderCamera(const Camera& camera);
     // The last frame, rows from the top.
     std::shared_ptr<Texture> Screenshot();
+    // The whole screen drawn again at `superSize` times its resolution, rows from the top.
+    std::shared_ptr<Texture> Screenshot(int superSize);
+    // The framebuffer of the frame (made at screen size when missing).
+    const Framebuffer& frame();
     // Writes the last frame as PNG; false (and the reason logged) when it cannot.
     bool SaveScreenshot(const std::string& path);
 
@@ -32,10 +43,13 @@ public:
     const CanvasBatcher& batcher() const { return *batcher_; }
 
 private:
+    void DrawScene(const std::vector<ui::Canvas*>& canvases, Vector2 screen);
+
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<ShaderLibrary> shaders_;
     std::unique_ptr<CanvasBatcher> batcher_;
+    std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<Framebuffer> target_;
     std::vector<ui::Canvas*> lastCanvases_;
     Color lastBackground_{-1, -1, -1, -1};

@@ -31,7 +31,38 @@ void main() {
     fragColor = texture(_MainTex, v_TexCoord) * v_Color * _Color;
 }
 )";
+struct Source {
+    std::string vertex, fragment;
+};
+std::map<std::string, Source>& Sources() {
+    static std::map<std::string, Source> sources;
+    return sources;
+}
 } // namespace
+
+const char* ShaderLibrary::DefaultVertex() { return UiVertex; }
+
+void ShaderLibrary::Register(const std::string& name, std::string vertexSource, std::string fragmentSource) {
+    Sources()[name] = {vertexSource.empty() ? std::string(UiVertex) : std::move(vertexSource), std::move(fragmentSource)};
+}
+
+bool ShaderLibrary::Registered(const std::string& name) { return name == "UI/Default" || Sources().count(name); }
+
+Program* ShaderLibrary::Find(const std::string& name) {
+    if (auto it = programs_.find(name); it != programs_.end()) return it->second.get();
+    auto source = Sources().find(name);
+    if (source == Sources().end() || failed_.count(name)) return nullptr;
+    try {
+        Add(name, source->second.vertex, source->second.fragment);
+        return programs_[name].get();
+    } catch (const std::exception& e) {
+        failed_[name] = true;
+        Log::Error("shader " + name + ": " + e.what());
+        return nullptr;
+    }
+}
+
+bool ShaderLibrary::Supported(const std::string& name) { return Find(name) != nullptr; }
 
 ShaderLibrary::ShaderLibrary() { Add("UI/Default", UiVertex, UiFragment); }
 
@@ -40,9 +71,8 @@ void ShaderLibrary::Add(const std::string& name, const std::string& vertexSource
 }
 
 Program& ShaderLibrary::Use(const Material& material, unsigned mainTexture, RenderDevice& device, Vector2 screenSize) {
-    auto it = programs_.find(material.shader());
-    if (it == programs_.end()) it = programs_.find("UI/Default");
-    Program& program = *it->second;
+    Program* found = Find(material.shader());
+    Program& program = found ? *found : *programs_.at("UI/Default");
     glUseProgram(program.id());
     glUniform2f(program.Uniform("u_ScreenSize"), screenSize.x, screenSize.y);
     glActiveTexture(GL_TEXTURE0);
@@ -50,6 +80,7 @@ Program& ShaderLibrary::Use(const Material& material, unsigned mainTexture, Rend
     glUniform1i(program.Uniform("_MainTex"), 0);
     if (!material.colors().count("_Color")) glUniform4f(program.Uniform("_Color"), 1, 1, 1, 1);
     for (auto& [name, v] : material.floats()) glUniform1f(program.Uniform(name), v);
+    for (auto& [name, v] : material.ints()) glUniform1i(program.Uniform(name), v);
     for (auto& [name, c] : material.colors()) glUniform4f(program.Uniform(name), c.r, c.g, c.b, c.a);
     for (auto& [name, v] : material.vectors()) glUniform4f(program.Uniform(name), v[0], v[1], v[2], v[3]);
     int unit = 1;

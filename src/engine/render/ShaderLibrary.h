@@ -1,5 +1,7 @@
 // Materials as shader programs: every shader name maps to one GLSL ES 3.00 program, and a material's
-// named properties (floats, colours, vectors, textures) are set as the uniforms of the same names.
+// named properties (floats, integers, colours, vectors, textures) are set as the uniforms of the same
+// names. Shaders registered by name are compiled on first use by each library; one that does not
+// compile is unsupported and draws as "UI/Default".
 #pragma once
 #include <map>
 #include <memory>
@@ -13,6 +15,13 @@ namespace engine::render {
 class ShaderLibrary {
 public:
     ShaderLibrary(); // with the built-in "UI/Default"
+    // The vertex stage of "UI/Default" (positions in target pixels), for shaders that only colour.
+    static const char* DefaultVertex();
+    // Makes a shader known to every library; an empty vertex source takes DefaultVertex().
+    static void Register(const std::string& name, std::string vertexSource, std::string fragmentSource);
+    static bool Registered(const std::string& name);
+    // Whether the shader is known and compiles here.
+    bool Supported(const std::string& name);
     // Adds or replaces a shader; throws when it does not compile.
     void Add(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
     // The program of a material's shader ("UI/Default" for an unknown one), its uniforms set from the
@@ -20,7 +29,10 @@ public:
     Program& Use(const Material& material, unsigned mainTexture, RenderDevice& device, Vector2 screenSize);
 
 private:
+    Program* Find(const std::string& name);
+
     std::map<std::string, std::unique_ptr<Program>> programs_;
+    std::map<std::string, bool> failed_;
 };
 
 } // namespace engine::render

@@ -1,0 +1,24 @@
+// The world pass of a camera: its background, then the sprite renderers of the layers in its culling
+// mask, lower sorting orders first and, within one order, farther ones first. Corners are projected on
+// the CPU into target pixels, so every material draws with the same vertex layout as the UI.
+#pragma once
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/ShaderLibrary.h"
+
+namespace engine::render {
+
+class WorldRenderer {
+public:
+    // Draws into the bound target, whose size (in pixels) is `size`; `clear` fills the background first.
+    void Draw(const Camera& camera, RenderDevice& device, ShaderLibrary& shaders, Vector2 size, bool clear);
+
+private:
+    VertexBuffer buffer_;
+    std::vector<Vertex2D> vertices_;
+    std::vector<std::uint32_t> indices_;
+};
+
+} // namespace engine::render

@@ -1,0 +1,156 @@
+// Cameras drawing world sprites headless: target textures, culling masks, depth order, read-back of
+// rectangles (clipped to the source), screenshots at a multiplier, PNG channels, pooled targets, shaders.
+#include <gtest/gtest.h>
+
+#include "engine/Camera.h"
+#include "engine/Device.h"
+#include "engine/Player.h"
+#include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/ScreenRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/ShaderLibrary.h"
+
+namespace {
+
+using namespace engine;
+
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetResolution(100, 100);
+        renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
+        eye = SceneObject::Create("Camera");
+        eye->transform()->SetPosition({0, 0, -10});
+        camera = eye->AddComponent<Camera>();
+        camera->orthographicSize = 5; // 10 world units over 100 pixels
+        camera->backgroundColor = {0, 0, 0, 1};
+    }
+    void TearDown() override {
+        for (SceneObject* o : objects) SceneObject::DestroyImmediate(o);
+        SceneObject::DestroyImmediate(eye);
+        renderer.reset();
+    }
+    // A square sprite renderer of `side` world units centred at (x, y).
+    SpriteRenderer* Square(Color color, float x, float y, float side, int layer = 0, int order = 0) {
+        SceneObject* o = SceneObject::Create("Square");
+        o->SetLayer(layer);
+        o->transform()->SetPosition({x, y, 0});
+        o->transform()->SetLocalScale({side, side, 1});
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->color = color;
+        r->sortingOrder = order;
+        objects.push_back(o);
+        return r;
+    }
+    static Color At(const std::shared_ptr<Texture>& t, int x, int yFromBottom) { return t->GetPixel(x, t->height() - 1 - yFromBottom); }
+
+    Player player;
+    std::unique_ptr<render::ScreenRenderer> renderer;
+    SceneObject* eye = nullptr;
+    Camera* camera = nullptr;
+    std::vector<SceneObject*> objects;
+};
+
+TEST_F(CameraTest, TargetTextureHoldsTheQuadOverTheBackground) {
+    camera->targetTexture = std::make_shared<RenderTexture>(100, 100, 16);
+    camera->backgroundColor = {0, 0, 1, 1};
+    Square({1, 0, 0, 1}, 0, 0, 4); // pixels 30..70
+    camera->Render();
+    RenderTexture::SetActive(camera->targetTexture);
+    auto pixels = ScreenCapture::ReadPixels({0, 0, 100, 100});
+    RenderTexture::SetActive(nullptr);
+    struct Case { int x, y; Color expected; } cases[] = {
+        {50, 50, {1, 0, 0, 1}}, {31, 31, {1, 0, 0, 1}}, {69, 69, {1, 0, 0, 1}},
+        {28, 50, {0, 0, 1, 1}}, {72, 50, {0, 0, 1, 1}}, {50, 90, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(At(pixels, c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+TEST_F(CameraTest, CullingMaskSortingOrderAndPerspective) {
+    struct Case { bool orthographic; int mask; int redOrder; Color centre; } cases[] = {
+        {true, -1, 0, {0, 1, 0, 1}},     // same order: the later-listed, nearer one wins (equal distance: list order)
+        {true, -1, 5, {1, 0, 0, 1}},     // a higher sorting order draws last
+        {true, 1 << 0, 5, {1, 0, 0, 1}}, // only layer 0 (red)
+        {true, 1 << 3, 5, {0, 1, 0, 1}}, // only layer 3 (green)
+        {true, 0, 5, {0, 0, 0, 1}},      // nothing
+        {false, -1, 5, {1, 0, 0, 1}},    // perspective sees them too
+    };
+    for (const Case& c : cases) {
+        Square({1, 0, 0, 1}, 0, 0, 2, 0, c.redOrder);
+        Square({0, 1, 0, 1}, 0, 0, 2, 3, 0);
+        camera->orthographic = c.orthographic;
+        camera->cullingMask = c.mask;
+        ASSERT_TRUE(renderer->Render());
+        EXPECT_EQ(At(renderer->Screenshot(), 50, 50), c.centre) << c.mask << " " << c.redOrder;
+        for (SceneObject* o : objects) SceneObject::DestroyImmediate(o);
+        objects.clear();
+    }
+}
+
+TEST_F(CameraTest, CamerasDrawInDepthOrderAndOnlyTheFirstClears) {
+    SceneObject* second = SceneObject::Create("Second");
+    second->transform()->SetPosition({0, 0, -10});
+    auto* top = second->AddComponent<Camera>();
+    top->depth = 1;
+    top->cullingMask = 1 << 2;
+    top->backgroundColor = {1, 1, 1, 1}; // not drawn: only the first camera clears
+    camera->cullingMask = 1 << 0;
+    Square({1, 0, 0, 1}, -2.5f, 0, 4, 0);
+    Square({0, 1, 0, 1}, 2.5f, 0, 4, 2);
+    ASSERT_TRUE(renderer->Render());
+    auto shot = renderer->Screenshot();
+    EXPECT_EQ(At(shot, 25, 50), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(At(shot, 75, 50), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(At(shot, 50, 95), (Color{0, 0, 0, 1}));
+    SceneObject::DestroyImmediate(second);
+}
+
+TEST_F(CameraTest, ReadPixelsClipsToTheSourceAndScreenshotsScale) {
+    Square({1, 0, 0, 1}, 0, 0, 10); // the whole screen
+    ASSERT_TRUE(renderer->Render());
+    auto wide = ScreenCapture::ReadPixels({50, 0, 100, 10}); // half of it past the right edge
+    ASSERT_EQ(wide->width(), 100);
+    EXPECT_EQ(At(wide, 10, 5), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(At(wide, 60, 5), (Color{0, 0, 0, 0}));
+    auto big = ScreenCapture::CaptureScreenshotAsTexture(2);
+    EXPECT_EQ(big->width(), 200);
+    EXPECT_EQ(big->height(), 200);
+    EXPECT_EQ(At(big, 150, 150), (Color{1, 0, 0, 1}));
+}
+
+TEST_F(CameraTest, PngChannelsFollowTheFormat) {
+    Texture picture("p", 2, 2, std::vector<std::uint8_t>(16, 128));
+    for (TextureFormat format : {TextureFormat::RGB24, TextureFormat::RGBA32}) {
+        picture.SetFormat(format);
+        auto png = picture.EncodePng();
+        ASSERT_GT(png.size(), 26u);
+        EXPECT_EQ(png[25], format == TextureFormat::RGB24 ? 2 : 6); // IHDR colour type
+    }
+}
+
+TEST_F(CameraTest, TemporaryTargetsAreReused) {
+    auto a = RenderTexture::GetTemporary(128, 128);
+    RenderTexture::ReleaseTemporary(a);
+    EXPECT_EQ(RenderTexture::pooledCount(), 1);
+    EXPECT_EQ(RenderTexture::GetTemporary(128, 128), a);
+    EXPECT_NE(RenderTexture::GetTemporary(128, 128, 16), a); // another depth is another target
+    EXPECT_EQ(RenderTexture::pooledCount(), 0);
+}
+
+TEST_F(CameraTest, ShadersAreFoundByNameAndTestedForSupport) {
+    render::ShaderLibrary::Register("Test/Red", "", "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main(){c=vec4(1,0,0,1);}\n");
+    render::ShaderLibrary::Register("Test/Broken", "", "#version 300 es\nnot glsl\n");
+    EXPECT_EQ(Shader::Find("Test/Missing"), nullptr);
+    EXPECT_TRUE(Shader::Find("Test/Red")->isSupported());
+    EXPECT_FALSE(Shader::Find("Test/Broken")->isSupported());
+    auto* r = Square({0, 1, 0, 1}, 0, 0, 10);
+    r->sharedMaterial = std::make_shared<Material>("red", "Test/Red");
+    ASSERT_TRUE(renderer->Render());
+    EXPECT_EQ(At(renderer->Screenshot(), 50, 50), (Color{1, 0, 0, 1}));
+}
+
+} // namespace
