@@ -16,7 +16,7 @@ PACKAGES=(
   libprotobuf-dev protobuf-compiler
   libpng-dev libjpeg62-turbo-dev libre2-dev libfreetype-dev fonts-wqy-microhei
   libtweeny-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri nginx unicode-data chromium-headless-shell
-  clang libclang-rt-14-dev libhyperscan-dev
+  clang libclang-rt-14-dev libhyperscan-dev librecast-dev
 )
 
 setup() {

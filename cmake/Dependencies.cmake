@@ -33,3 +33,9 @@ target_link_libraries(halvor_httplib INTERFACE PkgConfig::CPPHTTPLIB Threads::Th
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+
+# Path finding: Debian ships Recast and Detour as plain shared libraries, without a package file.
+find_library(HALVOR_LIB_RECAST Recast REQUIRED)
+find_library(HALVOR_LIB_DETOUR Detour REQUIRED)
+add_library(halvor_recast INTERFACE)
+target_link_libraries(halvor_recast INTERFACE ${HALVOR_LIB_DETOUR} ${HALVOR_LIB_RECAST})

@@ -1,0 +1,131 @@
+// Path finding on a baked flat navigation mesh: walks around obstacles, refusals, placements, on the
+// manual clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/NavMesh.h"
+#include "engine/NavMeshAgent.h"
+#include "engine/Player.h"
+#include "engine/SceneObject.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float Radius = 0.25f;
+
+// A 20 x 10 field with a wall across its middle that leaves a 2-unit gap at the top (z 3..5), and a
+// closed pen in the lower right corner.
+NavMeshBuildSettings Field() {
+    NavMeshBuildSettings s;
+    s.walkable = {0, 0, 20, 10};
+    s.obstacles = {{0, -1, 1, 8},                                  // wall x -0.5..0.5, z -5..3
+                   {8, -4, 4, 0.4f}, {8, -2, 4, 0.4f}, {6, -3, 0.4f, 2.4f}, {10, -3, 0.4f, 2.4f}}; // pen
+    s.agentRadius = Radius;
+    return s;
+}
+
+class NavMeshTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data = NavMeshData::Build(Field());
+        ASSERT_TRUE(data);
+        id = NavMesh::AddNavMeshData(data);
+        ASSERT_NE(id, 0u);
+    }
+    void TearDown() override { NavMesh::RemoveNavMeshData(id); }
+    Player player;
+    std::shared_ptr<NavMeshData> data;
+    NavMesh::InstanceId id = 0;
+};
+
+TEST_F(NavMeshTest, AgentWalksAroundTheWallOnANearShortestPath) {
+    auto* hero = SceneObject::Create("Hero");
+    hero->transform()->SetPosition({-5, 0, 0});
+    auto* agent = hero->AddComponent<NavMeshAgent>();
+    agent->speed = 4;
+    const Vector3 goal{5, 0, 0};
+    ASSERT_TRUE(agent->SetDestination(goal));
+    // The shortest walk for an agent of this radius passes the wall's two top corners, inflated.
+    const Vector3 c1{-0.5f - Radius, 0, 3 + Radius}, c2{0.5f + Radius, 0, 3 + Radius};
+    const float shortest = Vector3::Distance({-5, 0, 0}, c1) + Vector3::Distance(c1, c2) + Vector3::Distance(c2, goal);
+    EXPECT_LE(agent->remainingDistance(), shortest * 1.05f);
+
+    float walked = 0;
+    Vector3 last = hero->transform()->position();
+    for (int frame = 0; frame < 600 && agent->hasPath(); ++frame) {
+        player.Step(1.0 / 60.0);
+        const Vector3 at = hero->transform()->position();
+        walked += Vector3::Distance(last, at);
+        last = at;
+        EXPECT_FALSE(std::abs(at.x) < 0.5f && at.z < 3) << "inside the wall at " << at.x << "," << at.z;
+    }
+    EXPECT_FALSE(agent->hasPath());
+    EXPECT_LT(Vector3::Distance(hero->transform()->position(), goal), 0.05f);
+    EXPECT_GE(walked, shortest * 0.999f);
+    EXPECT_LE(walked, shortest * 1.05f);
+    EXPECT_FLOAT_EQ(agent->remainingDistance(), 0);
+}
+
+TEST_F(NavMeshTest, UnreachableDestinationsLeaveTheAgentStanding) {
+    struct Case { const char* what; Vector3 target; };
+    const Case cases[] = {
+        {"inside the wall", {0, 0, -2}},
+        {"inside the closed pen", {8, 0, -3}},
+        {"outside the field", {30, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto* hero = SceneObject::Create("Hero");
+        hero->transform()->SetPosition({-5, 0, 0});
+        auto* agent = hero->AddComponent<NavMeshAgent>();
+        EXPECT_FALSE(agent->SetDestination(c.target)) << c.what;
+        EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::PathInvalid) << c.what;
+        player.StepFrames(30);
+        EXPECT_EQ(hero->transform()->position(), (Vector3{-5, 0, 0})) << c.what;
+        SceneObject::DestroyImmediate(hero);
+    }
+}
+
+TEST_F(NavMeshTest, NewDestinationReplansAndAStandingAgentStays) {
+    auto* hero = SceneObject::Create("Hero");
+    hero->transform()->SetPosition({-5, 0, 0});
+    auto* agent = hero->AddComponent<NavMeshAgent>();
+    ASSERT_TRUE(agent->SetDestination({5, 0, 0}));
+    player.StepFrames(10);
+    // An unreachable order stops the walk where the agent is.
+    const Vector3 stopped = hero->transform()->position();
+    EXPECT_FALSE(agent->SetDestination({0, 0, -2}));
+    player.StepFrames(10);
+    EXPECT_EQ(hero->transform()->position(), stopped);
+    // A straight walk in open ground is one corner.
+    ASSERT_TRUE(agent->SetDestination({-5, 0, -3}));
+    EXPECT_EQ(agent->path().size(), 1u);
+}
+
+TEST_F(NavMeshTest, PlacementsMoveTheDataAndRemovingForgetsIt) {
+    std::vector<Vector3> corners;
+    EXPECT_EQ(NavMesh::CalculatePath({95, 0, 0}, {105, 0, 0}, corners), NavMeshPathStatus::PathInvalid);
+    // Placed again 100 units east and turned half a circle: the wall's gap is now at the bottom.
+    const auto moved = NavMesh::AddNavMeshData(data, {100, 0, 0}, Quaternion::Euler(0, 180, 0));
+    ASSERT_EQ(NavMesh::CalculatePath({95, 0, 0}, {105, 0, 0}, corners), NavMeshPathStatus::PathComplete);
+    EXPECT_LT(corners[1].z, -3);
+    EXPECT_EQ(NavMesh::InstanceCount(), 2u);
+    NavMesh::RemoveNavMeshData(moved);
+    EXPECT_EQ(NavMesh::CalculatePath({95, 0, 0}, {105, 0, 0}, corners), NavMeshPathStatus::PathInvalid);
+    EXPECT_TRUE(corners.empty());
+    EXPECT_EQ(NavMesh::InstanceCount(), 1u);
+}
+
+TEST(NavMeshBuild, EmptyOrFullyBlockedAreasBakeNothing) {
+    NavMeshBuildSettings empty;
+    EXPECT_FALSE(NavMeshData::Build(empty));
+    NavMeshBuildSettings blocked;
+    blocked.walkable = {0, 0, 4, 4};
+    blocked.obstacles = {{0, 0, 5, 5}};
+    EXPECT_FALSE(NavMeshData::Build(blocked));
+    EXPECT_EQ(NavMesh::AddNavMeshData(nullptr), 0u);
+}
+
+} // namespace
