@@ -1,0 +1,20 @@
+// Reads and sets the hour of the day-cycle sky on the same object.
+#pragma once
+#include "engine/Behaviour.h"
+#include "engine/TimeOfDaySky.h"
+
+namespace halvor {
+
+class TOD_SkyMgr : public engine::Behaviour {
+public:
+    engine::TimeOfDaySky* sky = nullptr;
+
+    // Without a sky the hour is not kept and reads 0.
+    void SetCurHour(double hour);
+    double GetCurHour() const;
+
+protected:
+    void OnCreate() override;
+};
+
+} // namespace halvor
