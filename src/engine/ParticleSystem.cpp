@@ -2,25 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
+#include "engine/ComponentsInChildren.h"
 #include "engine/Time.h"
 
 namespace engine {
-namespace {
-
-void Collect(SceneObject* object, bool includeInactive, std::vector<ParticleSystem*>& out) {
-    if (!includeInactive && !object->activeInHierarchy()) return;
-    for (ParticleSystem* p : object->GetComponents<ParticleSystem>()) out.push_back(p);
-    Transform* t = object->transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) Collect(t->GetChild(i)->sceneObject(), includeInactive, out);
-}
-
-} // namespace
-
 std::vector<ParticleSystem*> ParticleSystem::InChildren(SceneObject* root, bool includeInactive) {
-    std::vector<ParticleSystem*> out;
-    if (root) Collect(root, includeInactive, out);
-    return out;
+    return ComponentsInChildren<ParticleSystem>(root, includeInactive);
 }
 
 template <class F> void ParticleSystem::ForEach(bool withChildren, F&& f) {
