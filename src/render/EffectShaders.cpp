@@ -1,6 +1,7 @@
 #include "render/EffectShaders.h"
 
 #include "engine/render/ShaderLibrary.h"
+#include "render/Zoom.h"
 
 namespace halvor {
 namespace {
@@ -36,9 +37,50 @@ void main() {
     fragColor = vec4(base.rgb + rim * 0.25, base.a * 0.5);
 }
 )";
+// Magnifies the image inside a circle of radius _Size (in screen heights) around _Pos, blending back
+// to the plain image over _EdgeFactor at the rim.
+const char* const ZoomFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform highp vec2 u_ScreenSize;
+uniform vec4 _Pos;
+uniform float _ZoomFactor;
+uniform float _EdgeFactor;
+uniform float _Size;
+in vec2 v_TexCoord;
+out vec4 fragColor;
+void main() {
+    vec2 aspect = vec2(u_ScreenSize.x / u_ScreenSize.y, 1.0);
+    vec2 offset = (v_TexCoord - _Pos.xy) * aspect;
+    float d = length(offset);
+    float inside = 1.0 - smoothstep(_Size - _EdgeFactor, _Size, d);
+    vec2 zoomed = _Pos.xy + (v_TexCoord - _Pos.xy) * (1.0 - _ZoomFactor);
+    fragColor = texture(_MainTex, mix(v_TexCoord, zoomed, inside));
+}
+)";
+// Shifts blocks of the image sideways by a hash of their row, scaled by _Strength (default 0.02 of the width).
+const char* const BlockDistortionFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform float _Strength;
+uniform float _BlockCount;
+in vec2 v_TexCoord;
+out vec4 fragColor;
+void main() {
+    float blocks = _BlockCount > 0.0 ? _BlockCount : 16.0;
+    float row = floor(v_TexCoord.y * blocks);
+    float shift = (fract(sin(row * 12.9898) * 43758.5453) - 0.5) * 2.0 * (_Strength != 0.0 ? _Strength : 0.02);
+    fragColor = texture(_MainTex, vec2(fract(v_TexCoord.x + shift), v_TexCoord.y));
+}
+)";
 } // namespace
 
 void EffectShaders::Register() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    engine::render::ShaderLibrary::Register(Zoom::ShaderName, "", ZoomFragment);
+    engine::render::ShaderLibrary::Register("Custom/BlockDistortion", "", BlockDistortionFragment);
     engine::render::ShaderLibrary::Register("Custom/WorldFog", "", WorldFogFragment);
     engine::render::ShaderLibrary::Register("Custom/Ghost", "", GhostFragment);
 }

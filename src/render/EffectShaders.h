@@ -4,7 +4,8 @@
 namespace halvor {
 
 struct EffectShaders {
-    // Registers "Custom/WorldFog" and "Custom/Ghost"; safe to call again.
+    // Registers "Custom/WorldFog", "Custom/Ghost", "zed/screenEffect/Zoom" and "Custom/BlockDistortion";
+    // once: later calls change nothing.
     static void Register();
 };
 

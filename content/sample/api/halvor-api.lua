@@ -238,6 +238,86 @@ function Calendar.IsLeapYear(p1) end
 ---@return integer[]
 function Calendar.MonthGrid(p1, p2) end
 
+---@class CameraUtil
+CameraUtil = {}
+
+---@param p1 Engine.Camera
+---@param p2 Engine.Rect
+---@return Engine.Texture
+function CameraUtil.CaptureCamera(p1, p2) end
+
+---@param p1 Engine.Camera
+---@return Engine.Texture
+function CameraUtil.CaptureFullCamera(p1) end
+
+---@param p1 string
+function CameraUtil.CaptureFullScreen(p1) end
+
+---@return Engine.Texture
+function CameraUtil.CaptureFullScreenshot() end
+
+---@return Engine.Texture
+function CameraUtil.CaptureFullScreenshotAsTexture() end
+
+---@param p1 Engine.Behaviour
+---@param p2 function
+---@return integer
+function CameraUtil.CaptureFullScreenshotAsTextureIE(p1, p2) end
+
+---@param p1 Engine.Behaviour
+---@param p2 function
+---@return integer
+function CameraUtil.CaptureFullScreenshotIE(p1, p2) end
+
+---@param p1 string
+---@param p2 integer
+function CameraUtil.CaptureScreen(p1, p2) end
+
+---@return string
+function CameraUtil.CaptureScreenToByte() end
+
+---@param p1 function
+function CameraUtil.CaptureScreenToByteAsyns(p1) end
+
+---@overload fun(p1: string, p2: Engine.RectTransform)
+---@param p1 string
+function CameraUtil.CaptureScreenToFile(p1) end
+
+---@param p1 string
+---@param p2 Engine.RectTransform
+---@param p3 function
+function CameraUtil.CaptureScreenToFileAsyns(p1, p2, p3) end
+
+---@param p1 Engine.Rect
+---@return Engine.Texture
+function CameraUtil.CaptureScreenshot(p1) end
+
+---@param p1 integer
+---@return Engine.Texture
+function CameraUtil.CaptureScreenshotAsTexture(p1) end
+
+---@param p1 Engine.Behaviour
+---@param p2 integer
+---@param p3 function
+---@return integer
+function CameraUtil.CaptureScreenshotAsTextureIE(p1, p2, p3) end
+
+---@param p1 Engine.Behaviour
+---@param p2 Engine.Rect
+---@param p3 function
+---@return integer
+function CameraUtil.CaptureScreenshotIE(p1, p2, p3) end
+
+---@overload fun(p1: string, p2: string, p3: string)
+---@param p1 Engine.Texture
+---@param p2 string
+---@param p3 string
+function CameraUtil.SavePicToDisk(p1, p2, p3) end
+
+---@param p1 Engine.Behaviour
+---@param p2 number
+function CameraUtil.StopCoroutine(p1, p2) end
+
 ---@class ClipboardHelper
 ClipboardHelper = {}
 
@@ -443,11 +523,16 @@ Engine.Behaviour = {}
 
 ---@class Engine.Camera : Engine.Behaviour
 ---@field backgroundColor Engine.Color
+---@field cullingMask integer
+---@field depth integer
 ---@field fieldOfView number
 ---@field main Engine.Camera read-only (static)
 ---@field orthographic boolean
 ---@field orthographicSize number
+---@field targetTexture Engine.RenderTexture
 Engine.Camera = {}
+
+function Engine.Camera:Render() end
 
 ---@param p1 Engine.Vector3
 ---@return Engine.Vector3
@@ -526,6 +611,65 @@ function Engine.Log.Info(p1) end
 
 ---@param p1 string
 function Engine.Log.Warning(p1) end
+
+---@class Engine.Material : Engine.Asset
+---@field shader string
+Engine.Material = {}
+
+---@param p1 string
+---@return Engine.Color
+function Engine.Material:GetColor(p1) end
+
+---@param p1 string
+---@return number
+function Engine.Material:GetFloat(p1) end
+
+---@param p1 string
+---@return integer
+function Engine.Material:GetInt(p1) end
+
+---@param p1 string
+---@return Engine.Texture
+function Engine.Material:GetTexture(p1) end
+
+---@param p1 string
+---@return number
+---@return number
+---@return number
+---@return number
+function Engine.Material:GetVector(p1) end
+
+---@param p1 string
+---@return boolean
+function Engine.Material:HasProperty(p1) end
+
+---@param p1 string
+---@param p2 string
+---@return Engine.Material
+function Engine.Material.New(p1, p2) end
+
+---@param p1 string
+---@param p2 Engine.Color
+function Engine.Material:SetColor(p1, p2) end
+
+---@param p1 string
+---@param p2 number
+function Engine.Material:SetFloat(p1, p2) end
+
+---@param p1 string
+---@param p2 integer
+function Engine.Material:SetInt(p1, p2) end
+
+---@param p1 string
+---@param p2 Engine.Texture
+function Engine.Material:SetTexture(p1, p2) end
+
+---@param p1 string
+---@param p2 number
+---@param p3 number
+---@param p4 number
+---@param p5 number
+function Engine.Material:SetVector(p1, p2, p3, p4, p5) end
 
 ---@class Engine.NetworkReachability
 ---@field NotReachable integer constant
@@ -629,6 +773,28 @@ function Engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(p1, p2, 
 ---@return Engine.Vector3
 function Engine.RectTransformUtility.ScreenPointToWorldPointInRectangle(p1, p2, p3) end
 
+---@class Engine.RenderTexture
+---@field active Engine.RenderTexture (static)
+---@field depth integer read-only
+---@field height integer read-only
+---@field width integer read-only
+Engine.RenderTexture = {}
+
+---@param p1 integer
+---@param p2 integer
+---@param p3 integer
+---@return Engine.RenderTexture
+function Engine.RenderTexture.GetTemporary(p1, p2, p3) end
+
+---@param p1 integer
+---@param p2 integer
+---@param p3 integer
+---@return Engine.RenderTexture
+function Engine.RenderTexture.New(p1, p2, p3) end
+
+---@param p1 Engine.RenderTexture
+function Engine.RenderTexture.ReleaseTemporary(p1) end
+
 ---@class Engine.RuntimeAnimatorController
 Engine.RuntimeAnimatorController = {}
 
@@ -684,8 +850,25 @@ function Engine.SceneObject:SendMessage(p1) end
 ---@param p1 boolean
 function Engine.SceneObject:SetActive(p1) end
 
+---@class Engine.Shader
+---@field isSupported boolean read-only
+---@field name string read-only
+Engine.Shader = {}
+
+---@param p1 string
+---@return Engine.Shader
+function Engine.Shader.Find(p1) end
+
 ---@class Engine.Sprite : Engine.Asset
 Engine.Sprite = {}
+
+---@class Engine.SpriteRenderer : Engine.Behaviour
+---@field color Engine.Color
+---@field material Engine.Material read-only
+---@field sharedMaterial Engine.Material
+---@field sortingOrder integer
+---@field sprite Engine.Sprite
+Engine.SpriteRenderer = {}
 
 ---@class Engine.TextAnchor
 ---@field LowerCenter integer constant
@@ -708,6 +891,11 @@ Engine.TextAsset = {}
 ---@field height integer read-only
 ---@field width integer read-only
 Engine.Texture = {}
+
+---@param p1 integer
+---@param p2 integer
+---@return Engine.Color
+function Engine.Texture:GetPixel(p1, p2) end
 
 ---@class Engine.Time
 ---@field deltaTime number read-only (static)
@@ -2427,4 +2615,27 @@ function WWWForm:AddField(p1, p2) end
 
 ---@return WWWForm
 function WWWForm.New() end
+
+---@class WorldFog : Engine.Behaviour
+---@field m_Alpha number read-only
+---@field m_Bool boolean read-only
+---@field m_Path string read-only
+---@field texture Engine.Texture read-only
+WorldFog = {}
+
+---@param p1 integer
+---@param p2 integer
+---@param p3 number
+---@param p4 integer
+---@param p5 number
+---@param p6 number
+function WorldFog:InitParams(p1, p2, p3, p4, p5, p6) end
+
+---@param p1 string
+---@param p2 integer
+---@return Engine.Vector3[]
+function WorldFog:LoadJson(p1, p2) end
+
+---@param p1 Engine.Vector3[]
+function WorldFog:UpdateNodes(p1) end
 

@@ -201,9 +201,10 @@ void RenderDevice::Clear(Color c) {
 }
 
 void RenderDevice::DrawIndexed(Program& program, const VertexBuffer& buffer, std::size_t firstIndex,
-                               std::size_t indexCount) {
+                               std::size_t indexCount, bool blend) {
     glUseProgram(program.id());
-    glEnable(GL_BLEND);
+    if (blend) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -80,8 +80,9 @@ public:
 
     void BindFramebuffer(const Framebuffer& target);
     void Clear(Color color);
-    // Alpha-blended indexed triangles; counted as one draw call.
-    void DrawIndexed(Program& program, const VertexBuffer& buffer, std::size_t firstIndex, std::size_t indexCount);
+    // Indexed triangles, alpha-blended unless `blend` is off (copies); counted as one draw call.
+    void DrawIndexed(Program& program, const VertexBuffer& buffer, std::size_t firstIndex, std::size_t indexCount,
+                     bool blend = true);
     // The bound framebuffer's pixels, rows from the top.
     std::shared_ptr<Texture> ReadPixels(int width, int height);
 

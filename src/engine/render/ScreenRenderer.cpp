@@ -8,6 +8,7 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine::render {
@@ -21,7 +22,7 @@ ScreenRenderer*& Current() {
 ScreenRenderer::ScreenRenderer(std::unique_ptr<GlContext> context)
     : context_(std::move(context)), device_(std::make_unique<RenderDevice>()),
       shaders_(std::make_unique<ShaderLibrary>()), batcher_(std::make_unique<CanvasBatcher>()),
-      world_(std::make_unique<WorldRenderer>()) {
+      cameras_(std::make_unique<CameraRenderer>(*device_, *shaders_)) {
     Current() = this;
 }
 
@@ -31,7 +32,8 @@ ScreenRenderer* ScreenRenderer::current() { return Current(); }
 ScreenRenderer::~ScreenRenderer() {
     if (Current() == this) Current() = nullptr;
     RenderTexture::ReleaseAll();
-    world_.reset();
+    RenderPipeline::ClearGlobalTextures();
+    cameras_.reset();
     target_.reset();
     batcher_.reset();
     shaders_.reset();
@@ -60,9 +62,9 @@ bool ScreenRenderer::Render() {
     device_->ResetDrawCalls();
     for (Camera* c : Camera::allCameras())
         if (c->targetTexture) RenderCamera(*c);
-    device_->BindFramebuffer(*target_);
     batcher_->Build(canvases);
-    DrawScene(canvases, {static_cast<float>(w), static_cast<float>(h)});
+    const Vector2 screen{static_cast<float>(w), static_cast<float>(h)};
+    DrawScene(canvases, target_->id(), screen, screen);
     drawCalls_ = device_->drawCalls();
     device_->CollectTextures();
     context_->Present(target_->id(), w, h);
@@ -70,25 +72,26 @@ bool ScreenRenderer::Render() {
     return true;
 }
 
-void ScreenRenderer::DrawScene(const std::vector<ui::Canvas*>& canvases, Vector2 screen) {
+void ScreenRenderer::DrawScene(const std::vector<ui::Canvas*>& canvases, unsigned fbo, Vector2 pixels, Vector2 screen) {
     bool first = true;
     for (Camera* c : Camera::allCameras()) {
         if (c->targetTexture) continue;
-        world_->Draw(*c, *device_, *shaders_, screen, first);
+        cameras_->Render(*c, fbo, pixels, screen, first);
         first = false;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
     if (first) device_->Clear(Color{0, 0, 0, 1});
     if (!canvases.empty()) batcher_->Draw(*device_, *shaders_, screen);
 }
 
 void ScreenRenderer::RenderCamera(const Camera& camera) {
     if (camera.targetTexture) {
-        camera.targetTexture->Bind();
-        world_->Draw(camera, *device_, *shaders_,
-                     {static_cast<float>(camera.targetTexture->width()), static_cast<float>(camera.targetTexture->height())}, true);
+        const Vector2 size{static_cast<float>(camera.targetTexture->width()), static_cast<float>(camera.targetTexture->height())};
+        cameras_->Render(camera, camera.targetTexture->framebuffer(), size, size, true);
     } else {
-        device_->BindFramebuffer(frame());
-        world_->Draw(camera, *device_, *shaders_, {static_cast<float>(frame().width()), static_cast<float>(frame().height())}, true);
+        const Vector2 size{static_cast<float>(frame().width()), static_cast<float>(frame().height())};
+        cameras_->Render(camera, frame().id(), size, size, true);
     }
 }
 
@@ -105,8 +108,8 @@ std::shared_ptr<Texture> ScreenRenderer::Screenshot(int superSize) {
     if (!target_) Render();
     // The canvases as the last frame built them, on a target superSize times larger.
     Framebuffer big(w * superSize, h * superSize);
-    device_->BindFramebuffer(big);
-    DrawScene(lastCanvases_, {static_cast<float>(w), static_cast<float>(h)});
+    DrawScene(lastCanvases_, big.id(), {static_cast<float>(big.width()), static_cast<float>(big.height())},
+              {static_cast<float>(w), static_cast<float>(h)});
     return device_->ReadPixels(big.width(), big.height());
 }
 

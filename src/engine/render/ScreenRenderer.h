@@ -10,7 +10,7 @@
 #include "engine/render/GlContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShaderLibrary.h"
-#include "engine/render/WorldRenderer.h"
+#include "engine/render/CameraRenderer.h"
 
 namespace engine::render {
 
@@ -43,13 +43,14 @@ public:
     const CanvasBatcher& batcher() const { return *batcher_; }
 
 private:
-    void DrawScene(const std::vector<ui::Canvas*>& canvases, Vector2 screen);
+    // The screen cameras and the canvases into the framebuffer `fbo` of `pixels` size.
+    void DrawScene(const std::vector<ui::Canvas*>& canvases, unsigned fbo, Vector2 pixels, Vector2 screen);
 
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<RenderDevice> device_;
     std::unique_ptr<ShaderLibrary> shaders_;
     std::unique_ptr<CanvasBatcher> batcher_;
-    std::unique_ptr<WorldRenderer> world_;
+    std::unique_ptr<CameraRenderer> cameras_;
     std::unique_ptr<Framebuffer> target_;
     std::vector<ui::Canvas*> lastCanvases_;
     Color lastBackground_{-1, -1, -1, -1};

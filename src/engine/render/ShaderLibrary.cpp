@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include "engine/Log.h"
+#include "engine/render/RenderPipeline.h"
 
 namespace engine::render {
 namespace {
@@ -34,7 +35,7 @@ void main() {
 struct Source {
     std::string vertex, fragment;
 };
-std::map<std::string, Source>& Sources() {
+std::map<std::string, Source>& Registry() {
     static std::map<std::string, Source> sources;
     return sources;
 }
@@ -43,15 +44,20 @@ std::map<std::string, Source>& Sources() {
 const char* ShaderLibrary::DefaultVertex() { return UiVertex; }
 
 void ShaderLibrary::Register(const std::string& name, std::string vertexSource, std::string fragmentSource) {
-    Sources()[name] = {vertexSource.empty() ? std::string(UiVertex) : std::move(vertexSource), std::move(fragmentSource)};
+    Registry()[name] = {vertexSource.empty() ? std::string(UiVertex) : std::move(vertexSource), std::move(fragmentSource)};
 }
 
-bool ShaderLibrary::Registered(const std::string& name) { return name == "UI/Default" || Sources().count(name); }
+bool ShaderLibrary::Registered(const std::string& name) { return name == "UI/Default" || Registry().count(name); }
+
+std::pair<std::string, std::string> ShaderLibrary::Sources(const std::string& name) {
+    auto it = Registry().find(name);
+    return it == Registry().end() ? std::pair<std::string, std::string>{} : std::pair{it->second.vertex, it->second.fragment};
+}
 
 Program* ShaderLibrary::Find(const std::string& name) {
     if (auto it = programs_.find(name); it != programs_.end()) return it->second.get();
-    auto source = Sources().find(name);
-    if (source == Sources().end() || failed_.count(name)) return nullptr;
+    auto source = Registry().find(name);
+    if (source == Registry().end() || failed_.count(name)) return nullptr;
     try {
         Add(name, source->second.vertex, source->second.fragment);
         return programs_[name].get();
@@ -90,6 +96,13 @@ Program& ShaderLibrary::Use(const Material& material, unsigned mainTexture, Rend
         if (location < 0) continue;
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, device.TextureOf(texture));
+        glUniform1i(location, unit++);
+    }
+    for (auto& [name, target] : RenderPipeline::globalTextures()) {
+        int location = program.Uniform(name);
+        if (location < 0 || !target || material.textures().count(name)) continue;
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, target->colorTexture());
         glUniform1i(location, unit++);
     }
     glActiveTexture(GL_TEXTURE0);

@@ -20,6 +20,8 @@ public:
     // Makes a shader known to every library; an empty vertex source takes DefaultVertex().
     static void Register(const std::string& name, std::string vertexSource, std::string fragmentSource);
     static bool Registered(const std::string& name);
+    // The vertex and fragment sources registered under a name; empty texts for none.
+    static std::pair<std::string, std::string> Sources(const std::string& name);
     // Whether the shader is known and compiles here.
     bool Supported(const std::string& name);
     // Adds or replaces a shader; throws when it does not compile.

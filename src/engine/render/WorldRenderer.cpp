@@ -19,7 +19,8 @@ struct Item {
 
 } // namespace
 
-void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibrary& shaders, Vector2 size, bool clear) {
+void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibrary& shaders, Vector2 size, bool clear,
+                         int layerMask, const Material* overrideMaterial) {
     if (clear) device.Clear(camera.backgroundColor);
     const Transform* eye = camera.transform();
     const Quaternion toCamera = eye->rotation().Inverse();
@@ -28,7 +29,7 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
 
     std::vector<Item> items;
     for (SpriteRenderer* r : SpriteRenderer::all()) {
-        if (!(camera.cullingMask & (1 << (r->sceneObject()->layer() & 31)))) continue;
+        if (!(camera.cullingMask & layerMask & (1 << (r->sceneObject()->layer() & 31)))) continue;
         float z = (toCamera * (r->transform()->position() - eyePosition)).z;
         if (z < camera.nearClipPlane || z > camera.farClipPlane) continue;
         items.push_back({r, z});
@@ -69,7 +70,7 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
         }
         indices_ = {0, 1, 2, 0, 2, 3};
         buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
-        Program& program = shaders.Use(*r.material(), device.TextureOf(texture), device, size);
+        Program& program = shaders.Use(overrideMaterial ? *overrideMaterial : *r.material(), device.TextureOf(texture), device, size);
         device.DrawIndexed(program, buffer_, 0, indices_.size());
     }
 }

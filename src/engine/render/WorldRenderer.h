@@ -12,8 +12,11 @@ namespace engine::render {
 
 class WorldRenderer {
 public:
-    // Draws into the bound target, whose size (in pixels) is `size`; `clear` fills the background first.
-    void Draw(const Camera& camera, RenderDevice& device, ShaderLibrary& shaders, Vector2 size, bool clear);
+    // Draws into the bound target, whose viewport spans `size` view pixels; `clear` fills the background
+    // first. Only layers in both the camera's mask and `layerMask`; `overrideMaterial` replaces every
+    // renderer's own material when given.
+    void Draw(const Camera& camera, RenderDevice& device, ShaderLibrary& shaders, Vector2 size, bool clear,
+              int layerMask = -1, const Material* overrideMaterial = nullptr);
 
 private:
     VertexBuffer buffer_;
