@@ -1,0 +1,14 @@
+#include "engine/Light.h"
+
+namespace engine {
+namespace {
+std::vector<LightmapData>& Maps() {
+    static std::vector<LightmapData> maps;
+    return maps;
+}
+} // namespace
+
+const std::vector<LightmapData>& LightmapSettings::lightmaps() { return Maps(); }
+void LightmapSettings::SetLightmaps(std::vector<LightmapData> maps) { Maps() = std::move(maps); }
+
+} // namespace engine

@@ -1,0 +1,34 @@
+// Lights of the scene and its baked lighting: a point light (colour, intensity, range) and the list
+// of lightmaps as (colour, direction) texture pairs that renderers point into.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Material.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+enum class LightType { Point, Directional };
+
+class Light : public Behaviour {
+public:
+    LightType type = LightType::Point;
+    Color color{1, 1, 1, 1};
+    float intensity = 1;
+    float range = 10;
+};
+
+struct LightmapData {
+    std::shared_ptr<Texture> lightmapColor;
+    std::shared_ptr<Texture> lightmapDir;
+};
+
+class LightmapSettings {
+public:
+    static const std::vector<LightmapData>& lightmaps();
+    static void SetLightmaps(std::vector<LightmapData> maps);
+};
+
+} // namespace engine

@@ -1,0 +1,19 @@
+// What every drawn thing of the world shares: its materials and the baked lightmap it samples
+// (-1 for none, with the scale (x, y) and offset (z, w) of its rectangle in that map).
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Material.h"
+
+namespace engine {
+
+class Renderer : public Behaviour {
+public:
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    int lightmapIndex = -1;
+    Vector4 lightmapScaleOffset{1, 1, 0, 0};
+};
+
+} // namespace engine
