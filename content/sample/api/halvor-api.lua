@@ -318,6 +318,12 @@ function CameraUtil.SavePicToDisk(p1, p2, p3) end
 ---@param p2 number
 function CameraUtil.StopCoroutine(p1, p2) end
 
+---@class ClickToMove1 : Engine.Behaviour
+---@field agent Engine.NavMeshAgent read-only
+---@field angularSpeed number
+---@field speed number
+ClickToMove1 = {}
+
 ---@class ClipboardHelper
 ClipboardHelper = {}
 
@@ -386,8 +392,26 @@ function DateUtils.GetWeekUpOfDate(p1, p2, p3) end
 ---@return number
 function DateUtils.UnixStampToDate(p1) end
 
+---@class DeleteLight : Engine.Behaviour
+DeleteLight = {}
+
 ---@class DynamicCanvasScaler : Engine.Behaviour
 DynamicCanvasScaler = {}
+
+---@class EffectPlayer : Engine.Behaviour
+---@field AnimationList Engine.Animation[]
+---@field Duration number
+---@field ParticleList Engine.ParticleSystem[]
+EffectPlayer = {}
+
+---@overload fun(self: EffectPlayer, p1: function)
+function EffectPlayer:Show() end
+
+function EffectPlayer:StopEffect() end
+
+---@class EffectTime : Engine.Behaviour
+---@field Duation number
+EffectTime = {}
 
 ---@class EncryptUtils
 EncryptUtils = {}
@@ -426,11 +450,35 @@ function EncryptUtils.SDEn(p1) end
 
 Engine = {}
 
+---@class Engine.Animation : Engine.Behaviour
+---@field clip Engine.AnimationClip
+---@field isPlaying boolean read-only
+Engine.Animation = {}
+
+---@param p1 Engine.AnimationClip
+function Engine.Animation:AddClip(p1) end
+
+---@param p1 string
+---@return boolean
+function Engine.Animation:IsPlaying(p1) end
+
+---@overload fun(self: Engine.Animation, p1: string): boolean
+---@return boolean
+function Engine.Animation:Play() end
+
+function Engine.Animation:Stop() end
+
 ---@class Engine.AnimationClip
 ---@field isLooping boolean read-only
 ---@field length number read-only
 ---@field name string read-only
 Engine.AnimationClip = {}
+
+---@param p1 string
+---@param p2 number
+---@param p3 boolean
+---@return Engine.AnimationClip
+function Engine.AnimationClip.New(p1, p2, p3) end
 
 ---@class Engine.Animator : Engine.Behaviour
 ---@field currentStateName string read-only
@@ -600,6 +648,84 @@ function Engine.EventSystem:Scroll(p1, p2) end
 
 function Engine.EventSystem:Submit() end
 
+---@class Engine.Gizmos
+---@field color Engine.Color (static)
+---@field lineCount integer read-only (static)
+Engine.Gizmos = {}
+
+function Engine.Gizmos.Clear() end
+
+---@param p1 Engine.Vector3
+---@param p2 Engine.Vector3
+function Engine.Gizmos.DrawLine(p1, p2) end
+
+---@param p1 Engine.Vector3
+---@param p2 number
+function Engine.Gizmos.DrawWireSphere(p1, p2) end
+
+---@class Engine.Gradient
+---@field alphaKeyCount integer read-only
+---@field colorKeyCount integer read-only
+Engine.Gradient = {}
+
+---@param p1 number
+---@param p2 number
+function Engine.Gradient:AddAlphaKey(p1, p2) end
+
+---@param p1 Engine.Color
+---@param p2 number
+function Engine.Gradient:AddColorKey(p1, p2) end
+
+---@param p1 number
+---@return Engine.Color
+function Engine.Gradient:Evaluate(p1) end
+
+---@return Engine.Gradient
+function Engine.Gradient.New() end
+
+---@class Engine.Input
+---@field anyKey boolean read-only (static)
+---@field mousePosition Engine.Vector3 (static)
+Engine.Input = {}
+
+---@param p1 string
+---@return number
+function Engine.Input.GetAxis(p1) end
+
+---@param p1 integer
+---@return boolean
+function Engine.Input.GetMouseButton(p1) end
+
+function Engine.Input.ResetInputAxes() end
+
+---@param p1 string
+---@param p2 number
+function Engine.Input.SetAxis(p1, p2) end
+
+---@param p1 integer
+---@param p2 boolean
+function Engine.Input.SetMouseButton(p1, p2) end
+
+---@class Engine.Keyframe
+---@field inTangent number
+---@field outTangent number
+---@field time number
+---@field value number
+Engine.Keyframe = {}
+
+---@return Engine.Keyframe
+function Engine.Keyframe.New() end
+
+---@class Engine.Light : Engine.Behaviour
+---@field color Engine.Color
+---@field intensity number
+---@field range number
+Engine.Light = {}
+
+---@class Engine.LightmapSettings
+---@field count integer read-only (static)
+Engine.LightmapSettings = {}
+
 ---@class Engine.Log
 Engine.Log = {}
 
@@ -671,11 +797,80 @@ function Engine.Material:SetTexture(p1, p2) end
 ---@param p5 number
 function Engine.Material:SetVector(p1, p2, p3, p4, p5) end
 
+---@class Engine.NavMesh
+---@field instanceCount integer read-only (static)
+Engine.NavMesh = {}
+
+---@param p1 Engine.Vector3
+---@param p2 Engine.Vector3
+---@return Engine.Vector3[]?
+function Engine.NavMesh.CalculatePath(p1, p2) end
+
+---@class Engine.NavMeshAgent : Engine.Behaviour
+---@field destination Engine.Vector3 read-only
+---@field hasPath boolean read-only
+---@field path Engine.Vector3[] read-only
+---@field remainingDistance number read-only
+---@field speed number
+Engine.NavMeshAgent = {}
+
+function Engine.NavMeshAgent:ResetPath() end
+
+---@param p1 Engine.Vector3
+---@return boolean
+function Engine.NavMeshAgent:SetDestination(p1) end
+
+---@class Engine.NavMeshData
+Engine.NavMeshData = {}
+
+---@param p1 Engine.NavRect
+---@param p2 Engine.NavRect[]
+---@param p3 number
+---@return Engine.NavMeshData
+function Engine.NavMeshData.Build(p1, p2, p3) end
+
+---@class Engine.NavRect
+---@field depth number
+---@field width number
+---@field x number
+---@field z number
+Engine.NavRect = {}
+
+---@overload fun(p1: number, p2: number, p3: number, p4: number): Engine.NavRect
+---@return Engine.NavRect
+function Engine.NavRect.New() end
+
 ---@class Engine.NetworkReachability
 ---@field NotReachable integer constant
 ---@field ReachableViaCarrierDataNetwork integer constant
 ---@field ReachableViaLocalAreaNetwork integer constant
 Engine.NetworkReachability = {}
+
+---@class Engine.ParticleSystem : Engine.Behaviour
+---@field direction Engine.Vector3
+---@field duration number
+---@field isEmitting boolean read-only
+---@field isPlaying boolean read-only
+---@field loop boolean
+---@field particleCount integer read-only
+---@field rateOverTime number
+---@field shapeBox Engine.Vector3
+---@field startColor Engine.Color
+---@field startDelay number
+---@field startLifetime number
+---@field startSize number
+---@field startSpeed number
+---@field time number read-only
+Engine.ParticleSystem = {}
+
+---@overload fun(self: Engine.ParticleSystem, p1: boolean)
+function Engine.ParticleSystem:Clear() end
+
+---@overload fun(self: Engine.ParticleSystem, p1: boolean)
+function Engine.ParticleSystem:Play() end
+
+---@overload fun(self: Engine.ParticleSystem, p1: boolean)
+function Engine.ParticleSystem:Stop() end
 
 ---@class Engine.PointerEventData
 ---@field clickCount integer read-only
@@ -795,6 +990,10 @@ function Engine.RenderTexture.New(p1, p2, p3) end
 ---@param p1 Engine.RenderTexture
 function Engine.RenderTexture.ReleaseTemporary(p1) end
 
+---@class Engine.Renderer : Engine.Behaviour
+---@field lightmapIndex integer
+Engine.Renderer = {}
+
 ---@class Engine.RuntimeAnimatorController
 Engine.RuntimeAnimatorController = {}
 
@@ -907,6 +1106,15 @@ function Engine.Texture:GetPixel(p1, p2) end
 ---@field unscaledDeltaTime number read-only (static)
 ---@field unscaledTime number read-only (static)
 Engine.Time = {}
+
+---@class Engine.TimeOfDaySky : Engine.Behaviour
+---@field dayColor Engine.Gradient
+---@field hour number
+---@field instance Engine.TimeOfDaySky read-only (static)
+---@field nightColor Engine.Gradient
+---@field skyColor Engine.Color read-only
+---@field sunVisibility number read-only
+Engine.TimeOfDaySky = {}
 
 ---@class Engine.Transform : Engine.Component
 ---@field childCount integer read-only
@@ -1390,6 +1598,24 @@ function FixedMath.Trig.Tan(p1) end
 ---@field Style integer
 FontSetHelper = {}
 
+---@class GameObjCreater
+GameObjCreater = {}
+
+---@param p1 Engine.Asset
+---@param p2 Engine.Transform
+---@return Engine.SceneObject
+function GameObjCreater.CreateGameObjWithParent(p1, p2) end
+
+---@class GizmosUtils
+GizmosUtils = {}
+
+---@param p1 number
+---@param p2 number
+---@param p3 number
+---@param p4 number
+---@param p5 number
+function GizmosUtils.DrawRect(p1, p2, p3, p4, p5) end
+
 ---@class GzipUtils
 GzipUtils = {}
 
@@ -1763,6 +1989,10 @@ function MsgEvent.New(p1, p2) end
 ---@field NETSTATE integer constant
 MsgType = {}
 
+---@class NavMeshDataBind : Engine.Behaviour
+---@field m_NavMeshData Engine.NavMeshData
+NavMeshDataBind = {}
+
 ---@class NetPacket : NetPacketBase
 NetPacket = {}
 
@@ -2130,6 +2360,14 @@ function OrinFramework.WebTextureImage:ClearShowImage() end
 ---@param p1 string
 function OrinFramework.WebTextureImage:LoadWebTexture(p1) end
 
+---@class ParticleDelay : Engine.Behaviour
+---@field ChangeDelayTime number
+---@field Set boolean
+ParticleDelay = {}
+
+---@class ParticleDisplay : Engine.Behaviour
+ParticleDisplay = {}
+
 ---@class PathUtils
 ---@field MorvaPrefix string constant
 ---@field OnlinePrefix string constant
@@ -2147,6 +2385,42 @@ function PathUtils.PathToBundleName(p1) end
 ---@param p1 string
 ---@return string
 function PathUtils.ToChannelBundleName(p1) end
+
+---@class PhysicsObject : Engine.Behaviour
+---@field Obstacle boolean
+---@field PathBlock boolean
+---@field RectHeight number
+---@field RectWidth number
+---@field Static boolean
+---@field Xmin number read-only
+---@field Ymin number read-only
+PhysicsObject = {}
+
+---@class PhysicsScene : Engine.Behaviour
+---@field RectHeight number
+---@field RectWidth number
+---@field Xmin number read-only
+---@field Ymin number read-only
+PhysicsScene = {}
+
+---@class PlayParticleOnEnableAndDisable : Engine.Behaviour
+---@field delay number
+---@field destory boolean
+---@field disableTime number
+PlayParticleOnEnableAndDisable = {}
+
+---@class PointLightControl : Engine.Behaviour
+---@field curSunVisibility number
+---@field lightsIntensity number
+PointLightControl = {}
+
+---@class PointLightEffectControl : Engine.Behaviour
+---@field curSunVisibility number
+---@field lightsIntensity Engine.Color
+PointLightEffectControl = {}
+
+---@class PrefabLightmapUtil : Engine.Behaviour
+PrefabLightmapUtil = {}
 
 ---@class ProgressEvent : EventData
 ---@field CurCnt integer read-only
@@ -2170,6 +2444,12 @@ function RandomHelper.GetFightRange(p1) end
 ---@param p2 integer
 ---@return integer
 function RandomHelper.RangeInt(p1, p2) end
+
+---@class RectGizoms : Engine.Behaviour
+---@field DrawColor Engine.Color
+---@field Height number
+---@field Width number
+RectGizoms = {}
 
 ---@class RectTransformUtils
 RectTransformUtils = {}
@@ -2510,6 +2790,12 @@ function SocketClientBase:Update() end
 ---@field TIMEOUT integer constant
 SocketClientBase.NetworkStatus = {}
 
+---@class SphereGizmos : Engine.Behaviour
+---@field Center Engine.Vector3
+---@field DrawColor Engine.Color
+---@field Radius number
+SphereGizmos = {}
+
 ---@class StringUtils
 StringUtils = {}
 
@@ -2523,6 +2809,48 @@ function StringUtils.ContainEmoj(p1) end
 
 ---@param ... any
 function StringUtils.ParseDictionary(...) end
+
+---@class TOD_RainAndShow : Engine.Behaviour
+---@field CurTime number read-only
+---@field Emissions number[]
+---@field Enabled boolean
+---@field FadeTime number
+---@field Pars Engine.ParticleSystem[]
+---@field isChange boolean read-only
+---@field isStop boolean read-only
+TOD_RainAndShow = {}
+
+---@param p1 boolean
+function TOD_RainAndShow:Play(p1) end
+
+---@param p1 boolean
+function TOD_RainAndShow:Stop(p1) end
+
+---@class TOD_SkyMgr : Engine.Behaviour
+---@field sky Engine.TimeOfDaySky
+TOD_SkyMgr = {}
+
+---@return number
+function TOD_SkyMgr:GetCurHour() end
+
+---@param p1 number
+function TOD_SkyMgr:SetCurHour(p1) end
+
+---@class TOD_SkyPresetCreation
+TOD_SkyPresetCreation = {}
+
+---@return Engine.Gradient
+function TOD_SkyPresetCreation.CreateGradient() end
+
+---@overload fun(p1: number, p2: number, p3: number, p4: number): Engine.Keyframe
+---@param p1 number
+---@param p2 number
+---@return Engine.Keyframe
+function TOD_SkyPresetCreation.CreateKey(p1, p2) end
+
+---@param p1 string
+---@return Engine.Color
+function TOD_SkyPresetCreation.GetColor(p1) end
 
 ---@class ToolsUtil
 ToolsUtil = {}

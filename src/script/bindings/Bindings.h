@@ -21,5 +21,6 @@ void BindSdk(lua_State* L);         // SDK wrapper
 void BindModeration(lua_State* L);  // word filter, cloud scan
 void BindUi(lua_State* L);          // the engine UI, the listeners and the screen helpers
 void BindRender(lua_State* L);      // materials, render targets, capture helpers, world fog
+void BindEffects(lua_State* L);     // particles, sky, lights, path finding, weather, effect and scene helpers
 
 } // namespace halvor

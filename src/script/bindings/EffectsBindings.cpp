@@ -1,0 +1,279 @@
+// Screen effects II as scripts see them: particles, legacy animation, the sky, lights, path finding,
+// the held input and the debug lines under "Engine"; the shell's weather, sky, effect, lighting and
+// scene helpers under their own names.
+#include "engine/Animation.h"
+#include "engine/Gizmos.h"
+#include "engine/Gradient.h"
+#include "engine/Input.h"
+#include "engine/Light.h"
+#include "engine/NavMesh.h"
+#include "engine/NavMeshAgent.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
+#include "engine/TimeOfDaySky.h"
+#include "render/ClickToMove1.h"
+#include "render/EffectPlayer.h"
+#include "render/LightingHelpers.h"
+#include "render/NavMeshDataBind.h"
+#include "render/ParticleEffects.h"
+#include "render/SceneHelpers.h"
+#include "render/TOD_RainAndShow.h"
+#include "render/TOD_SkyMgr.h"
+#include "render/TOD_SkyPresetCreation.h"
+#include "script/ScriptNames.h"
+#include "script/binding/Class.h"
+#include "script/bindings/Bindings.h"
+#include "script/bindings/ComponentTypes.h"
+
+namespace halvor {
+namespace {
+
+using namespace engine;
+
+std::string EngineName(const char* type) { return ScriptNames::EngineNamespace + "." + type; }
+
+void BindParticlesAndAnimation(lua_State* L) {
+    lua::Class<ParticleSystem>(L, EngineName("ParticleSystem"))
+        .Base<Behaviour>()
+        .Field("duration", &ParticleSystem::duration)
+        .Field("loop", &ParticleSystem::loop)
+        .Field("startDelay", &ParticleSystem::startDelay)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime)
+        .Field("direction", &ParticleSystem::direction)
+        .Field("shapeBox", &ParticleSystem::shapeBox)
+        .Method("Play", [](ParticleSystem& p) { p.Play(); })
+        .Method("Play", [](ParticleSystem& p, bool withChildren) { p.Play(withChildren); })
+        .Method("Stop", [](ParticleSystem& p) { p.Stop(); })
+        .Method("Stop", [](ParticleSystem& p, bool withChildren) { p.Stop(withChildren); })
+        .Method("Clear", [](ParticleSystem& p) { p.Clear(); })
+        .Method("Clear", [](ParticleSystem& p, bool withChildren) { p.Clear(withChildren); })
+        .Property("isPlaying", &ParticleSystem::isPlaying)
+        .Property("isEmitting", &ParticleSystem::isEmitting)
+        .Property("particleCount", [](const ParticleSystem& p) { return static_cast<int>(p.particleCount()); })
+        .Property("time", &ParticleSystem::time);
+    // Clips are bound with the animator; scripts make them for the legacy player.
+    lua::Class<AnimationClip>(L, EngineName("AnimationClip")).Constructor<std::string, float, bool>();
+    lua::Class<Animation>(L, EngineName("Animation"))
+        .Base<Behaviour>()
+        .Field("clip", &Animation::clip)
+        .Method("AddClip", &Animation::AddClip)
+        .Method("Play", [](Animation& a) { return a.Play(); })
+        .Method("Play", [](Animation& a, const std::string& name) { return a.Play(name); })
+        .Method("Stop", &Animation::Stop)
+        .Method("IsPlaying", &Animation::IsPlaying)
+        .Property("isPlaying", &Animation::isPlaying);
+    ComponentTypes::Register<ParticleSystem>("ParticleSystem", true);
+    ComponentTypes::Register<Animation>("Animation", true);
+}
+
+void BindSkyAndLights(lua_State* L) {
+    lua::Class<Gradient>(L, EngineName("Gradient"))
+        .Constructor<>()
+        .Method("Evaluate", &Gradient::Evaluate)
+        .Property("colorKeyCount", [](const Gradient& g) { return static_cast<int>(g.colorKeys.size()); })
+        .Property("alphaKeyCount", [](const Gradient& g) { return static_cast<int>(g.alphaKeys.size()); })
+        .Method("AddColorKey", [](Gradient& g, Color c, float t) { g.colorKeys.push_back({c, t}); })
+        .Method("AddAlphaKey", [](Gradient& g, float a, float t) { g.alphaKeys.push_back({a, t}); });
+    lua::Class<Keyframe>(L, EngineName("Keyframe"))
+        .Constructor<>()
+        .Field("time", &Keyframe::time)
+        .Field("value", &Keyframe::value)
+        .Field("inTangent", &Keyframe::inTangent)
+        .Field("outTangent", &Keyframe::outTangent);
+    lua::Class<TimeOfDaySky>(L, EngineName("TimeOfDaySky"))
+        .Base<Behaviour>()
+        .StaticProperty("instance", &TimeOfDaySky::instance)
+        .Property("hour", &TimeOfDaySky::hour, &TimeOfDaySky::SetHour)
+        .Property("sunVisibility", &TimeOfDaySky::sunVisibility)
+        .Property("skyColor", &TimeOfDaySky::skyColor)
+        .Field("dayColor", &TimeOfDaySky::dayColor)
+        .Field("nightColor", &TimeOfDaySky::nightColor);
+    lua::Class<Light>(L, EngineName("Light"))
+        .Base<Behaviour>()
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range);
+    lua::Class<Renderer>(L, EngineName("Renderer"))
+        .Base<Behaviour>()
+        .Field("lightmapIndex", &Renderer::lightmapIndex);
+    lua::StaticClass(L, EngineName("LightmapSettings"))
+        .StaticProperty("count", [] { return static_cast<int>(LightmapSettings::lightmaps().size()); });
+    ComponentTypes::Register<TimeOfDaySky>("TimeOfDaySky", true);
+    ComponentTypes::Register<Light>("Light", true);
+    ComponentTypes::Register<Renderer>("Renderer", true);
+}
+
+void BindNavigationAndInput(lua_State* L) {
+    lua::Class<NavRect>(L, EngineName("NavRect"))
+        .Constructor<>()
+        .Constructor<float, float, float, float>()
+        .Field("x", &NavRect::x)
+        .Field("z", &NavRect::z)
+        .Field("width", &NavRect::width)
+        .Field("depth", &NavRect::depth);
+    lua::Class<NavMeshData>(L, EngineName("NavMeshData"))
+        .StaticMethod("Build", [](NavRect walkable, std::vector<NavRect> obstacles, float agentRadius) {
+            NavMeshBuildSettings s;
+            s.walkable = walkable;
+            s.obstacles = std::move(obstacles);
+            s.agentRadius = agentRadius;
+            return NavMeshData::Build(s);
+        });
+    // The corners of the walk, or nil when none joins the two points.
+    lua::StaticClass(L, EngineName("NavMesh"))
+        .StaticMethod("CalculatePath", [](Vector3 from, Vector3 to) -> std::optional<std::vector<Vector3>> {
+            std::vector<Vector3> corners;
+            if (NavMesh::CalculatePath(from, to, corners) != NavMeshPathStatus::PathComplete) return std::nullopt;
+            return corners;
+        })
+        .StaticProperty("instanceCount", [] { return static_cast<int>(NavMesh::InstanceCount()); });
+    lua::Class<NavMeshAgent>(L, EngineName("NavMeshAgent"))
+        .Base<Behaviour>()
+        .Field("speed", &NavMeshAgent::speed)
+        .Method("SetDestination", &NavMeshAgent::SetDestination)
+        .Method("ResetPath", &NavMeshAgent::ResetPath)
+        .Property("destination", &NavMeshAgent::destination)
+        .Property("hasPath", &NavMeshAgent::hasPath)
+        .Property("path", [](const NavMeshAgent& a) { return a.path(); })
+        .Property("remainingDistance", &NavMeshAgent::remainingDistance);
+    lua::StaticClass(L, EngineName("Input"))
+        .StaticMethod("GetAxis", &Input::GetAxis)
+        .StaticMethod("SetAxis", &Input::SetAxis)
+        .StaticMethod("GetMouseButton", &Input::GetMouseButton)
+        .StaticMethod("SetMouseButton", &Input::SetMouseButton)
+        .StaticProperty("mousePosition", &Input::mousePosition, &Input::SetMousePosition)
+        .StaticProperty("anyKey", &Input::anyKey)
+        .StaticMethod("ResetInputAxes", &Input::ResetInputAxes);
+    lua::StaticClass(L, EngineName("Gizmos"))
+        .StaticProperty("color", [] { return Gizmos::color; }, [](Color c) { Gizmos::color = c; })
+        .StaticProperty("lineCount", [] { return static_cast<int>(Gizmos::lines().size()); })
+        .StaticMethod("DrawLine", &Gizmos::DrawLine)
+        .StaticMethod("DrawWireSphere", &Gizmos::DrawWireSphere)
+        .StaticMethod("Clear", &Gizmos::Clear);
+    ComponentTypes::Register<NavMeshAgent>("NavMeshAgent", true);
+}
+
+void BindWeatherAndEffects(lua_State* L) {
+    lua::Class<TOD_RainAndShow>(L, "TOD_RainAndShow")
+        .Base<Behaviour>()
+        .Field("Enabled", &TOD_RainAndShow::Enabled)
+        .Field("FadeTime", &TOD_RainAndShow::FadeTime)
+        .Field("Emissions", &TOD_RainAndShow::Emissions)
+        .Field("Pars", &TOD_RainAndShow::Pars)
+        .Property("CurTime", &TOD_RainAndShow::CurTime)
+        .Property("isChange", &TOD_RainAndShow::isChange)
+        .Property("isStop", &TOD_RainAndShow::isStop)
+        .Method("Play", &TOD_RainAndShow::Play)
+        .Method("Stop", &TOD_RainAndShow::Stop);
+    lua::Class<TOD_SkyMgr>(L, "TOD_SkyMgr")
+        .Base<Behaviour>()
+        .Field("sky", &TOD_SkyMgr::sky)
+        .Method("SetCurHour", &TOD_SkyMgr::SetCurHour)
+        .Method("GetCurHour", &TOD_SkyMgr::GetCurHour);
+    using P = TOD_SkyPresetCreation;
+    lua::StaticClass(L, "TOD_SkyPresetCreation")
+        .StaticMethod("CreateGradient", &P::CreateGradient)
+        .StaticMethod("GetColor", &P::GetColor)
+        .StaticMethod("CreateKey", [](float v, float t) { return P::CreateKey(v, t); })
+        .StaticMethod("CreateKey", [](float v, float t, float in, float out) { return P::CreateKey(v, t, in, out); });
+    lua::Class<EffectPlayer>(L, "EffectPlayer")
+        .Base<Behaviour>()
+        .Field("Duration", &EffectPlayer::Duration)
+        .Field("ParticleList", &EffectPlayer::ParticleList)
+        .Field("AnimationList", &EffectPlayer::AnimationList)
+        .Method("Show", [](EffectPlayer& e) { e.Show(); })
+        .Method("Show", [](EffectPlayer& e, EffectPlayer::ShowEnd end) { e.Show(std::move(end)); })
+        .Method("StopEffect", &EffectPlayer::StopEffect);
+    lua::Class<PlayParticleOnEnableAndDisable>(L, "PlayParticleOnEnableAndDisable")
+        .Base<Behaviour>()
+        .Field("delay", &PlayParticleOnEnableAndDisable::delay)
+        .Field("disableTime", &PlayParticleOnEnableAndDisable::disableTime)
+        .Field("destory", &PlayParticleOnEnableAndDisable::destory);
+    lua::Class<ParticleDelay>(L, "ParticleDelay")
+        .Base<Behaviour>()
+        .Field("ChangeDelayTime", &ParticleDelay::ChangeDelayTime)
+        .Field("Set", &ParticleDelay::Set);
+    lua::Class<ParticleDisplay>(L, "ParticleDisplay").Base<Behaviour>();
+    lua::Class<EffectTime>(L, "EffectTime").Base<Behaviour>().Field("Duation", &EffectTime::Duation);
+    ComponentTypes::Register<TOD_RainAndShow>("TOD_RainAndShow", true);
+    ComponentTypes::Register<TOD_SkyMgr>("TOD_SkyMgr", true);
+    ComponentTypes::Register<EffectPlayer>("EffectPlayer", true);
+    ComponentTypes::Register<PlayParticleOnEnableAndDisable>("PlayParticleOnEnableAndDisable", true);
+    ComponentTypes::Register<ParticleDelay>("ParticleDelay", true);
+    ComponentTypes::Register<ParticleDisplay>("ParticleDisplay", true);
+    ComponentTypes::Register<EffectTime>("EffectTime", true);
+}
+
+void BindLightingAndScene(lua_State* L) {
+    lua::Class<PointLightControl>(L, "PointLightControl")
+        .Base<Behaviour>()
+        .Field("lightsIntensity", &PointLightControl::lightsIntensity)
+        .Field("curSunVisibility", &PointLightControl::curSunVisibility);
+    lua::Class<PointLightEffectControl>(L, "PointLightEffectControl")
+        .Base<Behaviour>()
+        .Field("lightsIntensity", &PointLightEffectControl::lightsIntensity)
+        .Field("curSunVisibility", &PointLightEffectControl::curSunVisibility);
+    lua::Class<PrefabLightmapUtil>(L, "PrefabLightmapUtil").Base<Behaviour>();
+    lua::Class<DeleteLight>(L, "DeleteLight").Base<Behaviour>();
+    lua::Class<PhysicsObject>(L, "PhysicsObject")
+        .Base<Behaviour>()
+        .Field("RectWidth", &PhysicsObject::RectWidth)
+        .Field("RectHeight", &PhysicsObject::RectHeight)
+        .Field("Static", &PhysicsObject::Static)
+        .Field("Obstacle", &PhysicsObject::Obstacle)
+        .Field("PathBlock", &PhysicsObject::PathBlock)
+        .Property("Xmin", &PhysicsObject::Xmin)
+        .Property("Ymin", &PhysicsObject::Ymin);
+    lua::Class<PhysicsScene>(L, "PhysicsScene")
+        .Base<Behaviour>()
+        .Field("RectWidth", &PhysicsScene::RectWidth)
+        .Field("RectHeight", &PhysicsScene::RectHeight)
+        .Property("Xmin", &PhysicsScene::Xmin)
+        .Property("Ymin", &PhysicsScene::Ymin);
+    lua::StaticClass(L, "GizmosUtils").StaticMethod("DrawRect", &GizmosUtils::DrawRect);
+    lua::Class<RectGizoms>(L, "RectGizoms")
+        .Base<Behaviour>()
+        .Field("DrawColor", &RectGizoms::DrawColor)
+        .Field("Width", &RectGizoms::Width)
+        .Field("Height", &RectGizoms::Height);
+    lua::Class<SphereGizmos>(L, "SphereGizmos")
+        .Base<Behaviour>()
+        .Field("DrawColor", &SphereGizmos::DrawColor)
+        .Field("Center", &SphereGizmos::Center)
+        .Field("Radius", &SphereGizmos::Radius);
+    lua::Class<NavMeshDataBind>(L, "NavMeshDataBind")
+        .Base<Behaviour>()
+        .Field("m_NavMeshData", &NavMeshDataBind::m_NavMeshData);
+    lua::Class<ClickToMove1>(L, "ClickToMove1")
+        .Base<Behaviour>()
+        .Field("speed", &ClickToMove1::speed)
+        .Field("angularSpeed", &ClickToMove1::angularSpeed)
+        .Property("agent", &ClickToMove1::agent);
+    lua::StaticClass(L, "GameObjCreater").StaticMethod("CreateGameObjWithParent", &GameObjCreater::CreateGameObjWithParent);
+    ComponentTypes::Register<PointLightControl>("PointLightControl", true);
+    ComponentTypes::Register<PointLightEffectControl>("PointLightEffectControl", true);
+    ComponentTypes::Register<PrefabLightmapUtil>("PrefabLightmapUtil", true);
+    ComponentTypes::Register<DeleteLight>("DeleteLight", true);
+    ComponentTypes::Register<PhysicsObject>("PhysicsObject", true);
+    ComponentTypes::Register<PhysicsScene>("PhysicsScene", true);
+    ComponentTypes::Register<RectGizoms>("RectGizoms", true);
+    ComponentTypes::Register<SphereGizmos>("SphereGizmos", true);
+    ComponentTypes::Register<NavMeshDataBind>("NavMeshDataBind", true);
+    ComponentTypes::Register<ClickToMove1>("ClickToMove1", true);
+}
+
+} // namespace
+
+void BindEffects(lua_State* L) {
+    BindParticlesAndAnimation(L);
+    BindSkyAndLights(L);
+    BindNavigationAndInput(L);
+    BindWeatherAndEffects(L);
+    BindLightingAndScene(L);
+}
+
+} // namespace halvor
