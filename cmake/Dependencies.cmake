@@ -33,6 +33,8 @@ target_link_libraries(halvor_httplib INTERFACE PkgConfig::CPPHTTPLIB Threads::Th
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Immediate-mode panels of the diagnostics: Dear ImGui with its OpenGL3 backend (static, loads GL itself).
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 
 # Path finding: Debian ships Recast and Detour as plain shared libraries, without a package file.
 find_library(HALVOR_LIB_RECAST Recast REQUIRED)

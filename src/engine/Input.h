@@ -7,7 +7,8 @@
 
 namespace engine {
 
-enum class KeyCode { Escape };
+// Escape is the back key; the letter keys serve the testers' shortcuts (A takes a screenshot).
+enum class KeyCode { Escape, A, D, Count };
 
 class Input {
 public:

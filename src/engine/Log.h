@@ -1,4 +1,5 @@
-// The engine's log: three levels, an on/off switch for the engine log, and listeners that see every line.
+// The engine's log: three levels, an on/off switch for the engine log, and listeners that see every line
+// (message listeners also get the line's type and, for warnings and errors, the stack that logged it).
 #pragma once
 #include <functional>
 #include <string>
@@ -7,6 +8,9 @@
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
+// The type message listeners are told; plain lines are Log.
+enum class LogType { Error, Assert, Warning, Log, Exception };
+const char* LogTypeName(LogType type);
 
 class Log {
 public:
@@ -27,6 +31,11 @@ public:
     // Returns a token for RemoveListener. Listeners run on the thread that logs.
     static int AddListener(Listener listener);
     static void RemoveListener(int token);
+
+    using MessageListener = std::function<void(const std::string& text, const std::string& stackTrace, LogType type)>;
+    // Same tokens as AddListener; RemoveListener removes either kind. The stack trace is empty for
+    // plain lines (taking one costs more than the line itself).
+    static int AddMessageListener(MessageListener listener);
 };
 
 } // namespace engine

@@ -364,20 +364,24 @@ Routine::promise_type::ChildAwait Routine::promise_type::await_transform(Routine
 // ---- Input ----
 
 namespace {
-bool g_escapePressed = false;
-bool g_escapeDown = false;
+constexpr int KeyCount = static_cast<int>(KeyCode::Count);
+bool g_pressed[KeyCount] = {};
+bool g_down[KeyCount] = {};
+int KeyIndex(KeyCode key) { return std::clamp(static_cast<int>(key), 0, KeyCount - 1); }
 bool g_multiTouch = true;
 } // namespace
 
-bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && g_escapeDown; }
+bool Input::GetKeyDown(KeyCode key) { return key != KeyCode::Count && g_down[KeyIndex(key)]; }
 void Input::PressKey(KeyCode key) {
-    if (key == KeyCode::Escape) g_escapePressed = true;
+    if (key != KeyCode::Count) g_pressed[KeyIndex(key)] = true;
 }
 bool Input::multiTouchEnabled() { return g_multiTouch; }
 void Input::SetMultiTouchEnabled(bool on) { g_multiTouch = on; }
 void Input::BeginFrame() {
-    g_escapeDown = g_escapePressed;
-    g_escapePressed = false;
+    for (int i = 0; i < KeyCount; ++i) {
+        g_down[i] = g_pressed[i];
+        g_pressed[i] = false;
+    }
 }
 
 } // namespace engine

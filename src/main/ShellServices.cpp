@@ -5,6 +5,7 @@
 #include "app/AppMgr.h"
 #include "app/AppMgrBindings.h"
 #include "assets/AssetBundleMgr.h"
+#include "diagnostics/ResourceCheck.h"
 #include "script/LuaMgr.h"
 #include "script/bindings/Bindings.h"
 
@@ -21,6 +22,7 @@ void RegisterScriptServices() {
 
 void RegisterShellServices() {
     AppMgr::InstallStartUp();
+    ResourceCheck::SetActions({&AppMgr::PrintLua, &AppMgr::RecordLua, &AppMgr::CompareTwoLuaFile});
     RegisterAssetServices();
     RegisterScriptServices();
 }

@@ -8,6 +8,7 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/render/ImmediateGui.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderTexture.h"
 
@@ -33,6 +34,7 @@ ScreenRenderer::~ScreenRenderer() {
     if (Current() == this) Current() = nullptr;
     RenderTexture::ReleaseAll();
     RenderPipeline::ClearGlobalTextures();
+    ImmediateGui::ReleaseDevice();
     cameras_.reset();
     target_.reset();
     batcher_.reset();
@@ -54,6 +56,7 @@ bool ScreenRenderer::Render() {
     Color background = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     if (!(background == lastBackground_)) changed = true;
     if (!SpriteRenderer::all().empty()) changed = true; // the world moves on its own
+    if (ImmediateGui::frameOpen()) changed = true;
     drawCalls_ = 0;
     if (!changed) return false;
 
@@ -65,6 +68,7 @@ bool ScreenRenderer::Render() {
     batcher_->Build(canvases);
     const Vector2 screen{static_cast<float>(w), static_cast<float>(h)};
     DrawScene(canvases, target_->id(), screen, screen);
+    ImmediateGui::Render(screen, screen);
     drawCalls_ = device_->drawCalls();
     device_->CollectTextures();
     context_->Present(target_->id(), w, h);

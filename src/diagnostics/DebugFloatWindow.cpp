@@ -1,0 +1,49 @@
+#include "diagnostics/DebugFloatWindow.h"
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "diagnostics/LogView.h"
+#include "diagnostics/RichText.h"
+#include "engine/Time.h"
+#include "engine/render/ImmediateGui.h"
+
+namespace halvor {
+
+std::string DebugFloatWindow::FpsLabel(double fps) {
+    const unsigned char white[4] = {255, 255, 255, 255};
+    return fmt::format("<color=#{0:02x}{1:02x}{2:02x}{3:02x}><b>FPS: {4:.2f}</b></color>", white[0], white[1], white[2], white[3], fps);
+}
+
+void DebugFloatWindow::OnFrame() { m_FpsCounter.Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); }
+
+void DebugFloatWindow::OnGui() {
+    engine::render::ImmediateGui::BeginFrame();
+    // The window's place and size scale with m_WindowScale, like a scaled GUI transform.
+    const float k = m_WindowScale;
+    ImGui::SetNextWindowPos(ImVec2(m_IconRect.x * k, m_IconRect.y * k), ImGuiCond_Appearing);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(m_IconRect.width * k, m_IconRect.height * k), ImVec2(FLT_MAX, FLT_MAX));
+    const std::string title = RichText::Parse(Title).text + "##0";
+    ImGui::Begin(title.c_str(), nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::SetWindowFontScale(k);
+    // The title bar is the drag strip (m_DragRect's 25 units); then 5 units of space and the button.
+    ImGui::Dummy(ImVec2(0, 5 * k));
+    if (RichButton(FpsLabel(m_FpsCounter.currentFps()), 100 * k, 40 * k)) panelOpen_ = !panelOpen_;
+    const ImVec2 at = ImGui::GetWindowPos();
+    m_IconRect.x = at.x / k;
+    m_IconRect.y = at.y / k;
+    ImGui::End();
+
+    if (panelOpen_) {
+        ImGui::SetNextWindowPos(ImVec2(m_WindowRect.x * k, m_WindowRect.y * k), ImGuiCond_Appearing);
+        ImGui::SetNextWindowSize(ImVec2(m_WindowRect.width * k, m_WindowRect.height * k), ImGuiCond_Appearing);
+        if (ImGui::Begin("Debug panel", &panelOpen_)) {
+            ImGui::SetWindowFontScale(k);
+            ImGui::Text("FPS: %.2f", m_FpsCounter.currentFps());
+            if (LogView* log = LogView::instance()) log->DrawLines();
+        }
+        ImGui::End();
+    }
+}
+
+} // namespace halvor
