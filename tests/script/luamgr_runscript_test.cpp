@@ -142,10 +142,6 @@ TEST_F(RunScriptTest, AnAsyncPostKeepsTheFramesGoingUntilItsCallbackHasRun) {
     EXPECT_TRUE(Printed("answered true 0 on frame")) << output_;
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(RunScriptTest, AScriptDownloadsAFilePostsAFormAndShowsAWebPicture) {
     halvortest::LoopbackHttpServer http;
     const std::string file(100000, 'f');
