@@ -86,12 +86,14 @@ Cost Ours(const halvortest::NginxServer& nginx, const Set& set, const fs::path& 
     auto* watch = object->AddComponent<Watch>();
     watch->remaining = set.count;
     int failures = 0;
-    download->DownloadSuccess().Add([watch](DownloadComponent*, const DownloadSuccessEventArgs&) { --watch->remaining; });
-    download->DownloadFailure().Add([watch, &failures](DownloadComponent*, const DownloadFailureEventArgs& e) {
-        std::fprintf(stderr, "download failed: %s\n", e.ErrorMessage.c_str());
-        ++failures;
-        --watch->remaining;
-    });
+    download->DownloadSuccess().Add(DownloadComponent::Event<DownloadSuccessEventArgs>::Handler(
+        [watch](DownloadComponent*, const DownloadSuccessEventArgs&) { --watch->remaining; }));
+    download->DownloadFailure().Add(DownloadComponent::Event<DownloadFailureEventArgs>::Handler(
+        [watch, &failures](DownloadComponent*, const DownloadFailureEventArgs& e) {
+            std::fprintf(stderr, "download failed: %s\n", e.ErrorMessage.c_str());
+            ++failures;
+            --watch->remaining;
+        }));
     const long long allocations = AllocationCount();
     const double cpu = SelfCpuNs();
     const auto started = Clock::now();
