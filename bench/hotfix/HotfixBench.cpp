@@ -15,7 +15,7 @@
 
 #include "BenchTable.h"
 #include "ContentPublisher.h"
-#include "NginxServer.h"
+#include "common/NginxServer.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
@@ -101,7 +101,7 @@ void DownloadOnly(benchmark::State& state) {
         fs::remove_all(dir);
         Rig rig;
         int done = 0;
-        rig.download->DownloadSuccess().Add([&](DownloadComponent*, const auto&) { ++done; });
+        rig.download->DownloadSuccess().Add(DownloadComponent::Event<halvor::OrinFramework::DownloadSuccessEventArgs>::Handler([&](DownloadComponent*, const auto&) { ++done; }));
         state.ResumeTiming();
         for (auto& [name, md5] : tree.files)
             rig.download->AddDownload((dir / "tmp" / (md5 + "_tmp")).string(), tree.url + halvor::NameWithDigest(name, md5),
@@ -123,8 +123,8 @@ void HotfixUpdate(benchmark::State& state) {
         auto fix = Hotfixer::Create(tree.url + "version.txt", tree.url + "files.txt", (dir / "version.txt").string(),
                                     (dir / "files.txt").string(), halvor::DownloadsThrough(*rig.download));
         std::atomic<bool> needUpdate{false}, completed{false};
-        fix->OnCheck.Add([&](Hotfixer::CheckState s, std::int32_t, std::int32_t) { needUpdate = s == Hotfixer::CheckState::NeedUpdate; });
-        fix->HotfixCompleted.Add([&](Hotfixer::CompletedEventArg) { completed = true; });
+        fix->OnCheck.Add(Hotfixer::CheckNotice::Handler([&](Hotfixer::CheckState s, std::int32_t, std::int32_t) { needUpdate = s == Hotfixer::CheckState::NeedUpdate; }));
+        fix->HotfixCompleted.Add(Hotfixer::CompletedNotice::Handler([&](Hotfixer::CompletedEventArg) { completed = true; }));
         state.ResumeTiming();
         fix->CheckUpdate();
         rig.RunUntil([&] {

@@ -1,7 +1,7 @@
 #include "hotupdate/Hotfixer.h"
 
-#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 
@@ -49,10 +49,6 @@ long long LocalSecondsNow() {
     std::tm local{};
     localtime_r(&now, &local);
     return (millis + 500) / 1000 + local.tm_gmtoff;
-}
-
-void Throw(bool ok, const std::string& what) {
-    if (!ok) throw std::runtime_error(what);
 }
 
 } // namespace
@@ -354,7 +350,7 @@ void Hotfixer::MoveFiles() {
         const std::size_t n = _newFiles.size();
         for (std::size_t i = 0; i < n; ++i) {
             const ResFileInfo* info = _remoteFileMap->Find(_newFiles[i]);
-            Throw(info != nullptr, "no index entry for " + _newFiles[i]);
+            if (!info) throw std::runtime_error("no index entry for " + _newFiles[i]);
             std::erase(_deleteFiles, info->FileName);
             fs::path dest = fs::path(_destDir) / info->FileName;
             fs::create_directories(dest.parent_path());

@@ -46,6 +46,7 @@ public:
     // Unsubscribes from the download component (on the main thread) unless the clean-up did.
     ~Hotfixer();
 
+    // On the main thread: subscribes to the download component through `downloads`.
     static std::shared_ptr<Hotfixer> Create(std::string versionUrl, std::string manifestUrl, std::string localVersionFile,
                                             std::string localManifestFile, HotfixDownloads downloads);
 
@@ -62,10 +63,16 @@ public:
     CheckState checkState() const { return _checkState; }
     UpdateState updateState() const { return _updateState; }
 
-    HotfixNotice<void(CheckState, std::int32_t, std::int32_t)> OnCheck;
-    HotfixNotice<void(UpdateState, float, std::int64_t, std::int64_t, std::int32_t, std::int32_t)> OnUpdate;
-    HotfixNotice<void(MoveEventArg, float)> OnMove;
-    HotfixNotice<void(CompletedEventArg)> HotfixCompleted;
+    // OnCheck(state, total bytes, total count); OnUpdate(state, progress, received bytes, total bytes,
+    // files done, files total); OnMove(arg, progress); HotfixCompleted(arg).
+    using CheckNotice = HotfixNotice<void(CheckState, std::int32_t, std::int32_t)>;
+    using UpdateNotice = HotfixNotice<void(UpdateState, float, std::int64_t, std::int64_t, std::int32_t, std::int32_t)>;
+    using MoveNotice = HotfixNotice<void(MoveEventArg, float)>;
+    using CompletedNotice = HotfixNotice<void(CompletedEventArg)>;
+    CheckNotice OnCheck;
+    UpdateNotice OnUpdate;
+    MoveNotice OnMove;
+    CompletedNotice HotfixCompleted;
 
     static const char* StepName(WorkStep step);
 

@@ -63,19 +63,19 @@ int RunChild(const std::string& dir, const std::string& url, const std::string& 
                                 halvor::DownloadsThrough(*download));
     std::atomic<int> result{0}; // 1 done, 2 failed
     std::atomic<bool> needUpdate{false};
-    fix->OnCheck.Add([&](Hotfixer::CheckState s, std::int32_t, std::int32_t) {
+    fix->OnCheck.Add(Hotfixer::CheckNotice::Handler([&](Hotfixer::CheckState s, std::int32_t, std::int32_t) {
         emit("check " + std::to_string(static_cast<int>(s)));
         if (s == Hotfixer::CheckState::NeedUpdate) needUpdate = true;
         else result = s == Hotfixer::CheckState::NoUpdate ? 1 : 2;
-    });
-    fix->OnUpdate.Add([&](Hotfixer::UpdateState s, float, std::int64_t, std::int64_t, std::int32_t done, std::int32_t) {
+    }));
+    fix->OnUpdate.Add(Hotfixer::UpdateNotice::Handler([&](Hotfixer::UpdateState s, float, std::int64_t, std::int64_t, std::int32_t done, std::int32_t) {
         emit("update " + std::to_string(static_cast<int>(s)) + " " + std::to_string(done));
-    });
-    fix->OnMove.Add([&](Hotfixer::MoveEventArg a, float) { emit("move " + std::to_string(static_cast<int>(a))); });
-    fix->HotfixCompleted.Add([&](Hotfixer::CompletedEventArg a) {
+    }));
+    fix->OnMove.Add(Hotfixer::MoveNotice::Handler([&](Hotfixer::MoveEventArg a, float) { emit("move " + std::to_string(static_cast<int>(a))); }));
+    fix->HotfixCompleted.Add(Hotfixer::CompletedNotice::Handler([&](Hotfixer::CompletedEventArg a) {
         emit("completed " + std::to_string(static_cast<int>(a)));
         result = a == Hotfixer::CompletedEventArg::Success ? 1 : 2;
-    });
+    }));
     halvor::EventHandler gaveUp([&](halvor::EventArg) { result = 2; });
     halvor::EventManager::Shared().AddListener(halvor::Events::DownloadFailByThreeTimes, gaveUp);
 

@@ -139,7 +139,7 @@ TEST_F(HotfixDevServerTest, AnEngineDroppedBeforeItsUpdateLeavesTheComponentToOt
     fix_.reset();
     EXPECT_TRUE(StepUntil([&] { return download_->DownloadSuccess().Count() == 0 && download_->DownloadFailure().Count() == 0; }));
     bool fetched = false;
-    download_->DownloadSuccess().Add([&fetched](DownloadComponent*, const auto&) { fetched = true; });
+    download_->DownloadSuccess().Add(DownloadComponent::Event<halvor::OrinFramework::DownloadSuccessEventArgs>::Handler([&fetched](DownloadComponent*, const auto&) { fetched = true; }));
     download_->AddDownload(Tmp() + "other", server_->RootUrl() + "version.txt", false, std::string("not the engine's"));
     EXPECT_TRUE(StepUntil([&] { return fetched; }));
 }

@@ -32,7 +32,7 @@ TEST_F(HotfixTest, AWholeUpdateFromNginx) {
     player_->Step(0.01);
 
     bool found = false;
-    halvor::HotfixHelper::GetHotfixUrl(1027, 5, [&found](bool ok) { found = ok; });
+    halvor::HotfixHelper::GetHotfixUrl(1027, 5, engine::Delegate<void(bool)>([&found](bool ok) { found = ok; }));
     ASSERT_TRUE(StepUntil([&] { return found; }));
     ASSERT_EQ(halvor::HotfixHelper::HotFixUrl, content.Url("/"));
 
