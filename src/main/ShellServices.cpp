@@ -5,6 +5,7 @@
 #include "app/AppMgr.h"
 #include "app/AppMgrBindings.h"
 #include "assets/AssetBundleMgr.h"
+#include "hotupdate/UpdateMain.h"
 #include "script/LuaMgr.h"
 #include "script/bindings/Bindings.h"
 
@@ -19,10 +20,16 @@ void RegisterScriptServices() {
     AppMgr::SetScriptMgrFactory([] { return std::make_unique<LuaMgr>(); });
 }
 
+void RegisterUpdateServices() {
+    UpdateMain::SetHooks({nullptr, [] { AppMgr::GetResVersion(); }});
+    AppMgr::SetUpdateDriver({&UpdateMain::Start, &UpdateMain::Destroy});
+}
+
 void RegisterShellServices() {
     AppMgr::InstallStartUp();
     RegisterAssetServices();
     RegisterScriptServices();
+    RegisterUpdateServices();
 }
 
 } // namespace halvor

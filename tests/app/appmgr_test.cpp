@@ -115,7 +115,7 @@ TEST_F(AppLifecycle, StartUpRunsInOrderAndScriptsStartTwoFramesAfterTheResources
     EXPECT_EQ(engine::Screen::sleepTimeout(), engine::Screen::NeverSleep);
     EXPECT_TRUE(app->sceneObject()->keptAcrossSceneLoads());
     EXPECT_TRUE(Logged(engine::LogLevel::Info, "AppCom: 1.1.5"));
-    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "content update is not built yet; starting from the packaged content"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "no update driver is registered; starting from the local content"));
     ASSERT_NE(AppMgr::ResourceMgr(), nullptr);
     EXPECT_TRUE(calls_->empty()); // created, not initialised
     Watch(Events::ResourceMgrInited, "ResourceMgrInited");
@@ -148,7 +148,7 @@ TEST_F(AppLifecycle, AnUpdateDriverTakesOverTheStartEvent) {
     player_->StepFrames(3);
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(Called("resource.Init")); // waits for the driver's start event
-    EXPECT_FALSE(Logged(engine::LogLevel::Warning, "content update is not built yet; starting from the packaged content"));
+    EXPECT_FALSE(Logged(engine::LogLevel::Warning, "no update driver is registered; starting from the local content"));
 
     AppMgr::EventManager().QueueEvent(std::make_shared<halvor::SimpleEventData>(Events::StartApp));
     player_->Step();
