@@ -6,6 +6,7 @@
 #include "app/AppMgrBindings.h"
 #include "assets/AssetBundleMgr.h"
 #include "hotupdate/UpdateMain.h"
+#include "main/UpdateTerminal.h"
 #include "script/LuaMgr.h"
 #include "script/bindings/Bindings.h"
 
@@ -20,16 +21,19 @@ void RegisterScriptServices() {
     AppMgr::SetScriptMgrFactory([] { return std::make_unique<LuaMgr>(); });
 }
 
-void RegisterUpdateServices() {
-    UpdateMain::SetHooks({nullptr, [] { AppMgr::GetResVersion(); }});
+void RegisterUpdateServices(bool terminalLine) {
+    UpdateMain::Hooks hooks;
+    if (terminalLine) hooks.CreateScreen = [] { return std::make_shared<UpdateTerminal>(); };
+    hooks.ContentUpdated = [] { AppMgr::GetResVersion(); };
+    UpdateMain::SetHooks(std::move(hooks));
     AppMgr::SetUpdateDriver({&UpdateMain::Start, &UpdateMain::Destroy});
 }
 
-void RegisterShellServices() {
+void RegisterShellServices(bool terminalLine) {
     AppMgr::InstallStartUp();
     RegisterAssetServices();
     RegisterScriptServices();
-    RegisterUpdateServices();
+    RegisterUpdateServices(terminalLine);
 }
 
 } // namespace halvor

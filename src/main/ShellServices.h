@@ -10,10 +10,10 @@ void RegisterAssetServices();
 // The script manager that AppMgr creates when it starts the scripts is a LuaMgr, whose state also
 // sees AppMgr.
 void RegisterScriptServices();
-// The update driver runs the start-up's update phase; after an update the content version is
-// computed again.
-void RegisterUpdateServices();
+// The update driver runs the start-up's update phase (shown as a line on the standard output when
+// asked); after an update the content version is computed again.
+void RegisterUpdateServices(bool terminalLine = false);
 // All three, and the root behaviour's start-up: what the shell needs before its first scene.
-void RegisterShellServices();
+void RegisterShellServices(bool terminalLine = false);
 
 } // namespace halvor

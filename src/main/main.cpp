@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
     cli.add_option("--lua-api", luaApi, "write the scripts' API as Lua annotations to FILE and exit");
     std::string fakeHost;
     cli.add_option("--fake-host", fakeHost, "a simulated Android host read from a TOML FILE (with --platform android)");
+    bool progress = false;
+    cli.add_flag("--progress", progress, "draw the update's progress as one line on the standard output");
     CLI11_PARSE(cli, argc, argv);
 
     try {
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
     if (!packageDir.empty()) settings.packageDir = packageDir;
     if (!platform.empty()) settings.platform = platform;
     // Both modes see the whole shell, AppMgr included, and boot the same way.
-    halvor::RegisterShellServices();
+    halvor::RegisterShellServices(progress);
     if (!luaApi.empty()) return halvor::WriteLuaApiFile(luaApi) ? 0 : 1;
     const bool runMode = !runScript.empty();
     using Mode = halvor::AppBehaviour::Mode;
