@@ -84,6 +84,7 @@ public:
     Client Spawn(int frames, const std::string& logName) {
         Client client;
         client.log = root_ / logName;
+        std::filesystem::remove(client.log); // nobody reads an earlier run's log as this one's
         const std::vector<std::string> args = {HALVOR_BINARY_DIR "/bin/halvor", "--config", (root_ / "halvor.toml").string(),
                                                "--platform", "android", "--fake-host", (root_ / "host.toml").string(),
                                                "--data-dir", (root_ / "app").string(), "--persistent-dir", Data().string(),
