@@ -7,6 +7,7 @@ namespace {
 
 using OrinFramework::DownloadComponent;
 using OrinFramework::DownloadFailureEventArgs;
+using OrinFramework::DownloadStartEventArgs;
 using OrinFramework::DownloadSuccessEventArgs;
 
 // The engine's files travel as their ResFileInfo in the user data; other downloads are not ours.
@@ -22,6 +23,11 @@ struct Binding {
 HotfixDownloads DownloadsThrough(DownloadComponent& component) {
     auto binding = std::make_shared<Binding>();
     binding->component = &component;
+    DownloadComponent::Event<DownloadStartEventArgs>::Handler start(
+        [binding](DownloadComponent*, const DownloadStartEventArgs& e) {
+            auto* info = std::any_cast<std::shared_ptr<ResFileInfo>>(&e.UserData);
+            if (auto fix = binding->fix.lock(); fix && info) fix->OnDownloadStart(*info);
+        });
     DownloadComponent::Event<DownloadSuccessEventArgs>::Handler success(
         [binding](DownloadComponent*, const DownloadSuccessEventArgs& e) {
             auto* info = std::any_cast<std::shared_ptr<ResFileInfo>>(&e.UserData);
@@ -33,12 +39,14 @@ HotfixDownloads DownloadsThrough(DownloadComponent& component) {
             if (auto fix = binding->fix.lock(); fix && info) fix->OnDownloadFailure(*info, e.ErrorMessage);
         });
     HotfixDownloads downloads;
-    downloads.Subscribe = [binding, success, failure](std::weak_ptr<Hotfixer> fix) {
+    downloads.Subscribe = [binding, start, success, failure](std::weak_ptr<Hotfixer> fix) {
         binding->fix = std::move(fix);
+        binding->component->DownloadStart().Add(start);
         binding->component->DownloadSuccess().Add(success);
         binding->component->DownloadFailure().Add(failure);
     };
-    downloads.Unsubscribe = [binding, success, failure] {
+    downloads.Unsubscribe = [binding, start, success, failure] {
+        binding->component->DownloadStart().Remove(start);
         binding->component->DownloadSuccess().Remove(success);
         binding->component->DownloadFailure().Remove(failure);
     };

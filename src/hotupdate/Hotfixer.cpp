@@ -15,6 +15,7 @@
 #include "engine/PackagedFiles.h"
 #include "engine/ThreadPool.h"
 #include "hotupdate/EncryptUtils.h"
+#include "hotupdate/HotfixDigests.h"
 #include "hotupdate/IndexSignature.h"
 
 namespace halvor {
@@ -289,12 +290,17 @@ void Hotfixer::Download(const ResFileInfo& info, bool removeOld) {
                            std::make_shared<ResFileInfo>(info));
 }
 
+void Hotfixer::OnDownloadStart(const std::shared_ptr<ResFileInfo>& info) {
+    // Hashing the bytes as they arrive leaves only the last ones to hash when the file is complete.
+    if (info && !_gaveUp) HotfixDigests::Follow(PartialFile(*info));
+}
+
 void Hotfixer::OnDownloadSuccess(const std::shared_ptr<ResFileInfo>& info) {
     if (!info || _gaveUp) return;
-    // A file is only installed when its bytes are the ones the index names. Hashing runs on a
-    // worker; the result comes back to the main thread, where the download accounting lives.
-    engine::ThreadPool::Post([self = shared_from_this(), info, path = TmpFile(*info)] {
-        bool matches = EncryptUtils::GetFileMd5(path) == info->Md5;
+    // A file is only installed when its bytes are the ones the index names. Hashing runs off the main
+    // thread; the result comes back to it, where the download accounting lives.
+    engine::ThreadPool::Post([self = shared_from_this(), info, partial = PartialFile(*info), path = TmpFile(*info)] {
+        bool matches = HotfixDigests::Finish(partial, path) == info->Md5;
         engine::MainThread::Post([self, info, matches] { self->Verified(info, matches); });
     });
 }
@@ -303,7 +309,7 @@ void Hotfixer::Verified(const std::shared_ptr<ResFileInfo>& info, bool matches) 
     if (_gaveUp) return;
     if (!matches) {
         std::error_code ec;
-        fs::remove(TmpFile(*info) + ".download", ec);
+        fs::remove(PartialFile(*info), ec);
         return Failed(info, "MD5 mismatch of " + info->FileName);
     }
     const ResFileInfo* entry = _remoteFileMap ? _remoteFileMap->Find(info->Md5) : nullptr;
@@ -326,10 +332,12 @@ void Hotfixer::OnDownloadFailure(const std::shared_ptr<ResFileInfo>& info, const
 }
 
 void Hotfixer::Failed(const std::shared_ptr<ResFileInfo>& info, const std::string& errorMessage) {
+    HotfixDigests::Forget(PartialFile(*info));
     std::error_code ec;
     fs::remove(TmpFile(*info), ec);
     if (info->RetryCount > 2) {
         _gaveUp = true;
+        HotfixDigests::ForgetAll();
         if (_downloads.SetDownloadPause) _downloads.SetDownloadPause(true);
         EventManager::Shared().QueueSimpleEvent(Events::DownloadFailByThreeTimes);
         return;

@@ -22,7 +22,7 @@ namespace halvor {
 class Hotfixer;
 
 // What the engine needs of the download component; called on the main thread only. Subscribe hands
-// the component's success and failure notices (with a ResFileInfo as user data) to the engine.
+// the component's start, success and failure notices (with a ResFileInfo as user data) to the engine.
 struct HotfixDownloads {
     std::function<void(std::weak_ptr<Hotfixer>)> Subscribe;
     std::function<void()> Unsubscribe;
@@ -56,7 +56,8 @@ public:
     // Names of the new files, in the order they were found.
     std::vector<std::string> NewFiles() const;
 
-    // The download component's success and failure notices, on the main thread.
+    // The download component's start, success and failure notices, on the main thread.
+    void OnDownloadStart(const std::shared_ptr<ResFileInfo>& info);
     void OnDownloadSuccess(const std::shared_ptr<ResFileInfo>& info);
     void OnDownloadFailure(const std::shared_ptr<ResFileInfo>& info, const std::string& errorMessage);
 
@@ -103,6 +104,8 @@ private:
     void Verified(const std::shared_ptr<ResFileInfo>& info, bool matches);
     void Failed(const std::shared_ptr<ResFileInfo>& info, const std::string& errorMessage);
     std::string TmpFile(const ResFileInfo& info) const { return _tmpDir + info.Md5 + "_tmp"; }
+    // Where the download component keeps the file's partial data.
+    std::string PartialFile(const ResFileInfo& info) const { return TmpFile(info) + ".download"; }
 
     HotfixDownloads _downloads;
     std::string _versionUrl, _manifestUrl, _localVersionFile, _localManifestFile;
