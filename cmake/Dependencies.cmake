@@ -28,3 +28,8 @@ target_link_libraries(halvor_asio INTERFACE Threads::Threads)
 
 add_library(halvor_httplib INTERFACE)
 target_link_libraries(halvor_httplib INTERFACE PkgConfig::CPPHTTPLIB Threads::Threads)
+
+# Rendering: OpenGL ES 3.0 through EGL (headless) or an SDL2 window.
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

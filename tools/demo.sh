@@ -80,7 +80,7 @@ sed -e "s|^getGameServerURL = .*|getGameServerURL = \"$SERVER\"|" -e 's|^getChan
 
 SCREEN_ARGS=()
 if "$HALVOR" --help | grep -q -- "--screenshot-every"; then
-  SCREEN_ARGS+=(--screenshot-every 30 "$OUT/screens")
+  SCREEN_ARGS+=(--screenshot-every 30 "$OUT/screens" --screenshot "$OUT/screens/game.png")
 else
   echo "no screenshots: the update screen is not built"
 fi
@@ -136,8 +136,13 @@ printf 'first run: %s files fetched, %s bytes, Main %s s after the start, the ru
 echo "  ${MAIN_LINE:-Main did not run}" | sed "s/^ *\[[a-z]*\] */  /"
 printf 'second run: %s files fetched, Main of release 2 ran: %s, Main %.1f s after the start\n' "$FETCHED2" \
   "$([ "$MAIN2" -gt 0 ] && echo yes || echo no)" "${MAIN_AT:-0}"
-if [ ${#SCREEN_ARGS[@]} -gt 0 ] && ls "$OUT/screens"/*.png >/dev/null 2>&1; then
-  echo "screenshots: $(ls "$OUT/screens"/*.png | head -1) (update screen) ... $(ls "$OUT/screens"/*.png | tail -1) (game)"
+if [ -f "$OUT/screens/game.png" ]; then
+  # The frame taken nearest the middle of the download shows the update screen at work.
+  MID=$(printf '%.0f' "$(echo "${MAIN_AT1:-1} * 60 / 2 / 30" | bc -l)")
+  DURING=$(printf '%s/frame_%05d.png' "$OUT/screens" $(( (MID > 0 ? MID : 1) * 30 )))
+  [ -f "$DURING" ] || DURING=$(ls "$OUT/screens"/frame_*.png | head -1)
+  echo "screenshots: $DURING (the update screen during the download), $OUT/screens/game.png (the game's first screen)"
+  echo "  every 30th frame of the first run: $OUT/screens/frame_*.png"
 fi
 echo "logs: $OUT/run1.log, $OUT/run2.log, $OUT/devserver.log"
 grep -q "content release 2" "$OUT/run1.log"

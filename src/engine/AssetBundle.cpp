@@ -179,14 +179,16 @@ AssetPtr DecodeSprite(const std::string& name, const std::vector<std::uint8_t>& 
     AssetRef ref;
     Rect rect;
     Vector2 pivot{0.5f, 0.5f};
-    Vector4 r{};
+    Vector4 r{}, border{};
     if (!j.is_object() || !j.contains("texture") || !ParseAssetRef(j["texture"], ref) || !j.contains("rect") ||
-        !FromTemplateValue(j["rect"], r) || (j.contains("pivot") && !FromTemplateValue(j["pivot"], pivot))) {
+        !FromTemplateValue(j["rect"], r) || (j.contains("pivot") && !FromTemplateValue(j["pivot"], pivot)) ||
+        (j.contains("border") && !FromTemplateValue(j["border"], border))) {
         error = "malformed sprite";
         return nullptr;
     }
     rect = {r[0], r[1], r[2], r[3]};
     auto sprite = std::make_shared<Sprite>(name, nullptr, rect, pivot);
+    sprite->SetBorder({border[0], border[1], border[2], border[3]});
     if (!ref.type) ref.type = AssetType::Texture;
     sprite->SetTextureRef(std::move(ref));
     return sprite;

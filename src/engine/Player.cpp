@@ -135,6 +135,7 @@ void Player::Frame(double unscaledSeconds) {
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->OnGui();
     }
+    if (renderStep_) renderStep_();
     ResumeRoutines(Phase::EndOfFrame);
     FlushDestroys();
     std::erase(behaviours_, nullptr);

@@ -62,6 +62,9 @@ public:
     const std::string& sceneName() const { return sceneName_; }
     std::vector<SceneObject*> RootObjects() const;
 
+    // Runs once per frame after the GUI pass, before end-of-frame routines: where the renderer draws.
+    void SetRenderStep(std::function<void()> step) { renderStep_ = std::move(step); }
+
     // Routines; used by Behaviour.
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutine(RoutineHandle handle);
@@ -108,6 +111,7 @@ private:
     std::uint64_t nextRoutineId_ = 1;
     std::vector<std::weak_ptr<SceneObject>> pendingDestroy_;
     bool tearingDown_ = false;
+    std::function<void()> renderStep_;
 };
 
 } // namespace engine

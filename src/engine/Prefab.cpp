@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <typeindex>
+
 #include "engine/Log.h"
 
 namespace engine {
@@ -113,6 +115,20 @@ ComponentRegistry::TypeInfo& ComponentRegistry::Entry(const std::string& name) {
     return info;
 }
 
+namespace {
+std::map<std::type_index, std::string>& TypeNames() {
+    static std::map<std::type_index, std::string> names;
+    return names;
+}
+} // namespace
+
+void ComponentRegistry::NameType(const std::type_info& type, const std::string& name) { TypeNames()[type] = name; }
+
+const ComponentRegistry::TypeInfo* ComponentRegistry::Find(const Component& component) {
+    auto it = TypeNames().find(typeid(component));
+    return it == TypeNames().end() ? nullptr : Find(it->second);
+}
+
 const ComponentRegistry::TypeInfo* ComponentRegistry::Find(const std::string& name) {
     auto it = Types().find(name);
     return it == Types().end() ? nullptr : &it->second;
@@ -206,7 +222,8 @@ SceneObject* Build(const TemplateNode& node, Transform* parent) {
         }
         if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !c.enabled) behaviour->SetEnabled(false);
     }
-    for (auto& child : node.children) Build(child, t)->SetActive(child.active);
+    // A component may have replaced the transform (UI rectangles).
+    for (auto& child : node.children) Build(child, object->transform())->SetActive(child.active);
     return object;
 }
 
@@ -244,6 +261,43 @@ SceneObject* Instantiate(const TemplateNode& node, Transform* parent) {
     SceneObject* root = Build(node, parent);
     root->SetActive(node.active);
     return root;
+}
+
+namespace {
+SceneObject* Copy(const SceneObject& original, Transform* parent) {
+    SceneObject* copy = SceneObject::Create(original.name(), parent);
+    copy->SetActive(false); // as for templates: creation calls come once the fields are copied
+    copy->SetLayer(original.layer());
+    for (auto& c : original.components()) {
+        const ComponentRegistry::TypeInfo* info = ComponentRegistry::Find(*c);
+        if (!info || (c.get() == original.transform() && typeid(*c) == typeid(Transform))) continue;
+        Component* made = info->create(*copy);
+        for (auto& copyField : info->copiers) copyField(*c, *made);
+        auto* from = dynamic_cast<const Behaviour*>(c.get());
+        if (auto* to = dynamic_cast<Behaviour*>(made); from && to && !from->enabled()) to->SetEnabled(false);
+    }
+    const Transform* t = original.transform();
+    // A transform of another kind (a UI rectangle) placed itself from its copied fields.
+    if (typeid(*copy->transform()) == typeid(Transform)) copy->transform()->SetLocalPosition(t->localPosition());
+    copy->transform()->SetLocalRotation(t->localRotation());
+    copy->transform()->SetLocalScale(t->localScale());
+    for (std::size_t i = 0; i < t->childCount(); ++i) {
+        const SceneObject& child = *t->GetChild(i)->sceneObject();
+        Copy(child, copy->transform())->SetActive(child.activeSelf());
+    }
+    return copy;
+}
+} // namespace
+
+SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool worldPositionStays) {
+    if (!original || original->destroyed()) return nullptr;
+    SceneObject* copy = Copy(*original, parent);
+    if (worldPositionStays && parent) {
+        copy->transform()->SetPosition(original->transform()->position());
+        copy->transform()->SetRotation(original->transform()->rotation());
+    }
+    copy->SetActive(original->activeSelf());
+    return copy;
 }
 
 SceneObject* Instantiate(const Prefab* prefab, Transform* parent) {

@@ -20,6 +20,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Asset.h"
@@ -40,6 +41,15 @@ bool FromTemplateValue(const nlohmann::json& v, Vector3& out);
 bool FromTemplateValue(const nlohmann::json& v, Vector4& out);
 bool FromTemplateValue(const nlohmann::json& v, Color& out);
 bool FromTemplateValue(const nlohmann::json& v, std::vector<std::string>& out);
+// Enumerations are written as their numbers.
+template <class E>
+    requires std::is_enum_v<E>
+bool FromTemplateValue(const nlohmann::json& v, E& out) {
+    int n = 0;
+    if (!FromTemplateValue(v, n)) return false;
+    out = static_cast<E>(n);
+    return true;
+}
 // { "asset": name, "bundle": name, "type": kind } with the last two optional.
 bool ParseAssetRef(const nlohmann::json& v, AssetRef& out);
 
@@ -47,16 +57,20 @@ class ComponentRegistry {
 public:
     // Sets one field from its template value and, for asset references, the resolved asset.
     using FieldSetter = std::function<void(Component&, const nlohmann::json&, const AssetPtr&)>;
+    // Copies one field from a live component to its copy.
+    using FieldCopier = std::function<void(const Component&, Component&)>;
     struct TypeInfo {
         std::string name;
         std::function<Component*(SceneObject&)> create;
         std::map<std::string, FieldSetter> fields;
+        std::vector<FieldCopier> copiers;
     };
 
     template <class T> class Registration {
     public:
         explicit Registration(TypeInfo& info) : info_(&info) {}
-        template <class F> Registration& Field(const std::string& name, F T::*member) {
+        template <class F, class C> Registration& Field(const std::string& name, F C::*member) {
+            static_assert(std::is_base_of_v<C, T>);
             info_->fields[name] = [member](Component& c, const nlohmann::json& v, const AssetPtr& asset) {
                 auto& target = static_cast<T&>(c).*member;
                 if constexpr (IsAssetPointer<F>::value) {
@@ -65,6 +79,32 @@ public:
                     FromTemplateValue(v, target);
                 }
             };
+            info_->copiers.push_back([member](const Component& from, Component& to) {
+                static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+            });
+            return *this;
+        }
+        // A value set through a setter, for components that react to changes (UI layout, graphics).
+        template <class V, class C> Registration& Property(const std::string& name, void (C::*setter)(V)) {
+            static_assert(std::is_base_of_v<C, T>);
+            using Value = std::remove_cvref_t<V>;
+            info_->fields[name] = [setter](Component& c, const nlohmann::json& v, const AssetPtr& asset) {
+                auto& target = static_cast<T&>(c);
+                if constexpr (IsAssetPointer<Value>::value) {
+                    (target.*setter)(std::dynamic_pointer_cast<typename Value::element_type>(asset));
+                } else {
+                    Value value{};
+                    if (FromTemplateValue(v, value)) (target.*setter)(value);
+                }
+            };
+            return *this;
+        }
+        // The same, copied through the getter when a live object is copied.
+        template <class G, class V, class C> Registration& Property(const std::string& name, G getter, void (C::*setter)(V)) {
+            Property(name, setter);
+            info_->copiers.push_back([getter, setter](const Component& from, Component& to) {
+                (static_cast<T&>(to).*setter)((static_cast<const T&>(from).*getter)());
+            });
             return *this;
         }
 
@@ -77,14 +117,23 @@ public:
         TypeInfo& info = Entry(name);
         info.create = [](SceneObject& object) -> Component* { return object.AddComponent<T>(); };
         info.fields.clear();
+        info.copiers.clear();
+        NameType(typeid(T), name);
         return Registration<T>(info);
     }
     static const TypeInfo* Find(const std::string& name);
+    // The registration of a live component's exact type, or none.
+    static const TypeInfo* Find(const Component& component);
+    // Replaces how a registered type is made on an object (a type that takes the place of another).
+    static void SetFactory(const std::string& name, std::function<Component*(SceneObject&)> create) {
+        Entry(name).create = std::move(create);
+    }
 
 private:
     template <class F> struct IsAssetPointer : std::false_type {};
     template <class U> struct IsAssetPointer<std::shared_ptr<U>> : std::is_base_of<Asset, U> {};
     static TypeInfo& Entry(const std::string& name);
+    static void NameType(const std::type_info& type, const std::string& name);
 };
 
 struct TemplateComponent {
@@ -135,6 +184,10 @@ private:
 // any behaviour of the copy sees its creation call. Nothing for a missing or destroyed prefab.
 SceneObject* Instantiate(const Prefab* prefab, Transform* parent = nullptr);
 SceneObject* Instantiate(const TemplateNode& node, Transform* parent = nullptr);
+// Copies a live object and everything below it under parent: its registered components with their
+// fields (others are left out), active flags, layers and placement. worldPositionStays keeps the
+// original's world placement, otherwise its local values go under the new parent.
+SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool worldPositionStays);
 
 } // namespace engine
 

@@ -63,6 +63,25 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     }
 }
 
+void SceneObject::ReplaceTransform(std::unique_ptr<Transform> next) {
+    Transform* old = transform_;
+    next->owner_ = this;
+    next->parent_ = old->parent_;
+    next->children_ = std::move(old->children_);
+    next->localPosition_ = old->localPosition_;
+    next->localRotation_ = old->localRotation_;
+    next->localScale_ = old->localScale_;
+    for (auto& child : next->children_) child->transform_->parent_ = next.get();
+    transform_ = next.get();
+    old->parent_ = nullptr;
+    for (auto& c : components_)
+        if (c.get() == old) {
+            // Kept, detached, while the object lives: a script may still hold the old transform.
+            retired_.push_back(std::move(c));
+            c = std::move(next);
+        }
+}
+
 void SceneObject::RemoveComponent(Component* component) {
     if (!component || component == transform_) return;
     auto it = std::find_if(components_.begin(), components_.end(), [&](auto& c) { return c.get() == component; });

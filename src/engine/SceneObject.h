@@ -56,6 +56,16 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Swaps the plain transform for a subclass (the UI rectangle), keeping parent, children and
+    // placement; the one already there when it is of that kind.
+    template <class T> T* UseTransform() {
+        static_assert(std::is_base_of_v<Transform, T>);
+        if (auto* t = dynamic_cast<T*>(transform_)) return t;
+        auto next = std::make_unique<T>();
+        T* raw = next.get();
+        ReplaceTransform(std::move(next));
+        return raw;
+    }
     void RemoveComponent(Component* component);
 
     // Calls the handler registered under method on every behaviour; false when none took it.
@@ -78,6 +88,7 @@ private:
     friend class Transform;
     explicit SceneObject(std::string name);
     void Attach(std::unique_ptr<Component> component);
+    void ReplaceTransform(std::unique_ptr<Transform> next);
     void PropagateActive(bool nowActive);
     void TearDown(); // disable, destroy notices and release of the subtree
 
@@ -89,6 +100,7 @@ private:
     bool destroyPending_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Component>> retired_; // transforms replaced by a subclass
 };
 
 } // namespace engine

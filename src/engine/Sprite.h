@@ -32,6 +32,10 @@ public:
     void SetTexture(std::shared_ptr<Texture> texture) { texture_ = std::move(texture); }
     Rect rect() const { return rect_; }
     Vector2 pivot() const { return pivot_; }
+    // Edges in pixels kept unstretched by sliced images: left, bottom, right, top.
+    struct Border { float left = 0, bottom = 0, right = 0, top = 0; };
+    Border border() const { return border_; }
+    void SetBorder(Border border) { border_ = border; }
 
     // Set while loading: where the texture is to be found.
     const AssetRef& textureRef() const { return textureRef_; }
@@ -44,6 +48,7 @@ private:
     std::shared_ptr<Texture> texture_;
     Rect rect_;
     Vector2 pivot_;
+    Border border_;
     AssetRef textureRef_;
 };
 

@@ -27,6 +27,10 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     std::vector<std::uint8_t>& pixels() { return pixels_; }
 
+    // Bumped by whoever changes the pixels, so copies on the graphics device know to follow.
+    std::uint64_t revision() const { return revision_; }
+    void MarkChanged() { ++revision_; }
+
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
 
@@ -44,6 +48,7 @@ private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
+    std::uint64_t revision_ = 0;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include "app/EngineSetup.h"
 #include "engine/Physics.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/FrameworkObject.h"
 
 namespace halvor {
@@ -36,6 +37,8 @@ std::unique_ptr<ShellBoot> ShellBoot::Start(AppBehaviour::Mode mode) {
     engine::SceneObject::Create("Interrupts")->AddComponent<InterruptWatcher>();
     engine::Physics::StartDriver();
     OrinFramework::CreateFrameworkObject();
+    // Pointer input (the window's, or injected) reaches the UI through it.
+    engine::SceneObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
     // The root behaviour starts the shell when it is created, so it comes last.
     engine::SceneObject::Create("AppRoot")->AddComponent<AppBehaviour>(mode);
     return boot;

@@ -6,7 +6,7 @@
 #include "app/AppMgrBindings.h"
 #include "assets/AssetBundleMgr.h"
 #include "hotupdate/UpdateMain.h"
-#include "main/UpdateTerminal.h"
+#include "main/UpdateScreen.h"
 #include "script/LuaMgr.h"
 #include "script/bindings/Bindings.h"
 
@@ -21,19 +21,30 @@ void RegisterScriptServices() {
     AppMgr::SetScriptMgrFactory([] { return std::make_unique<LuaMgr>(); });
 }
 
-void RegisterUpdateServices(bool terminalLine) {
-    UpdateMain::Hooks hooks;
-    if (terminalLine) hooks.CreateScreen = [] { return std::make_shared<UpdateTerminal>(); };
-    hooks.ContentUpdated = [] { AppMgr::GetResVersion(); };
-    UpdateMain::SetHooks(std::move(hooks));
+namespace {
+UpdateMain::Hooks& UpdateHooks() {
+    static UpdateMain::Hooks hooks{nullptr, [] { AppMgr::GetResVersion(); }};
+    return hooks;
+}
+} // namespace
+
+void RegisterUpdateServices() {
+    UpdateMain::SetHooks(UpdateHooks());
     AppMgr::SetUpdateDriver({&UpdateMain::Start, &UpdateMain::Destroy});
 }
 
-void RegisterShellServices(bool terminalLine) {
+void ShowUpdateScreen(bool console, bool progressLine) {
+    UpdateHooks().CreateScreen = [console, progressLine] { return std::make_shared<UpdateScreen>(console, progressLine); };
+    UpdateMain::SetHooks(UpdateHooks());
+}
+
+void EndUpdatePhase() { UpdateMain::Destroy(); }
+
+void RegisterShellServices() {
     AppMgr::InstallStartUp();
     RegisterAssetServices();
     RegisterScriptServices();
-    RegisterUpdateServices(terminalLine);
+    RegisterUpdateServices();
 }
 
 } // namespace halvor

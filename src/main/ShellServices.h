@@ -10,10 +10,15 @@ void RegisterAssetServices();
 // The script manager that AppMgr creates when it starts the scripts is a LuaMgr, whose state also
 // sees AppMgr.
 void RegisterScriptServices();
-// The update driver runs the start-up's update phase (shown as a line on the standard output when
-// asked); after an update the content version is computed again.
-void RegisterUpdateServices(bool terminalLine = false);
+// The update driver runs the start-up's update phase; after an update the content version is
+// computed again. It shows no screen until ShowUpdateScreen.
+void RegisterUpdateServices();
 // All three, and the root behaviour's start-up: what the shell needs before its first scene.
-void RegisterShellServices(bool terminalLine = false);
+void RegisterShellServices();
+// The update phase shows the start screen, echoed on the terminal by its console line or by the
+// progress line (files, speed, size).
+void ShowUpdateScreen(bool console, bool progressLine);
+// Ends the update driver (and its screen) if the game did not: before the player stops.
+void EndUpdatePhase();
 
 } // namespace halvor

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/HostBridge.h"
 #include "main/FakeHostFile.h"
 #include "main/ShellBoot.h"
+#include "main/ShellScreen.h"
 #include "main/ShellServices.h"
 #include "script/LuaApiFile.h"
 #include "script/ScriptRunner.h"
@@ -38,7 +41,26 @@ int main(int argc, char** argv) {
     cli.add_option("--fake-host", fakeHost, "a simulated Android host read from a TOML FILE (with --platform android)");
     bool progress = false;
     cli.add_flag("--progress", progress, "draw the update's progress as one line on the standard output");
+    halvor::ScreenOptions screenOptions;
+    std::string screenSize;
+    cli.add_option("--screen", screenSize, "screen size WxH in pixels (default 1080x1920)");
+    cli.add_option("--screenshot", screenOptions.screenshot, "write the frame at the end of the run to FILE.png");
+    std::vector<std::string> every;
+    cli.add_option("--screenshot-every", every, "N DIR: write every Nth frame into DIR")->expected(2);
+    cli.add_flag("--window", screenOptions.window, "show the screen in a window (default: headless)");
     CLI11_PARSE(cli, argc, argv);
+    if (!screenSize.empty() && std::sscanf(screenSize.c_str(), "%dx%d", &screenOptions.width, &screenOptions.height) != 2) {
+        std::cerr << "--screen wants WxH, as 1080x1920\n";
+        return 2;
+    }
+    if (screenOptions.width <= 0 || screenOptions.height <= 0 || screenOptions.width > 8192 || screenOptions.height > 8192) {
+        std::cerr << "--screen: sizes from 1 to 8192\n";
+        return 2;
+    }
+    if (every.size() == 2) {
+        screenOptions.screenshotEvery = std::atoi(every[0].c_str());
+        screenOptions.screenshotDir = every[1];
+    }
 
     try {
         std::string config = configFile;
@@ -55,13 +77,25 @@ int main(int argc, char** argv) {
     if (!packageDir.empty()) settings.packageDir = packageDir;
     if (!platform.empty()) settings.platform = platform;
     // Both modes see the whole shell, AppMgr included, and boot the same way.
-    halvor::RegisterShellServices(progress);
+    halvor::RegisterShellServices();
     if (!luaApi.empty()) return halvor::WriteLuaApiFile(luaApi) ? 0 : 1;
     const bool runMode = !runScript.empty();
     using Mode = halvor::AppBehaviour::Mode;
+    // The screen comes first: the start screen is drawn from the first frame on.
+    std::unique_ptr<halvor::ShellScreen> screen = halvor::ShellScreen::Create(screenOptions);
+    // Without a window the update shows on the terminal too: the screen's line, or the progress line.
+    if (!runMode) halvor::ShowUpdateScreen(!progress && (!screen || !screen->windowed()), progress);
     auto boot = halvor::ShellBoot::Start(runMode ? Mode::ScriptRun : Mode::Shell);
     if (!boot) return 2;
-    if (runMode) return halvor::RunScriptFile(boot->player(), runScript, scriptArgs, frames);
-    boot->player().Run(frames); // until a quit, Ctrl-C or the frame limit
-    return 0;
+    if (screen)
+        boot->player().SetRenderStep([&] {
+            if (!screen->Frame()) boot->player().RequestQuit();
+        });
+    int status = 0;
+    if (runMode) status = halvor::RunScriptFile(boot->player(), runScript, scriptArgs, frames);
+    else boot->player().Run(frames); // until a quit, Ctrl-C or the frame limit
+    if (screen) screen->Finish();
+    boot->player().SetRenderStep({});
+    halvor::EndUpdatePhase(); // its screen's objects go while the player still runs
+    return status;
 }

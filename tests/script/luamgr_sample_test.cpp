@@ -14,6 +14,9 @@
 #include "main/ShellServices.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/EntityComponent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
@@ -52,8 +55,17 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     framework->AddComponent<fw::ResourceLoadComponent>();
     framework->AddComponent<fw::EntityComponent>()->SetRootInstance(framework->transform());
     framework->AddComponent<fw::TimerComponent>();
+    auto* events = engine::SceneObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
     engine::SceneObject::Create("App")->AddComponent<halvor::AppBehaviour>();
     player.StepFrames(240, 1.0 / 60);
+    // The game screen's button answers a click.
+    engine::ui::Canvas::ForceUpdateCanvases();
+    engine::SceneObject* start = engine::SceneObject::Find("GameScreen/Start");
+    ASSERT_NE(start, nullptr);
+    auto corners = engine::ui::RectTransform::Of(start)->GetWorldCorners();
+    const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    events->PointerDown(centre);
+    events->PointerUp(centre);
     // Bundles and assets decode on the thread pool and the connection runs on its own thread, so the
     // entity and the echo arrive after some real time too.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -76,6 +88,8 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     EXPECT_TRUE(LoggedStarting("timer: tick 3"));
     EXPECT_TRUE(Logged("routine: ten frames after that"));
     EXPECT_TRUE(LoggedStarting("Update: 60 frames"));
+    EXPECT_TRUE(Logged("ui: game screen shown"));
+    EXPECT_TRUE(Logged("ui: Start clicked 1"));
     for (auto& e : errors)
         if (e.find("com.varo.game.MainActivity") == std::string::npos) ADD_FAILURE() << e; // no Android host here
     halvor::AppMgr::Despose();

@@ -306,6 +306,9 @@ function DateUtils.GetWeekUpOfDate(p1, p2, p3) end
 ---@return number
 function DateUtils.UnixStampToDate(p1) end
 
+---@class DynamicCanvasScaler : Engine.Behaviour
+DynamicCanvasScaler = {}
+
 ---@class EncryptUtils
 EncryptUtils = {}
 
@@ -438,6 +441,22 @@ function Engine.AssetBundleManifest:GetDirectDependencies(p1) end
 ---@field isActiveAndEnabled boolean read-only
 Engine.Behaviour = {}
 
+---@class Engine.Camera : Engine.Behaviour
+---@field backgroundColor Engine.Color
+---@field fieldOfView number
+---@field main Engine.Camera read-only (static)
+---@field orthographic boolean
+---@field orthographicSize number
+Engine.Camera = {}
+
+---@param p1 Engine.Vector3
+---@return Engine.Vector3
+function Engine.Camera:ScreenToWorldPoint(p1) end
+
+---@param p1 Engine.Vector3
+---@return Engine.Vector3
+function Engine.Camera:WorldToScreenPoint(p1) end
+
 ---@class Engine.Collider : Engine.Component
 ---@field center Engine.Vector3
 ---@field enabled boolean
@@ -476,6 +495,26 @@ function Engine.Color.New() end
 ---@field transform Engine.Transform read-only
 Engine.Component = {}
 
+---@class Engine.EventSystem : Engine.Behaviour
+---@field current Engine.EventSystem read-only (static)
+---@field currentSelectedGameObject Engine.SceneObject read-only
+Engine.EventSystem = {}
+
+---@param p1 Engine.Vector2
+function Engine.EventSystem:PointerDown(p1) end
+
+---@param p1 Engine.Vector2
+function Engine.EventSystem:PointerMove(p1) end
+
+---@param p1 Engine.Vector2
+function Engine.EventSystem:PointerUp(p1) end
+
+---@param p1 Engine.Vector2
+---@param p2 Engine.Vector2
+function Engine.EventSystem:Scroll(p1, p2) end
+
+function Engine.EventSystem:Submit() end
+
 ---@class Engine.Log
 Engine.Log = {}
 
@@ -493,6 +532,17 @@ function Engine.Log.Warning(p1) end
 ---@field ReachableViaCarrierDataNetwork integer constant
 ---@field ReachableViaLocalAreaNetwork integer constant
 Engine.NetworkReachability = {}
+
+---@class Engine.PointerEventData
+---@field clickCount integer read-only
+---@field delta Engine.Vector2 read-only
+---@field dragging boolean read-only
+---@field pointerDrag Engine.SceneObject read-only
+---@field pointerPress Engine.SceneObject read-only
+---@field position Engine.Vector2 read-only
+---@field pressPosition Engine.Vector2 read-only
+---@field scrollDelta Engine.Vector2 read-only
+Engine.PointerEventData = {}
 
 ---@class Engine.Quaternion
 ---@field identity Engine.Quaternion read-only (static)
@@ -525,6 +575,59 @@ function Engine.Quaternion:Rotate(p1) end
 ---@class Engine.RawImage : Engine.Component
 ---@field texture Engine.Texture
 Engine.RawImage = {}
+
+---@class Engine.Rect
+---@field height number
+---@field width number
+---@field x number
+---@field y number
+Engine.Rect = {}
+
+---@return Engine.Rect
+function Engine.Rect.New() end
+
+---@class Engine.RectTransform : Engine.Transform
+---@field anchorMax Engine.Vector2
+---@field anchorMin Engine.Vector2
+---@field anchoredPosition Engine.Vector2
+---@field pivot Engine.Vector2
+---@field rect Engine.Rect read-only
+---@field sizeDelta Engine.Vector2
+Engine.RectTransform = {}
+
+---@return Engine.Vector3[]
+function Engine.RectTransform:GetWorldCorners() end
+
+---@param p1 Engine.SceneObject
+---@return Engine.RectTransform
+function Engine.RectTransform.Of(p1) end
+
+---@param p1 integer
+---@param p2 number
+function Engine.RectTransform:SetSizeWithCurrentAnchors(p1, p2) end
+
+---@class Engine.RectTransformUtility
+Engine.RectTransformUtility = {}
+
+---@param p1 Engine.RectTransform
+---@param p2 Engine.Vector2
+---@param p3 Engine.Camera
+---@return boolean
+function Engine.RectTransformUtility.RectangleContainsScreenPoint(p1, p2, p3) end
+
+---@param p1 Engine.RectTransform
+---@param p2 Engine.Vector2
+---@param p3 Engine.Camera
+---@return boolean
+---@return Engine.Vector2
+function Engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(p1, p2, p3) end
+
+---@param p1 Engine.RectTransform
+---@param p2 Engine.Vector2
+---@param p3 Engine.Camera
+---@return boolean
+---@return Engine.Vector3
+function Engine.RectTransformUtility.ScreenPointToWorldPointInRectangle(p1, p2, p3) end
 
 ---@class Engine.RuntimeAnimatorController
 Engine.RuntimeAnimatorController = {}
@@ -583,6 +686,18 @@ function Engine.SceneObject:SetActive(p1) end
 
 ---@class Engine.Sprite : Engine.Asset
 Engine.Sprite = {}
+
+---@class Engine.TextAnchor
+---@field LowerCenter integer constant
+---@field LowerLeft integer constant
+---@field LowerRight integer constant
+---@field MiddleCenter integer constant
+---@field MiddleLeft integer constant
+---@field MiddleRight integer constant
+---@field UpperCenter integer constant
+---@field UpperLeft integer constant
+---@field UpperRight integer constant
+Engine.TextAnchor = {}
 
 ---@class Engine.TextAsset : Engine.Asset
 ---@field bytes string read-only
@@ -647,6 +762,139 @@ function Engine.Transform:SetSiblingIndex(p1) end
 ---@param p1 Engine.Vector3
 ---@return Engine.Vector3
 function Engine.Transform:TransformPoint(p1) end
+
+Engine.UI = {}
+
+---@class Engine.UI.Button : Engine.UI.Selectable
+Engine.UI.Button = {}
+
+---@param p1 function
+function Engine.UI.Button:AddClickListener(p1) end
+
+---@param p1 function
+---@return boolean
+function Engine.UI.Button:RemoveClickListener(p1) end
+
+---@class Engine.UI.Canvas : Engine.Behaviour
+---@field scaleFactor number read-only
+---@field sortingOrder integer
+Engine.UI.Canvas = {}
+
+function Engine.UI.Canvas.ForceUpdateCanvases() end
+
+---@class Engine.UI.CanvasGroup : Engine.Behaviour
+---@field alpha number
+---@field blocksRaycasts boolean
+---@field interactable boolean
+Engine.UI.CanvasGroup = {}
+
+---@class Engine.UI.CanvasScaler : Engine.Behaviour
+---@field matchWidthOrHeight number
+---@field referenceResolution Engine.Vector2
+---@field uiScaleMode integer
+Engine.UI.CanvasScaler = {}
+
+---@class Engine.UI.Font
+---@field Default Engine.UI.Font read-only (static)
+---@field name string read-only
+Engine.UI.Font = {}
+
+---@class Engine.UI.Graphic : Engine.Behaviour
+---@field color Engine.Color
+---@field raycastTarget boolean
+---@field rectTransform Engine.RectTransform read-only
+Engine.UI.Graphic = {}
+
+function Engine.UI.Graphic:SetAllDirty() end
+
+function Engine.UI.Graphic:SetNativeSize() end
+
+function Engine.UI.Graphic:SetVerticesDirty() end
+
+---@class Engine.UI.Image : Engine.UI.Graphic
+---@field fillAmount number
+---@field fillMethod integer
+---@field fillOrigin integer
+---@field overrideSprite Engine.Sprite
+---@field preserveAspect boolean
+---@field sprite Engine.Sprite
+---@field type integer
+Engine.UI.Image = {}
+
+---@class Engine.UI.Image.Type
+---@field Filled integer constant
+---@field Simple integer constant
+---@field Sliced integer constant
+Engine.UI.Image.Type = {}
+
+---@class Engine.UI.Outline : Engine.UI.Shadow
+Engine.UI.Outline = {}
+
+---@class Engine.UI.RawImage : Engine.UI.Graphic
+---@field texture Engine.Texture
+Engine.UI.RawImage = {}
+
+---@class Engine.UI.Selectable : Engine.Behaviour
+---@field interactable boolean
+Engine.UI.Selectable = {}
+
+---@class Engine.UI.Shadow : Engine.Behaviour
+---@field effectColor Engine.Color
+---@field effectDistance Engine.Vector2
+Engine.UI.Shadow = {}
+
+---@class Engine.UI.Slider : Engine.UI.Selectable
+---@field maxValue number
+---@field minValue number
+---@field normalizedValue number
+---@field value number
+---@field wholeNumbers boolean
+Engine.UI.Slider = {}
+
+---@param p1 function
+function Engine.UI.Slider:AddValueChangedListener(p1) end
+
+---@param p1 function
+---@return boolean
+function Engine.UI.Slider:RemoveValueChangedListener(p1) end
+
+---@param p1 number
+function Engine.UI.Slider:SetValueWithoutNotify(p1) end
+
+---@class Engine.UI.Text : Engine.UI.Graphic
+---@field alignment integer
+---@field fontSize integer
+---@field fontStyle integer
+---@field horizontalOverflow integer
+---@field lineSpacing number
+---@field preferredHeight number read-only
+---@field preferredWidth number read-only
+---@field supportRichText boolean
+---@field text string
+---@field verticalOverflow integer
+Engine.UI.Text = {}
+
+---@class Engine.UI.TweenAlpha : Engine.UI.UITweener
+---@field from number
+---@field to number
+---@field value number
+Engine.UI.TweenAlpha = {}
+
+---@class Engine.UI.UITweener : Engine.Behaviour
+---@field delay number
+---@field duration number
+---@field tweenFactor number read-only
+Engine.UI.UITweener = {}
+
+function Engine.UI.UITweener:PlayForward() end
+
+function Engine.UI.UITweener:PlayReverse() end
+
+function Engine.UI.UITweener:ResetToBeginning() end
+
+---@param p1 number
+---@param p2 boolean
+function Engine.UI.UITweener:Sample(p1, p2) end
 
 ---@class Engine.Vector2
 ---@field magnitude number read-only
@@ -947,6 +1195,12 @@ function FixedMath.Trig.SinToCos(p1) end
 ---@param p1 integer
 ---@return integer
 function FixedMath.Trig.Tan(p1) end
+
+---@class FontSetHelper : Engine.Behaviour
+---@field ReplaceFont Engine.UI.Font
+---@field Set boolean
+---@field Style integer
+FontSetHelper = {}
 
 ---@class GzipUtils
 GzipUtils = {}
@@ -1729,6 +1983,13 @@ function RandomHelper.GetFightRange(p1) end
 ---@return integer
 function RandomHelper.RangeInt(p1, p2) end
 
+---@class RectTransformUtils
+RectTransformUtils = {}
+
+---@param p1 Engine.RectTransform
+---@return Engine.Vector2
+function RectTransformUtils.GetRealSize(p1) end
+
 ---@class RefCounter : Engine.Behaviour
 RefCounter = {}
 
@@ -1939,6 +2200,10 @@ function SDK.SDKWrapper:ShowRequestStoreReview() end
 ---@param p1 string
 function SDK.SDKWrapper:SubmitExtraData(p1) end
 
+---@class ScaleWithScreen : Engine.Behaviour
+---@field StandardSize Engine.Vector2
+ScaleWithScreen = {}
+
 ScanCore = {}
 
 ---@class ScanCore.CloudTextScan
@@ -2084,6 +2349,74 @@ function ToolsUtil.GetAudioRolloffModeType(p1) end
 ---@param p4 number
 ---@param p5 function
 function ToolsUtil.TweenToByFloat(p1, p2, p3, p4, p5) end
+
+---@class TweenButton : Engine.Behaviour
+TweenButton = {}
+
+---@class UGUIClickListener : Engine.Behaviour
+---@field onClick function
+UGUIClickListener = {}
+
+---@param p1 Engine.SceneObject
+---@return UGUIClickListener
+function UGUIClickListener.Get(p1) end
+
+---@class UGUIEventListener : Engine.Behaviour
+---@field LongTapTime number
+---@field onClick function
+---@field onDown function
+---@field onDrag function
+---@field onDragBegin function
+---@field onDragEnd function
+---@field onEnter function
+---@field onExit function
+---@field onLongTap function
+---@field onScroll function
+---@field onSelect function
+---@field onSubmit function
+---@field onUp function
+---@field onUpdateSelect function
+UGUIEventListener = {}
+
+---@param p1 Engine.SceneObject
+---@return UGUIEventListener
+function UGUIEventListener.Get(p1) end
+
+---@param p1 number
+function UGUIEventListener:SetLongTapTime(p1) end
+
+---@class UGUIFollowtarget : Engine.Behaviour
+---@field Target Engine.Transform
+UGUIFollowtarget = {}
+
+---@param p1 Engine.Camera
+function UGUIFollowtarget:SetCam(p1) end
+
+---@param p1 Engine.RectTransform
+function UGUIFollowtarget:SetCanvasTrans(p1) end
+
+---@param p1 Engine.Transform
+function UGUIFollowtarget:SetTarget(p1) end
+
+---@class UGUILongTapListener : Engine.Behaviour
+---@field LongTapTime number
+---@field onLongTap function
+UGUILongTapListener = {}
+
+---@param p1 Engine.SceneObject
+---@return UGUILongTapListener
+function UGUILongTapListener.Get(p1) end
+
+---@param p1 number
+function UGUILongTapListener:SetLongTapTime(p1) end
+
+---@class UguiScaler : Engine.Behaviour
+---@field Factor Engine.Vector2
+---@field Start boolean
+UguiScaler = {}
+
+---@class VillageImageScale : Engine.Behaviour
+VillageImageScale = {}
 
 ---@class WWWForm
 WWWForm = {}

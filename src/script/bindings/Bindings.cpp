@@ -29,6 +29,7 @@ void RegisterBindings(lua_State* L) {
     BindNet(L);
     BindSdk(L);
     BindModeration(L);
+    BindUi(L);
     for (BindFunction bind : Added()) bind(L);
 }
 

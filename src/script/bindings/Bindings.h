@@ -19,5 +19,6 @@ void BindScriptHost(lua_State* L);  // LuaMgr and the scene callback adapters
 void BindNet(lua_State* L);         // game server connection, HTTP helper
 void BindSdk(lua_State* L);         // SDK wrapper
 void BindModeration(lua_State* L);  // word filter, cloud scan
+void BindUi(lua_State* L);          // the engine UI, the listeners and the screen helpers
 
 } // namespace halvor

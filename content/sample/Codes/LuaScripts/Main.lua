@@ -87,7 +87,8 @@ function Main()
     else
         Log("timer: no timer component in this run")
     end
-    -- The game is up: the update driver's work is done.
+    -- The game's first screen; the loading screen goes once the game reports itself up.
+    require("Base.Common.GameScreen").Show()
     AppMgr.OnGameInited()
 
     coroutine.start(function()

@@ -1,0 +1,80 @@
+#include "engine/ui/Tween.h"
+
+#include <algorithm>
+#include <tweeny/tweeny.h>
+
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine::ui {
+namespace {
+float Ease(UITweener::Method method, float t) {
+    auto tween = tweeny::from(0.0f).to(1.0f).during(1000);
+    switch (method) {
+    case UITweener::Method::Linear: return t;
+    case UITweener::Method::EaseIn: tween.via(tweeny::easing::quadraticIn); break;
+    case UITweener::Method::EaseOut: tween.via(tweeny::easing::quadraticOut); break;
+    case UITweener::Method::EaseInOut: tween.via(tweeny::easing::quadraticInOut); break;
+    }
+    return tween.seek(t, true);
+}
+} // namespace
+
+void UITweener::ResetToBeginning() {
+    factor_ = direction_ < 0 ? 1.0f : 0.0f;
+    elapsedDelay_ = 0;
+    started_ = false;
+}
+
+void UITweener::Play(bool forward) {
+    direction_ = forward ? 1.0f : -1.0f;
+    SetEnabled(true);
+    started_ = false;
+    elapsedDelay_ = 0;
+}
+
+void UITweener::Sample(float factor, bool isFinished) {
+    factor = std::clamp(factor, 0.0f, 1.0f);
+    OnUpdate(Ease(method, factor), isFinished);
+}
+
+void UITweener::OnFrame() {
+    float dt = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
+    if (!started_) {
+        elapsedDelay_ += dt;
+        if (elapsedDelay_ < delay) return;
+        started_ = true;
+        Sample(factor_, false);
+        return;
+    }
+    factor_ += duration > 0 ? direction_ * dt / duration : direction_;
+    bool done = (direction_ > 0 && factor_ >= 1) || (direction_ < 0 && factor_ <= 0);
+    factor_ = std::clamp(factor_, 0.0f, 1.0f);
+    Sample(factor_, done);
+    if (done) {
+        SetEnabled(false);
+        onFinished();
+    }
+}
+
+float TweenAlpha::value() const {
+    if (auto* g = sceneObject()->GetComponent<Graphic>()) return g->color().a;
+    if (auto* group = sceneObject()->GetComponent<CanvasGroup>()) return group->alpha();
+    return 1;
+}
+
+void TweenAlpha::SetValue(float alpha) {
+    if (auto* g = sceneObject()->GetComponent<Graphic>()) {
+        Color c = g->color();
+        c.a = alpha;
+        g->SetColor(c);
+        return;
+    }
+    auto* group = sceneObject()->GetComponent<CanvasGroup>();
+    if (!group) group = sceneObject()->AddComponent<CanvasGroup>();
+    group->SetAlpha(alpha);
+}
+
+} // namespace engine::ui

@@ -1,0 +1,107 @@
+#include "engine/ui/UiComponents.h"
+
+#include "engine/Camera.h"
+#include "engine/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Tween.h"
+
+namespace engine::ui {
+namespace {
+
+// The rectangle replaces the object's transform rather than joining it.
+struct RectTransformEntry {
+    static void Register() {
+        ComponentRegistry::Register<RectTransform>("RectTransform")
+            .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+            .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+            .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
+            .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
+            .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+        ComponentRegistry::SetFactory("RectTransform",
+                                      [](SceneObject& o) -> Component* { return RectTransform::Of(&o); });
+    }
+};
+
+template <class T> ComponentRegistry::Registration<T> GraphicType(const char* name) {
+    return ComponentRegistry::Register<T>(name)
+        .Property("color", &Graphic::color, &Graphic::SetColor)
+        .Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+template <class T> ComponentRegistry::Registration<T> SelectableType(const char* name) {
+    return ComponentRegistry::Register<T>(name)
+        .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
+        .Field("normalColor", &Selectable::normalColor)
+        .Field("highlightedColor", &Selectable::highlightedColor)
+        .Field("pressedColor", &Selectable::pressedColor)
+        .Field("disabledColor", &Selectable::disabledColor);
+}
+
+} // namespace
+
+void RegisterComponents() {
+    RectTransformEntry::Register();
+    ComponentRegistry::Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+    ComponentRegistry::Register<CanvasScaler>("CanvasScaler")
+        .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor);
+    ComponentRegistry::Register<CanvasGroup>("CanvasGroup")
+        .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
+        .Field("interactable", &CanvasGroup::interactable)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    ComponentRegistry::Register<EventSystem>("EventSystem").Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+    ComponentRegistry::Register<Camera>("Camera")
+        .Field("isMain", &Camera::isMain)
+        .Field("orthographic", &Camera::orthographic)
+        .Field("orthographicSize", &Camera::orthographicSize)
+        .Field("fieldOfView", &Camera::fieldOfView)
+        .Field("backgroundColor", &Camera::backgroundColor);
+    GraphicType<Image>("Image")
+        .Property("sprite", &Image::sprite, &Image::SetSprite)
+        .Property("type", &Image::type, &Image::SetType)
+        .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
+        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
+        .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin)
+        .Field("fillCenter", &Image::fillCenter)
+        .Field("preserveAspect", &Image::preserveAspect);
+    GraphicType<RawImage>("RawImage").Property("texture", &RawImage::texture, &RawImage::SetTexture);
+    GraphicType<Text>("Text")
+        .Property("text", &Text::text, &Text::SetText)
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle)
+        .Property("alignment", &Text::alignment, &Text::SetAlignment)
+        .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
+        .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
+        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
+    ComponentRegistry::Register<Shadow>("Shadow")
+        .Field("effectColor", &Shadow::effectColor)
+        .Field("effectDistance", &Shadow::effectDistance);
+    ComponentRegistry::Register<Outline>("Outline")
+        .Field("effectColor", &Outline::effectColor)
+        .Field("effectDistance", &Outline::effectDistance);
+    SelectableType<Button>("Button");
+    SelectableType<Slider>("Slider")
+        .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
+        .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
+        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
+        .Property("direction", &Slider::direction, &Slider::SetDirection)
+        .Property("value", &Slider::value, &Slider::SetValueWithoutNotify)
+        .Property("fillRect", &Slider::fillRectPath, &Slider::SetFillRectPath)
+        .Property("handleRect", &Slider::handleRectPath, &Slider::SetHandleRectPath);
+    ComponentRegistry::Register<TweenAlpha>("TweenAlpha")
+        .Field("duration", &TweenAlpha::duration)
+        .Field("delay", &TweenAlpha::delay)
+        .Field("method", &TweenAlpha::method)
+        .Field("from", &TweenAlpha::from)
+        .Field("to", &TweenAlpha::to);
+}
+
+} // namespace engine::ui
