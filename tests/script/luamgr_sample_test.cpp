@@ -11,6 +11,7 @@
 #include "GameServer.h"
 #include "ScriptHostFixture.h"
 #include "app/AppBehaviour.h"
+#include "app/AppMgr.h"
 #include "main/ShellServices.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
@@ -49,6 +50,7 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxEditor);
     engine::Player player(engine::ClockKind::Manual);
     halvor::RegisterShellServices();
+    halvor::AppMgr::SetUpdateDriver({}); // the packaged content as it is: no content server here
     engine::SceneObject* framework = engine::SceneObject::Create("GameFramework");
     framework->AddComponent<fw::EventComponent>();
     framework->AddComponent<fw::ObjectPoolComponent>();
