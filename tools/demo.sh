@@ -22,12 +22,16 @@ HALVOR="$BUILD/bin/halvor"
 
 PIDS=()
 cleanup() {
+  [ -z "$INTERRUPTED" ] || echo $'\ndemo: interrupted; stopping what it started'
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
   PIDS=()
 }
+INTERRUPTED=""
 trap cleanup EXIT
-trap 'echo; echo "demo: interrupted"; exit 130' INT TERM
+# Ctrl-C reaches the shell too, which quits through its normal quit; the demo stops after it.
+trap 'INTERRUPTED=1' INT TERM
+stop_if_interrupted() { [ -z "$INTERRUPTED" ] || exit 130; }
 
 rm -rf "$OUT"
 mkdir -p "$OUT/app/StreamingAssets" "$OUT/data" "$OUT/screens"
@@ -101,6 +105,7 @@ run() {
   PIDS+=($pid)
   MAIN_AT=""
   while kill -0 "$pid" 2>/dev/null; do
+    [ -z "$INTERRUPTED" ] || kill -INT "$pid" 2>/dev/null || true
     if [ -z "$MAIN_AT" ] && grep -q "Main: sample game starting" "$log"; then
       MAIN_AT=$(echo "$(date +%s.%N) - $start" | bc)
     fi
@@ -109,6 +114,7 @@ run() {
   wait "$pid" || true
   PIDS=("${PIDS[@]/$pid/}")
   RUN_TIME=$(echo "$(date +%s.%N) - $start" | bc)
+  stop_if_interrupted
 }
 served() { grep -c -E '^devserver: http GET /(asset|lua)/' "$DEVSERVER_LOG" || true; }
 
