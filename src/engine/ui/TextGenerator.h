@@ -45,6 +45,10 @@ public:
     // Four per drawn glyph.
     const std::vector<UIVertex>& verts() const { return verts_; }
     const std::vector<UILineInfo>& lines() const { return lines_; }
+    // The source character index (code points, tags included) of each quad, in quad order.
+    const std::vector<int>& quadCharacters() const { return quadCharacters_; }
+    // The quad of a source character, or -1 when it draws none (tags, spaces, cut-off text).
+    int QuadOfCharacter(int characterIndex) const;
     int characterCountVisible() const { return visible_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
 
@@ -72,6 +76,7 @@ private:
     std::vector<Line> layout_;
     std::vector<UIVertex> verts_;
     std::vector<UILineInfo> lines_;
+    std::vector<int> quadCharacters_;
     int visible_ = 0;
     int sourceLength_ = 0;
 };
