@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiComponents.h"
 
 namespace halvor {
 
@@ -33,6 +34,7 @@ ScrollList::ScrollList() { arrangement = Arrangement::Vertical; }
 
 void ScrollList::Init() {
     if (_inited) return;
+    engine::ui::RegisterComponents(); // copies of the template carry its UI components
     if (maxPerLine <= 0) maxPerLine = 1;
     items.clear();
     contains.clear();
@@ -139,16 +141,17 @@ void ScrollList::SetChildCount(int value, bool) {
     }
     if (!content) return;
     const int L = CeilDiv(childCount, maxPerLine);
-    const float lines = static_cast<float>(L), perLine = static_cast<float>(maxPerLine);
+    // An empty list has no gap to count, so its content is the margins alone, never negative.
+    const float lines = static_cast<float>(L), gaps = static_cast<float>(std::max(L - 1, 0)), perLine = static_cast<float>(maxPerLine);
     Vector2 position = content->anchoredPosition();
     if (arrangement == Arrangement::Horizontal) {
-        const float width = marginLeft + marginRight + itemSize.x * lines + columuSpace * (lines - 1);
+        const float width = marginLeft + marginRight + itemSize.x * lines + columuSpace * gaps;
         const float height = std::max(viewPort.y, marginTop + marginBottom + itemSize.y * perLine + rowSpace * (perLine - 1));
         content->SetSizeDelta({width, height});
         if (width > viewPort.x && position.x < viewPort.x - width) content->SetAnchoredPosition({viewPort.x - width, position.y});
     } else {
         const float width = std::max(marginLeft + marginRight + itemSize.x * perLine + columuSpace * (perLine - 1), viewPort.x);
-        const float height = marginTop + marginBottom + itemSize.y * lines + rowSpace * (lines - 1);
+        const float height = marginTop + marginBottom + itemSize.y * lines + rowSpace * gaps;
         content->SetSizeDelta({width, height});
         if (height > viewPort.y && position.y > height - viewPort.y) content->SetAnchoredPosition({position.x, height - viewPort.y});
     }
@@ -156,12 +159,13 @@ void ScrollList::SetChildCount(int value, bool) {
 }
 
 void ScrollList::CreateItem(int index) {
+    // Views are held by their rectangles: taking one later could replace a plain transform.
     engine::Transform* view = nullptr;
     if (static_cast<std::size_t>(index) < content->childCount()) {
-        view = content->GetChild(static_cast<std::size_t>(index));
+        view = RectTransform::Of(content->GetChild(static_cast<std::size_t>(index))->sceneObject());
     } else {
         engine::SceneObject* copy = engine::Instantiate(item, content, false);
-        view = copy->transform();
+        view = RectTransform::Of(copy);
         view->SetLocalRotation({});
         view->SetLocalScale({1, 1, 1});
         if (OnItemCreate) OnItemCreate(RectTransform::Of(copy));

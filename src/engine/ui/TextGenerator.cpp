@@ -213,6 +213,8 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     return true;
 }
 
+std::vector<char32_t> TextGenerator::CodePoints(const std::string& text) { return Decode(text); }
+
 int TextGenerator::QuadOfCharacter(int characterIndex) const {
     // Quads follow the source order, so the search can halve.
     auto it = std::lower_bound(quadCharacters_.begin(), quadCharacters_.end(), characterIndex);

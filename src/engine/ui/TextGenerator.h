@@ -52,6 +52,9 @@ public:
     int characterCountVisible() const { return visible_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
 
+    // The code points of a UTF-8 text, as character indices count them.
+    static std::vector<char32_t> CodePoints(const std::string& text);
+
     // The width of the longest line unwrapped, and the height of every line wrapped at the width.
     float GetPreferredWidth(const std::string& text, const TextGenerationSettings& settings);
     float GetPreferredHeight(const std::string& text, const TextGenerationSettings& settings);
