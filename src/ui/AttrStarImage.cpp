@@ -25,6 +25,8 @@ void AttrStarImage::OnDisable() {
 void AttrStarImage::SetMax(int max) {
     Attributes.assign(static_cast<std::size_t>(std::max(max, 0)), 0);
     if (!NodeImage) return;
+    // The template is marker 0 also when it was set after the chart was made.
+    if (nodeList.empty()) nodeList.push_back(NodeImage);
     for (int i = static_cast<int>(nodeList.size()); i < max; ++i) {
         engine::SceneObject* copy = engine::Instantiate(NodeImage->sceneObject(), transform(), false);
         copy->SetName("Node" + std::to_string(i));

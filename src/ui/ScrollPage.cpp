@@ -88,8 +88,15 @@ void ScrollPage::OnBeginDrag(engine::ui::PointerEventData&) {
     if (OnBeginDragEvent) OnBeginDragEvent();
 }
 
+// Reports the page a release here would reach, without moving the page the drag started from: an
+// observer must not change where the drag ends.
 void ScrollPage::OnDrag(engine::ui::PointerEventData&) {
-    if (OnCenterChange) OnCenterChange(CalculateIndex());
+    if (!OnCenterChange) return;
+    const float page = _nowindex, target = _targetPos;
+    const int centre = CalculateIndex();
+    _nowindex = page;
+    _targetPos = target;
+    OnCenterChange(centre);
 }
 
 void ScrollPage::OnEndDrag(engine::ui::PointerEventData&) {
