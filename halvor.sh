@@ -115,12 +115,30 @@ case "$cmd" in
     cmake --build "$TSAN" -j "$JOBS" --target "${programs[@]/#/test_}"
     regex="^($(IFS='|'; echo "${programs[*]}"))\$"
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" run_tests "$TSAN" -R "$regex" ;;
-  fuzz)
+  fuzz) # [target...]: each libFuzzer target (or the ones named) for FUZZ_SECONDS, from its seeds in
+        # fuzz/<target>/seeds and the corpus it grew in build-fuzz/corpus/<target>
     setup
     FUZ="$ROOT/build-fuzz"
     configure "$FUZ" RelWithDebInfo -DHALVOR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
     cmake --build "$FUZ" -j "$JOBS" --target fuzzers
-    for f in "$FUZ"/fuzz/fuzz_*; do [ -x "$f" ] && "$f" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048; done ;;
+    for f in "$FUZ"/fuzz/fuzz_*; do
+      [ -x "$f" ] || continue
+      name=${f##*/fuzz_}
+      if [ $# -gt 0 ] && [[ " $* " != *" $name "* ]]; then continue; fi
+      corpus="$FUZ/corpus/$name"
+      mkdir -p "$corpus"
+      seeds=()
+      [ -d "$ROOT/fuzz/$name/seeds" ] && seeds=("$ROOT/fuzz/$name/seeds")
+      log="$FUZ/fuzz-$name.log"
+      if ! "$f" -max_total_time="${FUZZ_SECONDS:-60}" -rss_limit_mb=2048 -print_final_stats=1 "$corpus" "${seeds[@]}" 2>"$log"; then
+        tail -60 "$log"
+        echo "fuzz_$name: FAILED (log: $log)"
+        exit 1
+      fi
+      runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+      cov=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1 || true)
+      echo "fuzz_$name: $runs executions, $cov"
+    done ;;
   stress) setup; build; for s in "$BUILD"/stress/stress_*; do [ -x "$s" ] && "$s" "$@"; done ;;
   *)
     echo "usage: ./halvor.sh setup|build|test|demo|bench|sanitize|tsan|fuzz|stress"

@@ -97,9 +97,9 @@ void BM_OpenOverFrames(benchmark::State& state) {
         int loaded = 0;
         std::vector<std::shared_ptr<engine::AssetBundleRequest>> requests;
         for (int i = 0; i < kBundles; ++i)
-            mgr.GetAssetBundleAsync(data.bundles[i], [&, i](std::shared_ptr<engine::AssetBundle> bundle) {
+            mgr.GetAssetBundleAsync(data.bundles[i], halvor::AssetBundleMgr::BundleAction([&, i](std::shared_ptr<engine::AssetBundle> bundle) {
                 requests.push_back(bundle->LoadAssetAsync("I" + std::to_string(i)));
-            });
+            }));
         while (loaded < kBundles) {
             player.Step();
             ++frames;

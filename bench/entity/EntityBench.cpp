@@ -95,7 +95,7 @@ struct World {
     // Shows the entity and steps until its handler ran; returns its id.
     int ShowLoaded() {
         bool shown = false;
-        const int id = entities->ShowEntity(kPath, "ui", [&](engine::SceneObject*, const std::any&) { shown = true; });
+        const int id = entities->ShowEntity(kPath, "ui", halvor::OrinFramework::EntityComponent::ShowEntityHandler([&](engine::SceneObject*, const std::any&) { shown = true; }));
         while (!shown) player.Step();
         return id;
     }
@@ -135,7 +135,7 @@ BENCHMARK(BM_EmptyFrame);
 void BM_SetActiveOffOn(benchmark::State& state) {
     World world;
     engine::SceneObject* instance = nullptr;
-    world.entities->ShowEntity(kPath, "ui", [&](engine::SceneObject* shown, const std::any&) { instance = shown; });
+    world.entities->ShowEntity(kPath, "ui", halvor::OrinFramework::EntityComponent::ShowEntityHandler([&](engine::SceneObject* shown, const std::any&) { instance = shown; }));
     while (!instance) world.player.Step();
     const long long before = AllocationCount();
     for (auto _ : state) {

@@ -26,7 +26,7 @@ void AppBehaviour::OnCreate() {
     engine::Application::SetRunInBackground(true);
     _instance = this;
     engine::SceneObject::KeepAcrossSceneLoads(sceneObject());
-    if (startUp_.Start) startUp_.Start();
+    if (mode_ == Mode::Shell && startUp_.Start) startUp_.Start();
 }
 
 void AppBehaviour::OnFrame() {
@@ -87,6 +87,8 @@ void AppBehaviour::BindUpdateAction(const Callback& cb) {
 void AppBehaviour::UnbindUpdateAction(const Callback& cb) {
     if (_instance && cb) _instance->_updateAction.Remove(cb);
 }
+
+std::size_t AppBehaviour::UpdateActionCount() { return _instance ? _instance->_updateAction.Count() : 0; }
 
 engine::RoutineHandle AppBehaviour::StartCorotuneGlobal(engine::Routine routine) {
     if (!_instance) return {};

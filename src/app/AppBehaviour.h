@@ -1,5 +1,6 @@
-// The root behaviour of the first scene, kept across scene loads: it starts the shell and hands the
-// engine's per-frame tick, the escape key, pause and quit notices and a routine host to the rest of it.
+// The root behaviour of the first scene, kept across scene loads: it starts the shell (through the
+// start-up's hooks, registered from above) and hands the engine's per-frame tick, the escape key, pause
+// and quit notices and a routine host to the rest of it.
 #pragma once
 #include <functional>
 #include <memory>
@@ -17,7 +18,12 @@ class AppBehaviour : public engine::Behaviour {
 public:
     using Callback = engine::Delegate<void()>;
     using PauseCallback = engine::Delegate<void(bool)>;
+    // Shell: on creation the behaviour runs the registered start (the shell's start-up sequence).
+    // ScriptRun: the script run mode, which wants every frame service of the root behaviour, its quit
+    // and its app step save, but not the start-up sequence.
+    enum class Mode { Shell, ScriptRun };
 
+    explicit AppBehaviour(Mode mode = Mode::Shell) : mode_(mode) {}
     ~AppBehaviour() override;
 
     // What the start-up layer above brings, registered at boot (src/main): the shell's start when the
@@ -43,6 +49,8 @@ public:
     // Per-frame callbacks; an empty callback is ignored.
     static void BindUpdateAction(const Callback& cb);
     static void UnbindUpdateAction(const Callback& cb);
+    // Registrations of per-frame callbacks, 0 without an instance.
+    static std::size_t UpdateActionCount();
 
     static engine::RoutineHandle StartCorotuneGlobal(engine::Routine routine);
     static void StopCorotuneGlobal(engine::RoutineHandle handle);
@@ -70,6 +78,7 @@ private:
     static inline AppBehaviour* _instance = nullptr;
     static inline StartUp startUp_;
 
+    Mode mode_;
     engine::Vector3 m_TempPosition;
     engine::MulticastDelegate<void()> _updateAction;
     engine::MulticastDelegate<void()> _onEscapeKeyDown;

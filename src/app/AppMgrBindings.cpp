@@ -14,6 +14,7 @@ void BindAppMgr(lua_State* L) {
         .StaticMethod("Despose", &AppMgr::Despose)
         .StaticProperty("ScriptManager", [] { return dynamic_cast<LuaMgr*>(AppMgr::ScriptManager()); })
         .StaticProperty("ResourceMgr", &AppMgr::ResourceMgr)
+        .StaticProperty("EventManager", [] { return &AppMgr::EventManager(); })
         .StaticMethod("GetLocalVersion", &AppMgr::GetLocalVersion)
         .StaticMethod("GetChannelInfo", &AppMgr::GetChannelInfo)
         .StaticMethod("GetVersionInfo", &AppMgr::GetVersionInfo)

@@ -16,7 +16,7 @@ namespace halvor {
 namespace {
 
 const AssetBundleMgr::BundleAction& DoNothing() {
-    static const AssetBundleMgr::BundleAction action = [](std::shared_ptr<engine::AssetBundle>) {};
+    static const AssetBundleMgr::BundleAction action([](std::shared_ptr<engine::AssetBundle>) {});
     return action;
 }
 
@@ -106,9 +106,9 @@ bool AssetBundleMgr::GetAssetBundleAsync(const std::string& bundleName, const Bu
         if (AssetBundleCache::IsInCache(dep)) {
             --loader->LoadDependAssetBundleCnt;
         } else {
-            GetAssetBundleAsync(dep, [weak](std::shared_ptr<engine::AssetBundle>) {
+            GetAssetBundleAsync(dep, BundleAction([weak](std::shared_ptr<engine::AssetBundle>) {
                 if (auto l = weak.lock()) l->OnDependLoaded();
-            });
+            }));
         }
     }
     _assetbundleloadingMap[bundleName] = loader;
@@ -183,7 +183,7 @@ void AssetBundleMgr::UnloadAssetBundle(const std::string& bundleName, std::int32
     std::string name = bundleName.empty() ? bundleName : GetBundleFileName(bundleName);
     if (!name.empty()) {
         if (auto it = _assetbundleloadingMap.find(name); it != _assetbundleloadingMap.end()) {
-            it->second->AddLoadEndToRemoveRefAction([refCnt](const std::string& loaded) { AssetBundleCache::MinusBundleRefCnt(loaded, refCnt); });
+            it->second->AddLoadEndToRemoveRefAction(AssetBundleLoader::RemoveRefAction([refCnt](const std::string& loaded) { AssetBundleCache::MinusBundleRefCnt(loaded, refCnt); }));
             return;
         }
     }

@@ -55,9 +55,9 @@ bool AssetBundleMgr::LoadSpriteInAtlas(const std::string& assetName, const std::
 }
 
 bool AssetBundleMgr::LoadTextAsset(const std::string& filePath, const TextCallback& onLoadEnd) {
-    return LoadAsset(filePath, [onLoadEnd](engine::AssetPtr asset) {
+    return LoadAsset(filePath, IResourceMgr::ObjectCallback([onLoadEnd](engine::AssetPtr asset) {
         if (onLoadEnd) onLoadEnd(engine::AssetCast<engine::TextAsset>(asset));
-    });
+    }));
 }
 
 bool AssetBundleMgr::LoadSpriteAsset(const std::string& filePath, const SpriteCallback& onLoadEnd) {
@@ -72,12 +72,12 @@ bool AssetBundleMgr::LoadSpriteAsset(const std::string& filePath, const SpriteCa
         }
     }
     std::weak_ptr<bool> alive = _alive;
-    return LoadAsset(filePath, [this, alive, bundleName, onLoadEnd](engine::AssetPtr asset) {
+    return LoadAsset(filePath, IResourceMgr::ObjectCallback([this, alive, bundleName, onLoadEnd](engine::AssetPtr asset) {
         auto texture = ExactTexture(asset);
         auto sprite = AltasUtils::CreateSpriteFromTexture(texture);
         if (onLoadEnd) onLoadEnd(sprite);
         if (auto live = alive.lock(); live && *live) AddToSpriteCache(bundleName, std::move(texture), std::move(sprite));
-    });
+    }));
 }
 
 // Two loads of one sprite in flight: the first fills the record, the second only counts.
@@ -115,10 +115,10 @@ void AssetBundleMgr::UnloadSpriteAsset(const std::string& filePath, std::int32_t
 
 bool AssetBundleMgr::LoadAssetBundle(const std::string& bundleName, const DoneCallback& onLoadEnd) {
     const std::string name = GetBundleFileName(bundleName);
-    GetAssetBundleAsync(name, [name, onLoadEnd](std::shared_ptr<engine::AssetBundle>) {
+    GetAssetBundleAsync(name, AssetBundleMgr::BundleAction([name, onLoadEnd](std::shared_ptr<engine::AssetBundle>) {
         AssetBundleCache::AddBundleRefCnt(name, 1);
         if (onLoadEnd) onLoadEnd();
-    });
+    }));
     return true;
 }
 
@@ -126,9 +126,9 @@ bool AssetBundleMgr::LoadSceneBundle(const std::string& filePath, const DoneCall
     if (filePath.empty()) return false;
     const std::string bundleName = PathUtils::PathToBundleName(filePath);
     if (!_sceneLoadingMap) _sceneLoadingMap = std::make_unique<std::unordered_map<std::string, std::shared_ptr<LoadRequest>>>();
-    auto chained = [onLoadEnd](engine::AssetPtr) {
+    const ObjectCallback chained([onLoadEnd](engine::AssetPtr) {
         if (onLoadEnd) onLoadEnd();
-    };
+    });
     auto it = _sceneLoadingMap->find(bundleName);
     if (it != _sceneLoadingMap->end() && !it->second->_bundleLoaded && !IsLoading(bundleName) && !AssetBundleCache::IsInCache(bundleName)) {
         // Its bundle could not be opened and nobody is opening it now: start afresh.
@@ -151,7 +151,7 @@ bool AssetBundleMgr::LoadSceneBundle(const std::string& filePath, const DoneCall
     request->AssetName = PathUtils::GetAssetName(filePath);
     _sceneLoadingMap->emplace(bundleName, request);
     std::weak_ptr<bool> alive = _alive;
-    GetAssetBundleAsync(bundleName, [this, alive, request, filePath](std::shared_ptr<engine::AssetBundle> bundle) {
+    GetAssetBundleAsync(bundleName, AssetBundleMgr::BundleAction([this, alive, request, filePath](std::shared_ptr<engine::AssetBundle> bundle) {
         auto live = alive.lock();
         if (!live || !*live) return;
         request->_bundleLoaded = true;
@@ -167,7 +167,7 @@ bool AssetBundleMgr::LoadSceneBundle(const std::string& filePath, const DoneCall
             return;
         }
         request->_onLoadEnd(nullptr);
-    });
+    }));
     return true;
 }
 

@@ -34,16 +34,23 @@ public:
         return d;
     }
 
-    // Any callable; equal only to copies of this delegate.
-    template <class F,
-              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
-                                       std::is_invocable_r_v<R, F&, A...>>>
-    Delegate(F&& callable) { // NOLINT: implicit on purpose, so lambdas pass where a delegate is wanted
+    // Any callable, with an identity of its own: equal only to copies of this delegate. Explicit, so
+    // that a lambda never turns into a delegate unseen: made again from "the same" lambda it is
+    // another delegate, which Remove does not find. Keep the delegate to remove it later.
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
+                                                std::is_invocable_r_v<R, F&, A...>>>
+    explicit Delegate(F&& callable) {
         auto owned = std::make_shared<std::function<R(A...)>>(std::forward<F>(callable));
         target_ = owned.get();
         method_ = &OwnedTag::id;
         owned_ = std::move(owned);
         thunk_ = &CallOwned;
+    }
+    // Setting a named delegate (a callback slot) from a callable: the slot is what can be named again.
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
+                                                std::is_invocable_r_v<R, F&, A...>>>
+    Delegate& operator=(F&& callable) {
+        return *this = Delegate(std::forward<F>(callable));
     }
 
     // A callable whose identity the caller chooses (a script function: its object and its state).
@@ -93,7 +100,9 @@ public:
         list_ = std::move(next);
     }
 
-    // Removes the last registration equal to handler; false when there was none.
+    // Removes the last registration equal to handler; false when there was none. Equal means a copy
+    // of the added delegate, or a Bind of the same target and method: a delegate made anew from a
+    // lambda is never equal to one added before, so keep the added one to remove it.
     bool Remove(const Handler& handler) {
         if (!list_) return false;
         for (auto it = list_->rbegin(); it != list_->rend(); ++it) {

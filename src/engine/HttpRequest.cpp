@@ -5,12 +5,16 @@
 #include <mutex>
 
 #include "engine/Application.h"
+#include "engine/MainThread.h"
 
 namespace engine {
 
-// What the worker's hooks hand to the main thread.
+// What the worker's hooks hand to the main thread. One delivery at a time waits in the main-thread
+// queue: the hooks post only when none is waiting, so a fast body costs one post per frame.
 struct HttpRequest::Shared {
+    std::weak_ptr<HttpRequest> owner;
     std::mutex mutex;
+    bool posted = false;
     std::vector<std::uint8_t> pending;
     std::map<std::string, std::string> headers;
     bool headersChanged = false;
@@ -59,7 +63,7 @@ std::string ErrorText(const HttpOutcome& outcome) {
     return outcome.summary;
 }
 
-std::vector<std::shared_ptr<HttpRequest>> g_live; // main thread only
+std::vector<std::shared_ptr<HttpRequest>> g_live; // main thread only: requests under way keep themselves alive
 
 bool IsNetworkUrl(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
@@ -99,9 +103,12 @@ void HttpRequest::Send() {
     sent_ = true;
     g_live.push_back(shared_from_this());
     shared_ = std::make_shared<Shared>();
+    shared_->owner = shared_from_this();
     if (IsNetworkUrl(url_) && Application::internetReachability() == NetworkReachability::NotReachable) {
+        std::lock_guard lock(shared_->mutex);
         shared_->finished = true;
         shared_->error = "No Internet Connection";
+        PostDelivery(shared_);
         return;
     }
     HttpExchange exchange;
@@ -116,6 +123,7 @@ void HttpRequest::Send() {
     hooks.body = [shared = shared_](const char* data, std::size_t size) {
         std::lock_guard lock(shared->mutex);
         shared->pending.insert(shared->pending.end(), data, data + size);
+        PostDelivery(shared);
         return true;
     };
     hooks.header = [shared = shared_](const std::string& name, const std::string& value) {
@@ -134,6 +142,7 @@ void HttpRequest::Send() {
         shared->code = outcome.status;
         shared->error = ErrorText(outcome);
         shared->finished = true;
+        PostDelivery(shared);
     };
     transfer_ = HttpTransport::Start(std::move(exchange), std::move(hooks));
 }
@@ -141,6 +150,7 @@ void HttpRequest::Send() {
 void HttpRequest::Abort() {
     if (!sent_ || done_) return;
     if (transfer_) transfer_->Abort();
+    std::erase(g_live, shared_from_this());
     done_ = true;
     error_ = "Request aborted";
     completed_ = nullptr; // the receiver may be running this very call: it stays, unused from now on
@@ -159,9 +169,11 @@ std::string HttpRequest::GetResponseHeader(const std::string& name) const {
 }
 
 void HttpRequest::Deliver() {
+    if (done_) return;
     bool finished;
     {
         std::lock_guard lock(shared_->mutex);
+        shared_->posted = false;
         arrived_.clear();
         arrived_.swap(shared_->pending);
         finished = shared_->finished;
@@ -189,7 +201,10 @@ void HttpRequest::Deliver() {
             break;
         }
     }
-    if (done_ || !finished) return; // done_: aborted by the receiver itself
+    if (!done_ && !finished) return; // done_: aborted by the receiver itself
+    std::shared_ptr<HttpRequest> self = shared_from_this(); // the last reference may go below
+    std::erase(g_live, self);
+    if (done_) return;
     done_ = true;
     if (completed_) {
         auto completed = std::move(completed_);
@@ -197,12 +212,12 @@ void HttpRequest::Deliver() {
     }
 }
 
-void HttpRequest::DeliverAll() {
-    if (g_live.empty()) return;
-    auto live = g_live; // a completion may start new requests
-    for (auto& r : live)
-        if (!r->done_) r->Deliver();
-    std::erase_if(g_live, [](auto& r) { return r->done_; });
+void HttpRequest::PostDelivery(const std::shared_ptr<Shared>& shared) {
+    if (shared->posted) return;
+    shared->posted = true;
+    MainThread::Post([weak = shared->owner] {
+        if (auto request = weak.lock()) request->Deliver();
+    });
 }
 
 void HttpRequest::Shutdown() {

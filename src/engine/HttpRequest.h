@@ -1,6 +1,7 @@
 // Web requests of the main thread: GET and POST (raw body or form), request headers, a time-out, and a
 // streaming receiver that gets the body in chunks of at most 4096 bytes on the main thread. The
-// transfers run on the HTTP transport's worker; each frame hands received bytes and completions over.
+// transfers run on the HTTP transport's worker, which hands received bytes and completions over through
+// the main-thread queue (at most one waiting delivery per request).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -52,16 +53,17 @@ public:
     // Total size announced by the server (Content-Length), or 0.
     std::uint64_t expectedBytes() const { return expected_; }
 
-    // Hands received bytes and completions to their owners; the player calls it at the start of a frame.
-    static void DeliverAll();
     // Aborts every transfer and stops the worker.
     static void Shutdown();
 
 private:
     struct Shared;
+    // Hands received bytes and the completion over; run from the main-thread queue.
+    void Deliver();
+    // Worker side, with the shared state locked: asks for a delivery unless one is waiting.
+    static void PostDelivery(const std::shared_ptr<Shared>& shared);
 
     HttpRequest() = default;
-    void Deliver();
 
     std::string url_;
     std::string method_ = "GET";

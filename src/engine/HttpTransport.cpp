@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <future>
 #include <mutex>
@@ -14,7 +15,10 @@ namespace engine {
 namespace {
 
 // Large reads keep the worker's share of a fast download small.
-constexpr long ReceiveBufferBytes = 256 * 1024;
+constexpr long ReceiveBufferBytes = 64 * 1024;
+
+// Transfers started and not yet through their done hook (or dropped by a shutdown).
+std::atomic<std::size_t> g_inFlight{0};
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -132,15 +136,18 @@ struct HttpWorkerAccess {
     }
 
     static void RunDone(HttpTransfer& t) {
-        if (!t.hooks_.done) return;
         auto done = std::move(t.hooks_.done);
         t.hooks_ = {}; // what the hooks hold goes now, not with the last reference to the transfer
-        try {
-            done(std::move(t.outcome_));
-        } catch (const std::exception& e) {
-            // Nobody above the worker could take the exception.
-            Log::Error(std::string("HTTP completion failed: ") + e.what());
+        if (done) {
+            try {
+                done(std::move(t.outcome_));
+            } catch (const std::exception& e) {
+                // Nobody above the worker could take the exception.
+                Log::Error(std::string("HTTP completion failed: ") + e.what());
+            }
         }
+        // After the hook: what it handed on (a main-thread post) is already visible.
+        --g_inFlight;
     }
 
     static void Fail(HttpTransfer& t, HttpFailure failure, const char* why) {
@@ -169,6 +176,7 @@ public:
         curl_multi_wakeup(multi_);
         thread_.join();
         curl_multi_cleanup(multi_);
+        g_inFlight -= incoming_.size(); // never begun
     }
 
     bool OnWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
@@ -245,6 +253,7 @@ private:
             curl_multi_remove_handle(multi_, CurlOf(*t));
             Access::Release(*t);
         }
+        g_inFlight -= active_.size();
         active_.clear();
     }
 
@@ -277,9 +286,12 @@ std::shared_ptr<HttpTransfer> HttpTransport::Start(HttpExchange exchange, HttpHo
     auto t = std::make_shared<HttpTransfer>();
     t->exchange_ = std::move(exchange);
     t->hooks_ = std::move(hooks);
+    ++g_inFlight;
     TheWorker().Add(t);
     return t;
 }
+
+std::size_t HttpTransport::InFlight() { return g_inFlight; }
 
 HttpOutcome HttpTransport::Perform(HttpExchange exchange) {
     Worker& worker = TheWorker();

@@ -80,6 +80,8 @@ public:
     static HttpOutcome Perform(HttpExchange exchange);
     // Stops the worker; transfers still under way are dropped without their done hook.
     static void Shutdown();
+    // Transfers started and not yet through their done hook; any thread.
+    static std::size_t InFlight();
 
     // Percent-encoding of a query or form value: every byte but letters, digits and "-._~".
     static std::string Escape(const std::string& text);

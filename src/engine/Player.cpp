@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "engine/HostBridge.h"
-#include "engine/HttpRequest.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -61,7 +60,7 @@ Player::Player(ClockKind clock) : clock_(clock) {
 Player::~Player() {
     tearingDown_ = true;
     MainThread::Close();
-    for (auto& r : routines_) r.handle.destroy();
+    for (auto& r : routines_) DestroyChain(r.handle);
     routines_.clear();
     auto roots = roots_;
     for (auto& root : roots) SceneObject::DestroyImmediate(root.get());
@@ -81,7 +80,7 @@ void Player::StepFrames(int frames, double secondsEach) {
     for (int i = 0; i < frames && !quitRequested_; ++i) Step(secondsEach);
 }
 
-void Player::Run(std::int64_t maxFrames) {
+void Player::Run(std::int64_t maxFrames, const std::function<bool()>& keepGoing) {
     if (clock_ != ClockKind::Real) throw std::logic_error("Run needs the real clock");
     double last = MonotonicSeconds();
     std::int64_t ran = 0;
@@ -91,6 +90,7 @@ void Player::Run(std::int64_t maxFrames) {
         Frame(std::max(0.0, now - last));
         last = now;
         ++ran;
+        if (keepGoing && !keepGoing()) break;
         if (targetFrameRate_ > 0) {
             // Sleep away the rest of the frame: an idle shell uses next to no CPU.
             double next = now + 1.0 / targetFrameRate_;
@@ -104,7 +104,6 @@ void Player::Frame(double unscaledSeconds) {
     Input::BeginFrame();
     HostBridge::BeginFrame(time_.frameCount + 1); // the frame that is starting
     MainThread::Drain();
-    HttpRequest::DeliverAll();
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
     time_.deltaTime = static_cast<float>(unscaledSeconds * time_.timeScale);
@@ -200,83 +199,99 @@ void Player::Unregister(Behaviour* behaviour) {
 }
 
 // ---- Routines ----
+//
+// A stopped routine stays in the list, without a handle, until the next pass compacts it out, so a
+// pass walks the list by position once and finds every routine it resumes without a search.
 
 namespace {
 Routine::Handle Innermost(Routine::Handle h) {
     while (h.promise().child) h = h.promise().child;
     return h;
 }
-} // namespace
 
-RoutineHandle Player::StartRoutine(Behaviour* owner, Routine routine) {
-    RunningRoutine running{nextRoutineId_++, owner, routine.Release()};
-    std::uint64_t id = running.id;
-    routines_.push_back(running);
-    // Runs at once up to its first wait, like a call.
-    auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
-    Advance(*it);
-    return RoutineHandle(id);
-}
-
-void Player::Advance(RunningRoutine& routine) {
-    std::uint64_t id = routine.id;
-    Routine::Handle root = routine.handle;
-    for (;;) {
-        Routine::Handle h = Innermost(root);
-        h.promise().wait = Routine::Wait::None;
-        h.resume();
-        // The routine may have stopped itself (or its object) while it ran.
-        auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
-        if (it == routines_.end()) return;
-        if (!h.done()) {
-            if (h.promise().wait == Routine::Wait::Child) continue; // start the awaited child now
-            return;
-        }
-        if (auto error = h.promise().error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                Log::Error(std::string("Routine failed: ") + e.what());
-            } catch (...) {
-                Log::Error("Routine failed");
-            }
-        }
-        if (h == root) {
-            DestroyRoutine(*it);
-            return;
-        }
-        // A finished child hands control back to its parent at once.
-        Routine::Handle parent = root;
-        while (parent.promise().child != h) parent = parent.promise().child;
-        parent.promise().child = {};
-        h.destroy();
-        if (parent.promise().error) return;
+void LogFailure(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Routine failed: ") + e.what());
+    } catch (...) {
+        Log::Error("Routine failed");
     }
 }
+} // namespace
 
-void Player::DestroyRoutine(RunningRoutine& routine) {
-    Routine::Handle h = routine.handle;
-    std::uint64_t id = routine.id;
-    std::erase_if(routines_, [&](auto& r) { return r.id == id; });
+void Player::DestroyChain(Routine::Handle h) {
     // Children first: a parent owns its running child.
     std::vector<Routine::Handle> chain;
     for (Routine::Handle c = h; c; c = c.promise().child) chain.push_back(c);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
 }
 
+RoutineHandle Player::StartRoutine(Behaviour* owner, Routine routine) {
+    const std::uint64_t id = nextRoutineId_++;
+    routines_.push_back({id, owner, routine.Release()});
+    // Runs at once up to its first wait, like a call.
+    Advance(routines_.size() - 1);
+    return RoutineHandle(id);
+}
+
+void Player::Advance(std::size_t index) {
+    const Routine::Handle root = routines_[index].handle;
+    for (;;) {
+        Routine::Handle h = Innermost(root);
+        h.promise().wait = Routine::Wait::None;
+        routines_[index].running = true;
+        h.resume();
+        // The list may have grown while it ran, and the routine may have been stopped.
+        RunningRoutine& routine = routines_[index];
+        routine.running = false;
+        if (routine.stopped) {
+            Finish(routine);
+            return;
+        }
+        if (!h.done()) {
+            if (h.promise().wait == Routine::Wait::Child) continue; // start the awaited child now
+            return;
+        }
+        if (h == root) {
+            if (h.promise().error) LogFailure(h.promise().error);
+            Finish(routine);
+            return;
+        }
+        // A finished child hands control, and its exception, back to its parent at once.
+        Routine::Handle parent = root;
+        while (parent.promise().child != h) parent = parent.promise().child;
+        parent.promise().child = {};
+        parent.promise().error = h.promise().error;
+        h.destroy();
+    }
+}
+
+void Player::Finish(RunningRoutine& routine) {
+    DestroyChain(std::exchange(routine.handle, {}));
+    routine.stopped = true;
+}
+
+void Player::Stop(RunningRoutine& routine) {
+    if (routine.stopped) return;
+    routine.stopped = true;
+    // A running routine is in the middle of a resume: Advance destroys it when it next waits.
+    if (!routine.running) DestroyChain(std::exchange(routine.handle, {}));
+}
+
 void Player::StopRoutine(RoutineHandle handle) {
     auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == handle.Id(); });
-    if (it != routines_.end()) DestroyRoutine(*it);
+    if (it != routines_.end()) Stop(*it);
 }
 
 void Player::StopRoutines(const Behaviour* owner) {
-    std::vector<std::uint64_t> ids;
-    for (auto& r : routines_)
-        if (r.owner == owner) ids.push_back(r.id);
-    for (auto id : ids) StopRoutine(RoutineHandle(id));
+    for (std::size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i].owner == owner) Stop(routines_[i]);
 }
 
-std::size_t Player::RunningRoutineCount() const { return routines_.size(); }
+std::size_t Player::RunningRoutineCount() const {
+    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.stopped; }));
+}
 
 bool Player::Ready(Routine::Handle innermost, Phase phase) const {
     auto& p = innermost.promise();
@@ -294,16 +309,11 @@ bool Player::Ready(Routine::Handle innermost, Phase phase) const {
 }
 
 void Player::ResumeRoutines(Phase phase) {
-    // Routines started during this pass wait for the next one. The id list is kept between passes so
-    // a steady frame allocates nothing.
-    std::vector<std::uint64_t>& ids = resumeIds_;
-    ids.clear();
-    for (auto& r : routines_) ids.push_back(r.id);
-    for (auto id : ids) {
-        auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == id; });
-        if (it == routines_.end()) continue;
-        if (Ready(Innermost(it->handle), phase)) Advance(*it);
-    }
+    std::erase_if(routines_, [](auto& r) { return r.stopped && !r.running; });
+    // Routines started during this pass wait for the next one.
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (!routines_[i].stopped && Ready(Innermost(routines_[i].handle), phase)) Advance(i);
 }
 
 // ---- awaitables ----
@@ -343,12 +353,12 @@ std::suspend_always Routine::promise_type::await_transform(std::shared_ptr<Async
     condition = [op = std::move(op)] { return !op || op->IsDone(); };
     return {};
 }
-std::suspend_always Routine::promise_type::await_transform(Routine&& nested) {
+Routine::promise_type::ChildAwait Routine::promise_type::await_transform(Routine&& nested) {
     // The child runs first; the player resumes this routine when the child has finished.
     child = nested.Release();
     wait = Wait::Child;
-    child.promise().wait = Wait::None;
-    return {};
+    if (child) child.promise().wait = Wait::None;
+    return {*this};
 }
 
 // ---- Input ----

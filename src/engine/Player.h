@@ -4,8 +4,9 @@
 // One frame, in order:
 //   1. input of the frame (the escape key); a simulated host posts the messages due this frame;
 //   2. hand-overs: what other threads posted to MainThread runs, in posting order (finished bundle
-//      work, the host's messages), then the web requests' received bytes and completions; so this
-//      frame's behaviours see every result that was ready when it began;
+//      work, the host's messages, script callbacks called on other threads), then the web
+//      requests' received bytes and completions; so this frame's behaviours see every result that
+//      was ready when it began;
 //   3. the time advances (frame count, scaled and unscaled time);
 //   4. first run of behaviours enabled since the last frame, then every behaviour's per-frame call;
 //   5. routines waiting on a frame, time or condition resume;
@@ -46,8 +47,9 @@ public:
     // Manual clock: one frame that lasted `seconds` of unscaled time.
     void Step(double seconds = 1.0 / 60.0);
     void StepFrames(int frames, double secondsEach = 1.0 / 60.0);
-    // Real clock: frames until a quit is requested or maxFrames (0: no limit) have run.
-    void Run(std::int64_t maxFrames = 0);
+    // Real clock: frames until a quit is requested, maxFrames (0: no limit) have run, or keepGoing
+    // (asked after each frame, when given) answers false.
+    void Run(std::int64_t maxFrames = 0, const std::function<bool()>& keepGoing = {});
 
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -76,15 +78,19 @@ private:
     struct RunningRoutine {
         std::uint64_t id;
         Behaviour* owner;
-        Routine::Handle handle;
+        Routine::Handle handle; // empty once stopped and destroyed
+        bool running = false;   // inside its resume
+        bool stopped = false;   // leaves the list at the next pass
     };
     enum class Phase { Frame, EndOfFrame };
 
     void Frame(double unscaledSeconds);
     void ResumeRoutines(Phase phase);
     bool Ready(Routine::Handle innermost, Phase phase) const;
-    void Advance(RunningRoutine& routine); // false when finished
-    void DestroyRoutine(RunningRoutine& routine);
+    void Advance(std::size_t index); // resumes routines_[index] up to its next wait or its end
+    void Finish(RunningRoutine& routine);
+    void Stop(RunningRoutine& routine);
+    static void DestroyChain(Routine::Handle root);
     void Register(Behaviour* behaviour);
     void Unregister(Behaviour* behaviour);
     void AddRoot(std::shared_ptr<SceneObject> object);
@@ -103,7 +109,6 @@ private:
     std::vector<Behaviour*> behaviours_;
     std::vector<RunningRoutine> routines_;
     std::uint64_t nextRoutineId_ = 1;
-    std::vector<std::uint64_t> resumeIds_;
     std::vector<std::weak_ptr<SceneObject>> pendingDestroy_;
     bool tearingDown_ = false;
     std::function<void()> renderStep_;

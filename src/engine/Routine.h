@@ -1,6 +1,12 @@
 // Routines: C++20 coroutines started on a behaviour that resume on later frames. A routine suspends with
 // co_await on NextFrame, EndOfFrame, WaitSeconds, WaitRealSeconds, WaitUntil, an AsyncOperation or
 // another Routine; the player resumes it at the matching point of a frame.
+//
+// Awaiting another Routine runs it at once, as a nested routine, and resumes the parent when it has
+// finished. An exception that leaves a nested routine is thrown again from the parent's co_await, as
+// from a call: a parent that does not catch it ends with it too, and so on up. A started routine that
+// ends with an exception logs it once ("Routine failed: <what>") and stops; nothing after the failed
+// co_await runs. A routine stopped while it runs (by itself or with its object) ends at its next wait.
 #pragma once
 #include <coroutine>
 #include <exception>
@@ -32,10 +38,20 @@ public:
         Wait wait = Wait::None;
         double until = 0;
         std::function<bool()> condition;
-        std::shared_ptr<const AsyncOperation> operation; // kept alive while awaited
-        const AsyncOperation* rawOperation = nullptr;
         std::coroutine_handle<promise_type> child;
+        // The exception this routine ended with; while it resumes from a nested routine, the nested
+        // one's, which its co_await throws again.
         std::exception_ptr error;
+
+        // The co_await of a nested routine: throws the nested routine's exception, if it ended with one.
+        struct ChildAwait {
+            promise_type& parent;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_resume() const {
+                if (auto e = std::exchange(parent.error, nullptr)) std::rethrow_exception(e);
+            }
+        };
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -50,7 +66,7 @@ public:
         std::suspend_always await_transform(WaitUntil w);
         std::suspend_always await_transform(const AsyncOperation& op);
         std::suspend_always await_transform(std::shared_ptr<AsyncOperation> op);
-        std::suspend_always await_transform(Routine&& child);
+        ChildAwait await_transform(Routine&& child);
     };
     using Handle = std::coroutine_handle<promise_type>;
 

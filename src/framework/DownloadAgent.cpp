@@ -1,5 +1,6 @@
 #include "framework/DownloadAgent.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -31,13 +32,14 @@ StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
     const std::string temporaryPath = m_Task->DownloadPath() + TemporarySuffix;
     try {
         if (m_Task->NeedRemoveOldFile() && fs::exists(temporaryPath)) fs::remove(temporaryPath);
+        const auto bufferSize = static_cast<std::size_t>(std::max(m_Task->FlushSize(), 0)) + engine::HttpRequest::MaxChunk;
         if (fs::exists(temporaryPath)) {
-            m_FileStream = std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/true);
+            m_FileStream = std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/true, bufferSize);
         } else {
             const fs::path directory = fs::path(m_Task->DownloadPath()).parent_path();
             if (directory.empty()) throw std::runtime_error("downloadPath is invalid : " + m_Task->DownloadPath());
             if (!fs::exists(directory)) fs::create_directories(directory);
-            m_FileStream = std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/false);
+            m_FileStream = std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/false, bufferSize);
         }
         m_StartLength = m_SavedLength = m_FileStream->OpenedLength();
         m_DownloadedLength = 0;
@@ -83,6 +85,10 @@ bool DownloadAgent::OnReceive(const std::uint8_t* data, std::size_t size) {
 
 void DownloadAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
     if (!m_Task || m_Task->Status() != DownloadTaskStatus::Doing) return;
+    if (m_Replacing) {
+        OnFileReplaced();
+        return;
+    }
     m_WaitTime += realElapseSeconds;
     if (m_WaitTime > m_Task->Timeout()) {
         OnDownloadFailure(TimeoutMessage);
@@ -109,18 +115,29 @@ void DownloadAgent::OnDownloadComplete(std::int64_t downloadedLength) {
         fs::remove(temporaryPath, ignored);
         return;
     }
+    ReleaseRequest();
     try {
-        ReleaseRequest();
-        m_FileStream->Close();
-        m_FileStream.reset();
-        if (fs::exists(m_Task->DownloadPath())) fs::remove(m_Task->DownloadPath());
-        fs::rename(temporaryPath, m_Task->DownloadPath());
+        m_FileStream->FinishAs(m_Task->DownloadPath());
     } catch (const std::exception& e) {
         OnDownloadFailure(e.what());
         return;
     }
+    m_Replacing = true;
+    OnFileReplaced();
+}
+
+void DownloadAgent::OnFileReplaced() {
+    try {
+        if (!m_FileStream->Finished()) return;
+    } catch (const std::exception& e) {
+        m_Replacing = false;
+        OnDownloadFailure(e.what());
+        return;
+    }
+    m_Replacing = false;
+    m_FileStream.reset();
     m_Task->SetStatus(DownloadTaskStatus::Done);
-    if (DownloadAgentSuccess) DownloadAgentSuccess(this, downloadedLength);
+    if (DownloadAgentSuccess) DownloadAgentSuccess(this, m_DownloadedLength);
     m_Task->SetDone(true);
 }
 
@@ -152,6 +169,7 @@ void DownloadAgent::CloseFile() {
 void DownloadAgent::Reset() {
     ReleaseRequest();
     CloseFile();
+    m_Replacing = false;
     m_Task = nullptr;
     m_WaitFlushSize = 0;
     m_WaitTime = 0;

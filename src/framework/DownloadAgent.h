@@ -1,5 +1,6 @@
 // Drives one download task at a time: resumes or creates the ".download" file, streams the body into
-// it, notices a stalled transfer on unscaled time, and on success puts the file in place of the target.
+// it, notices a stalled transfer on unscaled time, and on success puts the file in place of the target
+// (the disk work in the background; success is reported in the first frame after it is done).
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,8 @@ private:
     friend class DownloadHandler;
     bool OnReceive(const std::uint8_t* data, std::size_t size);
     void OnDownloadComplete(std::int64_t downloadedLength);
+    // The file was put in place of the target in the background: success, or the failure it met.
+    void OnFileReplaced();
     void OnDownloadFailure(const std::string& errorMessage);
     void ReleaseRequest();
     void CloseFile();
@@ -72,6 +75,7 @@ private:
     std::int64_t m_SavedLength = 0;
     std::shared_ptr<engine::HttpRequest> m_WebRequest;
     DownloadHandler m_DownloadHandler{this};
+    bool m_Replacing = false; // the completed file is going in place of the target
     bool m_Disposed = false;
 };
 

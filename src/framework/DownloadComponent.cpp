@@ -35,7 +35,6 @@ void DownloadComponent::OnCreate() {
             engine::Delegate<void(DownloadAgent*, std::int64_t)>::Bind<&Self::OnDownloadAgentSuccess>(this);
         agent->DownloadAgentFailure =
             engine::Delegate<void(DownloadAgent*, const std::string&)>::Bind<&Self::OnDownloadAgentFailure>(this);
-        m_Agents.push_back(agent.get());
         m_TaskPool.AddAgent(std::move(agent));
     }
 }
@@ -50,7 +49,6 @@ void DownloadComponent::OnFrame() {
 
 void DownloadComponent::ShutDown() {
     m_TaskPool.Shutdown();
-    m_Agents.clear();
     m_Tasks.clear();
     m_DownloadCounter.Reset();
 }
@@ -72,10 +70,7 @@ bool DownloadComponent::HasPendingDownloads() const {
 }
 
 void DownloadComponent::DropFinishedTasks() {
-    std::erase_if(m_Tasks, [this](const std::unique_ptr<DownloadTask>& task) {
-        if (!task->Done()) return false;
-        return std::none_of(m_Agents.begin(), m_Agents.end(), [&](DownloadAgent* a) { return a->Task() == task.get(); });
-    });
+    std::erase_if(m_Tasks, [this](const auto& task) { return task->Done() && !m_TaskPool.IsRunning(task.get()); });
 }
 
 template <class E> E DownloadComponent::Record(const DownloadAgent& agent) const {

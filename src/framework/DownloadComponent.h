@@ -77,7 +77,6 @@ private:
     Event<DownloadUpdateEventArgs> m_DownloadUpdateEventHandler;
     Event<DownloadSuccessEventArgs> m_DownloadSuccessEventHandler;
     Event<DownloadFailureEventArgs> m_DownloadFailureEventHandler;
-    std::vector<DownloadAgent*> m_Agents; // owned by the pool
     std::vector<std::unique_ptr<DownloadTask>> m_Tasks;
 };
 

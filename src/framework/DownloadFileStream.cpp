@@ -1,55 +1,199 @@
 #include "framework/DownloadFileStream.h"
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
 #include <system_error>
 
+#include "engine/ThreadPool.h"
+
 namespace halvor::OrinFramework {
+
+// The file and the buffers waiting for it, shared with the background write.
+struct DownloadFileStream::Writer {
+    std::FILE* file = nullptr;
+    std::string temporary;
+    std::mutex mutex;
+    std::condition_variable idle;
+    std::deque<std::vector<std::uint8_t>> queued;
+    std::vector<std::vector<std::uint8_t>> spare; // written buffers, kept for their capacity
+    bool writing = false;
+    int error = 0;
+    std::string finishAs; // set: after the last write, close and replace this target
+    bool finished = false;
+    std::string finishError;
+
+    // Writes the queued buffers in order until none is left.
+    static void Drain(const std::shared_ptr<Writer>& w) {
+        std::unique_lock lock(w->mutex);
+        while (!w->queued.empty()) {
+            std::vector<std::uint8_t> buffer = std::move(w->queued.front());
+            w->queued.pop_front();
+            const bool failed = w->error != 0;
+            lock.unlock();
+            int error = 0;
+            if (!failed && std::fwrite(buffer.data(), 1, buffer.size(), w->file) != buffer.size())
+                error = errno ? errno : EIO;
+            buffer.clear();
+            lock.lock();
+            if (error && !w->error) w->error = error;
+            w->spare.push_back(std::move(buffer));
+        }
+        if (!w->finishAs.empty() && !w->finished) {
+            lock.unlock();
+            Replace(*w);
+            lock.lock();
+            w->finished = true;
+        }
+        w->writing = false;
+        w->idle.notify_all();
+    }
+
+    // Closes the file and renames it over the target (with the lock released).
+    static void Replace(Writer& w);
+
+    void WaitIdle() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [this] { return !writing; });
+    }
+};
+
 namespace {
 
-[[noreturn]] void RaiseSystemError(const std::string& path) {
-    throw std::system_error(errno, std::generic_category(), path);
+[[noreturn]] void RaiseSystemError(int error, const std::string& path) {
+    throw std::system_error(error, std::generic_category(), path);
 }
 
 } // namespace
 
-DownloadFileStream::DownloadFileStream(const std::string& path, bool append) : m_Path(path) {
-    m_File = std::fopen(path.c_str(), append ? "ab" : "wb");
-    if (!m_File) RaiseSystemError(path);
-    // Our own buffer decides when bytes go out; the library's would only copy them once more.
-    std::setvbuf(m_File, nullptr, _IONBF, 0);
-    if (std::fseek(m_File, 0, SEEK_END) != 0) RaiseSystemError(path);
-    m_OpenedLength = static_cast<std::int64_t>(std::ftell(m_File));
+void DownloadFileStream::Writer::Replace(Writer& w) {
+    std::string failure;
+    {
+        std::lock_guard lock(w.mutex);
+        if (w.error) failure = std::system_error(w.error, std::generic_category()).what();
+    }
+    if (std::fclose(w.file) != 0 && failure.empty()) failure = std::strerror(errno);
+    w.file = nullptr;
+    if (failure.empty()) {
+        std::error_code error;
+        if (std::filesystem::exists(w.finishAs, error)) std::filesystem::remove(w.finishAs, error);
+        if (!error) std::filesystem::rename(w.temporary, w.finishAs, error);
+        if (error) failure = error.message();
+    }
+    std::lock_guard lock(w.mutex);
+    w.finishError = failure;
+}
+
+DownloadFileStream::DownloadFileStream(const std::string& path, bool append, std::size_t bufferSize)
+    : m_Writer(std::make_shared<Writer>()), m_Path(path), m_BufferSize(bufferSize) {
+    m_Writer->temporary = path;
+    std::FILE* file = std::fopen(path.c_str(), append ? "ab" : "wb");
+    if (!file) RaiseSystemError(errno, path);
+    // Our own buffers decide when bytes go out; the library's would only copy them once more.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        const int error = errno;
+        std::fclose(file);
+        RaiseSystemError(error, path);
+    }
+    m_OpenedLength = static_cast<std::int64_t>(std::ftell(file));
+    m_Writer->file = file;
 }
 
 DownloadFileStream::~DownloadFileStream() {
-    if (m_File) std::fclose(m_File);
+    m_Writer->WaitIdle();
+    if (m_Writer->file) std::fclose(m_Writer->file);
+}
+
+void DownloadFileStream::RaiseIfFailed() {
+    std::lock_guard lock(m_Writer->mutex);
+    if (m_Writer->error) RaiseSystemError(m_Writer->error, m_Path);
 }
 
 void DownloadFileStream::Write(const std::uint8_t* data, std::size_t size) {
-    if (!m_File) throw std::system_error(std::make_error_code(std::errc::bad_file_descriptor), m_Path);
+    if (m_Closed) RaiseSystemError(EBADF, m_Path);
+    // Whole buffers: no growing copies, and the same memory again once a write gives it back.
+    if (m_Buffer.capacity() == 0) m_Buffer.reserve(m_BufferSize);
     m_Buffer.insert(m_Buffer.end(), data, data + size);
 }
 
 void DownloadFileStream::Flush() {
-    if (!m_File || m_Buffer.empty()) return;
-    const std::size_t written = std::fwrite(m_Buffer.data(), 1, m_Buffer.size(), m_File);
-    const bool complete = written == m_Buffer.size();
-    m_Buffer.clear();
-    if (!complete) RaiseSystemError(m_Path);
+    if (m_Closed) return;
+    RaiseIfFailed();
+    if (m_Buffer.empty()) return;
+    Hand(false);
+}
+
+void DownloadFileStream::Hand(bool finish) {
+    bool start = false;
+    {
+        std::lock_guard lock(m_Writer->mutex);
+        if (finish) m_Writer->finishAs = m_FinishTarget;
+        if (!m_Buffer.empty()) m_Writer->queued.push_back(std::move(m_Buffer));
+        m_Buffer.clear();
+        if (!m_Writer->spare.empty()) {
+            m_Buffer = std::move(m_Writer->spare.back());
+            m_Writer->spare.pop_back();
+        }
+        start = !m_Writer->writing;
+        m_Writer->writing = true;
+    }
+    if (start) engine::ThreadPool::Post([writer = m_Writer] { Writer::Drain(writer); });
 }
 
 void DownloadFileStream::Close() {
-    if (!m_File) return;
-    std::FILE* file = m_File;
+    if (m_Closed) return;
+    int error = 0;
     try {
         Flush();
-    } catch (...) {
-        std::fclose(file);
-        m_File = nullptr;
-        throw;
+    } catch (const std::system_error& e) {
+        error = e.code().value();
     }
-    m_File = nullptr;
-    if (std::fclose(file) != 0) RaiseSystemError(m_Path);
+    m_Writer->WaitIdle();
+    m_Closed = true;
+    if (std::fclose(m_Writer->file) != 0 && !error) error = errno;
+    m_Writer->file = nullptr;
+    std::lock_guard lock(m_Writer->mutex);
+    if (!error) error = m_Writer->error;
+    if (error) RaiseSystemError(error, m_Path);
+}
+
+void DownloadFileStream::FinishAs(const std::string& target) {
+    if (m_Closed) return;
+    RaiseIfFailed();
+    m_Closed = true;
+    m_FinishTarget = target;
+    bool inline_ = false;
+    {
+        std::lock_guard lock(m_Writer->mutex);
+        inline_ = !m_Writer->writing && m_Buffer.size() <= InlineFinishBytes;
+        if (inline_) m_Writer->finishAs = target;
+    }
+    if (!inline_) {
+        Hand(true);
+        return;
+    }
+    // A small last piece with nothing else under way costs less here than a trip to a worker and back.
+    if (!m_Buffer.empty() && std::fwrite(m_Buffer.data(), 1, m_Buffer.size(), m_Writer->file) != m_Buffer.size()) {
+        std::lock_guard lock(m_Writer->mutex);
+        m_Writer->error = errno ? errno : EIO;
+    }
+    m_Buffer.clear();
+    Writer::Replace(*m_Writer);
+    std::lock_guard lock(m_Writer->mutex);
+    m_Writer->finished = true;
+}
+
+bool DownloadFileStream::Finished() {
+    std::lock_guard lock(m_Writer->mutex);
+    if (!m_Writer->finished) return false;
+    if (!m_Writer->finishError.empty()) throw std::runtime_error(m_Writer->finishError);
+    return true;
 }
 
 } // namespace halvor::OrinFramework

@@ -1,8 +1,11 @@
-// The temporary file of a download: bytes collect in memory and reach the file when flushed (the
-// agent flushes every flush size) or closed. Errors are raised with the system's text.
+// The temporary file of a download: bytes collect in memory, and each flush hands them to a background
+// write (in order, one write at a time per file) so the main thread never waits on the disk. A failed
+// write is raised with the system's text at the next call. FinishAs closes the file and puts it in
+// place of the target, in the background too unless only a small piece is left; Close waits for the
+// writes still queued.
 #pragma once
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +13,12 @@ namespace halvor::OrinFramework {
 
 class DownloadFileStream {
 public:
-    // Opens for writing at the end of an existing file, or creates the file anew.
-    DownloadFileStream(const std::string& path, bool append);
+    // A last piece up to this size, with no write under way, is written and put in place at once.
+    static constexpr std::size_t InlineFinishBytes = 256 * 1024;
+
+    // Opens for writing at the end of an existing file, or creates the file anew; bytes are handed on
+    // in buffers of about bufferSize.
+    DownloadFileStream(const std::string& path, bool append, std::size_t bufferSize);
     ~DownloadFileStream();
     DownloadFileStream(const DownloadFileStream&) = delete;
     DownloadFileStream& operator=(const DownloadFileStream&) = delete;
@@ -20,14 +27,27 @@ public:
     std::int64_t OpenedLength() const { return m_OpenedLength; }
     void Write(const std::uint8_t* data, std::size_t size);
     void Flush();
-    // Flushes and closes; later calls do nothing.
+    // Flushes, waits for the writes and closes; later calls do nothing.
     void Close();
+    // Flushes, then in the background closes the file and replaces `target` with it. Poll Finished.
+    void FinishAs(const std::string& target);
+    // True once FinishAs is done; raises its error, if any.
+    bool Finished();
+
+    struct Writer;
 
 private:
-    std::FILE* m_File = nullptr;
+    void RaiseIfFailed();
+    // Queues the buffer (and the finish, when asked) and starts the background write if it is idle.
+    void Hand(bool finish);
+
+    std::shared_ptr<Writer> m_Writer;
     std::vector<std::uint8_t> m_Buffer;
     std::int64_t m_OpenedLength = 0;
     std::string m_Path;
+    std::size_t m_BufferSize;
+    std::string m_FinishTarget;
+    bool m_Closed = false;
 };
 
 } // namespace halvor::OrinFramework

@@ -194,7 +194,8 @@ void EntityComponent::OnCreate() { OrinComponent::OnCreate(); }
 std::unique_ptr<LoadAssetBundleCallbacks> EntityComponent::MakeLoadCallbacks() {
     return std::make_unique<LoadAssetBundleCallbacks>(
         OrinFramework::LoadAssetBundleSuccessCallback::Bind<&EntityComponent::LoadEntitySuccessCallback>(this),
-        [](const std::string&, const std::string&, const std::any&) {}, [](const std::string&, float, const std::any&) {});
+        OrinFramework::LoadAssetBundleFailureCallback([](const std::string&, const std::string&, const std::any&) {}),
+        OrinFramework::LoadAssetBundleUpdateCallback([](const std::string&, float, const std::any&) {}));
 }
 
 void EntityComponent::OnFirstRun() {

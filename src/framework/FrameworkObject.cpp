@@ -20,7 +20,15 @@ engine::SceneObject* CreateFrameworkObject() {
     framework->AddComponent<EventComponent>();
     framework->AddComponent<ObjectPoolComponent>();
     framework->AddComponent<ResourceLoadComponent>();
-    framework->AddComponent<EntityComponent>()->SetRootInstance(framework->transform());
+    auto* entities = framework->AddComponent<EntityComponent>();
+    entities->SetRootInstance(framework->transform());
+    // The groups the start scene carries, as a game expects them: "scene" holds what belongs to the
+    // scene itself (hiding all entities spares it), the others the screens, characters and effects.
+    // Idle instances stay a minute before the pool may release them.
+    std::vector<EntityGroupForEditor> groups;
+    for (const char* name : {"scene", "ui", "role", "effect"})
+        groups.push_back({.m_Name = name, .m_InstanceExpireTime = 60, .m_AutoReleaseInterval = 60});
+    entities->SetEntityGroupForEditor(std::move(groups));
     framework->AddComponent<DownloadComponent>();
     framework->AddComponent<WebRequestComponent>();
     framework->AddComponent<TimerComponent>();

@@ -9,7 +9,8 @@ class SceneObject;
 namespace halvor::OrinFramework {
 
 // Creates "GameFramework" with the reference pool, event, object pool, resource load, entity (rooted
-// at the object itself), download, web request, timer and web texture components.
+// at the object itself, with the groups "scene", "ui", "role" and "effect"), download, web request,
+// timer and web texture components.
 engine::SceneObject* CreateFrameworkObject();
 
 } // namespace halvor::OrinFramework

@@ -32,11 +32,11 @@ public:
 
 private:
     static const Failure& DefaultFailure() {
-        static const Failure none = [](const std::string&, const std::string&, const std::any&) {};
+        static const Failure none([](const std::string&, const std::string&, const std::any&) {});
         return none;
     }
     static const Update& DefaultUpdate() {
-        static const Update none = [](const std::string&, float, const std::any&) {};
+        static const Update none([](const std::string&, float, const std::any&) {});
         return none;
     }
 

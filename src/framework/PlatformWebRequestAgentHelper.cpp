@@ -23,9 +23,11 @@ void PlatformWebRequestAgentHelper::Send(std::shared_ptr<engine::HttpRequest> re
 
 void PlatformWebRequestAgentHelper::Request(const std::string& webRequestUri, IReference* userData) {
     if (!HandlersReady()) return;
-    auto* info = dynamic_cast<WebFormInfoBase*>(userData);
-    if (info && info->m_WWWForm)
-        Send(engine::HttpRequest::PostForm(webRequestUri, *info->m_WWWForm));
+    std::shared_ptr<engine::WWWForm> form;
+    if (auto* plain = dynamic_cast<WWWFormInfo*>(userData)) form = plain->m_WWWForm;
+    if (auto* texture = dynamic_cast<TextureFormInfo*>(userData)) form = texture->m_WWWForm;
+    if (form)
+        Send(engine::HttpRequest::PostForm(webRequestUri, *form));
     else
         Send(engine::HttpRequest::Get(webRequestUri));
 }

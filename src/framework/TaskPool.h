@@ -24,6 +24,12 @@ public:
     int WorkingAgentCount() const { return static_cast<int>(m_WorkingAgents.size()); }
     int TotalAgentCount() const { return FreeAgentCount() + WorkingAgentCount(); }
     int WaitingTaskCount() const { return m_WaitingTasks.Count(); }
+    // True while a working agent holds the task (a finished task stays held until the next Update).
+    bool IsRunning(const T* task) const {
+        for (const auto& agent : m_WorkingAgents)
+            if (agent->Task() == task) return true;
+        return false;
+    }
 
     void AddAgent(std::unique_ptr<Agent> agent) {
         if (!agent) throw GameFrameworkException("Task agent is invalid.");

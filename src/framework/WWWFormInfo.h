@@ -16,47 +16,29 @@ namespace halvor::OrinFramework {
 using WebRequestHandler = engine::Delegate<void(bool, const std::string&)>;
 using WebTextureRequestHandler = engine::Delegate<void(bool, const std::string&, const std::any&)>;
 
-// What both records share: the form to POST (none for GET) and the caller's data.
-struct WebFormInfoBase : IReference {
+// Both records: the form to POST (none for GET), the caller's data and the callback, created through
+// the reference pool (Record is the record's own type).
+template <class Record, class Handler> class WebFormInfo : public IReference {
+public:
+    static Record* Create(std::shared_ptr<engine::WWWForm> wwwForm, Handler handler, std::any userData) {
+        auto* info = ReferencePool::Acquire<Record>();
+        info->m_WWWForm = std::move(wwwForm);
+        info->m_Handler = std::move(handler);
+        info->m_UserData = std::move(userData);
+        return info;
+    }
+    void Clear() override {
+        m_WWWForm.reset();
+        m_UserData.reset();
+        m_Handler = {};
+    }
+
     std::shared_ptr<engine::WWWForm> m_WWWForm;
     std::any m_UserData;
+    Handler m_Handler;
 };
 
-class WWWFormInfo : public WebFormInfoBase {
-public:
-    static WWWFormInfo* Create(std::shared_ptr<engine::WWWForm> wwwForm, WebRequestHandler handler, std::any userData) {
-        auto* info = ReferencePool::Acquire<WWWFormInfo>();
-        info->m_WWWForm = std::move(wwwForm);
-        info->m_Handler = std::move(handler);
-        info->m_UserData = std::move(userData);
-        return info;
-    }
-    void Clear() override {
-        m_WWWForm.reset();
-        m_UserData.reset();
-        m_Handler = {};
-    }
-
-    WebRequestHandler m_Handler;
-};
-
-class TextureFormInfo : public WebFormInfoBase {
-public:
-    static TextureFormInfo* Create(std::shared_ptr<engine::WWWForm> wwwForm, WebTextureRequestHandler handler,
-                                   std::any userData) {
-        auto* info = ReferencePool::Acquire<TextureFormInfo>();
-        info->m_WWWForm = std::move(wwwForm);
-        info->m_Handler = std::move(handler);
-        info->m_UserData = std::move(userData);
-        return info;
-    }
-    void Clear() override {
-        m_WWWForm.reset();
-        m_UserData.reset();
-        m_Handler = {};
-    }
-
-    WebTextureRequestHandler m_Handler;
-};
+class WWWFormInfo : public WebFormInfo<WWWFormInfo, WebRequestHandler> {};
+class TextureFormInfo : public WebFormInfo<TextureFormInfo, WebTextureRequestHandler> {};
 
 } // namespace halvor::OrinFramework

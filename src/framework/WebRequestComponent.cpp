@@ -51,7 +51,6 @@ void WebRequestComponent::ShutDown() {
     if (m_ShutDown) return;
     m_ShutDown = true;
     m_TaskPool.Shutdown();
-    m_Agents.clear();
     m_Tasks.clear();
 }
 
@@ -63,7 +62,6 @@ void WebRequestComponent::AddWebRequestAgentHelper(IWebRequestAgentHelper* helpe
         engine::Delegate<void(WebRequestAgent*, const std::vector<std::uint8_t>&)>::Bind<&Self::OnWebRequestAgentSuccess>(this);
     agent->WebRequestAgentFailure =
         engine::Delegate<void(WebRequestAgent*, const std::string&)>::Bind<&Self::OnWebRequestAgentFailure>(this);
-    m_Agents.push_back(agent.get());
     m_TaskPool.AddAgent(std::move(agent));
 }
 
@@ -126,10 +124,7 @@ bool WebRequestComponent::HasPendingWebRequests() const {
 }
 
 void WebRequestComponent::DropFinishedTasks() {
-    std::erase_if(m_Tasks, [this](const std::unique_ptr<WebRequestTask>& task) {
-        if (!task->Done()) return false;
-        return std::none_of(m_Agents.begin(), m_Agents.end(), [&](WebRequestAgent* a) { return a->Task() == task.get(); });
-    });
+    std::erase_if(m_Tasks, [this](const auto& task) { return task->Done() && !m_TaskPool.IsRunning(task.get()); });
 }
 
 void WebRequestComponent::OnWebRequestAgentStart(WebRequestAgent*) {}

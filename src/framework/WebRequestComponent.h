@@ -74,7 +74,6 @@ private:
     TaskPool<WebRequestTask> m_TaskPool;
     float m_Timeout = 30;
     engine::Transform* m_InstanceRoot = nullptr;
-    std::vector<WebRequestAgent*> m_Agents; // owned by the pool
     std::vector<std::unique_ptr<WebRequestTask>> m_Tasks;
     bool m_ShutDown = false;
 };

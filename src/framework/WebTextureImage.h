@@ -37,7 +37,6 @@ private:
     EventComponent::EventHandler SuccessHandler();
     EventComponent::EventHandler FailureHandler();
 
-    std::string m_ImageUrl;
     engine::RawImage* m_RawImage = nullptr;
     int m_Serial = NoRequest;
     std::shared_ptr<engine::Texture> m_Texture2D;

@@ -22,7 +22,8 @@ public:
     static std::string PostJsonToUrl(const std::string& urlStr, const std::string& postData);
 
     // Returns at once. The callback runs later on the HTTP worker thread with (true, body), or
-    // (false, message) on any failure; without a content type no Content-Type header is sent. A URL
+    // (false, message) on any failure (a script function as the callback is handed to the main
+    // thread by the binding layer and runs during a later frame); without a content type no Content-Type header is sent. A URL
     // that cannot be used at all is reported before PostAsync returns.
     static void PostAsync(const std::string& url, const std::string& data, const std::optional<std::string>& contentType,
                           HttpRequestCallback callback);

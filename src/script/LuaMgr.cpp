@@ -181,7 +181,10 @@ void LuaMgr::CallFunction(const std::string& funcName, const std::vector<Arg>& a
                 if constexpr (std::is_same_v<V, std::nullptr_t>) lua_pushnil(L);
                 else if constexpr (std::is_same_v<V, bool>) lua_pushboolean(L, v);
                 else if constexpr (std::is_same_v<V, double>) lua_pushnumber(L, v);
-                else lua_pushlstring(L, v.data(), v.size());
+                else if constexpr (std::is_same_v<V, lua::Ref>) {
+                    if (v.State() == L) v.Push(L);
+                    else lua_pushnil(L);
+                } else lua_pushlstring(L, v.data(), v.size());
             },
             arg);
     }

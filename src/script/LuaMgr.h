@@ -23,8 +23,9 @@ class LuaLooper;
 
 class LuaMgr : public IScriptMgr {
 public:
-    // An argument of CallFunction as it reaches the script.
-    using Arg = std::variant<std::nullptr_t, bool, double, std::string>;
+    // An argument of CallFunction as it reaches the script. A table, function or object of this
+    // manager's own state travels as a reference to it; one of another state arrives as nil.
+    using Arg = std::variant<std::nullptr_t, bool, double, std::string, lua::Ref>;
 
     // Sets the script file loader to bundle mode; in debug mode (AppConst::DebugMode) to folder mode,
     // so the scripts are read from the LuaConst folders.

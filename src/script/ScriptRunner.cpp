@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/AppBehaviour.h"
 #include "app/EngineSetup.h"
+#include "engine/HttpTransport.h"
 #include "engine/Log.h"
+#include "engine/MainThread.h"
 #include "engine/PackagedFiles.h"
-#include "engine/Physics.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
-#include "framework/FrameworkObject.h"
+#include "framework/DownloadComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/TimerComponent.h"
+#include "framework/WebRequestComponent.h"
 #include "hotupdate/ResourceFileMgr.h"
 #include "script/LuaFileUtils.h"
 #include "script/LuaLibraries.h"
@@ -58,53 +61,51 @@ bool HasGlobalFunction(lua_State* L, const char* name) {
     return found;
 }
 
+// HTTP transfers under way (an asynchronous post), and the framework's downloads and web requests
+// waiting or running.
+bool TransfersPending() {
+    auto* downloads = OrinFramework::GameEntry::Download();
+    auto* requests = OrinFramework::GameEntry::WebRequest();
+    return engine::HttpTransport::InFlight() > 0 || (downloads && downloads->HasPendingDownloads()) ||
+           (requests && requests->HasPendingWebRequests());
+}
+
 // Anything that would make a later frame do something for the script.
 bool Pending(lua_State* L, const engine::Player& player) {
     auto* timers = OrinFramework::GameEntry::Timer();
     return ScriptRuntime::PendingRoutines(L) > 0 || player.RunningRoutineCount() > 0 ||
-           (timers && timers->TimerCount() > 0) || HasGlobalFunction(L, "Update") ||
+           (timers && timers->TimerCount() > 0) || TransfersPending() || AppBehaviour::UpdateActionCount() > 0 ||
+           engine::MainThread::Pending() > 0 || HasGlobalFunction(L, "Update") ||
            HasGlobalFunction(L, "LateUpdate") || HasGlobalFunction(L, "FixedUpdate");
 }
 
 } // namespace
 
-int RunScriptFile(const std::string& file, const std::vector<std::string>& args, std::int64_t frames) {
-    if (!ApplySettingsToEngine()) return 2;
+int RunScriptFile(engine::Player& player, const std::string& file, const std::vector<std::string>& args,
+                  std::int64_t frames) {
     int status = 0;
-    {
-        engine::Player player(engine::ClockKind::Real);
-        player.LoadScene("Start");
-        ResourceFileMgr::Init();
-        // What the start scene carries for the game.
-        engine::Physics::StartDriver();
-        OrinFramework::CreateFrameworkObject();
+    ResourceFileMgr::Init();
+    auto state = std::make_unique<LuaState>();
+    lua_State* L = state->L();
+    RegisterBindings(L);
+    LuaLibraries::OpenAll(L);
+    ScriptRuntime::Install(L);
+    // Modules next to FILE are found by require.
+    LuaFileUtils::Instance().SetBundleMode(false);
+    LuaFileUtils::Instance().AddSearchPath(fs::path(AbsolutePath(file)).parent_path().generic_string());
+    engine::SceneObject* looperObject = engine::SceneObject::Create("LuaLooper");
+    engine::SceneObject::KeepAcrossSceneLoads(looperObject);
+    auto* looper = looperObject->AddComponent<LuaLooper>();
+    looper->SetState(L);
 
-        auto state = std::make_unique<LuaState>();
-        lua_State* L = state->L();
-        RegisterBindings(L);
-        LuaLibraries::OpenAll(L);
-        ScriptRuntime::Install(L);
-        // Modules next to FILE are found by require.
-        LuaFileUtils::Instance().SetBundleMode(false);
-        LuaFileUtils::Instance().AddSearchPath(fs::path(AbsolutePath(file)).parent_path().generic_string());
-        engine::SceneObject* looperObject = engine::SceneObject::Create("LuaLooper");
-        engine::SceneObject::KeepAcrossSceneLoads(looperObject);
-        auto* looper = looperObject->AddComponent<LuaLooper>();
-        looper->SetState(L);
-
-        if (!RunFile(L, file, args)) status = 1;
-        if (status == 0 && !player.quitRequested()) {
-            // Additions made by FILE (timers) join on the first frame; what is pending is judged after it.
-            player.Run(1);
-            if (!player.quitRequested() && (frames == 0 || frames > 1) && Pending(L, player))
-                player.Run(frames == 0 ? 0 : frames - 1);
-        }
-        player.NotifyQuit();
-        looper->SetState(nullptr);
-        state.reset();
-        LuaFileUtils::Dispose();
-    }
-    ShutDownEngineServices();
+    if (!RunFile(L, file, args)) status = 1;
+    // Additions made by FILE (timers) join on the first frame; what is pending is judged after each.
+    if (status == 0 && !player.quitRequested()) player.Run(frames, [&] { return Pending(L, player); });
+    // The quit notices reach the script's listeners while its state is still open.
+    player.NotifyQuit();
+    looper->SetState(nullptr);
+    state.reset();
+    LuaFileUtils::Dispose();
     return status;
 }
 

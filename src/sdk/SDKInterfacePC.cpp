@@ -8,21 +8,15 @@
 
 namespace halvor::SDK {
 
-void LogDesktopPay(const std::string& appuserid, int waresid, float iprice, const std::string& cporderid,
-                   const std::string& notifyurl, const std::string& paykey, const std::string& productName,
-                   const std::string& value, const std::string& serverIP) {
-    engine::Log::Info(fmt::format("excute pay -> appuserid:{} waresid:{} iprice:{:.2f} cporderid:{} notifyurl:{} "
-                                  "paykey:{} productName:{} value:{} serverIP:{}",
-                                  appuserid, waresid, iprice, cporderid, notifyurl, paykey, productName, value,
-                                  serverIP));
-}
-
 std::string SDKInterfacePC::GetMacAddr() { return engine::Device::uniqueIdentifier(); }
 
 void SDKInterfacePC::Pay(const std::string& appuserid, int waresid, float iprice, const std::string& cporderid,
                          const std::string& notifyurl, const std::string& paykey, const std::string& productName,
                          const std::string& value, const std::string& serverIP) {
-    LogDesktopPay(appuserid, waresid, iprice, cporderid, notifyurl, paykey, productName, value, serverIP);
+    engine::Log::Info(fmt::format("excute pay -> appuserid:{} waresid:{} iprice:{:.2f} cporderid:{} notifyurl:{} "
+                                  "paykey:{} productName:{} value:{} serverIP:{}",
+                                  appuserid, waresid, iprice, cporderid, notifyurl, paykey, productName, value,
+                                  serverIP));
 }
 
 void SDKInterfacePC::RestartApplication() { engine::Application::Quit(); }

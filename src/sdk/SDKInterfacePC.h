@@ -29,9 +29,4 @@ public:
     void RestartApplication() override;
 };
 
-// The one line a build without an SDK logs for a payment.
-void LogDesktopPay(const std::string& appuserid, int waresid, float iprice, const std::string& cporderid,
-                   const std::string& notifyurl, const std::string& paykey, const std::string& productName,
-                   const std::string& value, const std::string& serverIP);
-
 } // namespace halvor::SDK

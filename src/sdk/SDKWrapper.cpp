@@ -103,12 +103,12 @@ void SDKWrapper::SaveAppStep(const std::string& step) {
 
     const std::string payload = fmt::format("{};{};{}", step, channel, engine::Device::model());
     engine::Log::Info("PostStepData: " + payload);
-    // The reply arrives on the post worker, which must not read the settings the main thread owns.
+    // The reply arrives on the HTTP worker thread, which must not read the settings the main thread owns.
     const int shift = Settings::Current().scramblerShift;
     HttpHelper::PostAsync(AppConst::StepInfoUrl(), EncryptUtils::SDEn(payload), std::nullopt,
-                          [s, shift](bool success, const std::string& reply) {
+                          HttpRequestCallback([s, shift](bool success, const std::string& reply) {
                               if (success && EncryptUtils::SDDe(reply, shift) == "0") SetAppStep(s);
-                          });
+                          }));
 }
 
 int SDKWrapper::GetBatteryAndNetState() {

@@ -234,7 +234,7 @@ TEST_F(AppLifecycle, QuitNotifiesListenersThenTearsDown) {
     PlugServices();
     Boot();
     player_->StepFrames(3);
-    AppBehaviour::AddQuitAppListener([c = calls_] { c->push_back("quit listener"); });
+    AppBehaviour::AddQuitAppListener(halvor::AppBehaviour::Callback([c = calls_] { c->push_back("quit listener"); }));
     Watch(Events::ApplicationQuit, "ApplicationQuit");
     calls_->clear();
 
@@ -246,11 +246,31 @@ TEST_F(AppLifecycle, QuitNotifiesListenersThenTearsDown) {
     EXPECT_EQ(AppBehaviour::Instance(), nullptr);
     // Without an instance the static operations do nothing.
     int escapes = 0;
-    AppBehaviour::AddEscapeKeyDownListener([&] { ++escapes; });
+    AppBehaviour::AddEscapeKeyDownListener(halvor::AppBehaviour::Callback([&] { ++escapes; }));
     engine::Input::PressKey(engine::KeyCode::Escape);
     player_->Step();
     EXPECT_EQ(escapes, 0);
     EXPECT_FALSE(AppBehaviour::StartCorotuneGlobal([]() -> engine::Routine { co_return; }()));
+}
+
+TEST_F(AppLifecycle, AScriptRunRootServesTheFramesAndTheQuitWithoutTheStartUp) {
+    PlugServices();
+    auto* app = engine::SceneObject::Create("App")->AddComponent<AppBehaviour>(AppBehaviour::Mode::ScriptRun);
+    ASSERT_EQ(AppBehaviour::Instance(), app);
+    EXPECT_TRUE(app->sceneObject()->keptAcrossSceneLoads());
+    EXPECT_FALSE(Logged(engine::LogLevel::Info, "AppCom: 1.1.5")); // AppMgr.Start never ran
+    EXPECT_EQ(AppMgr::ResourceMgr(), nullptr);
+    int ticks = 0;
+    AppBehaviour::BindUpdateAction(AppBehaviour::Callback([&] { ++ticks; }));
+    EXPECT_EQ(AppBehaviour::UpdateActionCount(), 1u);
+    player_->StepFrames(3);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(AppMgr::ScriptManager(), nullptr); // no start event, so no scripts of the shell
+    Watch(Events::ApplicationQuit, "ApplicationQuit");
+    player_->NotifyQuit();
+    EXPECT_TRUE(Logged(engine::LogLevel::Info, "AppQuit"));
+    EXPECT_EQ(*calls_, std::vector<std::string>{"event:ApplicationQuit"});
+    EXPECT_EQ(AppBehaviour::UpdateActionCount(), 0u);
 }
 
 TEST_F(AppLifecycle, ASecondRootBehaviourRemovesItself) {
@@ -270,7 +290,7 @@ TEST_F(AppLifecycle, CallbacksRunInRegistrationOrderOncePerRegistration) {
     Boot();
     std::vector<std::string> seen;
     engine::Delegate<void()> escape([&] { seen.push_back("escape"); });
-    AppBehaviour::BindUpdateAction([&] { seen.push_back("update"); });
+    AppBehaviour::BindUpdateAction(halvor::AppBehaviour::Callback([&] { seen.push_back("update"); }));
     AppBehaviour::BindUpdateAction({}); // ignored
     AppBehaviour::AddEscapeKeyDownListener(escape);
     AppBehaviour::AddEscapeKeyDownListener(escape);

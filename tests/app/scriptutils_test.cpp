@@ -312,7 +312,7 @@ TEST(ToolsUtilTest, FloatTweenStepsEachFrameAndEndsOnce) {
     engine::Player player(engine::ClockKind::Manual);
     std::vector<float> values;
     int ended = 0;
-    ToolsUtil::TweenToByFloat([&](float v) { values.push_back(v); }, 0.f, 10.f, 1.f, [&] { ++ended; });
+    ToolsUtil::TweenToByFloat(engine::Delegate<void(float)>([&](float v) { values.push_back(v); }), 0.f, 10.f, 1.f, engine::Delegate<void()>([&] { ++ended; }));
     EXPECT_TRUE(values.empty()); // nothing before the first frame
 
     player.StepFrames(3, 0.25);
@@ -328,9 +328,9 @@ TEST(ToolsUtilTest, ZeroDurationEmptyCallbacksAndTweensStartedFromCallbacks) {
     engine::Player player(engine::ClockKind::Manual);
     std::vector<float> values;
     ToolsUtil::TweenToByFloat({}, 0.f, 1.f, 0.5f, {}); // either callback may be empty
-    ToolsUtil::TweenToByFloat([&](float v) { values.push_back(v); }, 3.f, -3.f, 0.f, [&] {
-        ToolsUtil::TweenToByFloat([&](float v) { values.push_back(v); }, 100.f, 200.f, 0.f, {});
-    });
+    ToolsUtil::TweenToByFloat(engine::Delegate<void(float)>([&](float v) { values.push_back(v); }), 3.f, -3.f, 0.f, engine::Delegate<void()>([&] {
+        ToolsUtil::TweenToByFloat(engine::Delegate<void(float)>([&](float v) { values.push_back(v); }), 100.f, 200.f, 0.f, {});
+    }));
 
     player.Step(0.1);
     EXPECT_EQ(values, (std::vector<float>{-3.f}));

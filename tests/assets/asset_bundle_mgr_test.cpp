@@ -66,7 +66,7 @@ class ManifestErrors : public AssetBundleMgrTest {
 protected:
     int Raised() { return raised; }
     void Listen() {
-        halvor::AppMgr::EventManager().AddListener(halvor::Events::AssetManifestError, [this](halvor::EventArg) { ++raised; });
+        halvor::AppMgr::EventManager().AddListener(halvor::Events::AssetManifestError, halvor::EventHandler([this](halvor::EventArg) { ++raised; }));
     }
     int raised = 0;
 };
@@ -122,8 +122,8 @@ TEST_F(AssetBundleMgrTest, TruncatedOrCorruptFilesGiveNoBundle) {
 TEST_F(AssetBundleMgrTest, RequestsForOneBundleShareOneLoader) {
     ASSERT_TRUE(mgr.Init());
     std::shared_ptr<engine::AssetBundle> first, second;
-    mgr.GetAssetBundleAsync(P1, [&](auto b) { first = b; });
-    mgr.GetAssetBundleAsync(P1, [&](auto b) { second = b; });
+    mgr.GetAssetBundleAsync(P1, halvor::AssetBundleMgr::BundleAction([&](auto b) { first = b; }));
+    mgr.GetAssetBundleAsync(P1, halvor::AssetBundleMgr::BundleAction([&](auto b) { second = b; }));
     EXPECT_FALSE(first || second); // never inside the call
     EXPECT_TRUE(mgr.IsLoading(P1));
     EXPECT_TRUE(AssetBundleCache::IsLoadingAsset(M1));
@@ -135,7 +135,7 @@ TEST_F(AssetBundleMgrTest, RequestsForOneBundleShareOneLoader) {
     EXPECT_TRUE(AssetBundleCache::IsInCache(T1));
     // Cached now: called back inside the call.
     std::shared_ptr<engine::AssetBundle> third;
-    mgr.GetAssetBundleAsync(P1, [&](auto b) { third = b; });
+    mgr.GetAssetBundleAsync(P1, halvor::AssetBundleMgr::BundleAction([&](auto b) { third = b; }));
     EXPECT_EQ(third, first);
 }
 
@@ -151,10 +151,10 @@ TEST_F(AssetBundleMgrTest, CachedDependenciesAreCountedOffAtOnce) {
 TEST_F(AssetBundleMgrTest, AReleaseDuringTheLoadIsAppliedAfterTheCallbacks) {
     ASSERT_TRUE(mgr.Init());
     bool called = false;
-    mgr.GetAssetBundleAsync(P1, [&](auto) {
+    mgr.GetAssetBundleAsync(P1, halvor::AssetBundleMgr::BundleAction([&](auto) {
         called = true;
         AssetBundleCache::AddBundleRefCnt(P1, 1);
-    });
+    }));
     mgr.UnloadAssetBundle("base_prefabs_p1", 1); // suffix optional
     StepUntil([&] { return called && !mgr.IsLoading(P1); });
     EXPECT_FALSE(AssetBundleCache::IsInCache(P1));
@@ -187,14 +187,14 @@ TEST_F(AssetBundleMgrTest, AFailedOpenEndsItsLoaderAndTheOnesWaitingForIt) {
     ASSERT_TRUE(mgr.Init());
     Corrupt(T1);
     int called = 0;
-    mgr.GetAssetBundleAsync(P1, [&](auto) { ++called; });
+    mgr.GetAssetBundleAsync(P1, halvor::AssetBundleMgr::BundleAction([&](auto) { ++called; }));
     StepUntil([&] { return !mgr.IsLoading(P1) && !mgr.IsLoading(M1) && !mgr.IsLoading(T1); });
     EXPECT_EQ(called, 0);
     EXPECT_EQ(LogCount(std::string("cannot open bundle ") + T1), 1);
     EXPECT_FALSE(AssetBundleCache::IsInCache(P1));
     // A later request tries again and, with the file mended, succeeds.
     Build();
-    mgr.GetAssetBundleAsync(P1, [&](auto) { ++called; });
+    mgr.GetAssetBundleAsync(P1, halvor::AssetBundleMgr::BundleAction([&](auto) { ++called; }));
     StepUntil([&] { return called == 1; });
     EXPECT_TRUE(AssetBundleCache::IsInCache(T1));
 }
@@ -210,7 +210,7 @@ TEST_F(AssetBundleMgrTest, ADependencyMissingFromTheIndexEndsEveryLoaderWaitingF
     }
     halvor::ResourceFileMgr::Init(std::move(map));
     int called = 0;
-    mgr.GetAssetBundleAsync(P1, [&](auto) { ++called; });
+    mgr.GetAssetBundleAsync(P1, halvor::AssetBundleMgr::BundleAction([&](auto) { ++called; }));
     EXPECT_TRUE(mgr.IsLoading(T1));
     StepUntil([&] { return !mgr.IsLoading(P1) && !mgr.IsLoading(M1) && !mgr.IsLoading(T1); });
     EXPECT_EQ(called, 0);
@@ -223,7 +223,7 @@ TEST_F(AssetBundleMgrTest, AnOpenAlreadyOpenInTheEngineIsFoundAgain) {
     auto direct = halvor::ResourceFileMgr::LoadAssetBundle(std::string("asset/") + T1);
     ASSERT_TRUE(direct);
     std::shared_ptr<engine::AssetBundle> got;
-    mgr.GetAssetBundleAsync(T1, [&](auto b) { got = b; });
+    mgr.GetAssetBundleAsync(T1, halvor::AssetBundleMgr::BundleAction([&](auto b) { got = b; }));
     StepUntil([&] { return got != nullptr; });
     EXPECT_EQ(got, direct);
     EXPECT_GE(LogCount("already loaded"), 1);
@@ -232,7 +232,7 @@ TEST_F(AssetBundleMgrTest, AnOpenAlreadyOpenInTheEngineIsFoundAgain) {
 TEST_F(AssetBundleMgrTest, ALateCompletionAfterClearIsUnloaded) {
     ASSERT_TRUE(mgr.Init());
     bool called = false;
-    mgr.GetAssetBundleAsync(T1, [&](auto) { called = true; });
+    mgr.GetAssetBundleAsync(T1, halvor::AssetBundleMgr::BundleAction([&](auto) { called = true; }));
     mgr.Clear();
     EXPECT_FALSE(mgr.IsLoading(T1));
     for (int i = 0; i < 50; ++i) {

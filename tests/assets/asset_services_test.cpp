@@ -40,7 +40,7 @@ TEST_F(AssetServicesTest, TheShellRunsOnTheSampleContent) {
     halvor::RegisterAssetServices();
     engine::SceneObject::Create("App")->AddComponent<halvor::AppBehaviour>();
     int inited = 0;
-    AppMgr::EventManager().AddListener(halvor::Events::ResourceMgrInited, [&](halvor::EventArg) { ++inited; });
+    AppMgr::EventManager().AddListener(halvor::Events::ResourceMgrInited, halvor::EventHandler([&](halvor::EventArg) { ++inited; }));
     auto* mgr = dynamic_cast<halvor::AssetBundleMgr*>(AppMgr::ResourceMgr());
     ASSERT_NE(mgr, nullptr);
     player_->Step(); // the start event: the manager reads the packaged manifest
@@ -55,7 +55,7 @@ TEST_F(AssetServicesTest, TheShellRunsOnTheSampleContent) {
 
     // Over several frames, on the root behaviour's routines, with its dependency.
     std::shared_ptr<engine::AssetBundle> material;
-    mgr->GetAssetBundleAsync("base_materials_logo.content", [&](auto b) { material = b; });
+    mgr->GetAssetBundleAsync("base_materials_logo.content", halvor::AssetBundleMgr::BundleAction([&](auto b) { material = b; }));
     for (int i = 0; i < 2000 && !material; ++i) {
         player_->Step();
         if (!material) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -32,10 +32,10 @@ protected:
     std::shared_ptr<engine::Sprite> SpriteOf(const std::string& path) {
         std::shared_ptr<engine::Sprite> got;
         bool called = false;
-        EXPECT_TRUE(mgr_->LoadSpriteAsset(path, [&](std::shared_ptr<engine::Sprite> s) {
+        EXPECT_TRUE(mgr_->LoadSpriteAsset(path, halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite> s) {
             got = std::move(s);
             called = true;
-        }));
+        })));
         EXPECT_TRUE(StepUntil([&] { return called; }));
         return got;
     }
@@ -60,12 +60,12 @@ TEST_F(RequestsTest, RefusedRequestsTakeNothing) {
 
 TEST_F(RequestsTest, LoadAssetInBundleUsesTheEditionBundle) {
     engine::AssetPtr got;
-    ASSERT_TRUE(mgr_->LoadAssetInBundle("Icon", "Atlas_Common", [&](engine::AssetPtr a) { got = std::move(a); }));
+    ASSERT_TRUE(mgr_->LoadAssetInBundle("Icon", "Atlas_Common", halvor::IResourceMgr::ObjectCallback([&](engine::AssetPtr a) { got = std::move(a); })));
     ASSERT_TRUE(StepUntil([&] { return got != nullptr; }));
     EXPECT_EQ(got->name(), "Icon");
     EXPECT_EQ(Refs(Atlas), 1);
     std::shared_ptr<engine::Sprite> sprite;
-    ASSERT_TRUE(mgr_->LoadSpriteInAtlas("Icon", "Atlas_Common", [&](std::shared_ptr<engine::Sprite> s) { sprite = std::move(s); }));
+    ASSERT_TRUE(mgr_->LoadSpriteInAtlas("Icon", "Atlas_Common", halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite> s) { sprite = std::move(s); })));
     ASSERT_TRUE(StepUntil([&] { return sprite != nullptr; }));
     EXPECT_EQ(Refs(Atlas), 2);
 }
@@ -86,8 +86,8 @@ TEST_F(RequestsTest, AtOnceLoadsHoldOneReferenceWhenTheAssetExists) {
 
 TEST_F(RequestsTest, LoadTextAssetHandsOverTextOrNothing) {
     std::vector<std::shared_ptr<engine::TextAsset>> got;
-    ASSERT_TRUE(mgr_->LoadTextAsset("Base/Texts/Note", [&](std::shared_ptr<engine::TextAsset> t) { got.push_back(t); }));
-    ASSERT_TRUE(mgr_->LoadTextAsset("Base/Prefabs/P", [&](std::shared_ptr<engine::TextAsset> t) { got.push_back(t); }));
+    ASSERT_TRUE(mgr_->LoadTextAsset("Base/Texts/Note", halvor::IResourceMgr::TextCallback([&](std::shared_ptr<engine::TextAsset> t) { got.push_back(t); })));
+    ASSERT_TRUE(mgr_->LoadTextAsset("Base/Prefabs/P", halvor::IResourceMgr::TextCallback([&](std::shared_ptr<engine::TextAsset> t) { got.push_back(t); })));
     ASSERT_TRUE(StepUntil([&] { return got.size() == 2; }));
     int texts = 0;
     for (auto& t : got) texts += t && t->text() == "hello";
@@ -100,7 +100,7 @@ TEST_F(RequestsTest, SpriteCacheCountsHoldsAndGivesTheBundleBackWithTheLast) {
     EXPECT_EQ(first->rect(), (engine::Rect{0, 0, 8, 4}));
     EXPECT_EQ(first->pivot(), (engine::Vector2{0.5f, 0.5f}));
     std::shared_ptr<engine::Sprite> second;
-    EXPECT_TRUE(mgr_->LoadSpriteAsset("Base/Textures/Solo", [&](std::shared_ptr<engine::Sprite> s) { second = std::move(s); }));
+    EXPECT_TRUE(mgr_->LoadSpriteAsset("Base/Textures/Solo", halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite> s) { second = std::move(s); })));
     EXPECT_EQ(second, first); // from the cache, inside the call
     EXPECT_EQ(LogCount(std::string("Load SoloSpriteFromCache:") + Solo + ",RefCnt:2"), 1);
     EXPECT_EQ(Holds(Solo), 2);
@@ -117,8 +117,8 @@ TEST_F(RequestsTest, SpriteCacheCountsHoldsAndGivesTheBundleBackWithTheLast) {
 
 TEST_F(RequestsTest, TwoSpriteLoadsInFlightTakeTwoReferences) {
     int calls = 0;
-    mgr_->LoadSpriteAsset("Base/Textures/Solo", [&](std::shared_ptr<engine::Sprite>) { ++calls; });
-    mgr_->LoadSpriteAsset("Base/Textures/Solo", [&](std::shared_ptr<engine::Sprite>) { ++calls; });
+    mgr_->LoadSpriteAsset("Base/Textures/Solo", halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite>) { ++calls; }));
+    mgr_->LoadSpriteAsset("Base/Textures/Solo", halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite>) { ++calls; }));
     ASSERT_TRUE(StepUntil([&] { return calls == 2; }));
     EXPECT_EQ(Holds(Solo), 2);
     EXPECT_EQ(Refs(Solo), 2);
@@ -154,19 +154,19 @@ TEST_F(RequestsTest, AtOnceSpritesAndWhatIsNotCached) {
 
 TEST_F(RequestsTest, LoadAssetBundleHoldsOneReference) {
     bool called = false;
-    EXPECT_TRUE(mgr_->LoadAssetBundle("base_texts_note", [&] { called = true; }));
+    EXPECT_TRUE(mgr_->LoadAssetBundle("base_texts_note", halvor::IResourceMgr::DoneCallback([&] { called = true; })));
     ASSERT_TRUE(StepUntil([&] { return called; }));
     EXPECT_EQ(Refs(Note), 1);
     bool again = false;
-    mgr_->LoadAssetBundle(Note, [&] { again = true; });
+    mgr_->LoadAssetBundle(Note, halvor::IResourceMgr::DoneCallback([&] { again = true; }));
     EXPECT_TRUE(again); // cached: inside the call
     EXPECT_EQ(Refs(Note), 2);
 }
 
 TEST_F(RequestsTest, SceneRequestsForOneBundleShareOneLoad) {
     int a = 0, b = 0;
-    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", [&] { ++a; }));
-    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", [&] { ++b; }));
+    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", halvor::IResourceMgr::DoneCallback([&] { ++a; })));
+    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", halvor::IResourceMgr::DoneCallback([&] { ++b; })));
     ASSERT_NE(mgr_->GetSceneRequest(Scene), nullptr);
     EXPECT_EQ(mgr_->GetSceneRequest(Scene)->_refCnt, 2);
     EXPECT_EQ(mgr_->GetSceneRequest(Scene)->FilePath, std::string(Scene) + "_Scenes/S1");
@@ -178,7 +178,7 @@ TEST_F(RequestsTest, SceneRequestsForOneBundleShareOneLoad) {
     EXPECT_EQ(Refs(Scene), 2);
     EXPECT_EQ(mgr_->GetSceneRequest(Scene), nullptr);
     int c = 0;
-    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", [&] { ++c; }));
+    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", halvor::IResourceMgr::DoneCallback([&] { ++c; })));
     EXPECT_EQ(c, 1); // cached: inside the call
     EXPECT_EQ(Refs(Scene), 3);
     mgr_->UnloadSceneBundle("Scenes/S1", 3);
@@ -187,13 +187,13 @@ TEST_F(RequestsTest, SceneRequestsForOneBundleShareOneLoad) {
 
 TEST_F(RequestsTest, ASceneBundleWithoutASceneDropsItsRequestAndItsReferences) {
     bool called = false;
-    EXPECT_TRUE(mgr_->LoadSceneBundle("Base/Texts/Note", [&] { called = true; }));
+    EXPECT_TRUE(mgr_->LoadSceneBundle("Base/Texts/Note", halvor::IResourceMgr::DoneCallback([&] { called = true; })));
     ASSERT_TRUE(StepUntil([&] { return LogCount("场景加载错误:Base/Texts/Note") == 1; }));
     EXPECT_FALSE(called);
     EXPECT_EQ(mgr_->GetSceneRequest(Note), nullptr);
     EXPECT_EQ(Refs(Note), NotCached);
     // A later request starts afresh instead of waiting on the failed one.
-    EXPECT_TRUE(mgr_->LoadSceneBundle("Base/Texts/Note", [&] { called = true; }));
+    EXPECT_TRUE(mgr_->LoadSceneBundle("Base/Texts/Note", halvor::IResourceMgr::DoneCallback([&] { called = true; })));
     ASSERT_TRUE(StepUntil([&] { return LogCount("场景加载错误:Base/Texts/Note") == 2; }));
     EXPECT_EQ(Refs(Note), NotCached);
 }
@@ -201,10 +201,10 @@ TEST_F(RequestsTest, ASceneBundleWithoutASceneDropsItsRequestAndItsReferences) {
 TEST_F(RequestsTest, ASceneRequestWhoseBundleFailedToOpenIsStartedAfresh) {
     fs::remove(root_ / "out" / "asset" / Scene);
     bool called = false;
-    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", [&] { called = true; }));
+    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", halvor::IResourceMgr::DoneCallback([&] { called = true; })));
     ASSERT_TRUE(StepUntil([&] { return !mgr_->IsLoading(Scene); }));
     EXPECT_FALSE(called);
-    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", [&] { called = true; }));
+    EXPECT_TRUE(mgr_->LoadSceneBundle("Scenes/S1", halvor::IResourceMgr::DoneCallback([&] { called = true; })));
     ASSERT_NE(mgr_->GetSceneRequest(Scene), nullptr);
     EXPECT_EQ(mgr_->GetSceneRequest(Scene)->_refCnt, 1); // a new request, not a second holder of the dead one
     EXPECT_TRUE(mgr_->IsLoading(Scene));
@@ -242,10 +242,10 @@ TEST(LocalResMgrTest, LoadsNothing) {
     int done = 0;
     bool called = false;
     EXPECT_TRUE(mgr.Init());
-    EXPECT_TRUE(mgr.LoadAsset("Base/X", [&](engine::AssetPtr) { called = true; }));
-    EXPECT_TRUE(mgr.LoadSpriteAsset("Base/X", [&](std::shared_ptr<engine::Sprite>) { called = true; }));
-    EXPECT_TRUE(mgr.LoadAssetBundle("b", [&] { ++done; }));
-    EXPECT_TRUE(mgr.LoadSceneBundle("s", [&] { ++done; }));
+    EXPECT_TRUE(mgr.LoadAsset("Base/X", halvor::IResourceMgr::ObjectCallback([&](engine::AssetPtr) { called = true; })));
+    EXPECT_TRUE(mgr.LoadSpriteAsset("Base/X", halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite>) { called = true; })));
+    EXPECT_TRUE(mgr.LoadAssetBundle("b", halvor::IResourceMgr::DoneCallback([&] { ++done; })));
+    EXPECT_TRUE(mgr.LoadSceneBundle("s", halvor::IResourceMgr::DoneCallback([&] { ++done; })));
     EXPECT_TRUE(mgr.LoadSceneBundle("s", {}));
     EXPECT_EQ(done, 2);
     EXPECT_FALSE(called);

@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "common/LoopbackPort.h"
+
 namespace halvortest {
 
 class NginxServer {
@@ -27,7 +29,7 @@ public:
         prefix_ = fs::temp_directory_path() / ("halvor-nginx-" + std::to_string(::getpid()) + "-" + std::to_string(Counter()++));
         fs::remove_all(prefix_);
         fs::create_directories(prefix_);
-        port_ = FreePort();
+        port_ = FreeLoopbackPort();
         std::ofstream(prefix_ / "nginx.conf") << "daemon off;\nmaster_process off;\nworker_processes 1;\n"
                                               << "pid " << (prefix_ / "nginx.pid").string() << ";\n"
                                               << "error_log " << (prefix_ / "error.log").string() << " error;\n"
@@ -80,18 +82,6 @@ private:
     static int& Counter() {
         static int counter = 0;
         return counter;
-    }
-
-    static int FreePort() {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(fd);
-        return ntohs(address.sin_port);
     }
 
     bool WaitUntilListening() {

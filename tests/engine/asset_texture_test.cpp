@@ -4,10 +4,10 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <jpeglib.h>
 
 #include <cstring>
 
+#include "common/JpegPicture.h"
 #include "engine/Texture.h"
 
 namespace {
@@ -19,33 +19,6 @@ std::shared_ptr<Texture> Checker(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) t->SetPixel(x, y, (x + y) % 2 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 1, 0.5f});
     return t;
-}
-
-std::vector<std::uint8_t> EncodeJpeg(int w, int h) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = w;
-    c.image_height = h;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 95, TRUE);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<std::uint8_t> row(w * 3, 200);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<std::uint8_t> bytes(out, out + size);
-    jpeg_destroy_compress(&c);
-    free(out);
-    return bytes;
 }
 
 TEST(AssetTexture, PngRoundTripKeepsEveryPixel) {
@@ -62,7 +35,7 @@ TEST(AssetTexture, PngRoundTripKeepsEveryPixel) {
 }
 
 TEST(AssetTexture, JpegDecodesToRgba) {
-    auto jpeg = EncodeJpeg(16, 8);
+    auto jpeg = halvortest::EncodeJpeg(16, 8);
     std::string error;
     auto t = Texture::Decode("photo", jpeg, &error);
     ASSERT_TRUE(t) << error;
@@ -74,7 +47,7 @@ TEST(AssetTexture, JpegDecodesToRgba) {
 
 TEST(AssetTexture, MalformedPicturesAreRefused) {
     auto png = Checker(4, 4)->EncodePng();
-    auto jpeg = EncodeJpeg(8, 8);
+    auto jpeg = halvortest::EncodeJpeg(8, 8);
     std::vector<std::vector<std::uint8_t>> cases = {
         {},
         {1, 2, 3},

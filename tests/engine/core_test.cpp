@@ -1,7 +1,9 @@
 // Frame loop, life cycle, routines and delegates on the manual clock.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Delegate.h"
@@ -164,6 +166,75 @@ TEST_F(Fixture, NestedRoutineStartsAtOnceAndResumesParent) {
     EXPECT_EQ(calls, (Calls{"child", "child-done", "parent-after"}));
 }
 
+namespace {
+Routine Failing(std::vector<std::string>& out) {
+    out.push_back("child");
+    co_await NextFrame{};
+    throw std::runtime_error("boom");
+}
+
+// depth 0 is the failing routine itself; each level above awaits the one below and notes what follows.
+Routine Level(std::vector<std::string>& out, int depth, bool catches) {
+    if (depth == 0) {
+        co_await Failing(out);
+    } else if (catches) {
+        try {
+            co_await Level(out, depth - 1, false);
+        } catch (const std::exception& e) {
+            out.push_back(std::string("caught:") + e.what());
+        }
+        co_await NextFrame{};
+    } else {
+        co_await Level(out, depth - 1, false);
+    }
+    out.push_back("after:" + std::to_string(depth));
+}
+} // namespace
+
+TEST_F(Fixture, NestedRoutineErrorEndsEveryParentThatDoesNotCatchIt) {
+    std::vector<std::string> errors;
+    const int listener = Log::AddListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) errors.push_back(line);
+    });
+    const struct {
+        int depth;
+        bool topCatches;
+        Calls calls;
+        Calls errors;
+    } cases[] = {
+        {0, false, {"child"}, {"Routine failed: boom"}},
+        {2, false, {"child"}, {"Routine failed: boom"}},
+        {2, true, {"child", "caught:boom", "after:2"}, {}},
+    };
+    for (const auto& c : cases) {
+        calls.clear();
+        errors.clear();
+        auto* host = SceneObject::Create("h")->AddComponent<Host>();
+        host->StartRoutine(Level(calls, c.depth, c.topCatches));
+        player.StepFrames(3);
+        EXPECT_EQ(calls, c.calls) << "depth " << c.depth;
+        EXPECT_EQ(errors, c.errors) << "depth " << c.depth;
+        EXPECT_EQ(player.RunningRoutineCount(), 0u);
+    }
+    Log::RemoveListener(listener);
+}
+
+TEST_F(Fixture, ARoutineStoppedWhileItRunsEndsAtItsNextWait) {
+    auto* host = SceneObject::Create("h")->AddComponent<Host>();
+    RoutineHandle self;
+    auto stopsItself = [&]() -> Routine {
+        co_await NextFrame{};
+        host->StopRoutine(self);
+        calls.push_back("after-stop");
+        co_await NextFrame{};
+        calls.push_back("never");
+    };
+    self = host->StartRoutine(stopsItself());
+    player.StepFrames(3);
+    EXPECT_EQ(calls, (Calls{"after-stop"}));
+    EXPECT_EQ(player.RunningRoutineCount(), 0u);
+}
+
 TEST_F(Fixture, RoutinesStopWithTheirObject) {
     auto* obj = SceneObject::Create("h");
     auto* host = obj->AddComponent<Host>();
@@ -189,24 +260,27 @@ TEST(Delegate, IdentityIsTargetAndMethod) {
     auto da = Delegate<void()>::Bind<&Counter::Hit>(&a);
     EXPECT_TRUE(da == Delegate<void()>::Bind<&Counter::Hit>(&a));
     EXPECT_FALSE(da == Delegate<void()>::Bind<&Counter::Hit>(&b));
-    Delegate<void()> lambda = [] {};
+    Delegate<void()> lambda([] {});
     Delegate<void()> copy = lambda;
-    Delegate<void()> other = [] {};
+    Delegate<void()> other([] {});
     EXPECT_TRUE(lambda == copy);
     EXPECT_FALSE(lambda == other);
     EXPECT_FALSE(static_cast<bool>(Delegate<void()>{}));
+    // Only on purpose: an unseen conversion would make an identity nobody can name for Remove.
+    static_assert(!std::is_convertible_v<decltype([] {}), Delegate<void()>>);
+    static_assert(std::is_constructible_v<Delegate<void()>, decltype([] {})>);
 }
 
 TEST(Delegate, MulticastOrderRemovalAndSnapshot) {
     std::vector<int> order;
     MulticastDelegate<void()> multi;
-    Delegate<void()> one = [&] { order.push_back(1); };
-    Delegate<void()> two = [&] { order.push_back(2); };
-    Delegate<void()> late = [&] { order.push_back(3); };
-    Delegate<void()> remover = [&] {
+    Delegate<void()> one([&] { order.push_back(1); });
+    Delegate<void()> two([&] { order.push_back(2); });
+    Delegate<void()> late([&] { order.push_back(3); });
+    Delegate<void()> remover([&] {
         multi.Remove(two);
         multi.Add(late);
-    };
+    });
     multi.Add(one);
     multi.Add(remover);
     multi.Add(two);

@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/AppMgr.h"
+#include "app/EventManager.h"
 #include "app/Events.h"
 #include "common/LoopbackHttpServer.h"
 #include "common/NginxServer.h"
@@ -31,23 +31,25 @@ struct Seen {
     std::vector<std::pair<int, std::string>> failures;
 };
 
+template <class E> using On = DownloadComponent::Event<E>::Handler;
+
 class DownloadTest : public NetworkFrameworkTest {
 protected:
     void SetUp() override {
         NetworkFrameworkTest::SetUp();
         download = object->AddComponent<DownloadComponent>();
-        download->DownloadStart().Add([this](DownloadComponent* sender, const DownloadStartEventArgs& e) {
+        download->DownloadStart().Add(On<DownloadStartEventArgs>([this](DownloadComponent* sender, const DownloadStartEventArgs& e) {
             EXPECT_EQ(sender, download);
             seen.starts.push_back({e.SerialId, e.CurrentLength, frames});
-        });
-        download->DownloadUpdate().Add([this](DownloadComponent*, const DownloadUpdateEventArgs& e) { seen.updates.push_back(e.CurrentLength); });
-        download->DownloadSuccess().Add([this](DownloadComponent*, const DownloadSuccessEventArgs& e) {
+        }));
+        download->DownloadUpdate().Add(On<DownloadUpdateEventArgs>([this](DownloadComponent*, const DownloadUpdateEventArgs& e) { seen.updates.push_back(e.CurrentLength); }));
+        download->DownloadSuccess().Add(On<DownloadSuccessEventArgs>([this](DownloadComponent*, const DownloadSuccessEventArgs& e) {
             seen.successes.emplace_back(e.SerialId, frames);
             successLength = e.CurrentLength;
-        });
-        download->DownloadFailure().Add([this](DownloadComponent*, const DownloadFailureEventArgs& e) {
+        }));
+        download->DownloadFailure().Add(On<DownloadFailureEventArgs>([this](DownloadComponent*, const DownloadFailureEventArgs& e) {
             seen.failures.emplace_back(e.SerialId, e.ErrorMessage);
-        });
+        }));
     }
     void TearDown() override {
         {
@@ -221,7 +223,7 @@ TEST_F(DownloadTest, ArgumentAndFileErrorsAreReported) {
 TEST_F(DownloadTest, NoNetworkPausesDownloadsUntilResumed) {
     int noNetwork = 0;
     const EventHandler counter = EventHandler::WithIdentity([&](EventArg) { ++noNetwork; }, this, nullptr);
-    AppMgr::EventManager().AddListener(Events::DownloadFailByNoNetwork, counter);
+    EventManager::Shared().AddListener(Events::DownloadFailByNoNetwork, counter);
     const fs::path source = dir / "source.bin";
     Write(source, Bytes(3000));
 
@@ -230,7 +232,7 @@ TEST_F(DownloadTest, NoNetworkPausesDownloadsUntilResumed) {
     ASSERT_TRUE(RunUntil([&] { return Finished(); }));
     EXPECT_EQ(seen.failures[0].second, "No Internet Connection");
     EXPECT_TRUE(download->Paused());
-    AppMgr::EventManager().Update(0);
+    EventManager::Shared().Update(0);
     EXPECT_EQ(noNetwork, 1);
 
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
@@ -241,7 +243,7 @@ TEST_F(DownloadTest, NoNetworkPausesDownloadsUntilResumed) {
     download->SetDownloadPause(false);
     ASSERT_TRUE(RunUntil([&] { return Finished(2); }));
     EXPECT_EQ(seen.successes.size(), 1u);
-    AppMgr::EventManager().RemoveListener(Events::DownloadFailByNoNetwork, counter);
+    EventManager::Shared().RemoveListener(Events::DownloadFailByNoNetwork, counter);
 }
 
 TEST_F(DownloadTest, ThreeAgentsRunFiveTasksInTheOrderAdded) {

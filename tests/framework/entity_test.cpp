@@ -58,11 +58,11 @@ protected:
         std::any userData;
     };
     EntityComponent::ShowEntityHandler Handler(Shown& shown) {
-        return [&shown](engine::SceneObject* instance, const std::any& userData) {
+        return halvor::OrinFramework::EntityComponent::ShowEntityHandler([&shown](engine::SceneObject* instance, const std::any& userData) {
             ++shown.calls;
             shown.instance = instance;
             shown.userData = userData;
-        };
+        });
     }
     // Shows and waits until the handler ran.
     int ShowLoaded(const std::string& file, Shown& shown, const std::string& group = "ui") {
@@ -159,13 +159,13 @@ TEST_F(EntityTest, ABundleThatFailsToLoadGivesTheLoadRecordBack) {
 
 TEST_F(EntityTest, HidingWhileTheTemplateLoadsPoolsTheInstanceUnseen) {
     bool open = false;
-    loader_->PreloadAssetBundle(X, [&](const std::string&) { open = true; });
+    loader_->PreloadAssetBundle(X, halvor::OrinFramework::LoadNameCallback([&](const std::string&) { open = true; }));
     ASSERT_TRUE(StepUntil([&] { return open; }));
     Shown shown;
     const int id = entities_->ShowEntity("Views/X", "ui", Handler(shown));
     // Both bundle stages finish in the next frame, in this order: the entity's handler asks for the
     // template, then this one hides the entity.
-    loader_->PreloadAssetBundle(X, [&](const std::string&) { entities_->HideEntity(id); });
+    loader_->PreloadAssetBundle(X, halvor::OrinFramework::LoadNameCallback([&](const std::string&) { entities_->HideEntity(id); }));
     Step();
     EXPECT_EQ(LogCount("ToCloseLoadingEntity : " + std::to_string(id) + " "), 1);
     ASSERT_TRUE(StepUntil([&] { return LogCount("ToCloseLoadingEntity : X") == 1; }));
@@ -182,11 +182,11 @@ TEST_F(EntityTest, HidingWhileTheTemplateLoadsPoolsTheInstanceUnseen) {
 TEST_F(EntityTest, AnInactiveStateAskedWhileLoadingAppliesAfterTheHandler) {
     Shown shown;
     bool activeInHandler = false;
-    const int id = entities_->ShowEntity("Views/X", "ui", [&](engine::SceneObject* instance, const std::any&) {
+    const int id = entities_->ShowEntity("Views/X", "ui", halvor::OrinFramework::EntityComponent::ShowEntityHandler([&](engine::SceneObject* instance, const std::any&) {
         ++shown.calls;
         shown.instance = instance;
         activeInHandler = instance->activeSelf();
-    });
+    }));
     entities_->ActiveEntity(id, false);
     entities_->ActiveEntity(id, true); // the first request wins
     ASSERT_TRUE(StepUntil([&] { return shown.calls > 0; }));

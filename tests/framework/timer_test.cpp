@@ -25,7 +25,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) player->Step(kFrame);
     }
     Timer::Action Note() {
-        return [this] { fired.push_back(engine::Time::time()); };
+        return halvor::OrinFramework::Timer::Action([this] { fired.push_back(engine::Time::time()); });
     }
 
     TimerComponent* timers = nullptr;
@@ -80,10 +80,10 @@ TEST_F(TimerTest, ATimerJoinsAtTheNextStep) {
 TEST_F(TimerTest, RemovingItselfFromItsCallbackEndsItInTheSameStep) {
     int id = 0;
     int runs = 0;
-    id = timers->AddTimer(0, 0.25f, 0, [&] {
+    id = timers->AddTimer(0, 0.25f, 0, halvor::OrinFramework::Timer::Action([&] {
         ++runs;
         timers->RemoveTimer(id);
-    });
+    }));
     player->Step(kFrame);
     EXPECT_EQ(timers->TimerCount(), 0);
     Run(2.0);
@@ -117,9 +117,9 @@ TEST_F(TimerTest, RemovingUnknownIdsOrTwiceChangesNothing) {
 TEST_F(TimerTest, WithTimeStoppedOnlyUndelayedFirstFiringsHappen) {
     engine::Time::SetTimeScale(0);
     int immediate = 0, delayed = 0, repeated = 0;
-    timers->AddTimer(0, 1, 2, [&] { ++immediate; });
-    timers->AddTimer(1, 1, 1, [&] { ++delayed; });
-    timers->AddTimer(0, 0.5f, 0, [&] { ++repeated; });
+    timers->AddTimer(0, 1, 2, halvor::OrinFramework::Timer::Action([&] { ++immediate; }));
+    timers->AddTimer(1, 1, 1, halvor::OrinFramework::Timer::Action([&] { ++delayed; }));
+    timers->AddTimer(0, 0.5f, 0, halvor::OrinFramework::Timer::Action([&] { ++repeated; }));
     Run(5.0);
     EXPECT_EQ(immediate, 1);
     EXPECT_EQ(delayed, 0);
@@ -131,7 +131,7 @@ TEST_F(TimerTest, WithTimeStoppedOnlyUndelayedFirstFiringsHappen) {
 }
 
 TEST_F(TimerTest, ATimerAddedFromACallbackJoinsAtTheNextStep) {
-    timers->AddTimer(0, 1, 1, [&] { timers->AddTimer(0, 1, 1, Note()); });
+    timers->AddTimer(0, 1, 1, halvor::OrinFramework::Timer::Action([&] { timers->AddTimer(0, 1, 1, Note()); }));
     player->Step(kFrame);
     EXPECT_TRUE(fired.empty());
     player->Step(kFrame);
@@ -141,10 +141,10 @@ TEST_F(TimerTest, ATimerAddedFromACallbackJoinsAtTheNextStep) {
 TEST_F(TimerTest, AThrowingCallbackStopsTheStepAndDelaysRemovals) {
     bool fail = false;
     int later = 0;
-    timers->AddTimer(0, 0.25f, 0, [&] {
+    timers->AddTimer(0, 0.25f, 0, halvor::OrinFramework::Timer::Action([&] {
         if (fail) throw std::runtime_error("callback failed");
-    });
-    int doomed = timers->AddTimer(0, 0.25f, 0, [&] { ++later; });
+    }));
+    int doomed = timers->AddTimer(0, 0.25f, 0, halvor::OrinFramework::Timer::Action([&] { ++later; }));
     player->Step(kFrame);
     fail = false;
     player->Step(kFrame);

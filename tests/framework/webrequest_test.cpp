@@ -1,13 +1,13 @@
 // The web request component, its agents and helpers, and web texture images against a server of ours
 // on 127.0.0.1.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <set>
 
+#include "common/JpegPicture.h"
 #include "common/LoopbackHttpServer.h"
 #include "download_fixture.h"
 #include "engine/RawImage.h"
@@ -28,32 +28,6 @@ std::vector<std::uint8_t> Png(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) t.SetPixel(x, y, engine::Color{1, 0, 0, 1});
     return t.EncodePng();
-}
-
-std::vector<std::uint8_t> Jpeg(int w, int h) {
-    jpeg_compress_struct c;
-    jpeg_error_mgr err;
-    c.err = jpeg_std_error(&err);
-    jpeg_create_compress(&c);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&c, &out, &size);
-    c.image_width = w;
-    c.image_height = h;
-    c.input_components = 3;
-    c.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&c);
-    jpeg_start_compress(&c, TRUE);
-    std::vector<std::uint8_t> row(w * 3, 90);
-    while (c.next_scanline < c.image_height) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&c, &r, 1);
-    }
-    jpeg_finish_compress(&c);
-    std::vector<std::uint8_t> bytes(out, out + size);
-    jpeg_destroy_compress(&c);
-    free(out);
-    return bytes;
 }
 
 struct Answer {
@@ -96,7 +70,7 @@ protected:
             res.set_content(std::string(png.begin(), png.end()), "image/png");
         });
         s.Get("/jpg", [](const httplib::Request&, httplib::Response& res) {
-            auto jpg = Jpeg(5, 4);
+            auto jpg = halvortest::EncodeJpeg(5, 4, 90);
             res.set_content(std::string(jpg.begin(), jpg.end()), "image/jpeg");
         });
         s.Get("/corrupt", [](const httplib::Request&, httplib::Response& res) {

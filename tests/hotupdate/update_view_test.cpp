@@ -86,7 +86,7 @@ TEST_F(UpdateViewTest, EveryFailureShowsItsBoxAndItsButtonsAnswer) {
             View();
             std::vector<std::uint32_t> raised;
             for (auto id : {Events::RetryUpdate, Events::UpdateWithoutWifi, Events::ReGetHotfixUrl})
-                halvor::EventManager::Shared().AddListener(id, [&raised, id](halvor::EventArg) { raised.push_back(id); });
+                halvor::EventManager::Shared().AddListener(id, halvor::EventHandler([&raised, id](halvor::EventArg) { raised.push_back(id); }));
             if (c.event == Events::NotInWifi) RaiseMsg(c.event, c.text);
             else Raise(c.event);
             ASSERT_TRUE(Node("TipView")->activeSelf()) << std::hex << c.event;
@@ -108,7 +108,7 @@ TEST_F(UpdateViewTest, EveryFailureShowsItsBoxAndItsButtonsAnswer) {
 TEST_F(UpdateViewTest, ASecondFailureReplacesTheFirst) {
     View();
     int retries = 0;
-    halvor::EventManager::Shared().AddListener(Events::RetryUpdate, [&](halvor::EventArg) { ++retries; });
+    halvor::EventManager::Shared().AddListener(Events::RetryUpdate, halvor::EventHandler([&](halvor::EventArg) { ++retries; }));
     Raise(Events::UpdateFail);
     Raise(Events::DickFull);
     EXPECT_EQ(TextOf(Node("TipView/Dialog/Tip")), "存储空间不足,请清理后再重新打开游戏!");
@@ -119,7 +119,7 @@ TEST_F(UpdateViewTest, ASecondFailureReplacesTheFirst) {
 
 TEST_F(UpdateViewTest, ARetryThatFailsAtOnceKeepsItsNewBox) {
     View();
-    halvor::EventManager::Shared().AddListener(Events::RetryUpdate, [](halvor::EventArg) { Raise(Events::HotfixCheckFail); });
+    halvor::EventManager::Shared().AddListener(Events::RetryUpdate, halvor::EventHandler([](halvor::EventArg) { Raise(Events::HotfixCheckFail); }));
     Raise(Events::NetNotConnect);
     Press("TipView/Dialog/Confirm");
     EXPECT_TRUE(Node("TipView")->activeSelf());

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 
 #include "LayerCheck.h"
 
@@ -40,6 +41,23 @@ TEST(LayersTest, FilesBelongToTheFirstMatchingLayerOfTheirFolder) {
         EXPECT_EQ(map.Name(*layer), c.layer) << c.path;
     }
     EXPECT_FALSE(map.LayerOf("nowhere/Thing.cpp"));
+}
+
+// The build reads the same file the same way: every file of src/ went to the library of its layer.
+TEST(LayersTest, TheBuildPutsEveryFileInTheLibraryOfItsLayer) {
+    const auto map = layers::LayerMap::Read(kSource / "cmake" / "Layers.txt");
+    std::map<std::string, std::string> built;
+    std::ifstream in(fs::path(HALVOR_BINARY_DIR) / "layers" / "files.txt");
+    for (std::string path, layer; in >> path >> layer;) built[path] = layer;
+    ASSERT_FALSE(built.empty());
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / "src")) {
+        const auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+        const std::string path = fs::relative(entry.path(), kSource / "src").generic_string();
+        const auto layer = map.LayerOf(path);
+        ASSERT_TRUE(layer) << path;
+        EXPECT_EQ(built[path], map.Name(*layer)) << "src/" << path << " is not built with its layer";
+    }
 }
 
 // A small tree of its own: the check names file, line and both layers.

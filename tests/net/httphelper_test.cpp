@@ -1,9 +1,6 @@
 // The HTTP helper against a real server on 127.0.0.1: blocking posts, asynchronous posts with their
 // watchdog, failures, and the statistics progress record.
 #include <gtest/gtest.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +14,7 @@
 
 #include "app/Settings.h"
 #include "common/LoopbackHttpServer.h"
+#include "common/LoopbackPort.h"
 #include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/Preferences.h"
@@ -99,17 +97,7 @@ private:
 };
 
 // An address where nothing listens: a loopback port that was just bound and let go.
-std::string ClosedUrl() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
-}
+std::string ClosedUrl() { return "http://127.0.0.1:" + std::to_string(halvortest::FreeLoopbackPort()) + "/"; }
 
 // One asynchronous outcome, and the thread it arrived on.
 struct Outcome {
@@ -121,9 +109,9 @@ struct Outcome {
 class AsyncWait {
 public:
     HttpRequestCallback Callback() {
-        return [this](bool success, const std::string& text) {
+        return halvor::HttpRequestCallback([this](bool success, const std::string& text) {
             promise_.set_value({success, text, std::this_thread::get_id()});
-        };
+        });
     }
     std::optional<Outcome> Get(std::chrono::milliseconds limit = 5000ms) {
         if (future_.wait_for(limit) != std::future_status::ready) return std::nullopt;
@@ -253,6 +241,18 @@ TEST(GameDataAnalysisToolTest, PostToServerSendsTheFixedBody) {
     EXPECT_EQ(seen.body, body);
     EXPECT_EQ(seen.contentType, "application/json;charset=utf-8");
     EXPECT_EQ(lines, (std::vector<std::string>{"SendAnalysisData:" + body}));
+}
+
+TEST(GameDataAnalysisToolTest, ReportGameDataWithoutAnSdkPostsNothing) {
+    std::vector<std::string> errors;
+    engine::Log::SetEcho(false);
+    const int token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+        if (level == engine::LogLevel::Error) errors.push_back(line);
+    });
+    GameDataAnalysisTool::SetSenderSource({});
+    GameDataAnalysisTool::ReportGameData(1, 2); // no request is made, so no address is needed
+    engine::Log::RemoveListener(token);
+    EXPECT_EQ(errors, (std::vector<std::string>{"ReportGameData: no SDK to report as"}));
 }
 
 namespace {

@@ -7,7 +7,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+
+#include "GameServer.h"
+#include "common/LoopbackHttpServer.h"
+#include "engine/Texture.h"
 
 namespace {
 
@@ -84,6 +89,116 @@ TEST_F(RunScriptTest, TheFrameLimitEndsAPendingScript) {
     Write("short.lua", "frames = 0 function Update() frames = frames + 1 if frames == 50 then print('fifty frames') end end");
     EXPECT_EQ(Run("short.lua", "--frames 10"), 0) << output_;
     EXPECT_FALSE(Printed("fifty frames")) << output_;
+}
+
+// The run mode has the shell's frames: the root behaviour's per-frame callbacks, hence connections.
+TEST_F(RunScriptTest, ConnectionsAndUpdateActionsRunAsInTheShell) {
+    halvor::GameServer server;
+    const std::string port = std::to_string(server.Start());
+    // Quits from the echo; the quit notices reach the script.
+    Write("echo.lua", R"(
+        local port = tonumber(arg[1])
+        local ticks = 0
+        AppBehaviour.BindUpdateAction(function() ticks = ticks + 1 end)
+        AppBehaviour.AddQuitAppListener(function() print('quit after ' .. (ticks > 0 and 'ticks' or 'no ticks')) end)
+        local client = SocketClient.New()
+        client.OnConnected = function(socketType)
+            print('connected ' .. socketType)
+            client:Send(NetPacket.New(1001, 'hello'))
+        end
+        client.OnGetMsg = function(socketType, packet)
+            if packet.CmdId == 1001 then print('echo ' .. packet.Data) AppMgr.Quit() end
+        end
+        client:Init(1)
+        client:Connect('127.0.0.1', port)
+    )");
+    EXPECT_EQ(Run("echo.lua", "--frames 1200 -- " + port), 0) << output_;
+    EXPECT_TRUE(Printed("connected 1")) << output_;
+    EXPECT_TRUE(Printed("echo hello")) << output_;
+    EXPECT_TRUE(Printed("quit after ticks")) << output_;
+
+    // Without a quit: the open connection keeps the frames going, and once it is disposed nothing is
+    // pending and the run ends well before the frame limit.
+    Write("once.lua", R"(
+        local client = SocketClient.New()
+        client.OnConnected = function() print('connected at frame ' .. Engine.Time.frameCount) client:Dispose() end
+        client:Init(2)
+        client:Connect('127.0.0.1', tonumber(arg[1]))
+        AppBehaviour.AddQuitAppListener(function() print('ended at frame ' .. Engine.Time.frameCount) end)
+    )");
+    EXPECT_EQ(Run("once.lua", "--frames 1200 -- " + port), 0) << output_;
+    EXPECT_TRUE(Printed("connected at frame")) << output_;
+    EXPECT_TRUE(Printed("ended at frame")) << output_;
+    EXPECT_FALSE(Printed("ended at frame 1200")) << output_;
+}
+
+TEST_F(RunScriptTest, AnAsyncPostKeepsTheFramesGoingUntilItsCallbackHasRun) {
+    halvortest::LoopbackHttpServer server;
+    server.server().Post("/zero", [](const httplib::Request&, httplib::Response& res) { res.set_content("0", "text/plain"); });
+    server.Start();
+    Write("post.lua", "HttpHelper.PostAsync(arg[1], 'x', nil, function(ok, text) "
+                      "print('answered ' .. tostring(ok) .. ' ' .. text .. ' on frame ' .. Engine.Time.frameCount) end)");
+    EXPECT_EQ(Run("post.lua", "--frames 1200 -- " + server.Url("/zero")), 0) << output_;
+    EXPECT_TRUE(Printed("answered true 0 on frame")) << output_;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RunScriptTest, AScriptDownloadsAFilePostsAFormAndShowsAWebPicture) {
+    halvortest::LoopbackHttpServer http;
+    const std::string file(100000, 'f');
+    std::string posted;
+    http.server().Get("/file", [&](const httplib::Request&, httplib::Response& res) { res.set_content(file, "application/octet-stream"); });
+    http.server().Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
+        posted = req.get_param_value("name");
+        res.set_content("thanks " + posted, "text/plain");
+    });
+    http.server().Get("/picture", [](const httplib::Request&, httplib::Response& res) {
+        engine::Texture picture("p", 4, 3);
+        auto png = picture.EncodePng();
+        res.set_content(std::string(png.begin(), png.end()), "image/png");
+    });
+    http.Start();
+    Write("net.lua", R"(
+        local base, dir = ...
+        local GameEntry = OrinFramework.GameEntry
+        local left = 3
+        local function finished() left = left - 1 if left == 0 then AppMgr.Quit() end end
+        local dl = GameEntry.Download
+        local starts = 0
+        dl.DownloadStart:Add(function(sender, e) starts = starts + 1 end)
+        dl.DownloadSuccess:Add(function(sender, e)
+            print('downloaded ' .. e.CurrentLength .. ' ' .. e.UserData .. ' after ' .. starts .. ' start')
+            finished()
+        end)
+        dl.DownloadFailure:Add(function(sender, e) print('download failed ' .. e.ErrorMessage) finished() end)
+        dl:AddDownload(dir .. '/got/file.bin', base .. '/file', false, 'tag')
+        coroutine.start(function()
+            coroutine.step(1) -- the web request agents come with the first frame
+            local web = GameEntry.WebRequest
+            local form = WWWForm.New()
+            form:AddField('name', '玩家')
+            web:AddWebRequest(base .. '/form', nil, form, 0, nil, function(ok, text)
+                print('posted ' .. tostring(ok) .. ' ' .. text .. ' agents ' .. web.TotalAgentCount)
+                finished()
+            end)
+            local image = Engine.SceneObject.New('Picture'):AddComponent('OrinFramework.WebTextureImage')
+            image:LoadWebTexture(base .. '/picture')
+            while not image.RawImage.texture do coroutine.step(1) end
+            print('picture ' .. image.RawImage.texture.width .. 'x' .. image.RawImage.texture.height)
+            GameEntry.WebTexture:ClearAll()
+            finished()
+        end)
+    )");
+    EXPECT_EQ(Run("net.lua", "--frames 3000 -- " + http.Base() + " " + dir_.string()), 0) << output_;
+    EXPECT_TRUE(Printed("downloaded 100000 tag after 1 start")) << output_;
+    EXPECT_TRUE(Printed("posted true thanks 玩家 agents 3")) << output_;
+    EXPECT_TRUE(Printed("picture 4x3")) << output_;
+    EXPECT_EQ(posted, "玩家");
+    std::ifstream got(dir_ / "got" / "file.bin", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(got), {}), file);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "script/LuaLooper.h"
 #include "script/LuaMgr.h"
+#include "script/binding/Stack.h"
 #include "main/ShellServices.h"
 
 namespace {
@@ -250,6 +251,7 @@ TEST_F(LuaMgrTest, GlobalFunctionsAndCallFunction) {
         function Main() end
         function Greet(name) print("hello " .. name) end
         function Many(a, b, c, d) print(tostring(a) .. "," .. tostring(b) .. "," .. tostring(c) .. "," .. tostring(d)) end
+        function Shapes(t, s, f) print("shapes " .. t.k .. " " .. #s .. " " .. f()) end
     )");
     BuildPackage();
     LuaMgr mgr;
@@ -259,6 +261,12 @@ TEST_F(LuaMgrTest, GlobalFunctionsAndCallFunction) {
     EXPECT_TRUE(Logged("hello Aren"));
     mgr.CallFunction("Many", {LuaMgr::Arg{1.5}, LuaMgr::Arg{std::string("x")}, LuaMgr::Arg{true}, LuaMgr::Arg{nullptr}});
     EXPECT_TRUE(Logged("1.5,x,true,nil"));
+    // From a script, tables and functions pass as they are and strings keep their NUL bytes.
+    halvor::lua::PushValue<LuaMgr*>(mgr.State(), &mgr);
+    lua_setglobal(mgr.State(), "mgr");
+    ASSERT_EQ(luaL_dostring(mgr.State(), R"(mgr:CallFunction("Shapes", { { k = "v" }, "a\0b", function() return "f" end }))"), 0)
+        << lua_tostring(mgr.State(), -1);
+    EXPECT_TRUE(Logged("shapes v 3 f"));
     size_t before = errors.size();
     mgr.CallFunction("NoSuchFunction", {});
     EXPECT_EQ(errors.size(), before); // skipped quietly

@@ -29,10 +29,10 @@ protected:
                 calls.push_back(name);
             });
         };
-        listener->onClick = [this](SceneObject* o) {
+        listener->onClick = VoidDelegate([this](SceneObject* o) {
             EXPECT_EQ(o, button);
             calls.push_back("click");
-        };
+        });
         listener->onDown = record("down");
         listener->onUp = record("up");
         listener->onDragBegin = record("dragBegin");
@@ -113,13 +113,13 @@ TEST_F(ListenerTest, NoTimerWithoutLongTapTimeOrCallback) {
 TEST_F(ListenerTest, ClickListenerAndLongTapListener) {
     auto* other = Box("Other", {200, 200}, {100, 100});
     int clicks = 0, longTaps = 0;
-    UGUIClickListener::Get(other)->onClick = [&](SceneObject*, PointerEventData* e) {
+    UGUIClickListener::Get(other)->onClick = PointerDelegate([&](SceneObject*, PointerEventData* e) {
         EXPECT_NE(e, nullptr);
         ++clicks;
-    };
+    });
     auto* longTap = UGUILongTapListener::Get(other);
     EXPECT_EQ(UGUILongTapListener::Get(other), longTap);
-    longTap->onLongTap = [&](SceneObject*, PointerEventData*) { ++longTaps; };
+    longTap->onLongTap = PointerDelegate([&](SceneObject*, PointerEventData*) { ++longTaps; });
     events->PointerDown({200, 200});
     Frames(40);
     EXPECT_EQ(longTaps, 0) << "LongTapTime is 0 unless set";
@@ -135,6 +135,25 @@ TEST_F(ListenerTest, ClickListenerAndLongTapListener) {
     events->PointerUp({200, 200});
     EXPECT_EQ(longTaps, 1);
     EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(ListenerTest, EnterScrollSelectUpdateAndSubmit) {
+    auto named = [this](const char* name) { return VoidDelegate([this, name](SceneObject*) { calls.push_back(name); }); };
+    listener->onSelect = named("select");
+    listener->onUpdateSelect = named("updateSelect");
+    listener->onSubmit = named("submit");
+    listener->onEnter = PointerDelegate([this](SceneObject*, PointerEventData*) { calls.push_back("enter"); });
+    listener->onScroll = PointerDelegate([this](SceneObject*, PointerEventData* e) {
+        calls.push_back("scroll " + std::to_string(static_cast<int>(e->scrollDelta.y)));
+    });
+    events->PointerMove({500, 500});
+    events->Scroll({500, 500}, {0, -3});
+    events->PointerDown({500, 500}); // selects the listener's object
+    events->PointerUp({500, 500});
+    Frames(1);
+    events->Submit();
+    events->PointerMove({900, 900});
+    EXPECT_EQ(calls, (Calls{"enter", "scroll -3", "select", "down", "up", "click", "updateSelect", "submit", "exit"}));
 }
 
 TEST_F(ListenerTest, DestroyClearsTheCallbacks) {

@@ -164,7 +164,7 @@ TEST_F(WidgetTest, ButtonClicksAndSliderFollowsThePointer) {
     auto* buttonObject = Box("Button", {200, 200}, {100, 50});
     auto* button = buttonObject->AddComponent<Button>();
     int clicks = 0;
-    button->onClick.Add([&] { ++clicks; });
+    button->onClick.Add(Delegate<void()>([&] { ++clicks; }));
     Click({200, 200});
     button->SetInteractable(false);
     Click({200, 200});
@@ -175,7 +175,7 @@ TEST_F(WidgetTest, ButtonClicksAndSliderFollowsThePointer) {
     auto* slider = sliderObject->AddComponent<Slider>();
     slider->fillRect = fill;
     float seen = -1;
-    slider->onValueChanged.Add([&](float v) { seen = v; });
+    slider->onValueChanged.Add(Delegate<void(float)>([&](float v) { seen = v; }));
     slider->SetValue(0.4f);
     EXPECT_EQ(fill->anchorMax().x, 0.4f);
     EXPECT_EQ(seen, 0.4f);

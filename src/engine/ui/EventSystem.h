@@ -28,7 +28,6 @@ public:
     void SetSelectedGameObject(SceneObject* selected);
     // The topmost graphic's object under the point, or none.
     RaycastResult RaycastAll(Vector2 screenPosition) const;
-    bool IsPointerOverGameObject() const { return pointer_.pointerEnter != nullptr; }
 
     // The nearest component implementing H on the object or above it.
     template <class H> static H* GetEventHandler(SceneObject* object);

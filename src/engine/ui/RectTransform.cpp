@@ -55,7 +55,6 @@ Vector2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     Vector2 ref = ReferencePoint();
     SetLocalPosition({ref.x + v.x, ref.y + v.y, localPosition().z});
-    ++revision_;
 }
 
 template <class F> void RectTransform::ChangeKeepingPositions(F&& change) {
@@ -69,7 +68,6 @@ template <class F> void RectTransform::ChangeKeepingPositions(F&& change) {
         Vector2 ref = affected[i]->ReferencePoint();
         affected[i]->SetLocalPosition({ref.x + kept[i].x, ref.y + kept[i].y, affected[i]->localPosition().z});
     }
-    ++revision_;
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
@@ -107,13 +105,6 @@ bool RectTransform::ContainsWorldPoint(Vector3 world) const {
     Vector3 local = InverseTransformPoint(world);
     Rect r = rect();
     return local.x >= r.x && local.x <= r.x + r.width && local.y >= r.y && local.y <= r.y + r.height;
-}
-
-unsigned long long RectTransform::revision() const {
-    unsigned long long sum = revision_;
-    for (const Transform* t = parent(); t; t = t->parent())
-        if (auto* rt = dynamic_cast<const RectTransform*>(t)) sum += rt->revision_;
-    return sum;
 }
 
 } // namespace engine::ui

@@ -43,8 +43,6 @@ public:
     std::array<Vector3, 4> GetWorldCorners() const;
     // True when a world point, projected onto the rectangle's plane, lies inside it.
     bool ContainsWorldPoint(Vector3 world) const;
-    // Bumped whenever this rectangle or one above it changed.
-    unsigned long long revision() const;
 
 private:
     Rect ParentRect() const;
@@ -55,7 +53,6 @@ private:
     Vector2 anchorMax_{0.5f, 0.5f};
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
-    unsigned long long revision_ = 0;
 };
 
 } // namespace engine::ui

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "script/binding/Api.h"
+
 namespace halvor::lua::detail {
 namespace {
 
@@ -129,8 +131,16 @@ void PushInstanceMeta(lua_State* L, const TypeInfo* type) {
     SetAccess(L, meta, &kInstanceAccessKey, kInstanceAccess, 4);
 }
 
+namespace {
+// "OrinFramework.Entity" of "OrinFramework.Entity.Show".
+std::string TableOf(const std::string& qualified, const char* key) {
+    return qualified.substr(0, qualified.size() - std::strlen(key) - 1);
+}
+} // namespace
+
 void AddFunction(lua_State* L, int table, const char* key, const std::string& qualified, const std::string& selfName,
                  std::unique_ptr<Callable> overload) {
+    Api::Of(L).AddFunction(TableOf(qualified, key), key, selfName.empty(), overload->Describe());
     lua_getfield(L, table, key);
     bool added = AddOverload(L, -1, qualified, overload);
     lua_pop(L, 1);
@@ -141,6 +151,10 @@ void AddFunction(lua_State* L, int table, const char* key, const std::string& qu
 
 void SetAccessor(lua_State* L, int meta, const char* field, const char* key, const std::string& qualified,
                  const std::string& selfName, std::unique_ptr<Callable> accessor) {
+    const bool setter = std::strcmp(field, "__setters") == 0;
+    const auto types = accessor->Describe();
+    Api::Of(L).AddProperty(TableOf(qualified, key), key, selfName.empty(),
+                           types.results.empty() ? nullptr : types.results.front(), setter);
     lua_getfield(L, meta, field);
     PushFunction(L, qualified, selfName, std::move(accessor));
     lua_setfield(L, -2, key);
@@ -159,6 +173,12 @@ void InheritMembers(lua_State* L, const TypeInfo* base, const TypeInfo* derived)
         lua_pop(L, 2);
     }
     lua_pop(L, 2);
+}
+
+void RecordClass(lua_State* L, const std::string& name, const TypeInfo* type) { Api::Of(L).MarkClass(name, type); }
+
+void RecordConstant(lua_State* L, const std::string& table, const char* key, TypeNameFn type) {
+    Api::Of(L).AddConstant(table, key, type);
 }
 
 void EnableCallConstructor(lua_State* L, const std::string& name) {

@@ -38,6 +38,9 @@ void SetAccessor(lua_State* L, int meta, const char* field, const char* key, con
                  const std::string& selfName, std::unique_ptr<Callable> accessor);
 // Copies the members of a bound base class into the derived class, keeping what the derived one has.
 void InheritMembers(lua_State* L, const TypeInfo* base, const TypeInfo* derived);
+// Notes a class with instances, and a constant, in the state's API record.
+void RecordClass(lua_State* L, const std::string& name, const TypeInfo* type);
+void RecordConstant(lua_State* L, const std::string& table, const char* key, TypeNameFn type);
 // Makes calling the class table create an object through its "New".
 void EnableCallConstructor(lua_State* L, const std::string& name);
 } // namespace detail
@@ -86,6 +89,7 @@ public:
         PushValue<Value>(L_, Value(value));
         lua_setfield(L_, -2, name);
         lua_pop(L_, 1);
+        detail::RecordConstant(L_, name_, name, &LuaTypeName<Value>);
         return Self();
     }
 
@@ -125,6 +129,7 @@ template <class T> class Class : public TableBuilder<Class<T>> {
 public:
     Class(lua_State* L, std::string name) : Base_(L, std::move(name)) {
         TypeOf<T>().name = name_;
+        detail::RecordClass(L_, name_, &TypeOf<T>());
         if constexpr (std::is_polymorphic_v<T>) RegisterDynamicType(typeid(T), &TypeOf<T>());
         detail::PushInstanceMeta(L_, &TypeOf<T>());
         lua_pop(L_, 1);
@@ -218,6 +223,7 @@ public:
         Stack<E>::Push(L_, value);
         lua_setfield(L_, -2, name);
         lua_pop(L_, 1);
+        detail::RecordConstant(L_, name_, name, &LuaTypeName<E>);
         return *this;
     }
 

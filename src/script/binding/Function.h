@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "script/binding/Stack.h"
+#include "script/binding/TypeNames.h"
 
 namespace halvor::lua {
 
@@ -20,6 +21,13 @@ public:
     virtual int Score(lua_State* L, int first) const = 0;
     // Runs with the arguments from `first` on (self at 1 for methods); returns the count of results.
     virtual int Call(lua_State* L, int first) const = 0;
+
+    // What scripts pass and get back, for the API reference (self not included).
+    struct Types {
+        std::vector<TypeNameFn> params, results;
+        bool variadic = false;
+    };
+    virtual Types Describe() const = 0;
 };
 
 // Pushes a Lua function that dispatches over overloads. `name` appears in error messages; `selfName`
@@ -82,6 +90,7 @@ public:
     int Arity() const override { return sizeof...(A); }
     int Score(lua_State* L, int first) const override { return ScoreArgs<A...>(L, first); }
     int Call(lua_State* L, int first) const override { return Run(L, first, std::index_sequence_for<A...>{}); }
+    Types Describe() const override { return {{&LuaTypeName<A>...}, LuaResultTypes<R>()}; }
 
 private:
     template <size_t... I> int Run(lua_State* L, int first, std::index_sequence<I...>) const {
@@ -97,6 +106,7 @@ public:
     int Arity() const override { return sizeof...(A); }
     int Score(lua_State* L, int first) const override { return ScoreArgs<A...>(L, first); }
     int Call(lua_State* L, int first) const override { return Run(L, first, std::index_sequence_for<A...>{}); }
+    Types Describe() const override { return {{&LuaTypeName<A>...}, LuaResultTypes<R>()}; }
 
 private:
     template <size_t... I> int Run(lua_State* L, int first, std::index_sequence<I...>) const {
@@ -118,6 +128,7 @@ public:
     int Arity() const override { return -1; }
     int Score(lua_State*, int) const override { return 1; }
     int Call(lua_State* L, int) const override { return fn_(L); }
+    Types Describe() const override { return {{}, {}, true}; }
 
 private:
     lua_CFunction fn_;

@@ -4,13 +4,18 @@
 
 #include "app/AppBehaviour.h"
 #include "app/AppConst.h"
+#include "app/Calendar.h"
 #include "app/DateUtils.h"
+#include "app/EventData.h"
+#include "app/Events.h"
+#include "app/IEventMgr.h"
 #include "app/FixedMath.h"
 #include "app/IdUtils.h"
 #include "app/MathUtils.h"
 #include "app/RandomHelper.h"
 #include "app/ToolsUtil.h"
 #include "engine/SceneObject.h"
+#include "script/LuaRoutine.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
 #include "script/bindings/ComponentTypes.h"
@@ -30,6 +35,7 @@ engine::SceneObject* Lock(const std::weak_ptr<engine::SceneObject>& w) { return 
 std::weak_ptr<engine::SceneObject> WeakOf(engine::SceneObject* o) { return o ? o->Weak() : std::weak_ptr<engine::SceneObject>{}; }
 
 void BindLifecycle(lua_State* L) {
+    lua::Class<engine::RoutineHandle>(L, "RoutineHandle");
     lua::Class<RenderPipelineAsset>(L, "RenderPipelineAsset");
     lua::Class<AppBehaviour>(L, "AppBehaviour")
         .Base<engine::Behaviour>()
@@ -44,6 +50,17 @@ void BindLifecycle(lua_State* L) {
         .StaticMethod("RemoveAppFocusListener", &AppBehaviour::RemoveAppFocusListener)
         .StaticMethod("BindUpdateAction", &AppBehaviour::BindUpdateAction)
         .StaticMethod("UnbindUpdateAction", &AppBehaviour::UnbindUpdateAction)
+        // A script's routine is a function run as a coroutine; nil when no root behaviour lives.
+        .StaticMethod("StartCorotuneGlobal",
+                      [](lua::Ref routine) -> std::optional<engine::RoutineHandle> {
+                          auto handle = AppBehaviour::StartCorotuneGlobal(LuaRoutine(std::move(routine)));
+                          if (!handle) return std::nullopt;
+                          return handle;
+                      })
+        .StaticMethod("StopCorotuneGlobal",
+                      [](std::optional<engine::RoutineHandle> handle) {
+                          if (handle) AppBehaviour::StopCorotuneGlobal(*handle);
+                      })
         .StaticMethod("GetRenderPipelineAsset", &AppBehaviour::GetRenderPipelineAsset)
         .StaticMethod("SetCoverScene", &AppBehaviour::SetCoverScene)
         .Property("m_CoverObject", [](const AppBehaviour& b) { return Lock(b.m_CoverObject); },
@@ -53,6 +70,80 @@ void BindLifecycle(lua_State* L) {
         .Field("m_RenderPipelineAssets", &AppBehaviour::m_RenderPipelineAssets);
 
     ComponentTypes::Register<AppBehaviour>("AppBehaviour", false);
+}
+
+// The application event manager, its records and the fixed event ids. Handlers are Lua functions; a
+// record reaches them as its own class (MsgEvent, ProgressEvent, ...).
+void BindEvents(lua_State* L) {
+    lua::StaticClass(L, "Events")
+        .Constant("ExtractStart", Events::ExtractStart)
+        .Constant("ExtractProgress", Events::ExtractProgress)
+        .Constant("ExtractFinish", Events::ExtractFinish)
+        .Constant("UpdateStart", Events::UpdateStart)
+        .Constant("UpdateProgress", Events::UpdateProgress)
+        .Constant("DownloadProgress", Events::DownloadProgress)
+        .Constant("UpdateSuccess", Events::UpdateSuccess)
+        .Constant("StartApp", Events::StartApp)
+        .Constant("UpdateFail", Events::UpdateFail)
+        .Constant("StartUpdateProcess", Events::StartUpdateProcess)
+        .Constant("ApplicationQuit", Events::ApplicationQuit)
+        .Constant("DoScript", Events::DoScript)
+        .Constant("NetNotConnect", Events::NetNotConnect)
+        .Constant("NotInWifi", Events::NotInWifi)
+        .Constant("UpdateWithoutWifi", Events::UpdateWithoutWifi)
+        .Constant("RetryUpdate", Events::RetryUpdate)
+        .Constant("DickFull", Events::DickFull)
+        .Constant("ResourceMgrInited", Events::ResourceMgrInited)
+        .Constant("GameInited", Events::GameInited)
+        .Constant("AssetManifestError", Events::AssetManifestError)
+        .Constant("GetHotfixUrlFail", Events::GetHotfixUrlFail)
+        .Constant("ReGetHotfixUrl", Events::ReGetHotfixUrl)
+        .Constant("HotfixCheckFail", Events::HotfixCheckFail)
+        .Constant("ShowUpdateText", Events::ShowUpdateText)
+        .Constant("ShowDownloadProgress", Events::ShowDownloadProgress)
+        .Constant("ShowMoveProgress", Events::ShowMoveProgress)
+        .Constant("HotfixDownloadFail", Events::HotfixDownloadFail)
+        .Constant("DownloadFailByNoNetwork", Events::DownloadFailByNoNetwork)
+        .Constant("DownloadFailByThreeTimes", Events::DownloadFailByThreeTimes)
+        .Constant("DownloadSpeedUpdate", Events::DownloadSpeedUpdate);
+    lua::Class<IEventData>(L, "IEventData")
+        .Method("DeepCopy", &IEventData::DeepCopy)
+        .Method("GetEventType", &IEventData::GetEventType)
+        .Method("GetTimeStamp", &IEventData::GetTimeStamp)
+        .Method("GetEventName", &IEventData::GetEventName);
+    lua::Class<EventData>(L, "EventData").Base<IEventData>();
+    lua::Class<SimpleEventData>(L, "SimpleEventData").Base<EventData>().Constructor<std::uint32_t>();
+    lua::Class<MsgEvent>(L, "MsgEvent").Base<EventData>().Constructor<std::string, std::uint32_t>()
+        .Property("Msg", [](const MsgEvent& e) { return e.Msg(); });
+    lua::Class<ProgressEvent>(L, "ProgressEvent").Base<EventData>()
+        .Constructor<std::int32_t, std::int32_t, std::uint32_t>()
+        .Property("CurCnt", &ProgressEvent::CurCnt)
+        .Property("TotalCnt", &ProgressEvent::TotalCnt);
+    lua::Class<IEventMgr>(L, "IEventMgr")
+        .Method("AddListener", &IEventMgr::AddListener)
+        .Method("RemoveListener", &IEventMgr::RemoveListener)
+        .Method("TriggerEvent", &IEventMgr::TriggerEvent)
+        .Method("QueueEvent", &IEventMgr::QueueEvent)
+        .Method("QueueSimpleEvent", &IEventMgr::QueueSimpleEvent)
+        .Method("AbortEvent", &IEventMgr::AbortEvent)
+        .Method("Update", &IEventMgr::Update);
+}
+
+void BindCalendar(lua_State* L) {
+    lua::StaticClass(L, "Calendar")
+        .StaticMethod("IsLeapYear", &Calendar::IsLeapYear)
+        .StaticMethod("DaysInMonth", &Calendar::DaysInMonth)
+        .StaticMethod("DayOfWeek", &Calendar::DayOfWeek)
+        .StaticMethod("MonthGrid", &Calendar::MonthGrid);
+    lua::Class<DatePicker>(L, "DatePicker")
+        .Constructor<int, int, int>()
+        .Property("Year", &DatePicker::Year)
+        .Property("Month", &DatePicker::Month)
+        .Property("Day", &DatePicker::Day)
+        .Method("SetDate", &DatePicker::SetDate)
+        .Method("AddDays", &DatePicker::AddDays)
+        .Method("AddMonths", &DatePicker::AddMonths)
+        .Method("ToUnixStamp", &DatePicker::ToUnixStamp);
 }
 
 #define HALVOR_RW(name) .StaticProperty(#name, &AppConst::name, &AppConst::Set##name)
@@ -203,6 +294,8 @@ void BindUtilities(lua_State* L) {
 
 void BindApp(lua_State* L) {
     BindLifecycle(L);
+    BindEvents(L);
+    BindCalendar(L);
     BindConstants(L);
     BindUtilities(L);
 }

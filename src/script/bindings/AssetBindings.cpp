@@ -10,6 +10,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextAsset.h"
 #include "script/ScriptNames.h"
+#include "engine/AssetBundleManifest.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
 #include "script/bindings/ComponentTypes.h"
@@ -27,7 +28,10 @@ void BindEngineAssets(lua_State* L) {
         .Base<engine::Asset>()
         .Property("text", &engine::TextAsset::text)
         .Property("bytes", [](const engine::TextAsset& t) { return std::string(t.bytes().begin(), t.bytes().end()); });
-    lua::Class<engine::Texture>(L, EngineName("Texture")).Base<engine::Asset>();
+    lua::Class<engine::Texture>(L, EngineName("Texture"))
+        .Base<engine::Asset>()
+        .Property("width", &engine::Texture::width)
+        .Property("height", &engine::Texture::height);
     lua::Class<engine::Sprite>(L, EngineName("Sprite")).Base<engine::Asset>();
     lua::Class<engine::AssetBundle>(L, EngineName("AssetBundle"))
         .Property("name", &engine::AssetBundle::name)
@@ -42,7 +46,12 @@ void BindEngineAssets(lua_State* L) {
 
 void BindAssets(lua_State* L) {
     BindEngineAssets(L);
+    lua::Class<engine::AssetBundleManifest>(L, EngineName("AssetBundleManifest"))
+        .Method("GetAllAssetBundles", &engine::AssetBundleManifest::GetAllAssetBundles)
+        .Method("GetDirectDependencies", &engine::AssetBundleManifest::GetDirectDependencies)
+        .Method("GetAllDependencies", &engine::AssetBundleManifest::GetAllDependencies);
     lua::Class<IResourceMgr>(L, "IResourceMgr")
+        .Property("AssetBundleManifest", &IResourceMgr::AssetBundleManifest)
         .Method("LoadAssetBundle", [](IResourceMgr& m, const std::string& name) { return m.LoadAssetBundle(name); })
         .Method("UnloadAsset", &IResourceMgr::UnloadAsset)
         .Method("UnloadAssetBundle", &IResourceMgr::UnloadAssetBundle)
@@ -77,6 +86,7 @@ void BindAssets(lua_State* L) {
         .Method("LoadTextAssetImmediately", &AssetBundleMgr::LoadTextAssetImmediately);
     lua::Class<LocalResMgr>(L, "LocalResMgr")
         .Base<IResourceMgr>()
+        .StaticField("StartScenePath", &LocalResMgr::StartScenePath)
         .Constructor<>()
         .Method("Init", &LocalResMgr::Init)
         .Method("LoadAssetWithBundleImmediately", &LocalResMgr::LoadAssetWithBundleImmediately)

@@ -1,6 +1,9 @@
 // OrinFramework: the component registry and the components scripts use.
 #include "engine/SceneObject.h"
 #include "framework/Entity.h"
+#include "engine/RawImage.h"
+#include "engine/WWWForm.h"
+#include "framework/DownloadComponent.h"
 #include "framework/EntityComponent.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
@@ -8,12 +11,140 @@
 #include "framework/OrinComponent.h"
 #include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
+#include "framework/WebRequestComponent.h"
+#include "framework/WebTextureComponent.h"
+#include "framework/WebTextureImage.h"
 #include "script/binding/Any.h"
+#include "framework/LoadResourceTasks.h"
+#include "framework/ReferencePool.h"
+#include "script/ScriptEventArgs.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
+#include "script/ScriptNames.h"
 #include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
+namespace {
+
+using OrinFramework::EventComponent;
+
+ScriptEventArgs* NewScriptEvent(int id, lua::Ref data, lua::Ref sender) {
+    auto* e = OrinFramework::ReferencePool::Acquire<ScriptEventArgs>();
+    e->id = id;
+    e->data = std::move(data);
+    e->sender = std::move(sender);
+    return e;
+}
+
+// component:Subscribe(id, handler) and :Unsubscribe(id, handler): the same function is the same handler.
+int ScriptSubscription(lua_State* L, void (EventComponent::*change)(int, const EventComponent::EventHandler&)) {
+    EventComponent& component = lua::Stack<EventComponent>::Get(L, 1);
+    const int id = static_cast<int>(luaL_checkinteger(L, 2));
+    luaL_checktype(L, 3, LUA_TFUNCTION);
+    lua::Ref function(L, 3);
+    auto handler = EventComponent::EventHandler::WithIdentity(
+        [function](void*, OrinFramework::GameEventArgs& e) {
+            auto* scriptEvent = dynamic_cast<ScriptEventArgs*>(&e);
+            lua::CallLua<void, lua::Ref, OrinFramework::GameEventArgs*>(function, scriptEvent ? scriptEvent->sender : lua::Ref{}, &e);
+        },
+        lua_topointer(L, 3), lua::MainThread(L));
+    (component.*change)(id, handler);
+    return 0;
+}
+
+
+using namespace OrinFramework;
+
+// A download event as scripts see it: dl.DownloadStart:Add(fn) and :Remove(fn), fn(sender, e).
+template <class E> void BindDownloadEvent(lua_State* L, const char* eventName) {
+    using Event = DownloadComponent::Event<E>;
+    lua::Class<Event>(L, eventName)
+        .Method("Add", [](Event& event, const typename Event::Handler& handler) { event.Add(handler); })
+        .Method("Remove", [](Event& event, const typename Event::Handler& handler) { return event.Remove(handler); });
+}
+
+// Script strings carry bytes; nil is no body.
+WebRequestComponent::PostData Bytes(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+void BindDownloads(lua_State* L) {
+    lua::Class<DownloadStartEventArgs>(L, "OrinFramework.DownloadStartEventArgs")
+        .ReadOnlyField("SerialId", &DownloadStartEventArgs::SerialId)
+        .ReadOnlyField("DownloadPath", &DownloadStartEventArgs::DownloadPath)
+        .ReadOnlyField("DownloadUri", &DownloadStartEventArgs::DownloadUri)
+        .ReadOnlyField("CurrentLength", &DownloadStartEventArgs::CurrentLength)
+        .ReadOnlyField("UserData", &DownloadStartEventArgs::UserData);
+    lua::Class<DownloadUpdateEventArgs>(L, "OrinFramework.DownloadUpdateEventArgs").Base<DownloadStartEventArgs>();
+    lua::Class<DownloadSuccessEventArgs>(L, "OrinFramework.DownloadSuccessEventArgs").Base<DownloadStartEventArgs>();
+    lua::Class<DownloadFailureEventArgs>(L, "OrinFramework.DownloadFailureEventArgs")
+        .ReadOnlyField("SerialId", &DownloadFailureEventArgs::SerialId)
+        .ReadOnlyField("DownloadPath", &DownloadFailureEventArgs::DownloadPath)
+        .ReadOnlyField("DownloadUri", &DownloadFailureEventArgs::DownloadUri)
+        .ReadOnlyField("ErrorMessage", &DownloadFailureEventArgs::ErrorMessage)
+        .ReadOnlyField("UserData", &DownloadFailureEventArgs::UserData);
+    BindDownloadEvent<DownloadStartEventArgs>(L, "OrinFramework.DownloadStartEvent");
+    BindDownloadEvent<DownloadUpdateEventArgs>(L, "OrinFramework.DownloadUpdateEvent");
+    BindDownloadEvent<DownloadSuccessEventArgs>(L, "OrinFramework.DownloadSuccessEvent");
+    BindDownloadEvent<DownloadFailureEventArgs>(L, "OrinFramework.DownloadFailureEvent");
+    lua::Class<DownloadComponent>(L, "OrinFramework.DownloadComponent")
+        .Base<OrinComponent>()
+        .Method("AddDownload", &DownloadComponent::AddDownload)
+        .Method("AddDownload", [](DownloadComponent& c, const std::string& path, const std::string& uri, bool removeOld) {
+            return c.AddDownload(path, uri, removeOld, {});
+        })
+        .Method("SetDownloadPause", &DownloadComponent::SetDownloadPause)
+        .Property("CurrentSpeed", &DownloadComponent::CurrentSpeed)
+        .Property("DownloadStart", [](DownloadComponent& c) { return &c.DownloadStart(); })
+        .Property("DownloadUpdate", [](DownloadComponent& c) { return &c.DownloadUpdate(); })
+        .Property("DownloadSuccess", [](DownloadComponent& c) { return &c.DownloadSuccess(); })
+        .Property("DownloadFailure", [](DownloadComponent& c) { return &c.DownloadFailure(); });
+}
+
+void BindWebRequests(lua_State* L) {
+    using Form = WebRequestComponent::Form;
+    lua::Class<engine::WWWForm>(L, "WWWForm").Constructor<>().Method("AddField", &engine::WWWForm::AddField);
+    lua::Class<WebRequestComponent>(L, "OrinFramework.WebRequestComponent")
+        .Base<OrinComponent>()
+        .Method("AddWebRequest", [](WebRequestComponent& c, const std::string& uri, const WebRequestHandler& handler) {
+            return c.AddWebRequest(uri, handler);
+        })
+        .Method("AddWebRequest", [](WebRequestComponent& c, const std::string& uri, const std::string& postData,
+                                    const WebRequestHandler& handler) { return c.AddWebRequest(uri, postData, handler); })
+        .Method("AddWebRequest", [](WebRequestComponent& c, const std::string& uri, const std::optional<std::string>& postData,
+                                    const Form& form, int priority, const std::any& userData, const WebRequestHandler& handler) {
+            return c.AddWebRequest(uri, Bytes(postData), form, priority, userData, handler);
+        })
+        .Method("AddWebTextureRequest", [](WebRequestComponent& c, const std::string& uri, const WebTextureRequestHandler& handler) {
+            return c.AddWebTextureRequest(uri, handler);
+        })
+        .Method("AddWebTextureRequest", [](WebRequestComponent& c, const std::string& uri, const std::optional<std::string>& postData,
+                                           const Form& form, int priority, const std::any& userData,
+                                           const WebTextureRequestHandler& handler) {
+            return c.AddWebTextureRequest(uri, Bytes(postData), form, priority, userData, handler);
+        })
+        .Method("RemoveWebRequest", &WebRequestComponent::RemoveWebRequest)
+        .Method("RemoveAllWebRequests", &WebRequestComponent::RemoveAllWebRequests)
+        .Property("TotalAgentCount", &WebRequestComponent::TotalAgentCount);
+    lua::Class<WebTextureComponent>(L, "OrinFramework.WebTextureComponent")
+        .Base<OrinComponent>()
+        .Method("ClearAll", &WebTextureComponent::ClearAll);
+    const std::string rawImage = ScriptNames::EngineNamespace + ".RawImage";
+    lua::Class<engine::RawImage>(L, rawImage.c_str()).Base<engine::Component>().Property("texture", &engine::RawImage::texture, &engine::RawImage::SetTexture);
+    lua::Class<WebTextureImage>(L, "OrinFramework.WebTextureImage")
+        .Base<engine::Behaviour>()
+        .Method("LoadWebTexture", &WebTextureImage::LoadWebTexture)
+        .Method("ClearShowImage", &WebTextureImage::ClearShowImage)
+        .Property("RawImage", &WebTextureImage::RawImage);
+    ComponentTypes::Register<DownloadComponent>("OrinFramework.DownloadComponent", false);
+    ComponentTypes::Register<WebRequestComponent>("OrinFramework.WebRequestComponent", false);
+    ComponentTypes::Register<WebTextureComponent>("OrinFramework.WebTextureComponent", false);
+    ComponentTypes::Register<engine::RawImage>(rawImage, true);
+    ComponentTypes::Register<WebTextureImage>("OrinFramework.WebTextureImage", true);
+}
+
+} // namespace
 
 void BindFramework(lua_State* L) {
     using namespace OrinFramework;
@@ -27,6 +158,18 @@ void BindFramework(lua_State* L) {
         .Property("TimerCount", &TimerComponent::TimerCount);
     lua::Class<ResourceLoadComponent>(L, "OrinFramework.ResourceLoadComponent")
         .Base<OrinComponent>()
+        // The callback set as functions: success(bundle, costTime, userData), failure(bundleName,
+        // error, userData) and update(bundleName, progress, userData), the last two optional.
+        .Method("LoadEntity", [](ResourceLoadComponent& c, const std::string& bundleName, const std::string& assetName,
+                                 LoadAssetBundleSuccessCallback success, LoadAssetBundleFailureCallback failure,
+                                 LoadAssetBundleUpdateCallback update, const std::any& userData) {
+            c.LoadEntity(bundleName, assetName, LoadAssetBundleCallbacks(success, failure, update), userData);
+        })
+        .Method("AddLoadEvent", [](ResourceLoadComponent& c, LoadAssetBundleSuccessCallback success,
+                                   std::shared_ptr<engine::AssetBundle> bundle, float costTime, const std::any& userData) {
+            c.AddLoadEvent(LoadResourceEvent{std::move(success), std::move(bundle), costTime, userData});
+        })
+        .Method("ShutDown", &ResourceLoadComponent::ShutDown)
         .Property("LoadResourceAgentCount", &ResourceLoadComponent::LoadResourceAgentCount)
         .Property("LoadEventCount", &ResourceLoadComponent::LoadEventCount)
         .Method("Load", &ResourceLoadComponent::Load)
@@ -47,9 +190,33 @@ void BindFramework(lua_State* L) {
         .Method("DestroyObjectPool", &ObjectPoolComponent::DestroyObjectPool)
         .Method("Release", &ObjectPoolComponent::Release)
         .Method("ReleaseAllUnused", &ObjectPoolComponent::ReleaseAllUnused);
-    lua::Class<EventComponent>(L, "OrinFramework.EventComponent").Base<OrinComponent>();
+    // Scripts subscribe functions handler(sender, e) by kind id and fire their own events with a value
+    // (e.Data) and a sender. A record fired by the shell reaches them as its own class; either record is
+    // valid only during the call (the pool recycles it).
+    lua::Class<GameEventArgs>(L, "OrinFramework.GameEventArgs").Property("Id", &BaseEventArgs::Id);
+    lua::Class<ScriptEventArgs>(L, "OrinFramework.ScriptEventArgs")
+        .Base<GameEventArgs>()
+        .Property("Data", [](const ScriptEventArgs& e) { return e.data; });
+    lua::Class<EventComponent>(L, "OrinFramework.EventComponent")
+        .Base<OrinComponent>()
+        .RawMethod("Subscribe", [](lua_State* state) { return ScriptSubscription(state, &EventComponent::Subscribe); })
+        .RawMethod("Unsubscribe", [](lua_State* state) { return ScriptSubscription(state, &EventComponent::Unsubscribe); })
+        .Method("Fire", [](EventComponent& c, int id, lua::Ref data, lua::Ref sender) {
+            c.Fire(nullptr, NewScriptEvent(id, std::move(data), std::move(sender)));
+        })
+        .Method("FireNow", [](EventComponent& c, int id, lua::Ref data, lua::Ref sender) {
+            c.FireNow(nullptr, NewScriptEvent(id, std::move(data), std::move(sender)));
+        });
+    lua::Class<IEntityGroup>(L, "OrinFramework.IEntityGroup")
+        .Property("Name", &IEntityGroup::Name)
+        .Property("EntityCount", &IEntityGroup::EntityCount)
+        .Property("InstanceCapacity", &IEntityGroup::InstanceCapacity, &IEntityGroup::SetInstanceCapacity)
+        .Property("InstancePriority", &IEntityGroup::InstancePriority, &IEntityGroup::SetInstancePriority)
+        .Property("Handle", &IEntityGroup::Handle)
+        .Method("HasEntity", &IEntityGroup::HasEntity);
     lua::Class<Entity>(L, "OrinFramework.Entity")
         .Base<engine::Behaviour>()
+        .Property("EntityGroup", &Entity::EntityGroup)
         .Property("Id", &Entity::Id)
         .Property("EntityAssetName", &Entity::EntityAssetName)
         .Property("Handle", &Entity::Handle)
@@ -83,15 +250,21 @@ void BindFramework(lua_State* L) {
         .Method("HideAllLoadedEntity", &EntityComponent::HideAllLoadedEntity)
         .Method("HideAllLoadingEntity", &EntityComponent::HideAllLoadingEntity)
         .Method("AddEntityGroupForLua", &EntityComponent::AddEntityGroupForLua)
+        .Method("GetEntityGroup", &EntityComponent::GetEntityGroup)
         .Method("IsLoading", &EntityComponent::IsLoading)
         .Property("LoadingCount", &EntityComponent::LoadingCount)
         .Property("ShownCount", &EntityComponent::ShownCount);
+    BindDownloads(L);
+    BindWebRequests(L);
     lua::StaticClass(L, "OrinFramework.GameEntry")
         .StaticProperty("Entity", &GameEntry::Entity)
         .StaticProperty("ObjectPool", &GameEntry::ObjectPool)
         .StaticProperty("Event", &GameEntry::Event)
         .StaticProperty("ResourceLoad", &GameEntry::ResourceLoad)
         .StaticProperty("Timer", &GameEntry::Timer)
+        .StaticProperty("Download", &GameEntry::Download)
+        .StaticProperty("WebRequest", &GameEntry::WebRequest)
+        .StaticProperty("WebTexture", &GameEntry::WebTexture)
         // Scripts name the component by its class name.
         .StaticMethod("GetComponent", [](const std::string& name) -> OrinComponent* {
             if (name == "TimerComponent") return GameEntry::GetComponent<TimerComponent>();
@@ -99,6 +272,9 @@ void BindFramework(lua_State* L) {
             if (name == "EntityComponent") return GameEntry::GetComponent<EntityComponent>();
             if (name == "ObjectPoolComponent") return GameEntry::GetComponent<ObjectPoolComponent>();
             if (name == "EventComponent") return GameEntry::GetComponent<EventComponent>();
+            if (name == "DownloadComponent") return GameEntry::GetComponent<DownloadComponent>();
+            if (name == "WebRequestComponent") return GameEntry::GetComponent<WebRequestComponent>();
+            if (name == "WebTextureComponent") return GameEntry::GetComponent<WebTextureComponent>();
             return nullptr;
         })
         .StaticMethod("Shutdown", &GameEntry::Shutdown);

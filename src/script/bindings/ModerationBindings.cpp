@@ -6,16 +6,24 @@
 #include "script/bindings/Bindings.h"
 
 namespace halvor {
+namespace {
+
+CloudTextScan& ScriptScanner() {
+    static CloudTextScan scanner(ScanCore::ScanSettings::FromEnvironment());
+    return scanner;
+}
+
+} // namespace
 
 void BindModeration(lua_State* L) {
-    // Scripts make a scanner from the settings of the environment; a text left empty (or nil in a
-    // table with holes, which reads as empty) is not sent and stays a pass.
-    lua::Class<CloudTextScan>(L, "ScanCore.CloudTextScan")
-        .StaticMethod("New", [] { return std::make_shared<CloudTextScan>(ScanCore::ScanSettings::FromEnvironment()); })
-        .Method("Init", &CloudTextScan::Init)
-        .Method("CheckMultiText", [](CloudTextScan& scan, const std::vector<std::string>& texts) {
+    // Scripts call the scanner statically: one scanner for the process, made from the settings of the
+    // environment at the first Init. A text left empty (or nil in a table with holes, which reads as
+    // empty) is not sent and stays a pass; before Init, CheckMultiText answers nil.
+    lua::StaticClass(L, "ScanCore.CloudTextScan")
+        .StaticMethod("Init", [] { ScriptScanner().Init(); })
+        .StaticMethod("CheckMultiText", [](const std::vector<std::string>& texts) {
             std::vector<std::optional<std::string>> items(texts.begin(), texts.end());
-            return scan.CheckMultiText(items);
+            return ScriptScanner().CheckMultiText(items);
         });
     lua::StaticClass(L, "SensitiveWordUtils")
         .Constant("QueryFlag", SensitiveWordUtils::QueryFlag)
@@ -23,7 +31,9 @@ void BindModeration(lua_State* L) {
         .StaticMethod("IsContaintSensitiveWord", &SensitiveWordUtils::IsContaintSensitiveWord)
         .StaticMethod("GetSensitiveWord", &SensitiveWordUtils::GetSensitiveWord)
         .StaticMethod("ReplaceSensitiveWord", &SensitiveWordUtils::ReplaceSensitiveWord)
-        .StaticMethod("FindFirst", &SensitiveWordUtils::FindFirst);
+        .StaticMethod("FindFirst", &SensitiveWordUtils::FindFirst)
+        .StaticMethod("UpdateSensitveWordBitFile",
+                      static_cast<void (*)(const std::string&)>(&SensitiveWordUtils::UpdateSensitveWordBitFile));
     lua::StaticClass(L, "StringUtils")
         .StaticMethod("ContainChineseMark", &StringUtils::ContainChineseMark)
         .StaticMethod("ContainEmoj", &StringUtils::ContainEmoj)

@@ -1,5 +1,7 @@
 // Networking: the game-server connection and its packets, the HTTP helper and network information.
 // Packet payloads are Lua strings; no payload is nil.
+#include <optional>
+
 #include "net/HttpHelper.h"
 #include "net/NetPacket.h"
 #include "net/NetUtils.h"
@@ -51,7 +53,10 @@ void BindConnection(lua_State* L) {
         .Value("ERROR", Status::ERROR)
         .Value("KICK", Status::KICK);
     lua::Class<SocketClientBase>(L, "SocketClientBase")
-        .Method("Connect", &SocketClientBase::Connect)
+        // A nil host does nothing, as an empty one does.
+        .Method("Connect", [](SocketClientBase& c, std::optional<std::string> host, int port) {
+            c.Connect(host.value_or(""), port);
+        })
         .Method("SendBase", &SocketClientBase::SendBase)
         .Method("SendHeartBeat", &SocketClientBase::SendHeartBeat)
         .Method("Disconnect", &SocketClientBase::Disconnect)

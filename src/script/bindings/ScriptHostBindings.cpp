@@ -12,6 +12,7 @@
 #include "script/adapters/MonoGameObjectGot.h"
 #include "script/adapters/MonoTriggerStayView.h"
 #include "script/adapters/MonoTriggerView.h"
+#include "script/LuaValueInfo.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
 #include "script/bindings/ComponentTypes.h"
@@ -91,8 +92,14 @@ void BindScriptHost(lua_State* L) {
                     switch (lua_type(state, -1)) {
                     case LUA_TBOOLEAN: args.emplace_back(lua_toboolean(state, -1) != 0); break;
                     case LUA_TNUMBER: args.emplace_back(lua_tonumber(state, -1)); break;
-                    case LUA_TSTRING: args.emplace_back(std::string(lua_tostring(state, -1))); break;
-                    default: args.emplace_back(nullptr); break;
+                    case LUA_TSTRING: {
+                        std::size_t length = 0;
+                        const char* text = lua_tolstring(state, -1, &length);
+                        args.emplace_back(std::string(text, length)); // NUL bytes included
+                        break;
+                    }
+                    case LUA_TNIL: args.emplace_back(nullptr); break;
+                    default: args.emplace_back(lua::Ref(state, -1)); break;
                     }
                     lua_pop(state, 1);
                 }
@@ -105,6 +112,15 @@ void BindScriptHost(lua_State* L) {
         .Method("AttachProfiler", &LuaMgr::AttachProfiler)
         .Method("DetachProfiler", &LuaMgr::DetachProfiler);
     lua::Class<LuaBehaviour>(L, "LuaBehaviour").Base<engine::Behaviour>();
+    lua::Class<LuaValueInfo>(L, "LuaValueInfo")
+        .ReadOnlyField("TypeName", &LuaValueInfo::TypeName)
+        .ReadOnlyField("Count", &LuaValueInfo::Count)
+        .ReadOnlyField("Text", &LuaValueInfo::Text)
+        .RawStaticMethod("Of", [](lua_State* state) -> int {
+            luaL_checkany(state, 1);
+            lua::PushValue<LuaValueInfo>(state, LuaValueInfo::Of(state, 1));
+            return 1;
+        });
     BindAdapters(L);
 }
 

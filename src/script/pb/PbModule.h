@@ -1,19 +1,11 @@
-// The "pb" Lua module: protocol-buffer messages as Lua tables, on descriptor sets that scripts load.
-//   pb.load(bytes) / pb.loadfile(path)   add a FileDescriptorSet (protoc --descriptor_set_out --include_imports)
-//   pb.encode(type, table) -> bytes      pb.decode(type, bytes) -> table
-//   pb.enum(type, name|number)           the number of a name or the name of a number, else nil
-//   pb.type(name) -> fullname, name, "message"|"map"|"enum"    pb.types() iterates them all
-//   pb.clear()                           forgets every loaded type
-// Fields map by name; absent fields are nil; enums decode to names (numbers when unknown) and encode
-// from either; repeated fields are arrays; maps are tables; a decoded oneof also sets
-// t[oneofName] = the name of its set field. 64-bit integers decode to numbers when a double holds them
-// exactly (|v| <= 2^53) and to decimal strings otherwise; they encode from numbers, decimal strings and
-// LuaJIT 64-bit cdata. Every failure is a Lua error.
+// The "pb" Lua module: protocol-buffer messages as Lua tables on descriptor sets that scripts load,
+// with the companion modules "pb.io", "pb.conv", "pb.slice" and "pb.buffer".
 #pragma once
 #include <lua.hpp>
 
 namespace halvor {
 
+// Pushes the pb table and records the companion modules in package.loaded.
 int OpenPb(lua_State* L);
 
 } // namespace halvor

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace halvor {
+namespace halvor::previous {
 
 class PbPool {
 public:
@@ -34,4 +34,4 @@ private:
     std::vector<const google::protobuf::FileDescriptor*> files_;
 };
 
-} // namespace halvor
+} // namespace halvor::previous

@@ -4,7 +4,7 @@
 #include <google/protobuf/message.h>
 #include <lua.hpp>
 
-namespace halvor {
+namespace halvor::previous {
 
 class PbCodec {
 public:
@@ -14,4 +14,4 @@ public:
     static void ToLua(lua_State* L, const google::protobuf::Message& message);
 };
 
-} // namespace halvor
+} // namespace halvor::previous

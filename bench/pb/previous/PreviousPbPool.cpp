@@ -1,11 +1,11 @@
-#include "script/pb/PbPool.h"
+#include "pb/previous/PreviousPbPool.h"
 
 #include <google/protobuf/descriptor.pb.h>
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
-namespace halvor {
+namespace halvor::previous {
 namespace {
 
 namespace gp = google::protobuf;
@@ -66,4 +66,4 @@ std::unique_ptr<gp::Message> PbPool::NewMessage(const gp::Descriptor* type) {
     return std::unique_ptr<gp::Message>(factory_->GetPrototype(type)->New());
 }
 
-} // namespace halvor
+} // namespace halvor::previous

@@ -1,4 +1,4 @@
-#include "script/pb/PbCodec.h"
+#include "pb/previous/PreviousPbCodec.h"
 
 #include <google/protobuf/stubs/common.h>
 
@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace halvor {
+namespace halvor::previous {
 namespace {
 
 namespace gp = google::protobuf;
@@ -332,4 +332,4 @@ void PbCodec::FromLua(lua_State* L, int index, gp::Message& message) {
 
 void PbCodec::ToLua(lua_State* L, const gp::Message& message) { PushMessage(L, message); }
 
-} // namespace halvor
+} // namespace halvor::previous
