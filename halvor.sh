@@ -15,7 +15,7 @@ PACKAGES=(
   libluajit2-5.1-dev lua-cjson-dev lua-lpeg-dev lua-bitop-dev lua-socket-dev
   libprotobuf-dev protobuf-compiler
   libpng-dev libjpeg62-turbo-dev libre2-dev libfreetype-dev fonts-wqy-microhei
-  libtweeny-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri nginx unicode-data
+  libtweeny-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri nginx unicode-data chromium-headless-shell
   clang libclang-rt-14-dev libhyperscan-dev
 )
 
@@ -114,7 +114,8 @@ case "$cmd" in
     [ ${#programs[@]} -eq 0 ] && programs=("${THREADED_TESTS[@]}")
     cmake --build "$TSAN" -j "$JOBS" --target "${programs[@]/#/test_}"
     regex="^($(IFS='|'; echo "${programs[*]}"))\$"
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" run_tests "$TSAN" -R "$regex" ;;
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan-suppressions.txt ${TSAN_OPTIONS:-}" \
+      run_tests "$TSAN" -R "$regex" ;;
   fuzz) # [target...]: each libFuzzer target (or the ones named) for FUZZ_SECONDS, from its seeds in
         # fuzz/<target>/seeds and the corpus it grew in build-fuzz/corpus/<target>
     setup

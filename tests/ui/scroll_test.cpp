@@ -74,7 +74,7 @@ TEST_F(ScrollTest, NormalisedPositionRunsFromTheBottomAndReportsMoves) {
     auto* a = Area();
     content->SetSizeDelta({300, 1500});
     std::vector<float> reported;
-    a->onValueChanged.Add([&](Vector2 v) { reported.push_back(v.y); });
+    a->onValueChanged.Add(Delegate<void(Vector2)>([&](Vector2 v) { reported.push_back(v.y); }));
     EXPECT_FLOAT_EQ(a->verticalNormalizedPosition(), 1); // content top at the window top
     a->SetVerticalNormalizedPosition(0);
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 1000);
@@ -238,7 +238,7 @@ TEST_F(ScrollTest, RebuildReturnsToTheTopUnlessTheListKeepsItsPosition) {
     kept->FocusOnItem(30);
     const float y = content->anchoredPosition().y;
     int foreign = 0;
-    area->onValueChanged.Add([&](Vector2) { ++foreign; });
+    area->onValueChanged.Add(Delegate<void(Vector2)>([&](Vector2) { ++foreign; }));
     renders.clear();
     kept->ReBuild();
     EXPECT_EQ(content->anchoredPosition().y, y);
