@@ -129,6 +129,11 @@ TEST_F(ScrollTest, ClampedAreaStopsAtItsEnds) {
     EXPECT_EQ(content->anchoredPosition().y, 0);
     events->PointerMove({540, 1500});
     EXPECT_EQ(content->anchoredPosition().y, 300);
+    events->PointerUp({540, 1500});
+    events->Scroll({540, 960}, {0, 100}); // the wheel turned towards the player goes back up
+    EXPECT_EQ(content->anchoredPosition().y, 200);
+    events->Scroll({540, 960}, {0, -500});
+    EXPECT_EQ(content->anchoredPosition().y, 300);
 }
 
 TEST_F(ScrollTest, MaskRefusesHitsOutsideTheWindow) {
@@ -160,6 +165,54 @@ TEST_F(ScrollTest, PoolAndContentFollowTheLineRules) {
         EXPECT_EQ(list->items.size(), static_cast<std::size_t>(c.pool));
         EXPECT_FLOAT_EQ(list->content->size().y, c.height);
         EXPECT_EQ(Shown(), c.pool);
+        SceneObject::DestroyImmediate(scroll);
+    }
+}
+
+TEST_F(ScrollTest, AlignmentsPlaceTheLines) {
+    using halvor::Arrangement;
+    using halvor::HorizontalAlign;
+    using halvor::VerticalAlign;
+    // A 300 x 500 window, items 100 x 100 with gaps of 10, two per line, margins of 5.
+    struct Case {
+        Arrangement arrangement;
+        HorizontalAlign h;
+        VerticalAlign v;
+        Vector2 start;
+    } cases[] = {
+        {Arrangement::Vertical, HorizontalAlign::Left, VerticalAlign::Top, {5, -5}},
+        {Arrangement::Vertical, HorizontalAlign::Middle, VerticalAlign::Top, {45, -5}},
+        {Arrangement::Vertical, HorizontalAlign::Right, VerticalAlign::Top, {85, -5}},
+        {Arrangement::Horizontal, HorizontalAlign::Left, VerticalAlign::Top, {5, -5}},
+        {Arrangement::Horizontal, HorizontalAlign::Left, VerticalAlign::Middle, {5, -145}},
+        {Arrangement::Horizontal, HorizontalAlign::Left, VerticalAlign::Bottom, {5, -285}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.arrangement) << static_cast<int>(c.h) << static_cast<int>(c.v));
+        area = Area();
+        area->horizontal = c.arrangement == Arrangement::Horizontal;
+        area->vertical = !area->horizontal;
+        auto* list = scroll->AddComponent<ScrollList>();
+        list->rowSpace = list->columuSpace = 10;
+        list->marginTop = list->marginBottom = list->marginLeft = list->marginRight = 5;
+        list->SetArrangement(c.arrangement);
+        list->SetHorizontal(c.h);
+        list->SetVerticle(c.v);
+        list->SetMaxPerLine(2);
+        list->SetItem(Template({100, 100}));
+        list->SetChildCount(10, false);
+        EXPECT_EQ(list->startPos, c.start);
+        if (c.arrangement == Arrangement::Horizontal) {
+            EXPECT_EQ(list->totalCount, 4); // ceil(300 / 110) + 1
+            EXPECT_EQ(list->content->size(), (Vector2{5 + 5 + 5 * 100 + 4 * 10, 500}));
+            EXPECT_EQ(RectTransform::Of(list->items[3]->sceneObject())->anchoredPosition(), (c.start + Vector2{110, -110}));
+            events->PointerDown({540, 960});
+            events->PointerMove({520, 960});
+            events->PointerMove({520 - 120, 960}); // 120 px: the second line (5 + 110) is first
+            events->PointerUp({400, 960});
+            EXPECT_EQ(list->scrollLineIndex, 1);
+            EXPECT_TRUE(list->HScrollingNeeded());
+        }
         SceneObject::DestroyImmediate(scroll);
     }
 }
