@@ -59,6 +59,12 @@ void ScrollList::OnFirstRun() {
     _repeatRenderList.clear();
 }
 
+// A list taken off an area that stays must not be called by it any more.
+void ScrollList::OnDestroy() {
+    if (scrollRect && sceneObject()->GetComponent<engine::ui::ScrollRect>() == scrollRect)
+        scrollRect->onValueChanged.Remove(valueChangedHandler());
+}
+
 Vector2 ScrollList::WindowSize() const {
     RectTransform* view = scrollRect ? scrollRect->viewport() : nullptr;
     return view ? view->size() : Vector2{};

@@ -79,6 +79,7 @@ public:
 protected:
     void OnCreate() override { Init(); }
     void OnFirstRun() override;
+    void OnDestroy() override;
 
     bool CanBuild() const { return scrollRect && content && item; }
     // Empties the pool and lays out the lines: how many the pool covers and where entry 0 sits. The

@@ -301,6 +301,14 @@ TEST_F(ScrollTest, RebuildReturnsToTheTopUnlessTheListKeepsItsPosition) {
     EXPECT_EQ(foreign, 0);
 }
 
+TEST_F(ScrollTest, AListTakenOffItsAreaIsNoLongerCalled) {
+    auto* list = MakeList(1, 10, 100);
+    scroll->RemoveComponent(list);
+    area->SetVerticalNormalizedPosition(0.5f); // would refresh a destroyed list
+    player.Step();
+    EXPECT_TRUE(renders.empty());
+}
+
 TEST_F(ScrollTest, ZeroItemsPerLineOrZeroItemSizeBuildNothingAndDoNotFail) {
     auto* list = MakeList(0, 10, 50);
     EXPECT_EQ(list->maxPerLine, 1);
