@@ -4,9 +4,11 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/Prefab.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "ui/ScrollList.h"
+#include "ui/UiComponents.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -320,6 +322,26 @@ TEST_F(ScrollTest, ZeroItemsPerLineOrZeroItemSizeBuildNothingAndDoNotFail) {
     EXPECT_TRUE(flat->items.empty());
     flat->FocusOnItem(10);
     flat->BackBottom();
+}
+
+TEST_F(ScrollTest, AListStandsInATemplateWithItsArea) {
+    halvor::RegisterUiComponents();
+    auto prefab = Prefab::Parse("Bag", R"({ "name": "Bag", "components": [
+        { "type": "RectTransform", "fields": { "sizeDelta": [300, 500] } },
+        { "type": "Image" }, { "type": "RectMask2D" },
+        { "type": "ScrollRect", "fields": { "content": "Content", "horizontal": false, "movementType": 2 } },
+        { "type": "ScrollList", "fields": { "rowSpace": 10, "columuSpace": 10, "maxPerLine": 2, "horizontalAlign": 1 } } ],
+      "children": [ { "name": "Content", "components": [ { "type": "RectTransform" } ] } ] })");
+    ASSERT_TRUE(prefab);
+    SceneObject* bag = Instantiate(prefab.get(), canvas->transform());
+    auto* list = bag->GetComponent<ScrollList>();
+    ASSERT_TRUE(list && list->inited());
+    EXPECT_EQ(bag->GetComponent<ScrollRect>()->movementType, ScrollRect::MovementType::Clamped);
+    EXPECT_EQ(list->horizontalAlign, halvor::HorizontalAlign::Middle);
+    list->SetItem(Template({100, 100}));
+    list->SetChildCount(100, false);
+    EXPECT_EQ(list->items.size(), 12u);
+    EXPECT_EQ(list->startPos, (Vector2{45, 0}));
 }
 
 TEST_F(ScrollTest, MissingContentIsLoggedOnceAndLaterCallsDoNothing) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -35,6 +36,15 @@ float RubberDelta(float overStretching, float viewSize) {
 }
 
 } // namespace
+
+void ScrollRect::OnCreate() {
+    auto find = [this](const std::string& path) -> RectTransform* {
+        Transform* t = path.empty() ? nullptr : transform()->Find(path);
+        return t ? RectTransform::Of(t->sceneObject()) : nullptr;
+    };
+    if (!content_) SetContent(find(contentPath_));
+    if (!viewport_) viewport_ = find(viewportPath_);
+}
 
 void ScrollRect::SetContent(RectTransform* content) {
     content_ = content;

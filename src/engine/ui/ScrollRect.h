@@ -3,6 +3,8 @@
 // back when the content goes past its ends. Reports every move of the content as its normalised
 // position: 0..1 over the scrollable range per axis, 0 at the left and at the bottom.
 #pragma once
+#include <string>
+
 #include "engine/Behaviour.h"
 #include "engine/Delegate.h"
 #include "engine/Sprite.h"
@@ -21,6 +23,11 @@ public:
     // The visible window: the set viewport, else the area's own rectangle.
     RectTransform* viewport() const;
     void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
+    // Templates name both rectangles by their path below the area, found when it is created.
+    const std::string& contentPath() const { return contentPath_; }
+    void SetContentPath(const std::string& path) { contentPath_ = path; }
+    const std::string& viewportPath() const { return viewportPath_; }
+    void SetViewportPath(const std::string& path) { viewportPath_ = path; }
 
     bool horizontal = true;
     bool vertical = true;
@@ -56,6 +63,7 @@ public:
     void OnScroll(PointerEventData& e) override;
 
 protected:
+    void OnCreate() override;
     void OnLateFrame() override;
     void OnDisable() override;
 
@@ -77,6 +85,7 @@ private:
 
     RectTransform* content_ = nullptr;
     RectTransform* viewport_ = nullptr;
+    std::string contentPath_, viewportPath_;
     Vector2 velocity_{};
     bool dragging_ = false;
     Vector2 pointerStart_{}, contentStart_{}, previousPosition_{};

@@ -106,6 +106,8 @@ void RegisterComponents() {
         .Field("to", &TweenAlpha::to);
     ComponentRegistry::Register<RectMask2D>("RectMask2D");
     ComponentRegistry::Register<ScrollRect>("ScrollRect")
+        .Property("content", &ScrollRect::contentPath, &ScrollRect::SetContentPath)
+        .Property("viewport", &ScrollRect::viewportPath, &ScrollRect::SetViewportPath)
         .Field("horizontal", &ScrollRect::horizontal)
         .Field("vertical", &ScrollRect::vertical)
         .Field("movementType", &ScrollRect::movementType)
