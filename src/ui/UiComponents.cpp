@@ -6,6 +6,7 @@
 #include "ui/TweenButton.h"
 #include "ui/UGUIEventListener.h"
 #include "ui/UGUIFollowtarget.h"
+#include "ui/WidgetComponents.h"
 
 namespace halvor {
 
@@ -23,6 +24,7 @@ void RegisterUiComponents() {
     ComponentRegistry::Register<VillageImageScale>("VillageImageScale");
     ComponentRegistry::Register<UguiScaler>("UguiScaler").Field("Factor", &UguiScaler::Factor).Field("Start", &UguiScaler::Start);
     ComponentRegistry::Register<FontSetHelper>("FontSetHelper").Field("Style", &FontSetHelper::Style).Field("Set", &FontSetHelper::Set);
+    RegisterWidgetComponents();
 }
 
 } // namespace halvor

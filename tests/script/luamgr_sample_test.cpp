@@ -92,6 +92,8 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     EXPECT_TRUE(LoggedStarting("Update: 60 frames"));
     EXPECT_TRUE(Logged("ui: game screen shown"));
     EXPECT_TRUE(Logged("ui: Start clicked 1"));
+    EXPECT_TRUE(Logged("ui: widget screen shown")); // the click opens the list, pages and joystick
+    EXPECT_NE(engine::SceneObject::Find("WidgetScreen/List/Content/0"), nullptr); // views are named by entry
     for (auto& e : errors)
         if (e.find("com.varo.game.MainActivity") == std::string::npos) ADD_FAILURE() << e; // no Android host here
     halvor::AppMgr::Despose();

@@ -180,6 +180,11 @@ function AppMgr.Quit() end
 
 function AppMgr.Start() end
 
+---@class Arrangement
+---@field Horizontal integer constant
+---@field Vertical integer constant
+Arrangement = {}
+
 ---@class AssetBundleMgr : IResourceMgr
 AssetBundleMgr = {}
 
@@ -208,6 +213,27 @@ function AssetBundleMgr:LoadTextAsset(p1, p2) end
 ---@param p1 string
 ---@return Engine.TextAsset
 function AssetBundleMgr:LoadTextAssetImmediately(p1) end
+
+---@class AttrStarImage : Engine.UI.MeshGraphic
+---@field Attributes integer[] read-only
+---@field MaxValue number
+---@field NodeImage Engine.UI.Image
+---@field StartDirection Engine.Vector3
+---@field nodeList Engine.UI.Image[] read-only
+AttrStarImage = {}
+
+function AttrStarImage:Hide() end
+
+---@param p1 integer
+function AttrStarImage:SetMax(p1) end
+
+---@param p1 integer
+---@param p2 integer
+function AttrStarImage:SetValue(p1, p2) end
+
+function AttrStarImage:Test() end
+
+function AttrStarImage:UpdateDisplay() end
 
 ---@class AudioRolloffMode
 ---@field Custom integer constant
@@ -827,12 +853,53 @@ Engine.UI.Image = {}
 ---@field Sliced integer constant
 Engine.UI.Image.Type = {}
 
+---@class Engine.UI.MeshGraphic : Engine.UI.Graphic
+Engine.UI.MeshGraphic = {}
+
+function Engine.UI.MeshGraphic:ClearMesh() end
+
 ---@class Engine.UI.Outline : Engine.UI.Shadow
 Engine.UI.Outline = {}
 
 ---@class Engine.UI.RawImage : Engine.UI.Graphic
 ---@field texture Engine.Texture
 Engine.UI.RawImage = {}
+
+---@class Engine.UI.RectMask2D : Engine.Behaviour
+Engine.UI.RectMask2D = {}
+
+---@class Engine.UI.ScrollRect : Engine.Behaviour
+---@field content Engine.RectTransform
+---@field decelerationRate number
+---@field elasticity number
+---@field horizontal boolean
+---@field horizontalNormalizedPosition number
+---@field inertia boolean
+---@field movementType integer
+---@field normalizedPosition Engine.Vector2
+---@field scrollSensitivity number
+---@field velocity Engine.Vector2
+---@field vertical boolean
+---@field verticalNormalizedPosition number
+---@field viewport Engine.RectTransform
+Engine.UI.ScrollRect = {}
+
+---@param p1 function
+function Engine.UI.ScrollRect:AddValueChangedListener(p1) end
+
+function Engine.UI.ScrollRect:RemoveAllValueChangedListeners() end
+
+---@param p1 function
+---@return boolean
+function Engine.UI.ScrollRect:RemoveValueChangedListener(p1) end
+
+function Engine.UI.ScrollRect:StopMovement() end
+
+---@class Engine.UI.ScrollRect.MovementType
+---@field Clamped integer constant
+---@field Elastic integer constant
+---@field Unrestricted integer constant
+Engine.UI.ScrollRect.MovementType = {}
 
 ---@class Engine.UI.Selectable : Engine.Behaviour
 ---@field interactable boolean
@@ -994,6 +1061,9 @@ EventData = {}
 ---@field UpdateSuccess integer constant
 ---@field UpdateWithoutWifi integer constant
 Events = {}
+
+---@class ExScrollList : ScrollList
+ExScrollList = {}
 
 ---@class FileUtils
 FileUtils = {}
@@ -1222,6 +1292,12 @@ function GzipUtils.DecompressString(p1) end
 ---@return string
 function GzipUtils.GZipCompressString(p1) end
 
+---@class HorizontalAlign
+---@field Left integer constant
+---@field Middle integer constant
+---@field Right integer constant
+HorizontalAlign = {}
+
 ---@class HotfixHelper
 ---@field ForceUpdate boolean (static)
 ---@field HotFixUrl string (static)
@@ -1422,6 +1498,25 @@ function IdUtils.GetNewGuid() end
 ---@return integer
 function IdUtils.GetNewUintId() end
 
+---@class JoyStick : Engine.Behaviour
+---@field Radius number
+---@field dirImg Engine.UI.Image[]
+---@field dragAble boolean read-only
+---@field handle Engine.RectTransform
+---@field invalidRadius number
+---@field lastDir string read-only
+---@field onDirChange function
+---@field originPosition Engine.Vector2
+JoyStick = {}
+
+function JoyStick:InitHandlePos() end
+
+---@param p1 boolean
+function JoyStick:SetActive(p1) end
+
+---@param p1 string
+function JoyStick:SetDir(p1) end
+
 ---@class LocalResMgr : IResourceMgr
 ---@field StartScenePath string (static)
 LocalResMgr = {}
@@ -1602,6 +1697,13 @@ function NetUtils.GetCurIp() end
 
 ---@return integer
 function NetUtils.GetCurNetReachability() end
+
+---@class NewVirticalText : Engine.Behaviour
+---@field WriteLine integer
+---@field WriteLinespacing number
+---@field spacing number
+---@field writeSpacing number
+NewVirticalText = {}
 
 OrinFramework = {}
 
@@ -1960,6 +2062,28 @@ function PathUtils.PathToBundleName(p1) end
 ---@return string
 function PathUtils.ToChannelBundleName(p1) end
 
+---@class PolygonImage : Engine.UI.Graphic
+---@field edgeWeights PolygonImageEdge read-only
+---@field mainTexture Engine.Texture read-only
+---@field texture Engine.Texture
+PolygonImage = {}
+
+---@param p1 Engine.Vector2
+---@param p2 Engine.Camera
+---@return boolean
+function PolygonImage:IsRaycastLocationValid(p1, p2) end
+
+---@param p1 string[]?
+function PolygonImage:SetEdgeWeights(p1) end
+
+---@class PolygonImageEdge
+---@field EdgeCount integer read-only
+---@field Weights number[]?
+PolygonImageEdge = {}
+
+---@return PolygonImageEdge
+function PolygonImageEdge.New() end
+
 ---@class ProgressEvent : EventData
 ---@field CurCnt integer read-only
 ---@field TotalCnt integer read-only
@@ -2215,6 +2339,113 @@ function ScanCore.CloudTextScan.CheckMultiText(p1) end
 
 function ScanCore.CloudTextScan.Init() end
 
+---@class ScrollList : Engine.Behaviour
+---@field Child Engine.SceneObject
+---@field ChildCount integer
+---@field HScrollingNeeded boolean read-only
+---@field MaxPerLine integer
+---@field OnItemCreate function
+---@field VScrollingNeeded boolean read-only
+---@field ViewPort Engine.Vector2
+---@field arrangement integer
+---@field childCount integer read-only
+---@field columuSpace number
+---@field content Engine.RectTransform read-only
+---@field endIndex integer read-only
+---@field horizontalAlign integer
+---@field item Engine.SceneObject
+---@field itemSize Engine.Vector2
+---@field items Engine.Transform[] read-only
+---@field marginBottom number
+---@field marginLeft number
+---@field marginRight number
+---@field marginTop number
+---@field maxPerLine integer read-only
+---@field onItemRender function
+---@field rowSpace number
+---@field scrollLineIndex integer read-only
+---@field scrollRect Engine.UI.ScrollRect read-only
+---@field startIndex integer read-only
+---@field startPos Engine.Vector2 read-only
+---@field totalCount integer read-only
+---@field verticalAlign integer
+---@field viewPort Engine.Vector2
+ScrollList = {}
+
+---@param p1 integer
+function ScrollList:AddChild(p1) end
+
+function ScrollList:BackBottom() end
+
+function ScrollList:BackTop() end
+
+---@param p1 integer
+function ScrollList:FocusOnItem(p1) end
+
+function ScrollList:Init() end
+
+---@param p1 Engine.Vector2
+function ScrollList:OnValueChanged(p1) end
+
+function ScrollList:ReBuild() end
+
+function ScrollList:RefreshViewItem() end
+
+---@param p1 integer
+function ScrollList:RemoveChild(p1) end
+
+---@param p1 integer
+function ScrollList:SetArrangement(p1) end
+
+---@param p1 integer
+---@param p2 boolean?
+function ScrollList:SetChildCount(p1, p2) end
+
+---@param p1 integer
+function ScrollList:SetHorizontal(p1) end
+
+---@param p1 Engine.SceneObject
+function ScrollList:SetItem(p1) end
+
+---@param p1 integer
+function ScrollList:SetMaxPerLine(p1) end
+
+---@param p1 Engine.Vector2
+function ScrollList:SetSizeDelta(p1) end
+
+---@param p1 integer
+function ScrollList:SetVerticle(p1) end
+
+---@param p1 Engine.Vector2
+function ScrollList:SetViewPort(p1) end
+
+---@class ScrollPage : Engine.Behaviour
+---@field CurIndex integer read-only
+---@field IsVertical boolean
+---@field OnBeginDragEvent function
+---@field OnCenterChange function
+---@field OnEndDragEvent function
+---@field OnPageChange function
+---@field PerPageItemCount integer
+---@field Smooting number
+---@field TotalIndex integer read-only
+---@field TotalItemCnt integer
+ScrollPage = {}
+
+function ScrollPage:BtnLeftGo() end
+
+function ScrollPage:BtnRightGo() end
+
+function ScrollPage:Init() end
+
+---@param p1 integer
+function ScrollPage:MoveToIndex(p1) end
+
+function ScrollPage:ResetPage() end
+
+---@param p1 number
+function ScrollPage:SetEasyTurn(p1) end
+
 ---@class SdkUtils
 ---@field IsInit boolean read-only (static)
 SdkUtils = {}
@@ -2414,6 +2645,12 @@ function UGUILongTapListener:SetLongTapTime(p1) end
 ---@field Factor Engine.Vector2
 ---@field Start boolean
 UguiScaler = {}
+
+---@class VerticalAlign
+---@field Bottom integer constant
+---@field Middle integer constant
+---@field Top integer constant
+VerticalAlign = {}
 
 ---@class VillageImageScale : Engine.Behaviour
 VillageImageScale = {}

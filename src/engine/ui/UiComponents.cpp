@@ -6,7 +6,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
 
@@ -102,6 +104,17 @@ void RegisterComponents() {
         .Field("method", &TweenAlpha::method)
         .Field("from", &TweenAlpha::from)
         .Field("to", &TweenAlpha::to);
+    ComponentRegistry::Register<RectMask2D>("RectMask2D");
+    ComponentRegistry::Register<ScrollRect>("ScrollRect")
+        .Property("content", &ScrollRect::contentPath, &ScrollRect::SetContentPath)
+        .Property("viewport", &ScrollRect::viewportPath, &ScrollRect::SetViewportPath)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 } // namespace engine::ui

@@ -1,5 +1,5 @@
 -- The sample's small game screen, built with the UI bindings: a camp panel with a title, a hint and
--- a button whose label counts the clicks.
+-- a button whose label counts the clicks and opens the widget screen.
 local GameScreen = {}
 
 local E = Engine
@@ -52,6 +52,7 @@ function GameScreen.Show()
         clicks = clicks + 1
         label.text = "已出发 " .. clicks .. " 次"
         Engine.Log.Info("ui: " .. go.name .. " clicked " .. clicks)
+        require("Base.Common.WidgetScreen").Show()
     end
     Engine.Log.Info("ui: game screen shown")
     return root
