@@ -15,7 +15,7 @@ PACKAGES=(
   libluajit2-5.1-dev lua-cjson-dev lua-lpeg-dev lua-bitop-dev lua-socket-dev
   libprotobuf-dev protobuf-compiler
   libpng-dev libjpeg62-turbo-dev libre2-dev libfreetype-dev fonts-wqy-microhei
-  libtweeny-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri nginx unicode-data
+  libtweeny-dev libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri nginx unicode-data chromium-headless-shell
   clang libclang-rt-14-dev libhyperscan-dev
 )
 

@@ -37,6 +37,7 @@ void Settings::Load(std::string_view text, const std::string& source) {
     Take(table, "analytics", "step_report_host", s.analyticsHost);
     Take(table, "analytics", "statistics_host", s.statisticsHost);
     Take(table, "security", "scrambler_shift", s.scramblerShift);
+    Take(table, "hotupdate", "index_public_key", s.indexPublicKey);
     Take(table, "sdk", "implementation", s.sdkImplementation);
     Take(table, "app", "platform", s.platform);
     Take(table, "app", "data_dir", s.dataDir);

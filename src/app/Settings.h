@@ -15,6 +15,9 @@ struct Settings {
     std::string statisticsHost = "http://127.0.0.1:8600";
     // [security] byte shift of the light text scrambler, shared with the server side.
     int scramblerShift = 7;
+    // [hotupdate] Base64 Ed25519 public key of the content publisher; when set, a content index
+    // without a valid "files.txt.sig" beside it is refused. Empty (development): indexes are not checked.
+    std::string indexPublicKey;
     // [sdk] "pc" or "default": which desktop SDK implementation answers.
     std::string sdkImplementation = "pc";
     // [app] simulated platform: linux, windows, windows-editor, osx-editor, linux-editor, android, ios.

@@ -12,16 +12,6 @@
 namespace halvor {
 namespace {
 
-std::string Hex(const unsigned char* data, unsigned int size) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    out.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 15];
-    }
-    return out;
-}
 
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
@@ -36,6 +26,17 @@ bool IsBase64Char(char c) {
 }
 
 } // namespace
+
+std::string EncryptUtils::ToHex(std::span<const std::uint8_t> bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
 
 std::string EncryptUtils::GetFileMd5(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -52,14 +53,14 @@ std::string EncryptUtils::GetFileMd5(const std::string& path) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     if (EVP_DigestFinal_ex(ctx.get(), digest, &size) != 1) return {};
-    return Hex(digest, size);
+    return ToHex({digest, size});
 }
 
 std::string EncryptUtils::HashToMD5Hex(std::string_view text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-    return Hex(digest, size);
+    return ToHex({digest, size});
 }
 
 std::string EncryptUtils::EncodeBase64Bytes(std::span<const std::uint8_t> bytes) {

@@ -14,6 +14,8 @@ class EncryptUtils {
 public:
     // MD5 of the file's bytes as 32 lower-case hex digits; empty on any error.
     static std::string GetFileMd5(const std::string& path);
+    // Lower-case hex digits of the bytes, two per byte.
+    static std::string ToHex(std::span<const std::uint8_t> bytes);
     // MD5 of the text's UTF-8 bytes as 32 lower-case hex digits.
     static std::string HashToMD5Hex(std::string_view text);
 

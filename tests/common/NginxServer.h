@@ -23,8 +23,9 @@ namespace halvortest {
 
 class NginxServer {
 public:
-    // Serves `root`; throws with a clear message when nginx cannot be started.
-    explicit NginxServer(const std::filesystem::path& root) {
+    // Serves `root`, with `serverConfig` (directives such as a location) added to the server block;
+    // throws with a clear message when nginx cannot be started.
+    explicit NginxServer(const std::filesystem::path& root, const std::string& serverConfig = {}) {
         namespace fs = std::filesystem;
         prefix_ = fs::temp_directory_path() / ("halvor-nginx-" + std::to_string(::getpid()) + "-" + std::to_string(Counter()++));
         fs::remove_all(prefix_);
@@ -44,7 +45,8 @@ public:
                                               << "  scgi_temp_path " << (prefix_ / "scgi").string() << ";\n"
                                               << "  sendfile on;\n  keepalive_requests 100000;\n"
                                               << "  server {\n    listen 127.0.0.1:" << port_ << ";\n"
-                                              << "    root " << fs::absolute(root).string() << ";\n  }\n}\n";
+                                              << "    root " << fs::absolute(root).string() << ";\n"
+                                              << serverConfig << "  }\n}\n";
         pid_ = ::fork();
         if (pid_ == 0) {
             const std::string conf = (prefix_ / "nginx.conf").string(), prefix = prefix_.string() + "/";

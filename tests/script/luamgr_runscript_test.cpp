@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 #include "GameServer.h"
@@ -142,16 +143,14 @@ TEST_F(RunScriptTest, AnAsyncPostKeepsTheFramesGoingUntilItsCallbackHasRun) {
     EXPECT_TRUE(Printed("answered true 0 on frame")) << output_;
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(RunScriptTest, AScriptDownloadsAFilePostsAFormAndShowsAWebPicture) {
-    halvortest::LoopbackHttpServer http;
     const std::string file(100000, 'f');
+    std::mutex mutex;
     std::string posted;
+    halvortest::LoopbackHttpServer http; // after what its handlers use, so it stops first
     http.server().Get("/file", [&](const httplib::Request&, httplib::Response& res) { res.set_content(file, "application/octet-stream"); });
     http.server().Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(mutex);
         posted = req.get_param_value("name");
         res.set_content("thanks " + posted, "text/plain");
     });
@@ -196,7 +195,10 @@ TEST_F(RunScriptTest, AScriptDownloadsAFilePostsAFormAndShowsAWebPicture) {
     EXPECT_TRUE(Printed("downloaded 100000 tag after 1 start")) << output_;
     EXPECT_TRUE(Printed("posted true thanks 玩家 agents 3")) << output_;
     EXPECT_TRUE(Printed("picture 4x3")) << output_;
-    EXPECT_EQ(posted, "玩家");
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(posted, "玩家");
+    }
     std::ifstream got(dir_ / "got" / "file.bin", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(got), {}), file);
 }

@@ -7,17 +7,12 @@
 #include "engine/PackagedFiles.h"
 #include "engine/SafePath.h"
 #include "hotupdate/EncryptUtils.h"
+#include "hotupdate/IndexSignature.h"
 
 namespace halvor::content {
 namespace fs = std::filesystem;
 
-std::string NameWithDigest(const std::string& name, const std::string& md5) {
-    std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return name + "." + md5;
-    return name.substr(0, dot) + "." + md5 + name.substr(dot);
-}
-
-int PublishContent(const fs::path& out, const fs::path& serverDir) {
+int PublishContent(const fs::path& out, const fs::path& serverDir, const fs::path& signKey) {
     auto index = engine::ReadFileText((out / "files.txt").string());
     auto version = engine::ReadFileText((out / "version.txt").string());
     if (!index || !version) throw ContentError(out.string() + " holds no built content (files.txt and version.txt)");
@@ -40,7 +35,34 @@ int PublishContent(const fs::path& out, const fs::path& serverDir) {
     fs::create_directories(serverDir);
     fs::copy_file(out / "files.txt", serverDir / "files.txt", fs::copy_options::overwrite_existing);
     fs::copy_file(out / "version.txt", serverDir / "version.txt", fs::copy_options::overwrite_existing);
+    if (!signKey.empty()) {
+        auto pem = engine::ReadFileText(signKey.string());
+        if (!pem) throw ContentError("cannot read the signing key " + signKey.string());
+        std::string signature;
+        try {
+            signature = IndexSignature::Sign(*pem, *index);
+        } catch (const std::exception& e) {
+            throw ContentError(signKey.string() + ": " + e.what());
+        }
+        if (!engine::WriteFileReplacing((serverDir / "files.txt.sig").string(), signature))
+            throw ContentError("cannot write files.txt.sig");
+    } else {
+        fs::remove(serverDir / "files.txt.sig"); // a stale signature would no longer match
+    }
     return count;
+}
+
+std::string WriteKeyPair(const fs::path& keyFile) {
+    auto keys = IndexSignature::GenerateKeyPair();
+    if (keyFile.has_parent_path()) fs::create_directories(keyFile.parent_path());
+    {
+        std::ofstream file(keyFile, std::ios::binary | std::ios::trunc);
+        if (!file) throw ContentError("cannot write " + keyFile.string());
+        fs::permissions(keyFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+        file << keys.privateKeyPem;
+        if (!file.flush()) throw ContentError("cannot write " + keyFile.string());
+    }
+    return keys.publicKey;
 }
 
 } // namespace halvor::content

@@ -4,12 +4,21 @@
 #include <filesystem>
 #include <string>
 
+#include "hotupdate/HotfixIndex.h"
+
 namespace halvor::content {
 
-// "asset/ui_main.content" with digest abc -> "asset/ui_main.abc.content"; "asset/asset" -> "asset/asset.abc".
-std::string NameWithDigest(const std::string& name, const std::string& md5);
+// The published name of a file: the client fetches it under this name (see hotupdate/HotfixIndex.h).
+using halvor::NameWithDigest;
 
 // Returns the number of content files published. Throws ContentError on a missing or altered file.
-int PublishContent(const std::filesystem::path& out, const std::filesystem::path& serverDir);
+// With a signing key (a PEM file written by WriteKeyPair), "files.txt.sig" is written beside
+// "files.txt": the Base64 Ed25519 signature of its exact bytes.
+int PublishContent(const std::filesystem::path& out, const std::filesystem::path& serverDir,
+                   const std::filesystem::path& signKey = {});
+
+// `halvor-content keygen KEYFILE`: writes a new private key to KEYFILE (readable by its owner only)
+// and returns the Base64 public key for the client's setting.
+std::string WriteKeyPair(const std::filesystem::path& keyFile);
 
 } // namespace halvor::content

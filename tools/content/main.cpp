@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Builds the content bundles and lays them out for the package and the content server."};
     app.require_subcommand(1);
 
-    std::string src, out, serverDir;
+    std::string src, out, serverDir, signKey, keyFile;
     int version = 0;
     auto* build = app.add_subcommand("build", "Build SRC into OUT (bundles, manifest, files.txt, version.txt)");
     build->add_option("SRC", src, "content source tree")->required();
@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
     auto* publish = app.add_subcommand("publish", "Lay OUT out as a content server tree in SERVERDIR");
     publish->add_option("OUT", out, "a folder written by build")->required();
     publish->add_option("SERVERDIR", serverDir, "content server folder")->required();
+    publish->add_option("--sign-key", signKey, "private key (from keygen): also write files.txt.sig");
+
+    auto* keygen = app.add_subcommand("keygen", "Make a key pair for signing files.txt");
+    keygen->add_option("KEYFILE", keyFile, "private key file to write (keep it off the content server)")->required();
 
     std::string list, wordFile;
     auto* words = app.add_subcommand("compile-words", "Compile a sensitive-word list into the word file");
@@ -38,8 +42,12 @@ int main(int argc, char** argv) {
             int scripts = halvor::content::BuildScriptBundles(src, out);
             std::cout << "built " << scripts << " script bundles into " << out << "\n";
         } else if (*publish) {
-            int n = halvor::content::PublishContent(out, serverDir);
-            std::cout << "published " << n << " files into " << serverDir << "\n";
+            int n = halvor::content::PublishContent(out, serverDir, signKey);
+            std::cout << "published " << n << " files into " << serverDir << (signKey.empty() ? "" : ", signed") << "\n";
+        } else if (*keygen) {
+            std::string publicKey = halvor::content::WriteKeyPair(keyFile);
+            std::cout << "private key written to " << keyFile << "\n"
+                      << "public key (setting hotupdate.index_public_key): " << publicKey << "\n";
         }
         else if (*words) {
             return halvor::RunCompileWords(list, wordFile);

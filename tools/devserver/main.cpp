@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "ContentServer.h"
 #include "GameServer.h"
 
 int main(int argc, char** argv) {
@@ -21,10 +22,27 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--split-frames", game.splitFrames, "Send every frame one byte per write");
     app.add_flag("--stall", game.stall, "Read, but answer nothing (heartbeats time out)");
+
+    int httpPort = -1;
+    halvor::ContentServer::Options web;
+    auto& faults = web.faults;
+    app.add_option("--http-port", httpPort, "Serve the web pages and the content tree on this port (0: any free port)")
+        ->check(CLI::Range(0, 65535));
+    app.add_option("--content", web.contentDir, "Content tree written by `halvor-content publish`")->check(CLI::ExistingDirectory);
+    app.add_option("--content-base", web.contentBase, "Base address /mvfix.ashx answers (default: this server's root)");
+    app.add_flag("--force-update", web.forceUpdate, "/mvfix.ashx answers \"^\" (an application update is needed)");
+    app.add_option("--fault-files", faults.files, "Slow, stall and drop only files whose path contains one of these");
+    app.add_option("--fault-times", faults.times, "Requests of each file the faults hit before it is served normally");
+    app.add_option("--slow-ms", faults.slowMillis, "Pause before every 4 KiB of a body")->check(CLI::NonNegativeNumber);
+    app.add_option("--stall-ms", faults.stallMillis, "Pause after the first 4 KiB of a body")->check(CLI::NonNegativeNumber);
+    app.add_option("--drop-after", faults.dropAfter, "Close the connection after this many body bytes");
+    app.add_option("--corrupt", faults.corrupt, "Flip bytes of files whose path contains one of these");
+    app.add_option("--not-found", faults.notFound, "Answer 404 for files whose path contains one of these");
+    app.add_option("--server-error", faults.serverError, "Answer 500 for files whose path contains one of these");
     CLI11_PARSE(app, argc, argv);
 
-    if (gamePort < 0) {
-        std::fprintf(stderr, "halvor-devserver: nothing to serve (give --game-port)\n");
+    if (gamePort < 0 && httpPort < 0) {
+        std::fprintf(stderr, "halvor-devserver: nothing to serve (give --game-port or --http-port)\n");
         return 2;
     }
 
@@ -36,18 +54,36 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &quit, nullptr);
 
     std::optional<halvor::GameServer> gameServer;
-    try {
-        gameServer.emplace(game);
-        const unsigned short port = gameServer->Start(static_cast<unsigned short>(gamePort), bind);
-        std::printf("devserver: game port %u\n", port);
-        std::fflush(stdout);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "halvor-devserver: cannot serve the game port: %s\n", e.what());
-        return 1;
+    if (gamePort >= 0) {
+        try {
+            gameServer.emplace(game);
+            const unsigned short port = gameServer->Start(static_cast<unsigned short>(gamePort), bind);
+            std::printf("devserver: game port %u\n", port);
+            std::fflush(stdout);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "halvor-devserver: cannot serve the game port: %s\n", e.what());
+            return 1;
+        }
+    }
+    std::optional<halvor::ContentServer> webServer;
+    if (httpPort >= 0) {
+        try {
+            webServer.emplace(web, [](const std::string& line) {
+                std::printf("devserver: %s\n", line.c_str());
+                std::fflush(stdout);
+            });
+            const int port = webServer->Start(httpPort, bind);
+            std::printf("devserver: http port %d\n", port);
+            std::fflush(stdout);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "halvor-devserver: cannot serve the http port: %s\n", e.what());
+            return 1;
+        }
     }
 
     int signal = 0;
     sigwait(&quit, &signal);
-    gameServer->Stop();
+    if (webServer) webServer->Stop();
+    if (gameServer) gameServer->Stop();
     return 0;
 }

@@ -1222,6 +1222,47 @@ function GzipUtils.DecompressString(p1) end
 ---@return string
 function GzipUtils.GZipCompressString(p1) end
 
+---@class HotfixHelper
+---@field ForceUpdate boolean (static)
+---@field HotFixUrl string (static)
+HotfixHelper = {}
+
+---@param p1 integer
+---@param p2 integer
+---@param p3 function
+function HotfixHelper.GetHotfixUrl(p1, p2, p3) end
+
+Hotfixer = {}
+
+---@class Hotfixer.CheckState
+---@field CheckFail integer constant
+---@field Checking integer constant
+---@field Deprecated integer constant
+---@field NeedUpdate integer constant
+---@field NoUpdate integer constant
+---@field None integer constant
+Hotfixer.CheckState = {}
+
+---@class Hotfixer.CompletedEventArg
+---@field MoveFilesFail integer constant
+---@field SaveVersionFail integer constant
+---@field Success integer constant
+Hotfixer.CompletedEventArg = {}
+
+---@class Hotfixer.MoveEventArg
+---@field Begin integer constant
+---@field End integer constant
+---@field Progress integer constant
+Hotfixer.MoveEventArg = {}
+
+---@class Hotfixer.UpdateState
+---@field None integer constant
+---@field UpdateFail integer constant
+---@field UpdateProgress integer constant
+---@field UpdateSuccess integer constant
+---@field Updating integer constant
+Hotfixer.UpdateState = {}
+
 ---@class HttpHelper
 HttpHelper = {}
 

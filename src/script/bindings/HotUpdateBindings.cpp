@@ -1,8 +1,11 @@
-// The resource index helpers scripts call: digests, Base64, the text scrambler, gzip, local files.
-// Byte arrays travel as Lua strings.
+// The hot update as scripts see it: the resource index helpers (digests, Base64, the text scrambler,
+// gzip, local files; byte arrays travel as Lua strings), the content server's address and the hot-update
+// engine's states.
 #include "hotupdate/EncryptUtils.h"
 #include "hotupdate/FileUtils.h"
 #include "hotupdate/GzipUtils.h"
+#include "hotupdate/HotfixHelper.h"
+#include "hotupdate/Hotfixer.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
 
@@ -33,6 +36,25 @@ void BindHotUpdate(lua_State* L) {
     lua::StaticClass(L, "FileUtils")
         .StaticMethod("SaveLocalFile", &FileUtils::SaveLocalFile)
         .StaticMethod("ReadLocalFile", &FileUtils::ReadLocalFile);
+    lua::StaticClass(L, "HotfixHelper")
+        .StaticField("ForceUpdate", &HotfixHelper::ForceUpdate)
+        .StaticField("HotFixUrl", &HotfixHelper::HotFixUrl)
+        .StaticMethod("GetHotfixUrl", &HotfixHelper::GetHotfixUrl);
+    // The states the update driver hands to the update screen.
+    lua::Enum<Hotfixer::CheckState>(L, "Hotfixer.CheckState")
+        .Value("None", Hotfixer::CheckState::None).Value("Checking", Hotfixer::CheckState::Checking)
+        .Value("CheckFail", Hotfixer::CheckState::CheckFail).Value("Deprecated", Hotfixer::CheckState::Deprecated)
+        .Value("NoUpdate", Hotfixer::CheckState::NoUpdate).Value("NeedUpdate", Hotfixer::CheckState::NeedUpdate);
+    lua::Enum<Hotfixer::UpdateState>(L, "Hotfixer.UpdateState")
+        .Value("None", Hotfixer::UpdateState::None).Value("Updating", Hotfixer::UpdateState::Updating)
+        .Value("UpdateProgress", Hotfixer::UpdateState::UpdateProgress).Value("UpdateFail", Hotfixer::UpdateState::UpdateFail)
+        .Value("UpdateSuccess", Hotfixer::UpdateState::UpdateSuccess);
+    lua::Enum<Hotfixer::MoveEventArg>(L, "Hotfixer.MoveEventArg")
+        .Value("Begin", Hotfixer::MoveEventArg::Begin).Value("Progress", Hotfixer::MoveEventArg::Progress)
+        .Value("End", Hotfixer::MoveEventArg::End);
+    lua::Enum<Hotfixer::CompletedEventArg>(L, "Hotfixer.CompletedEventArg")
+        .Value("Success", Hotfixer::CompletedEventArg::Success).Value("MoveFilesFail", Hotfixer::CompletedEventArg::MoveFilesFail)
+        .Value("SaveVersionFail", Hotfixer::CompletedEventArg::SaveVersionFail);
 }
 
 } // namespace halvor

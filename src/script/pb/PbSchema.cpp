@@ -360,8 +360,7 @@ void Schema::Add(std::unique_ptr<Type> type) {
         for (auto& field : old->fields)
             if (!field->extendee.empty() && !added->FieldByNumber(field->number)) added->fields.push_back(std::move(field));
         added->Index();
-        byName_.erase(std::string_view(old->name).substr(1));
-        byName_.erase(old->name);
+        Unname(*old);
         auto it = std::find_if(types_.begin(), types_.end(), [old](const auto& t) { return t.get() == old; });
         std::replace(order_.begin(), order_.end(), old, added);
         std::unique_ptr<Type> retired = std::move(*it);
@@ -372,8 +371,8 @@ void Schema::Add(std::unique_ptr<Type> type) {
         types_.push_back(std::move(type));
     }
     std::string_view name = added->name;
-    byName_[name] = added;
-    byName_[name.substr(1)] = added;
+    full_[name] = added;
+    short_[name.substr(1)] = added;
 }
 
 void Schema::ApplyExtensions() {
@@ -404,8 +403,15 @@ void Schema::ApplyExtensions() {
 const Type* Schema::Find(std::string_view name) const { return FindMutable(name); }
 
 Type* Schema::FindMutable(std::string_view name) const {
-    auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    const auto& names = !name.empty() && name.front() == '.' ? full_ : short_;
+    auto it = names.find(name);
+    return it == names.end() ? nullptr : it->second;
+}
+
+void Schema::Unname(const Type& type) {
+    std::string_view name = type.name;
+    full_.erase(name);
+    short_.erase(name.substr(1));
 }
 
 const Type* Schema::Resolve(const Field& field) const {
@@ -458,16 +464,15 @@ void Schema::Clear() {
     for (auto& type : types_) Retire(std::move(type));
     types_.clear();
     order_.clear();
-    byName_.clear();
+    full_.clear();
+    short_.clear();
     pendingExtensions_.clear();
 }
 
 bool Schema::ClearType(std::string_view name) {
     Type* type = FindMutable(name);
     if (!type) return false;
-    std::string_view full = type->name;
-    byName_.erase(full.substr(1));
-    byName_.erase(full);
+    Unname(*type);
     order_.erase(std::find(order_.begin(), order_.end(), type));
     auto it = std::find_if(types_.begin(), types_.end(), [type](const auto& t) { return t.get() == type; });
     std::unique_ptr<Type> retired = std::move(*it);

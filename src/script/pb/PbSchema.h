@@ -139,6 +139,7 @@ public:
 
 private:
     Type* FindMutable(std::string_view name) const;
+    void Unname(const Type& type);
     void Add(std::unique_ptr<Type> type);
     void Retire(std::unique_ptr<Type> type);
     void ApplyExtensions();
@@ -146,7 +147,9 @@ private:
 
     std::vector<std::unique_ptr<Type>> types_;
     std::vector<Type*> order_;
-    std::unordered_map<std::string_view, Type*> byName_; // both spellings of each name
+    // Full names (".pkg.Msg") and the same without the leading dot ("pkg.Msg"), apart so that no
+    // spelling of one name can stand for another.
+    std::unordered_map<std::string_view, Type*> full_, short_;
     std::vector<std::unique_ptr<Field>> pendingExtensions_; // their extendee is not loaded yet
     std::vector<std::unique_ptr<Type>> retired_;
     std::vector<std::unique_ptr<Field>> retiredFields_;

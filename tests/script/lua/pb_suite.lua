@@ -177,6 +177,9 @@ case('loading is tolerant of style and strict on bounds and references', functio
         local ok, offset = pb.load(fileSet('bad' .. i, { m }))
         assert(ok == false and type(offset) == 'number', 'case ' .. i)
     end
+    -- Odd names keep to themselves: ".a" is not the other spelling of "..a".
+    assert(pb.load(fileSet('', { messageProto('a'), messageProto('.a') })))
+    eq({ (pb.type('.a')), (pb.type('a')), (pb.type('..a')) }, { '.a', '.a', '..a' })
     local deep = messageProto('M')
     for _ = 1, 200 do deep = buffer.new():pack('vsvs', 10, 'M', 26, deep):result() end -- nested_type
     eq(pb.load(fileSet('deep', { deep })), false)

@@ -1,0 +1,34 @@
+// A content index ("files.txt") parsed for the hot update: its entries by digest, in listed order.
+#pragma once
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "hotupdate/ResFileInfo.h"
+
+namespace halvor {
+
+// Where a content server keeps an indexed file: the digest inserted before the last "." of the name
+// when that "." is not its first character, otherwise appended ("asset/ui_main.content" with abc ->
+// "asset/ui_main.abc.content", "asset/asset" -> "asset/asset.abc").
+std::string NameWithDigest(const std::string& name, const std::string& md5);
+
+class HotfixIndex {
+public:
+    // Lines split at CR and LF (empty pieces dropped), fields at "|": name, digest, size; more fields
+    // are ignored. Nothing (with the reason in `error`) when a line has fewer than three fields, a size
+    // is not a decimal 32-bit integer, a digest occurs twice, or a name would leave the content root.
+    static std::optional<HotfixIndex> Parse(const std::string& text, std::string* error);
+
+    const ResFileInfo* Find(const std::string& md5) const;
+    bool Contains(const std::string& md5) const { return byMd5_.count(md5) != 0; }
+    const std::vector<ResFileInfo>& entries() const { return entries_; }
+    bool empty() const { return entries_.empty(); }
+
+private:
+    std::vector<ResFileInfo> entries_;
+    std::unordered_map<std::string, std::size_t> byMd5_;
+};
+
+} // namespace halvor

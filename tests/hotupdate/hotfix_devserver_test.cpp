@@ -1,0 +1,147 @@
+// Whole updates through the framework's download component against the dev server's content tree:
+// new, replaced and removed files, dropped connections, a complete partial file answered with 416,
+// corrupted and missing files.
+#include "app/EventManager.h"
+#include "app/Events.h"
+#include "engine/HttpRequest.h"
+#include "engine/SceneObject.h"
+#include "framework/DownloadComponent.h"
+#include "hotfix_fixture.h"
+#include "hotupdate/HotfixDownloadBinding.h"
+
+namespace {
+
+using halvor::OrinFramework::DownloadComponent;
+
+std::string Pattern(std::size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (char& b : bytes) b = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
+    return bytes;
+}
+
+class HotfixDevServerTest : public HotfixTest {
+protected:
+    const Files Old = {{"asset/keep.content", "keep"}, {"asset/ui_main.content", "old ui"}, {"asset/gone.content", "gone"}};
+    const Files New = {{"asset/keep.content", "keep"},
+                       {"asset/ui_main.content", Pattern(300 * 1024, 1)},
+                       {"lua/lua_main.content", Pattern(40 * 1024, 2)},
+                       {"asset/asset", Pattern(5000, 3)}};
+
+    void SetUp() override {
+        HotfixTest::SetUp();
+        object_ = engine::SceneObject::Create("GameFramework");
+        download_ = object_->AddComponent<DownloadComponent>();
+        Install(Old, 3);
+        Publish(New, "4");
+        MakeFix(halvor::DownloadsThrough(*download_));
+        ASSERT_EQ(Check(), "check 6 " + std::to_string(300 * 1024 + 40 * 1024 + 5000) + " 3");
+        halvor::EventManager::Shared().AddListener(halvor::Events::DownloadFailByThreeTimes, gaveUpHandler_);
+    }
+    void TearDown() override {
+        halvor::EventManager::Shared().RemoveListener(halvor::Events::DownloadFailByThreeTimes, gaveUpHandler_);
+        engine::SceneObject::DestroyImmediate(object_);
+        engine::HttpRequest::Shutdown();
+        HotfixTest::TearDown();
+    }
+
+    // Starts the update and runs frames until it completed or gave up.
+    void Update() {
+        fix_->StartUpdate(Tmp(), halvor::AppConst::DataPath(), server_->RootUrl());
+        ASSERT_TRUE(StepUntil([&] {
+            halvor::EventManager::Shared().Update(1000);
+            return notices_.Has("completed 1") || gaveUp_ > 0;
+        }, 30));
+    }
+    static std::string Tmp() { return halvor::AppConst::DataPath() + "tmp/"; }
+    void ExpectServersContent() {
+        for (auto& [name, content] : New) EXPECT_TRUE(Read(Local(name)) == content) << name;
+        EXPECT_FALSE(std::filesystem::exists(Local("asset/gone.content")));
+        EXPECT_FALSE(std::filesystem::exists(Tmp()));
+        EXPECT_EQ(Read(halvor::AppConst::VersionFilePath()), IndexOf(New));
+        EXPECT_EQ(Read(halvor::AppConst::UpdateVersionFilePath()), "4");
+    }
+    void ExpectOldVersion() {
+        EXPECT_EQ(Read(halvor::AppConst::VersionFilePath()), IndexOf(Old));
+        EXPECT_EQ(Read(halvor::AppConst::UpdateVersionFilePath()), "3");
+    }
+    int Retries() const {
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [](auto& l) { return l.text.rfind("retrydownload : ", 0) == 0; }));
+    }
+
+    engine::SceneObject* object_ = nullptr;
+    DownloadComponent* download_ = nullptr;
+    int gaveUp_ = 0;
+    halvor::EventHandler gaveUpHandler_{[this](halvor::EventArg) { ++gaveUp_; }};
+};
+
+TEST_F(HotfixDevServerTest, AFullUpdateInstallsTheServersTree) {
+    Update();
+    ExpectServersContent();
+    EXPECT_EQ(Retries(), 0);
+    auto lines = notices_.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind("move 2 ", 0) == 0; }), 3);
+    EXPECT_TRUE(notices_.Has("update 5 0.00 0 0/0"));
+}
+
+TEST_F(HotfixDevServerTest, ADroppedConnectionIsRetriedFromThePartialData) {
+    halvor::ContentServer::Faults faults;
+    faults.files = {"ui_main"};
+    faults.dropAfter = 100 * 1024;
+    faults.times = 2;
+    server_->SetFaults(faults);
+    Update();
+    ExpectServersContent();
+    EXPECT_EQ(Retries(), 2);
+    std::vector<std::string> ui;
+    for (auto& r : server_->Requests())
+        if (r.find("ui_main") != std::string::npos) ui.push_back(r);
+    EXPECT_EQ(ui.size(), 3u);
+}
+
+TEST_F(HotfixDevServerTest, ACompletePartialFileAnswered416IsFetchedAgainFromTheFirstByte) {
+    // A previous run had all of the file's bytes but stopped before renaming it.
+    const std::string md5 = Md5(New[3].second);
+    Write(Tmp() + md5 + "_tmp.download", New[3].second);
+    Update();
+    ExpectServersContent();
+    EXPECT_TRUE(std::any_of(lines_.begin(), lines_.end(), [](auto& l) {
+        return l.text.find("failed by : HTTP/1.1 416 Range Not Satisfiable") != std::string::npos;
+    }));
+}
+
+TEST_F(HotfixDevServerTest, ACorruptedFileIsNeverInstalledAndTheFourthFailureGivesUp) {
+    halvor::ContentServer::Faults faults;
+    faults.corrupt = {"lua_main"};
+    server_->SetFaults(faults);
+    Update();
+    EXPECT_EQ(gaveUp_, 1);
+    EXPECT_TRUE(download_->Paused());
+    EXPECT_EQ(Retries(), 3);
+    EXPECT_FALSE(std::filesystem::exists(Local("lua/lua_main.content")));
+    EXPECT_FALSE(std::filesystem::exists(Tmp() + Md5(New[2].second) + "_tmp"));
+    ExpectOldVersion();
+}
+
+TEST_F(HotfixDevServerTest, AMissingFileIsTriedFourTimes) {
+    halvor::ContentServer::Faults faults;
+    faults.notFound = {"asset/asset."};
+    server_->SetFaults(faults);
+    Update();
+    EXPECT_EQ(gaveUp_, 1);
+    EXPECT_TRUE(std::any_of(lines_.begin(), lines_.end(), [](auto& l) {
+        return l.text.find(",  time : 3 , failed by : HTTP/1.1 404 Not Found") != std::string::npos;
+    }));
+    ExpectOldVersion();
+}
+
+TEST_F(HotfixDevServerTest, AnEngineDroppedBeforeItsUpdateLeavesTheComponentToOthers) {
+    EXPECT_EQ(download_->DownloadSuccess().Count(), 1u);
+    fix_.reset();
+    EXPECT_TRUE(StepUntil([&] { return download_->DownloadSuccess().Count() == 0 && download_->DownloadFailure().Count() == 0; }));
+    bool fetched = false;
+    download_->DownloadSuccess().Add(DownloadComponent::Event<halvor::OrinFramework::DownloadSuccessEventArgs>::Handler([&fetched](DownloadComponent*, const auto&) { fetched = true; }));
+    download_->AddDownload(Tmp() + "other", server_->RootUrl() + "version.txt", false, std::string("not the engine's"));
+    EXPECT_TRUE(StepUntil([&] { return fetched; }));
+}
+
+} // namespace
