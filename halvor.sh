@@ -114,7 +114,8 @@ case "$cmd" in
     [ ${#programs[@]} -eq 0 ] && programs=("${THREADED_TESTS[@]}")
     cmake --build "$TSAN" -j "$JOBS" --target "${programs[@]/#/test_}"
     regex="^($(IFS='|'; echo "${programs[*]}"))\$"
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" run_tests "$TSAN" -R "$regex" ;;
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan-suppressions.txt ${TSAN_OPTIONS:-}" \
+      run_tests "$TSAN" -R "$regex" ;;
   fuzz) # [target...]: each libFuzzer target (or the ones named) for FUZZ_SECONDS, from its seeds in
         # fuzz/<target>/seeds and the corpus it grew in build-fuzz/corpus/<target>
     setup

@@ -117,7 +117,7 @@ protected:
     std::condition_variable changed;
     std::vector<int> arrivals;
     std::set<int> released;
-    std::atomic<bool> stopping{false};
+    std::atomic<bool> stopping{false}; // the drip handler reads it without the lock
 };
 
 } // namespace

@@ -87,7 +87,8 @@ TEST_F(DevServerContentTest, ContentFilesAnswerRanges) {
     }
     std::lock_guard lock(mutex_);
     ASSERT_EQ(log_.size(), 5u);
-    EXPECT_EQ(log_[1], "http GET /asset/data.bin 206 bytes=4000-");
+    // Each answer is logged by the thread that sent it, so the lines may come in any order.
+    EXPECT_NE(std::find(log_.begin(), log_.end(), "http GET /asset/data.bin 206 bytes=4000-"), log_.end());
 }
 
 TEST_F(DevServerContentTest, FaultSwitchesHitTheChosenFiles) {

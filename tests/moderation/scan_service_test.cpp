@@ -127,7 +127,7 @@ TEST_F(CloudTextScanTest, MalformedItemsRaiseAnError) {
     EXPECT_THROW(scan.CheckMultiText({"no-results x"}), std::runtime_error);
 
     for (const char* body : {R"({"code":200})", R"({"code":200,"data":{"a":1}})"}) {
-        service.SetAnswer([&](const nlohmann::json&, httplib::Response& res) { res.set_content(body, "application/json"); });
+        service.SetAnswer([body](const nlohmann::json&, httplib::Response& res) { res.set_content(body, "application/json"); });
         EXPECT_THROW(scan.CheckMultiText({"pass x"}), std::runtime_error) << body;
     }
 }

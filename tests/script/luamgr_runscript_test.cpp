@@ -144,15 +144,19 @@ TEST_F(RunScriptTest, AnAsyncPostKeepsTheFramesGoingUntilItsCallbackHasRun) {
 }
 
 TEST_F(RunScriptTest, AScriptDownloadsAFilePostsAFormAndShowsAWebPicture) {
+    // Declared before the server, whose end joins the threads that use them.
     const std::string file(100000, 'f');
-    std::mutex mutex;
+    std::mutex postedLock; // the server's thread writes it, the test reads it
     std::string posted;
-    halvortest::LoopbackHttpServer http; // after what its handlers use, so it stops first
+    halvortest::LoopbackHttpServer http;
     http.server().Get("/file", [&](const httplib::Request&, httplib::Response& res) { res.set_content(file, "application/octet-stream"); });
     http.server().Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard lock(mutex);
-        posted = req.get_param_value("name");
-        res.set_content("thanks " + posted, "text/plain");
+        const std::string name = req.get_param_value("name");
+        {
+            std::lock_guard lock(postedLock);
+            posted = name;
+        }
+        res.set_content("thanks " + name, "text/plain");
     });
     http.server().Get("/picture", [](const httplib::Request&, httplib::Response& res) {
         engine::Texture picture("p", 4, 3);
@@ -196,7 +200,7 @@ TEST_F(RunScriptTest, AScriptDownloadsAFilePostsAFormAndShowsAWebPicture) {
     EXPECT_TRUE(Printed("posted true thanks 玩家 agents 3")) << output_;
     EXPECT_TRUE(Printed("picture 4x3")) << output_;
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(postedLock);
         EXPECT_EQ(posted, "玩家");
     }
     std::ifstream got(dir_ / "got" / "file.bin", std::ios::binary);
