@@ -1,3 +1,6 @@
+#include "engine/MeshRenderer.h"
+#include "engine/ui/InlineText.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/UiComponents.h"
 
 #include "engine/Camera.h"
@@ -102,6 +105,22 @@ void RegisterComponents() {
         .Field("method", &TweenAlpha::method)
         .Field("from", &TweenAlpha::from)
         .Field("to", &TweenAlpha::to);
+    GraphicType<InlineText>("InlineText")
+        .Property("text", &InlineText::inlineText, &InlineText::SetInlineText)
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Property("alignment", &Text::alignment, &Text::SetAlignment)
+        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
+    ComponentRegistry::Register<ListView>("ListView")
+        .Field("spacing", &ListView::spacing)
+        .Field("estimatedHeight", &ListView::estimatedHeight)
+        .Field("stickToEnd", &ListView::stickToEnd);
+    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<TextMesh>("TextMesh")
+        .Field("text", &TextMesh::text)
+        .Field("color", &TextMesh::color)
+        .Field("fontSize", &TextMesh::fontSize)
+        .Field("characterSize", &TextMesh::characterSize);
 }
 
 } // namespace engine::ui
