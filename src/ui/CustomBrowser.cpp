@@ -19,13 +19,25 @@ bool CustomBrowser::Open(const std::string& pageUrl) {
     url = pageUrl;
     Vector2 size = RectTransform::Of(sceneObject())->size();
     sinceCapture_ = 0;
-    return view_.Open(pageUrl, std::max(1, static_cast<int>(size.x)), std::max(1, static_cast<int>(size.y)));
+    framesShown_ = 0;
+    if (!view_.Open(pageUrl, std::max(1, static_cast<int>(size.x)), std::max(1, static_cast<int>(size.y)))) return false;
+    for (const auto& entry : functions_) Bind(entry.first);
+    return true;
 }
 
 void CustomBrowser::RegisterFunc(const std::string& funcName, std::function<void(const std::string&)> callback) {
+    functions_[funcName] = std::move(callback);
+    if (view_.IsOpen()) Bind(funcName);
+}
+
+void CustomBrowser::Bind(const std::string& funcName) {
     std::weak_ptr<bool> alive = alive_;
-    view_.RegisterFunction(funcName, [alive, callback = std::move(callback)](const std::string& json) {
-        if (!alive.expired() && callback) callback(json);
+    view_.RegisterFunction(funcName, [this, alive, funcName](const std::string& json) {
+        if (alive.expired()) return;
+        auto it = functions_.find(funcName);
+        if (it == functions_.end() || !it->second) return;
+        auto callback = it->second; // the callback may register again
+        callback(json);
     });
 }
 

@@ -3,6 +3,7 @@
 // main thread), and the page's pixels are shown after it loads and then every few frames.
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ public:
 
     // Opens a page at the rectangle's size; false when the browser cannot start.
     bool Open(const std::string& pageUrl);
+    // Kept for every page this view opens, before or after the call.
     void RegisterFunc(const std::string& funcName, std::function<void(const std::string& json)> callback);
     void EvaluateJS(const std::string& script, std::function<void(const std::string& json, const std::string& error)> done);
     bool loaded() const { return view_.Loaded(); }
@@ -31,7 +33,9 @@ protected:
     void OnDestroy() override { view_.Close(); }
 
 private:
+    void Bind(const std::string& funcName);
     engine::WebView view_;
+    std::map<std::string, std::function<void(const std::string&)>> functions_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int sinceCapture_ = 0;
     bool capturing_ = false;
