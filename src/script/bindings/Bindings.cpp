@@ -30,6 +30,7 @@ void RegisterBindings(lua_State* L) {
     BindSdk(L);
     BindModeration(L);
     BindUi(L);
+    BindUiWidgets(L);
     for (BindFunction bind : Added()) bind(L);
 }
 

@@ -20,5 +20,6 @@ void BindNet(lua_State* L);         // game server connection, HTTP helper
 void BindSdk(lua_State* L);         // SDK wrapper
 void BindModeration(lua_State* L);  // word filter, cloud scan
 void BindUi(lua_State* L);          // the engine UI, the listeners and the screen helpers
+void BindUiWidgets(lua_State* L);   // curves, tweens, input, list views, HUD texts and small components
 
 } // namespace halvor
