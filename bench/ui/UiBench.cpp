@@ -86,6 +86,7 @@ std::vector<engine::render::CanvasBatcher::Batch> g_batches;
 void BM_UpdateScreenFrame(benchmark::State& state) {
     Screen screen;
     int n = 0, draws = 0, frames = 0;
+    const long long before = AllocationCount();
     for (auto _ : state) {
         RaiseProgress(++n % 1000, 1000);
         screen.player.Step();
@@ -101,7 +102,7 @@ void BM_UpdateScreenFrame(benchmark::State& state) {
     g_drawCalls = frames ? static_cast<double>(draws) / frames : 0;
     state.counters["quads"] = g_quads;
     state.counters["draws/frame"] = g_drawCalls;
-    halvor::bench::SetPerOp(state, 1);
+    halvor::bench::SetPerOp(state, 1, before);
 }
 BENCHMARK(BM_UpdateScreenFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
 

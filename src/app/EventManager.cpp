@@ -22,22 +22,67 @@ IEventMgr& EventManager::Shared() {
 
 void EventManager::ResetShared() { SharedSlot().reset(); }
 
-bool EventManager::HasListener(std::uint32_t eventType) const {
+EventManager::ListenersPtr* EventManager::FindInMap(std::uint32_t eventType) {
     auto it = _listenerMap.find(eventType);
-    return it != _listenerMap.end() && !it->second.Empty();
+    if (it == _listenerMap.end()) return nullptr;
+    _lastType = eventType;
+    _lastSlot = &it->second;
+    return _lastSlot;
+}
+
+bool EventManager::HasListener(std::uint32_t eventType) {
+    const ListenersPtr* slot = Find(eventType);
+    return slot && *slot && !(*slot)->empty();
+}
+
+void EventManager::Replace(ListenersPtr& slot, ListenersPtr next) {
+    if (_dispatching > 0 && slot) _retired.push_back(std::move(slot));
+    slot = std::move(next);
 }
 
 bool EventManager::AddListener(std::uint32_t eventType, const EventHandler& eventHandler) {
-    Listeners& listeners = _listenerMap[eventType];
-    if (listeners.Contains(eventHandler)) return false;
-    listeners.Add(eventHandler);
+    ListenersPtr& slot = _listenerMap[eventType];
+    auto next = std::make_shared<Listeners>();
+    if (slot) {
+        for (const EventHandler& handler : *slot)
+            if (handler == eventHandler) return false;
+        next->reserve(slot->size() + 1);
+        *next = *slot;
+    }
+    next->push_back(eventHandler);
+    Replace(slot, std::move(next));
     return true;
 }
 
 bool EventManager::RemoveListener(std::uint32_t eventType, const EventHandler& eventHandler) {
-    auto it = _listenerMap.find(eventType);
-    if (it == _listenerMap.end()) return false;
-    it->second.Remove(eventHandler);
+    ListenersPtr* slot = Find(eventType);
+    if (!slot) return false;
+    if (!*slot) return true;
+    const Listeners& current = **slot;
+    for (std::size_t i = current.size(); i-- > 0;) { // the last registration goes
+        if (!(current[i] == eventHandler)) continue;
+        auto next = std::make_shared<Listeners>(current);
+        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+        Replace(*slot, next->empty() ? nullptr : std::move(next));
+        break;
+    }
+    return true;
+}
+
+// Inlined into both callers: it is their whole hot path.
+[[gnu::always_inline]] inline bool EventManager::Dispatch(const std::shared_ptr<IEventData>& eventData) {
+    const ListenersPtr* slot = Find(eventData->GetEventType());
+    if (!slot || !*slot || (*slot)->empty()) return false;
+    // The list as it stood when the call began, whatever the handlers change (see Replace).
+    const Listeners& listeners = **slot;
+    struct Depth {
+        EventManager& mgr;
+        explicit Depth(EventManager& m) : mgr(m) { ++mgr._dispatching; }
+        ~Depth() {
+            if (--mgr._dispatching == 0) mgr._retired.clear();
+        }
+    } depth(*this);
+    for (const EventHandler& handler : listeners) handler(eventData);
     return true;
 }
 
@@ -45,17 +90,9 @@ bool EventManager::TriggerEvent(const std::shared_ptr<IEventData>& eventData) {
     return eventData && Dispatch(eventData);
 }
 
-bool EventManager::Dispatch(const std::shared_ptr<IEventData>& eventData) {
-    auto it = _listenerMap.find(eventData->GetEventType());
-    if (it == _listenerMap.end() || it->second.Empty()) return false;
-    // The multicast runs its list as it stood when the call began, whatever the handlers change.
-    it->second(eventData);
-    return true;
-}
-
 bool EventManager::QueueEvent(std::shared_ptr<IEventData> eventData) {
     if (!eventData || !HasListener(eventData->GetEventType())) return false;
-    _eventQueueList[_activeQueue].push_back(std::move(eventData));
+    _eventQueueList[_activeQueue].records.push_back(std::move(eventData));
     return true;
 }
 
@@ -65,13 +102,14 @@ bool EventManager::QueueSimpleEvent(std::uint32_t eventType) {
 
 bool EventManager::AbortEvent(std::uint32_t eventType, bool allOfType) {
     if (!HasListener(eventType)) return false;
-    EventQueue& queue = _eventQueueList[_activeQueue];
-    for (auto it = queue.begin(); it != queue.end();) {
+    auto& records = _eventQueueList[_activeQueue].records;
+    for (auto it = records.begin() + static_cast<std::ptrdiff_t>(_eventQueueList[_activeQueue].head);
+         it != records.end();) {
         if ((*it)->GetEventType() != eventType) {
             ++it;
             continue;
         }
-        it = queue.erase(it);
+        it = records.erase(it);
         if (!allOfType) break;
     }
     return true;
@@ -89,16 +127,16 @@ bool EventManager::Update(std::int64_t maxMillis) {
     // Whatever is left undelivered goes ahead of the newer records, in order.
     auto keepLeftovers = [this, &pending] {
         EventQueue& active = _eventQueueList[_activeQueue];
-        active.insert(active.begin(), std::make_move_iterator(pending.begin()),
-                      std::make_move_iterator(pending.end()));
+        active.records.insert(active.records.begin() + static_cast<std::ptrdiff_t>(active.head),
+                              std::make_move_iterator(pending.records.begin() + static_cast<std::ptrdiff_t>(pending.head)),
+                              std::make_move_iterator(pending.records.end()));
         pending.clear();
     };
 
     using Clock = std::chrono::steady_clock;
     const Clock::time_point started = maxMillis != 0 ? Clock::now() : Clock::time_point{};
     while (!pending.empty()) {
-        std::shared_ptr<IEventData> eventData = std::move(pending.front());
-        pending.pop_front();
+        std::shared_ptr<IEventData> eventData = std::move(pending.records[pending.head++]);
         try {
             Dispatch(eventData); // skipped when its listeners left since it was queued
         } catch (...) {
@@ -109,7 +147,10 @@ bool EventManager::Update(std::int64_t maxMillis) {
         if (maxMillis != 0 && Clock::now() - started >= std::chrono::milliseconds(maxMillis)) break;
     }
 
-    if (pending.empty()) return true;
+    if (pending.empty()) {
+        pending.clear(); // the spent slots go, the storage stays
+        return true;
+    }
     keepLeftovers();
     return false;
 }

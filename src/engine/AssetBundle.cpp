@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <span>
+#include <unordered_map>
 
 #include "engine/AssetBundleManifest.h"
 #include "engine/Inflate.h"
@@ -272,6 +273,14 @@ std::vector<std::shared_ptr<AssetBundle>>& OpenBundles() {
     return list;
 }
 
+// The same bundles by name (names are unique among open bundles), so a reference into another
+// bundle and a new open find theirs without scanning the list. The keys are the bundles' own names,
+// which live as long as the bundles stay open.
+std::unordered_map<std::string_view, AssetBundle*>& OpenBundlesByName() {
+    static std::unordered_map<std::string_view, AssetBundle*> byName;
+    return byName;
+}
+
 std::optional<std::vector<std::uint8_t>> ReadBundleFile(const std::string& path, std::uint64_t offset, std::string& error) {
     std::error_code notFile;
     std::ifstream in;
@@ -317,17 +326,15 @@ AssetBundle::~AssetBundle() = default;
 const std::string& AssetBundle::name() const { return data_->name; }
 
 std::shared_ptr<AssetBundle> AssetBundle::Register(std::shared_ptr<const BundleData> data, std::string* error) {
-    auto& open = OpenBundles();
-    for (auto& b : open) {
-        if (b->name() == data->name) {
-            std::string why = "The AssetBundle '" + data->name + "' can't be loaded because another AssetBundle with the same name is already loaded.";
-            Log::Error(why);
-            if (error) *error = std::move(why);
-            return nullptr;
-        }
+    if (OpenBundlesByName().count(data->name)) {
+        std::string why = "The AssetBundle '" + data->name + "' can't be loaded because another AssetBundle with the same name is already loaded.";
+        Log::Error(why);
+        if (error) *error = std::move(why);
+        return nullptr;
     }
     auto bundle = std::make_shared<AssetBundle>(std::move(data));
-    open.push_back(bundle);
+    OpenBundles().push_back(bundle);
+    OpenBundlesByName().emplace(bundle->name(), bundle.get());
     return bundle;
 }
 
@@ -395,6 +402,7 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
     loaded_ = false;
     auto keep = shared_from_this(); // the list may hold the last reference
     std::erase_if(OpenBundles(), [this](auto& b) { return b.get() == this; });
+    OpenBundlesByName().erase(name());
     if (unloadAllLoadedObjects) {
         for (auto& [i, a] : objects_) a->Destroy();
         for (auto& [i, a] : textureSprites_) a->Destroy();
@@ -443,9 +451,8 @@ AssetPtr AssetBundle::Resolve(const AssetRef& ref) {
     std::shared_ptr<AssetBundle> owner;
     if (ref.bundle.empty() || ref.bundle == name()) {
         owner = shared_from_this();
-    } else {
-        for (auto& b : GetAllLoadedAssetBundles())
-            if (b->name() == ref.bundle) owner = b;
+    } else if (auto open = OpenBundlesByName().find(ref.bundle); open != OpenBundlesByName().end()) {
+        owner = open->second->shared_from_this();
     }
     AssetPtr asset = owner ? owner->Load(ref.asset, ref.type) : nullptr;
     if (!asset) Log::Warning("Asset \"" + ref.asset + "\" referenced from bundle " + name() + " is not loaded" +

@@ -27,7 +27,8 @@ void AssetBundleWriter::Add(AssetType type, std::string name, std::string path, 
     if (name.empty()) throw std::invalid_argument("asset without a name");
     if (payload.size() > 0xFFFFFFFFu) throw std::length_error("asset too large: " + name);
     Item item{type, std::move(name), std::move(path), 0, static_cast<std::uint32_t>(payload.size()), {}};
-    if (compress && !payload.empty()) {
+    // Small assets are stored: inflating them one by one at load costs more than their few saved bytes.
+    if (compress && payload.size() >= MinPackedSize) {
         uLongf packedSize = compressBound(static_cast<uLong>(payload.size()));
         std::vector<std::uint8_t> packed(packedSize);
         if (compress2(packed.data(), &packedSize, payload.data(), static_cast<uLong>(payload.size()), Z_BEST_COMPRESSION) == Z_OK &&

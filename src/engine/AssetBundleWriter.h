@@ -13,7 +13,10 @@ class AssetBundleWriter {
 public:
     explicit AssetBundleWriter(std::string bundleName) : bundleName_(std::move(bundleName)) {}
 
-    // compress packs the payload with zlib when that makes it smaller.
+    // Payloads below this size are always stored as they are.
+    static constexpr std::size_t MinPackedSize = 1024;
+
+    // compress packs the payload with zlib when it is at least MinPackedSize and that makes it smaller.
     void Add(AssetType type, std::string name, std::string path, std::vector<std::uint8_t> payload, bool compress = true);
     void Add(AssetType type, std::string name, std::string path, const std::string& payload, bool compress = true) {
         Add(type, std::move(name), std::move(path), std::vector<std::uint8_t>(payload.begin(), payload.end()), compress);

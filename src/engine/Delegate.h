@@ -2,8 +2,12 @@
 // method, so handlers can be added once and removed again by value. MulticastDelegate keeps
 // registration order and invokes the list as it stood when the invocation began.
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,11 +44,26 @@ public:
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
                                                 std::is_invocable_r_v<R, F&, A...>>>
     explicit Delegate(F&& callable) {
-        auto owned = std::make_shared<std::function<R(A...)>>(std::forward<F>(callable));
-        target_ = owned.get();
+        using Callable = std::decay_t<F>;
         method_ = &OwnedTag::id;
-        owned_ = std::move(owned);
-        thunk_ = &CallOwned;
+        if constexpr (kKeptInside<Callable>) {
+            // Kept in the delegate itself: copies behave the same (a const call cannot change it), so
+            // nothing is shared and a call touches no other memory. A number never used before is
+            // its identity.
+            ::new (static_cast<void*>(inside_)) Callable(std::forward<F>(callable));
+            target_ = reinterpret_cast<void*>(NextIdentity());
+            thunk_ = [](const Delegate& self, A... args) -> R {
+                return (*std::launder(reinterpret_cast<const Callable*>(self.inside_)))(std::forward<A>(args)...);
+            };
+        } else {
+            // Shared by the copies (no std::function inside), so a call is one indirect jump.
+            auto owned = std::make_shared<Callable>(std::forward<F>(callable));
+            target_ = owned.get();
+            owned_ = std::move(owned);
+            thunk_ = [](const Delegate& self, A... args) -> R {
+                return (*static_cast<Callable*>(self.target_))(std::forward<A>(args)...);
+            };
+        }
     }
     // Setting a named delegate (a callback slot) from a callable: the slot is what can be named again.
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
@@ -77,6 +96,19 @@ private:
     template <auto> struct Tag { static inline const char id = 0; };
     struct OwnedTag { static inline const char id = 0; };
 
+    // Small callables that are copied as bytes and called as const (a lambda capturing a few
+    // pointers) are also kept inside the delegate.
+    static constexpr std::size_t kInsideSize = 2 * sizeof(void*);
+    template <class C>
+    static constexpr bool kKeptInside = sizeof(C) <= kInsideSize && alignof(C) <= alignof(void*) &&
+                                        std::is_trivially_copyable_v<C> && std::is_invocable_r_v<R, const C&, A...>;
+
+    // Odd numbers, so an identity is never the address of an object (those are aligned).
+    static std::uintptr_t NextIdentity() {
+        static std::atomic<std::uintptr_t> last{1};
+        return last.fetch_add(2, std::memory_order_relaxed);
+    }
+
     static R CallOwned(const Delegate& self, A... args) {
         return (*static_cast<std::function<R(A...)>*>(self.owned_.get()))(std::forward<A>(args)...);
     }
@@ -85,6 +117,7 @@ private:
     const void* method_ = nullptr;
     R (*thunk_)(const Delegate&, A...) = nullptr;
     std::shared_ptr<void> owned_;
+    alignas(void*) unsigned char inside_[kInsideSize] = {};
 };
 
 template <class Sig> class MulticastDelegate;

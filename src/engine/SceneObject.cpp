@@ -73,8 +73,13 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> next) {
     next->localScale_ = old->localScale_;
     for (auto& child : next->children_) child->transform_->parent_ = next.get();
     transform_ = next.get();
+    old->parent_ = nullptr;
     for (auto& c : components_)
-        if (c.get() == old) c = std::move(next);
+        if (c.get() == old) {
+            // Kept, detached, while the object lives: a script may still hold the old transform.
+            retired_.push_back(std::move(c));
+            c = std::move(next);
+        }
 }
 
 void SceneObject::RemoveComponent(Component* component) {

@@ -100,6 +100,7 @@ private:
     bool destroyPending_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Component>> retired_; // transforms replaced by a subclass
 };
 
 } // namespace engine

@@ -17,10 +17,11 @@ public:
 private:
     friend class ReferenceCollection;
     friend class ReferencePool;
-    // Set while the record waits in its collection's free queue, so a second release is caught in O(1).
-    bool m_InFreeQueue = false;
     // The collection that handed the record out, so a release finds it without a lookup.
     ReferenceCollection* m_Collection = nullptr;
+    // Set while the record waits in its collection's free queue, so a second release is caught in O(1).
+    // Last, so a derived record's first fields fill the padding after it.
+    bool m_InFreeQueue = false;
 };
 
 } // namespace halvor::OrinFramework

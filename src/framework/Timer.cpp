@@ -14,10 +14,6 @@ Timer* Timer::Create(int uid, float delayTime, float tickTime, int count, Action
     return timer;
 }
 
-void Timer::DoAction() {
-    if (m_Action) m_Action();
-}
-
 void Timer::Clear() {
     TimerBase::Clear();
     m_Action = Action();

@@ -12,8 +12,15 @@ public:
     // A timer from the reference pool with these values; the action may be none.
     static Timer* Create(int uid, float delayTime, float tickTime, int count, Action action = {});
 
-    void DoAction() override;
+    void DoAction() override {
+        if (m_Action) m_Action();
+    }
     void Clear() override;
+
+    // Update without the virtual call: the qualified DoAction is this final class's own.
+    bool UpdateTimer(float deltaTime) {
+        return Advance(deltaTime, [this] { Timer::DoAction(); });
+    }
 
 private:
     Action m_Action;

@@ -16,23 +16,7 @@ public:
     bool Update();
     // The same with the frame time given, so a component stepping many timers reads the clock once.
     bool Update(float deltaTime) {
-        if (!m_IsPlaying) return true;
-        m_CurrentTime += deltaTime;
-        if (m_DelayTime > 0) {
-            if (m_CurrentTime < m_DelayTime) return true;
-            Fire();
-            m_CurrentTime -= m_DelayTime;
-            m_DelayTime = 0;
-            return m_Count != 1;
-        }
-        if (m_CurrentCount == 0) {
-            Fire();
-        } else if (m_CurrentTime >= m_TickTime) {
-            DoAction();
-            m_CurrentTime -= m_TickTime;
-            if (m_Count >= 1) ++m_CurrentCount; // forever: the count stops after the first firing
-        }
-        return m_Count < 1 || m_CurrentCount < m_Count;
+        return Advance(deltaTime, [this] { DoAction(); });
     }
 
     // Resets the times and counts; the id and the playing flag stay until the timer is set up again.
@@ -40,9 +24,28 @@ public:
     virtual void DoAction() = 0;
 
 protected:
-    void Fire() {
-        DoAction();
-        ++m_CurrentCount;
+    // The update rule with the firing given: a caller that knows the timer's own type fires it
+    // without a virtual call.
+    template <class Action> bool Advance(float deltaTime, Action&& doAction) {
+        if (!m_IsPlaying) return true;
+        m_CurrentTime += deltaTime;
+        if (m_DelayTime > 0) {
+            if (m_CurrentTime < m_DelayTime) return true;
+            doAction();
+            ++m_CurrentCount;
+            m_CurrentTime -= m_DelayTime;
+            m_DelayTime = 0;
+            return m_Count != 1;
+        }
+        if (m_CurrentCount == 0) {
+            doAction();
+            ++m_CurrentCount;
+        } else if (m_CurrentTime >= m_TickTime) {
+            doAction();
+            m_CurrentTime -= m_TickTime;
+            if (m_Count >= 1) ++m_CurrentCount; // forever: the count stops after the first firing
+        }
+        return m_Count < 1 || m_CurrentCount < m_Count;
     }
 
     int m_Id = 0;

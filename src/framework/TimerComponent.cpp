@@ -9,7 +9,7 @@ namespace halvor::OrinFramework {
 
 TimerComponent::~TimerComponent() {
     for (Entry& entry : m_Timers) ReferencePool::Release(entry.timer);
-    for (TimerBase* timer : m_ToAddTimers) ReferencePool::Release(timer);
+    for (Timer* timer : m_ToAddTimers) ReferencePool::Release(timer);
 }
 
 int TimerComponent::AddTimer(float delayTime, float tickTime, int count, Timer::Action action) {
@@ -23,13 +23,13 @@ int TimerComponent::AddTimer(float delayTime, float tickTime, int count, Timer::
 void TimerComponent::RemoveTimer(int timerId) { m_ToDeleteTimers.push_back(timerId); }
 
 void TimerComponent::OnFrame() {
-    for (TimerBase* timer : m_ToAddTimers) m_Timers.push_back({timer->Id(), timer});
+    for (Timer* timer : m_ToAddTimers) m_Timers.push_back({timer->Id(), timer});
     m_ToAddTimers.clear();
 
     // A callback that throws leaves the rest of this walk and the removals for a later frame.
     const float deltaTime = engine::Time::deltaTime();
     for (Entry& entry : m_Timers)
-        if (!entry.timer->Update(deltaTime)) m_ToDeleteTimers.push_back(entry.id);
+        if (!entry.timer->UpdateTimer(deltaTime)) m_ToDeleteTimers.push_back(entry.id);
 
     if (m_ToDeleteTimers.empty()) return;
     for (int id : m_ToDeleteTimers) {

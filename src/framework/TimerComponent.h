@@ -26,12 +26,12 @@ protected:
 private:
     struct Entry {
         int id;
-        TimerBase* timer; // none once released in this step's removals
+        Timer* timer; // none once released in this step's removals
     };
 
     int m_Serial = 0;
     std::vector<Entry> m_Timers; // by id: ids only grow, so appending keeps the order
-    std::vector<TimerBase*> m_ToAddTimers;
+    std::vector<Timer*> m_ToAddTimers;
     std::vector<int> m_ToDeleteTimers;
 };
 

@@ -302,11 +302,22 @@ void BaseSearchEx::SetKeywords(const std::vector<std::u16string>& keywords)
         _keywords.push_back(Utf16Codec::ToUtf8(word));
         _keywordLength.push_back(static_cast<std::int32_t>(word.size()));
     }
-    _guides = std::move(guides);
+    SetGuides(guides);
     _cells = std::move(cells);
     _dict = std::move(dict);
     _ready = true;
     OnAutomatonChanged();
+}
+
+void BaseSearchEx::SetGuides(const std::vector<std::vector<std::int32_t>>& lists)
+{
+    _guideBlock.assign(1, static_cast<std::int32_t>(lists.size()));
+    _guideAt.clear();
+    for (const auto& list : lists) {
+        _guideAt.push_back(static_cast<std::int32_t>(_guideBlock.size()));
+        _guideBlock.push_back(static_cast<std::int32_t>(list.size()));
+        _guideBlock.insert(_guideBlock.end(), list.begin(), list.end());
+    }
 }
 
 void BaseSearchEx::Save(WordFileWriter& writer) const
@@ -315,12 +326,7 @@ void BaseSearchEx::Save(WordFileWriter& writer) const
     writer.WriteInt32(static_cast<std::int32_t>(_keywords.size()));
     for (const auto& word : _keywords) writer.WriteString(word);
 
-    std::vector<std::int32_t> guides{static_cast<std::int32_t>(_guides.size())};
-    for (const auto& list : _guides) {
-        guides.push_back(static_cast<std::int32_t>(list.size()));
-        guides.insert(guides.end(), list.begin(), list.end());
-    }
-    writer.WriteIntBlock(guides);
+    writer.WriteIntBlock(_guideBlock);
     std::vector<std::int32_t> field(_cells.size());
     for (auto member : {&Cell::key, &Cell::next, &Cell::check}) {
         for (std::size_t c = 0; c < _cells.size(); ++c) field[c] = _cells[c].*member;
@@ -375,45 +381,55 @@ void BaseSearchEx::ReadAutomaton(WordFileReader& reader)
                                       std::to_string(reader.Remaining()) + " bytes left");
     std::vector<std::string> keywords;
     std::vector<std::int32_t> lengths;
+    keywords.reserve(static_cast<std::size_t>(count));
+    lengths.reserve(static_cast<std::size_t>(count));
     std::u16string wide;
     for (std::int32_t w = 0; w < count; ++w) {
-        Utf16Codec::FromUtf8(reader.ReadString("words"), wide);
-        keywords.push_back(Utf16Codec::ToUtf8(wide)); // ill-formed bytes become U+FFFD once, here
-        lengths.push_back(static_cast<std::int32_t>(wide.size()));
+        std::string word = reader.ReadString("words");
+        std::size_t units = 0;
+        if (!Utf16Codec::MeasureWellFormed(word, units)) { // ill-formed bytes become U+FFFD once, here
+            Utf16Codec::FromUtf8(word, wide);
+            word = Utf16Codec::ToUtf8(wide);
+            units = wide.size();
+        }
+        keywords.push_back(std::move(word));
+        lengths.push_back(static_cast<std::int32_t>(units));
     }
 
-    const std::vector<std::int32_t> flat = reader.ReadIntBlock("output lists");
+    // The block is kept as it is; the pass finds where each list stands and checks it.
+    std::vector<std::int32_t> flat = reader.ReadIntBlock("output lists");
     if (flat.empty()) reader.Fail("output lists", "no list count");
     const std::int32_t listCount = flat[0];
     if (listCount < 1) reader.Fail("output lists", "list count " + std::to_string(listCount) + " is below 1");
     if (static_cast<std::size_t>(listCount) > flat.size() - 1)
         reader.Fail("output lists", "list count " + std::to_string(listCount) + " larger than the block");
-    std::vector<std::vector<std::int32_t>> guides(listCount);
+    std::vector<std::int32_t> guideAt(static_cast<std::size_t>(listCount));
     std::size_t pos = 1;
     for (std::int32_t g = 0; g < listCount; ++g) {
         if (pos >= flat.size()) reader.Fail("output lists", "list " + std::to_string(g) + " runs past the block");
+        guideAt[static_cast<std::size_t>(g)] = static_cast<std::int32_t>(pos);
         const std::int32_t length = flat[pos++];
         if (length < 0 || static_cast<std::size_t>(length) > flat.size() - pos)
             reader.Fail("output lists", "list " + std::to_string(g) + " has a bad length " + std::to_string(length));
-        guides[g].assign(flat.begin() + static_cast<std::ptrdiff_t>(pos),
-                         flat.begin() + static_cast<std::ptrdiff_t>(pos + length));
-        pos += static_cast<std::size_t>(length);
         // List 0 is the "no output" placeholder and is never evaluated.
         if (g > 0)
-            for (std::int32_t word : guides[g])
-                if (word < 0 || word >= count)
-                    reader.Fail("output lists", "list " + std::to_string(g) + " names word " + std::to_string(word) +
+            for (std::size_t k = pos; k < pos + static_cast<std::size_t>(length); ++k)
+                if (flat[k] < 0 || flat[k] >= count)
+                    reader.Fail("output lists", "list " + std::to_string(g) + " names word " + std::to_string(flat[k]) +
                                                     " of " + std::to_string(count));
+        pos += static_cast<std::size_t>(length);
     }
 
-    std::vector<std::int32_t> key = reader.ReadIntBlock("cell keys");
-    std::vector<std::int32_t> next = reader.ReadIntBlock("cell bases");
-    std::vector<std::int32_t> check = reader.ReadIntBlock("cell outputs");
+    // The three cell fields are packed into cells and checked in one pass over the file's bytes.
+    const auto key = reader.ReadIntBytes("cell keys");
+    const auto next = reader.ReadIntBytes("cell bases");
+    const auto check = reader.ReadIntBytes("cell outputs");
     std::vector<std::int32_t> dict = reader.ReadIntBlock("character codes");
-    if (key.empty()) reader.Fail("cell keys", "no root cell");
+    const std::size_t cellCount = key.size() / 4;
+    if (cellCount == 0) reader.Fail("cell keys", "no root cell");
     if (next.size() != key.size() || check.size() != key.size())
-        reader.Fail("cell bases", "cell arrays differ in length (" + std::to_string(key.size()) + ", " +
-                                      std::to_string(next.size()) + ", " + std::to_string(check.size()) + ")");
+        reader.Fail("cell bases", "cell arrays differ in length (" + std::to_string(cellCount) + ", " +
+                                      std::to_string(next.size() / 4) + ", " + std::to_string(check.size() / 4) + ")");
     if (dict.size() != DictSize)
         reader.Fail("character codes", "holds " + std::to_string(dict.size()) + " codes instead of 65536");
 
@@ -422,23 +438,35 @@ void BaseSearchEx::ReadAutomaton(WordFileReader& reader)
         if (code < 0) reader.Fail("character codes", "negative code " + std::to_string(code));
         maxCode = std::max(maxCode, code);
     }
-    // A transition reads cell next[s] + code for every code; all of those must exist.
-    const auto cells = static_cast<std::int64_t>(key.size());
-    for (std::size_t c = 0; c < next.size(); ++c) {
-        if (next[c] < 0 || std::int64_t(next[c]) + maxCode >= cells)
-            reader.Fail("cell bases", "cell " + std::to_string(c) + " has base " + std::to_string(next[c]) +
+    // A transition reads cell next[s] + code for every code; all of those must exist. The packing
+    // pass only notes whether some cell fails (without a branch per cell); the loop after it names
+    // the first one.
+    const auto cells = static_cast<std::int64_t>(cellCount);
+    const std::int64_t baseLimit = cells - maxCode; // a base must be below this
+    bool bad = baseLimit <= 0;
+    std::vector<Cell> packed;
+    packed.reserve(cellCount); // filled by the pass, not zeroed first
+    for (std::size_t c = 0; c < cellCount; ++c) {
+        const Cell cell{WordFileReader::IntAt(key, c), WordFileReader::IntAt(next, c), WordFileReader::IntAt(check, c)};
+        bad |= (static_cast<std::uint32_t>(cell.next) >= static_cast<std::uint64_t>(baseLimit)) |
+               (static_cast<std::uint32_t>(cell.check) >= static_cast<std::uint32_t>(listCount));
+        packed.push_back(cell);
+    }
+    for (std::size_t c = 0; bad && c < cellCount; ++c) {
+        const std::int32_t base = packed[c].next, output = packed[c].check;
+        if (base < 0 || std::int64_t(base) + maxCode >= cells)
+            reader.Fail("cell bases", "cell " + std::to_string(c) + " has base " + std::to_string(base) +
                                           ", but codes up to " + std::to_string(maxCode) + " need it below " +
                                           std::to_string(cells - maxCode));
-        if (check[c] < 0 || check[c] >= listCount)
-            reader.Fail("cell outputs", "cell " + std::to_string(c) + " names output list " +
-                                            std::to_string(check[c]) + " of " + std::to_string(listCount));
+        if (output < 0 || output >= listCount)
+            reader.Fail("cell outputs", "cell " + std::to_string(c) + " names output list " + std::to_string(output) +
+                                            " of " + std::to_string(listCount));
     }
 
     _keywords = std::move(keywords);
     _keywordLength = std::move(lengths);
-    std::vector<Cell> packed(key.size());
-    for (std::size_t c = 0; c < key.size(); ++c) packed[c] = Cell{key[c], next[c], check[c]};
-    _guides = std::move(guides);
+    _guideBlock = std::move(flat);
+    _guideAt = std::move(guideAt);
     _cells = std::move(packed);
     _dict = std::move(dict);
 }

@@ -50,13 +50,21 @@ protected:
 
     std::vector<std::string> _keywords;       // UTF-8
     std::vector<std::int32_t> _keywordLength; // UTF-16 length of each word, for finding match starts
-    std::vector<std::vector<std::int32_t>> _guides;
+    // The words ending at each state, kept as the word file stores them (the number of lists, then
+    // each list as its length and its word indices), so loading copies one block.
+    std::vector<std::int32_t> _guideBlock;
+    std::vector<std::int32_t> _guideAt; // where each list's length stands in the block
+    std::span<const std::int32_t> Guide(std::int32_t list) const
+    {
+        const std::int32_t* at = _guideBlock.data() + _guideAt[static_cast<std::size_t>(list)];
+        return {at + 1, static_cast<std::size_t>(*at)};
+    }
     // One cell per state of the double array. The word file keeps the three fields as three arrays;
     // in memory they sit together so that a transition touches one cache line.
     struct Cell {
         std::int32_t key = 0;   // code by which the cell is entered; 0 when empty and for the root
         std::int32_t next = 0;  // base of the state: its transition on code c is cell next + c
-        std::int32_t check = 0; // index into _guides of the words ending here, or 0
+        std::int32_t check = 0; // the output list of the words ending here, or 0
     };
     std::vector<Cell> _cells;
     std::vector<std::int32_t> _dict;
@@ -64,6 +72,7 @@ protected:
 
 private:
     void ReadAutomaton(WordFileReader& reader);
+    void SetGuides(const std::vector<std::vector<std::int32_t>>& lists);
 };
 
 } // namespace halvor

@@ -59,6 +59,56 @@ int FindStart(const std::uint8_t* marks, int end, bool gluedAfter, std::int32_t 
     }
 }
 
+// `text` with its masked code units replaced by `replaceChar`, built from the UTF-8 itself: unmasked
+// well-formed runs are copied as they stand (decoding and encoding them again gives the same bytes)
+// and an ill-formed sequence becomes U+FFFD, as the UTF-16 round trip makes it. None for the cases
+// where surrogate pairing could join or split characters.
+std::optional<std::string> MaskedCopy(std::string_view text, const std::uint8_t* marks, char16_t replaceChar)
+{
+    if (replaceChar >= 0xD800 && replaceChar <= 0xDFFF) return std::nullopt;
+    std::string mask;
+    Utf16Codec::AppendCodePoint(replaceChar, mask);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t run = 0; // start of the bytes not yet written
+    std::size_t k = 0;   // UTF-16 position of the code point at i
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80 && !(marks[k] & Masked)) { // plain ASCII
+            ++i;
+            ++k;
+            continue;
+        }
+        const std::size_t at = i;
+        const auto* b = reinterpret_cast<const unsigned char*>(text.data()) + i;
+        // A well-formed E1..EC sequence (most of Chinese) is one BMP character other than U+FFFD.
+        if (b[0] >= 0xE1 && b[0] <= 0xEC && text.size() - i >= 3 && (b[1] & 0xC0) == 0x80 && (b[2] & 0xC0) == 0x80 &&
+            !(marks[k] & Masked)) {
+            i += 3;
+            ++k;
+            continue;
+        }
+        const char32_t cp = Utf16Codec::DecodeCodePoint(text, i);
+        const bool masked = marks[k] & Masked;
+        if (cp >= 0x10000) {
+            if (masked != ((marks[k + 1] & Masked) != 0)) return std::nullopt;
+            k += 2;
+        } else {
+            ++k;
+        }
+        if (!masked && cp != 0xFFFD) continue;
+        out.append(text, run, at - run);
+        if (!masked) {
+            Utf16Codec::AppendCodePoint(0xFFFD, out);
+        } else {
+            out += mask;
+            if (cp >= 0x10000) out += mask; // both code units of the pair are masked
+        }
+        run = i;
+    }
+    out.append(text, run, std::string_view::npos);
+    return out;
+}
+
 } // namespace
 
 IllegalWordsSearch::IllegalWordsSearch() : _skipBitArray(DictSize, 0)
@@ -171,7 +221,7 @@ template <class Sink>
 bool IllegalWordsSearch::Evaluate(std::int32_t list, int end, bool gluedAfter, const std::uint8_t* marks,
                                   std::int32_t flag, Sink& sink) const
 {
-    for (std::int32_t word : _guides[list]) {
+    for (std::int32_t word : Guide(list)) {
         if (_useBlacklistFilter) {
             const std::int32_t categories = CategoriesOf(word);
             if ((categories | flag) != categories) continue;
@@ -309,6 +359,9 @@ std::string IllegalWordsSearch::Replace(std::string_view text, char16_t replaceC
         return Next::NextList;
     });
     if (!masked) return std::string(text);
+    if (std::optional<std::string> copy = MaskedCopy(text, t_scratch.marks.data(), replaceChar)) return *copy;
+    // A surrogate as the mask, or a match that splits a surrogate pair: rebuild through UTF-16, where
+    // the pairing rules decide.
     std::u16string& wide = t_scratch.text;
     Utf16Codec::FromUtf8(text, wide);
     const std::uint8_t* marks = t_scratch.marks.data();

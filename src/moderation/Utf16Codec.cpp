@@ -47,7 +47,36 @@ char32_t DecodeOne(std::string_view s, std::size_t& i)
     return cp;
 }
 
-void AppendCodePoint(char32_t cp, std::string& out)
+} // namespace
+
+char32_t Utf16Codec::DecodeCodePoint(std::string_view utf8, std::size_t& i)
+{
+    return DecodeOne(utf8, i);
+}
+
+bool Utf16Codec::MeasureWellFormed(std::string_view utf8, std::size_t& units)
+{
+    units = 0;
+    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (b[i] < 0x80) { // ASCII, and the well-formed E1..EC sequences of most of Chinese, inline
+            ++i;
+            ++units;
+            continue;
+        }
+        if (b[i] >= 0xE1 && b[i] <= 0xEC && utf8.size() - i >= 3 && (b[i + 1] & 0xC0) == 0x80 && (b[i + 2] & 0xC0) == 0x80) {
+            i += 3;
+            ++units;
+            continue;
+        }
+        const char32_t cp = DecodeOne(utf8, i);
+        if (cp == Replacement) return false;
+        units += cp >= 0x10000 ? 2 : 1;
+    }
+    return true;
+}
+
+void Utf16Codec::AppendCodePoint(char32_t cp, std::string& out)
 {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
@@ -65,8 +94,6 @@ void AppendCodePoint(char32_t cp, std::string& out)
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
-
-} // namespace
 
 char16_t Utf8Reader::NextSlow()
 {

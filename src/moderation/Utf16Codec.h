@@ -57,6 +57,15 @@ public:
     static void FromUtf8(std::string_view utf8, std::u16string& out);
     static std::u16string FromUtf8(std::string_view utf8);
 
+    // The code point at byte `i`, advancing `i` past it; an ill-formed sequence reads as U+FFFD and
+    // consumes its maximal subpart, as Utf8Reader does.
+    static char32_t DecodeCodePoint(std::string_view utf8, std::size_t& i);
+    // False when some sequence of `utf8` reads as U+FFFD (ill-formed, or that character itself);
+    // otherwise `units` is its length in UTF-16 code units.
+    static bool MeasureWellFormed(std::string_view utf8, std::size_t& units);
+    // Appends the UTF-8 form of one code point.
+    static void AppendCodePoint(char32_t cp, std::string& out);
+
     // Appends the UTF-8 form of `utf16` to `out`; an unpaired surrogate is written as U+FFFD.
     static void AppendUtf8(std::u16string_view utf16, std::string& out);
     static std::string ToUtf8(std::u16string_view utf16);

@@ -58,11 +58,17 @@ std::size_t WordFileReader::ReadByteCount(std::string_view field)
     return static_cast<std::size_t>(count);
 }
 
-std::vector<std::int32_t> WordFileReader::ReadIntBlock(std::string_view field)
+std::span<const std::uint8_t> WordFileReader::ReadIntBytes(std::string_view field)
 {
     const std::size_t count = ReadByteCount(field);
     if (count % 4 != 0) Fail(field, "byte count " + std::to_string(count) + " is not a multiple of 4");
-    auto bytes = Take(count, field);
+    return Take(count, field);
+}
+
+std::vector<std::int32_t> WordFileReader::ReadIntBlock(std::string_view field)
+{
+    auto bytes = ReadIntBytes(field);
+    const std::size_t count = bytes.size();
     std::vector<std::int32_t> values(count / 4);
     if constexpr (std::endian::native == std::endian::little) {
         if (count) std::memcpy(values.data(), bytes.data(), count);

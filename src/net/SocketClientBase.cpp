@@ -409,7 +409,7 @@ void SocketClientBase::SendBase(const NetPacketBase* packet) {
     }
     if (!packet) return;
     try {
-        engine::Log::Info("开始发送 : " + std::to_string(packet->CmdId));
+        if (engine::Log::Enabled()) engine::Log::Info("开始发送 : " + std::to_string(packet->CmdId)); // no text built when off
         const std::size_t length = packet->Data ? packet->Data->size() : 0;
         if (length > MaxPayloadLength) {
             // The length field would wrap and the server would lose the frame boundaries.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,20 @@ TEST_F(AssetBundleTest, OpensAndLoadsEveryKind) {
     EXPECT_EQ(panel->root().children[0].position, (Vector3{1, 2, 3}));
     EXPECT_TRUE(bundle->LoadAsset<Scene>("Town"));
     EXPECT_FALSE(bundle->LoadAsset<Prefab>("Readme")); // wrong kind
+}
+
+TEST_F(AssetBundleTest, LargeAssetsArePackedAndSmallOnesStoredAsTheyAre) {
+    AssetBundleWriter w("texts.content");
+    const std::string big(4 * AssetBundleWriter::MinPackedSize, 'b'), small(200, 'a');
+    w.Add(AssetType::Text, "Big", "Base/Text/Big.txt", big);
+    w.Add(AssetType::Text, "Small", "Base/Text/Small.txt", small);
+    const auto bytes = w.Write();
+    EXPECT_LT(bytes.size(), big.size());                                                 // packed
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), small.begin(), small.end()), bytes.end()); // stored
+    auto bundle = AssetBundle::LoadFromMemory(bytes);
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("Big")->text(), big);
+    EXPECT_EQ(bundle->LoadAsset<TextAsset>("Small")->text(), small);
 }
 
 TEST_F(AssetBundleTest, UnloadWithAndWithoutObjects) {

@@ -271,6 +271,24 @@ TEST(Delegate, IdentityIsTargetAndMethod) {
     static_assert(std::is_constructible_v<Delegate<void()>, decltype([] {})>);
 }
 
+TEST(Delegate, CopiesCallTheSameCallableWhateverItsSize) {
+    int calls = 0;
+    Delegate<int(int)> small([&calls](int x) { return ++calls + x; }); // small, kept inside too
+    Delegate<int(int)> smallCopy = small;
+    EXPECT_EQ(small(10), 11);
+    EXPECT_EQ(smallCopy(10), 12);
+    int counter = 0;
+    Delegate<int()> stateful([counter]() mutable { return ++counter; }); // its state is shared by copies
+    Delegate<int()> statefulCopy = stateful;
+    EXPECT_EQ(stateful(), 1);
+    EXPECT_EQ(statefulCopy(), 2);
+    const std::string text(64, 'x');
+    Delegate<std::size_t()> large([text, &calls] { return text.size() + static_cast<std::size_t>(calls); });
+    Delegate<std::size_t()> largeCopy = large;
+    EXPECT_EQ(largeCopy(), 66u);
+    EXPECT_TRUE(large == largeCopy);
+}
+
 TEST(Delegate, MulticastOrderRemovalAndSnapshot) {
     std::vector<int> order;
     MulticastDelegate<void()> multi;

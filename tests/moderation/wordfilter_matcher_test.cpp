@@ -121,6 +121,20 @@ TEST(WordFilterMatcher, ReplaceMasksEachAcceptedMatchAndKeepsLength)
     EXPECT_EQ(search.Replace("坏蛋", u'口'), "口口");
 }
 
+TEST(WordFilterMatcher, ReplaceGivesTheRestOfTheTextAsItsUtf16FormReadsBack)
+{
+    const IllegalWordsSearch search = Compile({"坏蛋", "坏😀"});
+    const std::pair<std::string, std::string> cases[] = {
+        {"\xff坏蛋", "\xEF\xBF\xBD**"},                     // an ill-formed byte reads as U+FFFD
+        {"a\xC0坏蛋😀", "a\xEF\xBF\xBD**😀"},
+        {"x坏😀y", "x***y"},                                  // each code unit of a pair is masked
+        {"坏蛋\xE4\xBD", "**\xEF\xBF\xBD"},                   // a cut sequence at the end
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(search.Replace(in), out) << in;
+    // A surrogate as the mask cannot stand alone in UTF-8.
+    EXPECT_EQ(search.Replace("坏蛋", char16_t(0xD800)), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST(WordFilterMatcher, SkipFilterStepsOverMarkedCharacters)
 {
     IllegalWordsSearch search = Compile({"坏蛋"});

@@ -60,6 +60,36 @@ TEST_F(RunScriptTest, RunsTheFileWithItsArgumentsAndModulesNextToIt) {
     EXPECT_TRUE(Printed("cjson [1]")) << output_;
 }
 
+TEST_F(RunScriptTest, TheScreenFlagsDrawWhatTheScriptBuiltIntoScreenshots) {
+    Write("screen.lua", R"(
+        local root = Engine.SceneObject.New("Screen")
+        root:AddComponent("Canvas")
+        local left = Engine.SceneObject.New("Left", root.transform)
+        local rt = Engine.RectTransform.Of(left)
+        rt.anchorMin = Engine.Vector2(0, 0)
+        rt.anchorMax = Engine.Vector2(0.5, 1)
+        rt.sizeDelta = Engine.Vector2(0, 0)
+        left:AddComponent("Image").color = Engine.Color(1, 0, 0, 1)
+        coroutine.start(function() coroutine.step(10) end) -- frames to draw
+    )");
+    const auto shot = dir_ / "last.png", every = dir_ / "every";
+    EXPECT_EQ(Run("screen.lua", "--frames 4 --screen 64x32 --screenshot " + shot.string() + " --screenshot-every 2 " +
+                                    every.string()),
+              0)
+        << output_;
+    std::ifstream in(shot, std::ios::binary);
+    std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto picture = engine::Texture::DecodePng("last", png);
+    ASSERT_TRUE(picture) << output_;
+    EXPECT_EQ(picture->width(), 64);
+    EXPECT_EQ(picture->height(), 32);
+    EXPECT_EQ(picture->GetPixel(10, 16), (engine::Color{1, 0, 0, 1}));
+    EXPECT_EQ(picture->GetPixel(50, 16), (engine::Color{0, 0, 0, 1}));
+    EXPECT_TRUE(std::filesystem::exists(every / "frame_00002.png"));
+    EXPECT_TRUE(std::filesystem::exists(every / "frame_00004.png"));
+    EXPECT_EQ(Run("screen.lua", "--screen 64"), 2);
+}
+
 TEST_F(RunScriptTest, AnErrorGivesANonZeroStatus) {
     Write("bad.lua", "error('broken on purpose')");
     EXPECT_EQ(Run("bad.lua"), 1);

@@ -79,6 +79,20 @@ TEST_F(UiBindingsTest, PropertiesAndHelpers) {
     EXPECT_EQ(Eval("local_ok and local_x .. ',' .. local_y"), "10,-10");
 }
 
+TEST_F(UiBindingsTest, AnOldTransformHeldByAScriptStaysHarmless) {
+    Run(R"(
+        local o = Engine.SceneObject.New("Plain", root.transform)
+        old = o.transform
+        rect = Engine.RectTransform.Of(o)
+        old.localPosition = Engine.Vector3(5, 5, 0)
+        rect.anchoredPosition = Engine.Vector2(1, 2)
+        same = o.transform == rect
+    )");
+    EXPECT_EQ(Eval("same"), "true");
+    EXPECT_EQ(Eval("rect.anchoredPosition.x"), "1");
+    EXPECT_EQ(Eval("old.childCount"), "0");
+}
+
 TEST_F(UiBindingsTest, ButtonAndSliderListeners) {
     Run(R"(
         local b = button:AddComponent("Button")
