@@ -1,5 +1,5 @@
 -- The sample's small game screen, built with the UI bindings: a camp panel with a title, a hint and
--- a button whose label counts the clicks.
+-- a button whose label counts the clicks, and the camp's floating numbers, chat and notice board.
 local GameScreen = {}
 
 local E = Engine
@@ -53,6 +53,7 @@ function GameScreen.Show()
         label.text = "已出发 " .. clicks .. " 次"
         Engine.Log.Info("ui: " .. go.name .. " clicked " .. clicks)
     end
+    require("Base.Common.CampWidgets").Show(root)
     Engine.Log.Info("ui: game screen shown")
     return root
 end
