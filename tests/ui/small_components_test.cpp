@@ -50,6 +50,13 @@ TEST_F(ComponentTest, TextListLinesTakeTheirLabelsHeight) {
     auto* view = lines->listView()->ViewOf(1);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetComponentInChildren<Text>()->text(), "two\nlines");
+    // As a chat: the newest line, however many lines it wraps to, ends at the bottom of the view.
+    lines->listView()->stickToEnd = true;
+    for (int i = 0; i < 30; ++i) lines->AddLine(i % 4 == 3 ? "a long line that wraps over the width of the list, more than once, surely" : "short");
+    auto* list = lines->listView();
+    int last = list->itemCount() - 1;
+    EXPECT_FLOAT_EQ(list->ItemTop(last) + list->ItemHeight(last) - list->scrollPosition(), 400);
+    EXPECT_GT(list->ItemHeight(last - 2), 2 * one);
 }
 
 TEST_F(ComponentTest, BubbleSizesToItsText) {
