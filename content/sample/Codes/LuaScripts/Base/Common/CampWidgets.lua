@@ -18,7 +18,7 @@ end
 -- A dummy that takes a hit every 0.3 s: quick hits merge into one number, a miss shows as text.
 local function Dummy(root)
     local dummy = E.SceneObject.New("Dummy", root.transform)
-    Rect(dummy, E.Vector2(0.5, 0.5), E.Vector2(160, 160), E.Vector2(-250, -620))
+    Rect(dummy, E.Vector2(0.5, 0.5), E.Vector2(160, 160), E.Vector2(-250, -600))
     dummy:AddComponent("Image").color = E.Color(0.55, 0.4, 0.3, 1)
     local hudObject = E.SceneObject.New("DamageHud", root.transform)
     Rect(hudObject, E.Vector2(0.5, 0.5), E.Vector2(0, 0), E.Vector2(0, 0))
@@ -32,7 +32,7 @@ local function Dummy(root)
         n = n + 1
         local value = hits[(n - 1) % #hits + 1]
         local color = type(value) == "number" and value > 0 and E.Color(0.4, 1, 0.4, 1) or E.Color(1, 0.35, 0.25, 1)
-        hud:Add(value, color, 0.4, E.Vector3(-250, -520, 0), root.transform, E.Vector2(0.5, 0.5), E.Vector2(0.5, 0.5))
+        hud:Add(value, color, 0.4, E.Vector3(-250, -500, 0), root.transform, E.Vector2(0.5, 0.5), E.Vector2(0.5, 0.5))
         E.ValueTween.Start(dummy, 0, 1, 0.3, E.Ease.Linear, nil, hit)
     end
     hit()
@@ -42,7 +42,7 @@ end
 -- The camp chat: a list of lines on a dark panel; a new line every second.
 local function Chat(root)
     local panel = E.SceneObject.New("Chat", root.transform)
-    Rect(panel, E.Vector2(0.5, 0.5), E.Vector2(440, 300), E.Vector2(260, -620))
+    Rect(panel, E.Vector2(0.5, 0.5), E.Vector2(440, 290), E.Vector2(260, -600))
     panel:AddComponent("Image").color = E.Color(0, 0, 0, 0.45)
     local line = E.SceneObject.New("ChatLine", root.transform)
     Rect(line, E.Vector2(0.5, 0.5), E.Vector2(440, 40), E.Vector2(0, 0))
@@ -76,7 +76,7 @@ end
 -- The notice board: the dev server's page, shown in a raw image; its script calls GameNotice.
 local function Notice(root, port)
     local board = E.SceneObject.New("NoticeBoard", root.transform)
-    Rect(board, E.Vector2(0.5, 0.5), E.Vector2(400, 240), E.Vector2(0, -880))
+    Rect(board, E.Vector2(0.5, 0.5), E.Vector2(400, 190), E.Vector2(0, -852))
     board:AddComponent("RawImage")
     local browser = board:AddComponent("CustomBrowser")
     browser.captureInterval = 20
