@@ -77,6 +77,7 @@ void HudView::Remove(const std::shared_ptr<HudEntry>& e) {
 }
 
 void HudView::OnFrame() {
+    DropGone(mList);
     float now = Now();
     float end = 0;
     for (const auto* curve : {&offsetCurve, &alphaCurve, &scaleCurve})
@@ -131,6 +132,7 @@ void EffectTextHudView::Prepare() {
 
 std::shared_ptr<EffectTextHudView::Entry> EffectTextHudView::Create(const std::string& templateName) {
     auto& unused = mUnused[templateName];
+    DropGone(unused);
     if (!unused.empty()) {
         auto e = unused.back();
         unused.pop_back();
@@ -147,6 +149,7 @@ std::shared_ptr<EffectTextHudView::Entry> EffectTextHudView::Create(const std::s
     copy->SetLayer(sceneObject()->layer());
     copy->SetActive(true);
     e->gameObj = copy;
+    e->object = copy->Weak();
     e->rectTrans = RectTransform::Of(copy);
     e->trans = e->rectTrans;
     e->label = copy->GetComponentInChildren<Text>(true);
@@ -163,6 +166,7 @@ bool EffectTextHudView::Add(const std::string& obj, const std::string& templateN
                             Vector3 startPos, Transform* parent, Vector2 anchorMax, Vector2 anchorMin) {
     if (!enabled()) return false;
     EnsurePrepared();
+    DropGone(mList);
     if (!_templateMap.count(templateName)) {
         Log::Warning(fmt::format("EffectTextHudView: no template \"{}\"", templateName));
         return false;
@@ -220,6 +224,7 @@ void EffectImageHudView::Prepare() {
 }
 
 std::shared_ptr<EffectImageHudView::Entry> EffectImageHudView::Create() {
+    DropGone(mUnused);
     if (!mUnused.empty()) {
         auto e = mUnused.back();
         mUnused.pop_back();
@@ -235,6 +240,7 @@ std::shared_ptr<EffectImageHudView::Entry> EffectImageHudView::Create() {
     copy->SetLayer(sceneObject()->layer());
     copy->SetActive(true);
     e->gameObj = copy;
+    e->object = copy->Weak();
     e->rectTrans = RectTransform::Of(copy);
     e->trans = e->rectTrans;
     e->image = copy->GetComponentInChildren<Image>(true);
@@ -250,6 +256,7 @@ bool EffectImageHudView::Add(std::shared_ptr<Sprite> sprite, float stayDuration,
                              Vector2 anchorMax, Vector2 anchorMin) {
     if (!enabled() || !ImageHudTemplate) return false;
     EnsurePrepared();
+    DropGone(mList);
     auto e = Create();
     e->startPos = startPos;
     e->stay = stayDuration;
@@ -298,6 +305,7 @@ void WorldPosHud::SetAmbigiousFont(std::shared_ptr<Font> font) {
 }
 
 std::shared_ptr<WorldPosHud::Entry> WorldPosHud::Create() {
+    DropGone(mUnused);
     if (!mUnused.empty()) {
         auto e = mUnused.back();
         mUnused.pop_back();
@@ -312,10 +320,10 @@ std::shared_ptr<WorldPosHud::Entry> WorldPosHud::Create() {
     SceneObject* o = SceneObject::Create(std::to_string(counter), transform());
     o->SetLayer(sceneObject()->layer());
     e->gameObj = o;
+    e->object = o->Weak();
     e->rectTrans = RectTransform::Of(o);
     e->trans = e->rectTrans;
     e->label = o->AddComponent<Text>();
-    e->labelObject = o->Weak();
     Apply(*e->label);
     e->trans->SetLocalScale({0.001f, 0.001f, 0.001f});
     mList.push_back(e);
@@ -327,6 +335,7 @@ bool WorldPosHud::Add(const Value& obj, Color c, float stayDuration, Vector3 sta
                       Vector2 anchorMax, Vector2 anchorMin) {
     if (!enabled()) return false;
     EnsurePrepared();
+    DropGone(mList);
     const double* number = std::get_if<double>(&obj);
     if (number) {
         double v = *number;
@@ -353,9 +362,7 @@ bool WorldPosHud::Add(const Value& obj, Color c, float stayDuration, Vector3 sta
 }
 
 void WorldPosHud::OnDisable() {
-    mList.erase(std::remove_if(mList.begin(), mList.end(),
-                               [](const auto& e) { return static_cast<Entry&>(*e).labelObject.expired(); }),
-                mList.end());
+    DropGone(mList);
     for (auto& e : mList) static_cast<Entry&>(*e).label->SetEnabled(false);
 }
 

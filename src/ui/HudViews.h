@@ -4,6 +4,7 @@
 // EffectTextHudView copies named text templates, EffectImageHudView one image template, and WorldPosHud
 // makes plain texts itself and merges numbers that arrive within a second.
 #pragma once
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,7 +41,9 @@ struct HudEntry {
     engine::Vector3 startPos{};
     float stay = 0;
     float time = 0; // real time of creation or re-use
+    std::weak_ptr<engine::SceneObject> object; // gone when the parent the scripts gave was destroyed
     float movementStart() const { return time + stay; }
+    bool gone() const { return object.expired(); }
 };
 
 // The curves, the live list and the frame's animation and stacking shared by the three views.
@@ -78,6 +81,10 @@ protected:
     // Earliest start of movement first; over maxTextCount, the entry nearest its end is recycled.
     void SortAndTrim();
     void Remove(const std::shared_ptr<HudEntry>& e);
+    // Drops entries whose objects were destroyed with their parent.
+    template <class List> static void DropGone(List& list) {
+        list.erase(std::remove_if(list.begin(), list.end(), [](const auto& e) { return e->gone(); }), list.end());
+    }
     static float Now();
 
     std::vector<std::shared_ptr<HudEntry>> mList;
@@ -164,7 +171,6 @@ public:
     struct Entry : HudEntry {
         float val = 0; // the number shown, 0 for plain text
         engine::ui::Text* label = nullptr;
-        std::weak_ptr<engine::SceneObject> labelObject;
     };
     // A number (merged with a recent one of the same sign) or a text.
     using Value = std::variant<double, std::string>;

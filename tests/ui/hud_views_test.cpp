@@ -157,6 +157,21 @@ TEST_F(HudTest, DisabledViewsAddNothingAndHideTheirTexts) {
     EXPECT_EQ(hud->ambigiousFont(), Font::Default());
 }
 
+TEST_F(HudTest, EntriesDestroyedWithTheirParentAreDropped) {
+    auto* hud = MakeWorldHud();
+    auto* panel = SceneObject::Create("Panel", canvas->transform());
+    RectTransform::Of(panel);
+    for (double v : {-5.0, 7.0}) hud->Add(v, {1, 1, 1, 1}, 0, {}, panel->transform(), {}, {});
+    player.StepFrames(1, 4); // both recycled, still under the panel
+    hud->Add(-1.0, {1, 1, 1, 1}, 5, {}, panel->transform(), {}, {});
+    SceneObject::DestroyImmediate(panel);
+    player.StepFrames(1, 0.1);
+    EXPECT_FALSE(hud->isVisible());
+    EXPECT_TRUE(AddTo(hud, -3.0));
+    EXPECT_EQ(Texts(*hud), (std::vector<std::string>{"-3"}));
+    EXPECT_EQ(hud->counter, 3);
+}
+
 TEST_F(HudTest, TextViewCopiesNamedTemplatesAndImageViewSizesSprites) {
     RegisterUiComponents(); // templates are copied through the component registry
     auto* tmpl = SceneObject::Create("Crit", canvas->transform());
