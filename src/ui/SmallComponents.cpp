@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/MeshRenderer.h"
+#include "engine/ui/TextMesh.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InlineText.h"

@@ -4,8 +4,9 @@
 #include <thread>
 
 #include "common/LoopbackHttpServer.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
-#include "engine/MeshRenderer.h"
+#include "engine/ui/TextMesh.h"
 #include "engine/ui/InlineText.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Text.h"
@@ -128,6 +129,29 @@ TEST_F(ComponentTest, SpritePathsEffectNameAndMarkers) {
     EXPECT_EQ(range.minLimit, 0.5f);
     EXPECT_EQ(range.maxLimit, 2);
     EXPECT_NE(o->AddComponent<CustomTag>(), nullptr);
+}
+
+TEST_F(ComponentTest, WorldTextFollowsItsObjectOnTheScreen) {
+    auto* cam = SceneObject::Create("Camera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = 10; // 1920 pixels show 20 units: 96 per unit
+    cam->transform()->SetPosition({0, 0, -10});
+    auto* piece = SceneObject::Create("Piece");
+    piece->transform()->SetPosition({2, -1, 0});
+    auto* mesh = piece->AddComponent<TextMesh>();
+    mesh->text = "少林";
+    mesh->characterSize = 0.5f;
+    player.StepFrames(1);
+    ASSERT_NE(mesh->label(), nullptr);
+    EXPECT_EQ(mesh->label()->text(), "少林");
+    EXPECT_EQ(mesh->label()->fontSize(), 48);
+    Vector3 at = mesh->label()->rectTransform()->position();
+    EXPECT_FLOAT_EQ(at.x, 540 + 2 * 96);
+    EXPECT_FLOAT_EQ(at.y, 960 - 96);
+    piece->transform()->SetPosition({0, 0, -20}); // behind the camera
+    player.StepFrames(1);
+    EXPECT_FALSE(mesh->label()->sceneObject()->activeSelf());
+    SceneObject::DestroyImmediate(cam);
 }
 
 TEST_F(ComponentTest, ParamSetKeepsPositionsAndValues) {

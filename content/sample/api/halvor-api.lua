@@ -971,7 +971,6 @@ Engine.TextAsset = {}
 ---@class Engine.TextMesh : Engine.Behaviour
 ---@field characterSize number
 ---@field color Engine.Color
----@field fontSize integer
 ---@field text string
 Engine.TextMesh = {}
 

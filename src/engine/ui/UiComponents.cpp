@@ -1,4 +1,5 @@
 #include "engine/MeshRenderer.h"
+#include "engine/ui/TextMesh.h"
 #include "engine/ui/InlineText.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/UiComponents.h"
@@ -119,7 +120,6 @@ void RegisterComponents() {
     ComponentRegistry::Register<TextMesh>("TextMesh")
         .Field("text", &TextMesh::text)
         .Field("color", &TextMesh::color)
-        .Field("fontSize", &TextMesh::fontSize)
         .Field("characterSize", &TextMesh::characterSize);
 }
 

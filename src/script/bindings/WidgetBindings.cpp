@@ -5,6 +5,7 @@
 #include "engine/Gradient.h"
 #include "engine/Input.h"
 #include "engine/MeshRenderer.h"
+#include "engine/ui/TextMesh.h"
 #include "engine/ValueTween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InlineText.h"
@@ -130,7 +131,6 @@ void BindEngineWidgets(lua_State* L) {
         .Base<Behaviour>()
         .Field("text", &TextMesh::text)
         .Field("color", &TextMesh::color)
-        .Field("fontSize", &TextMesh::fontSize)
         .Field("characterSize", &TextMesh::characterSize);
 }
 
