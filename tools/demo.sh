@@ -67,6 +67,7 @@ HTTP_PORT=$(sed -n 's/^devserver: http port \([0-9]*\).*/\1/p' "$DEVSERVER_LOG" 
 export HALVOR_DEMO_GAME_PORT=$GAME_PORT
 SERVER="http://127.0.0.1:$HTTP_PORT"
 echo "demo: dev server at $SERVER (game port $GAME_PORT)"
+export HALVOR_DEMO_WEB_PORT=$HTTP_PORT # the sample's notice board opens a page of it
 
 cat >"$OUT/halvor.toml" <<EOF
 [server]

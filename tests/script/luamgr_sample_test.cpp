@@ -90,6 +90,7 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     EXPECT_TRUE(LoggedStarting("timer: tick 3"));
     EXPECT_TRUE(Logged("routine: ten frames after that"));
     EXPECT_TRUE(LoggedStarting("Update: 60 frames"));
+    EXPECT_TRUE(Logged("ui: camp widgets shown"));
     EXPECT_TRUE(Logged("ui: game screen shown"));
     EXPECT_TRUE(Logged("ui: Start clicked 1"));
     EXPECT_TRUE(Logged("ui: widget screen shown")); // the click opens the list, pages and joystick

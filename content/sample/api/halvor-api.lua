@@ -241,6 +241,27 @@ function AttrStarImage:UpdateDisplay() end
 ---@field Logarithmic integer constant
 AudioRolloffMode = {}
 
+---@class BezierMove : Engine.Behaviour
+---@field center Engine.Vector3
+---@field duration number
+---@field from Engine.Vector3
+---@field isLocalPosition boolean
+---@field smooth boolean
+---@field t number
+---@field to Engine.Vector3
+BezierMove = {}
+
+function BezierMove:Reset() end
+
+---@class BubbleItem : Engine.Behaviour
+---@field Text string
+---@field m_InlineText Engine.UI.InlineText
+---@field m_ItemBgRect Engine.RectTransform
+---@field m_MinHeight number
+---@field m_MinWidth number
+---@field m_PaddingWidth number
+BubbleItem = {}
+
 ---@class Calendar
 Calendar = {}
 
@@ -264,11 +285,71 @@ function Calendar.IsLeapYear(p1) end
 ---@return integer[]
 function Calendar.MonthGrid(p1, p2) end
 
+---@class ChessEffectSetGongFaName : Engine.Behaviour
+ChessEffectSetGongFaName = {}
+
+---@param p1 string?
+function ChessEffectSetGongFaName:SetName(p1) end
+
 ---@class ClipboardHelper
 ClipboardHelper = {}
 
 ---@param p1 string
 function ClipboardHelper.Copy(p1) end
+
+---@class CustomBrowser : Engine.Behaviour
+---@field captureInterval integer
+---@field framesShown integer read-only
+---@field loaded boolean read-only
+---@field url string
+CustomBrowser = {}
+
+---@param p1 string
+---@param p2 function
+function CustomBrowser:EvaluateJS(p1, p2) end
+
+---@param p1 string
+---@return boolean
+function CustomBrowser:Open(p1) end
+
+---@param p1 string
+---@param p2 function
+function CustomBrowser:RegisterFunc(p1, p2) end
+
+---@class CustomImage : Engine.Behaviour
+---@field duration number
+---@field endValue number
+---@field tempValue number
+---@field tweenFinish function
+CustomImage = {}
+
+---@class CustomTag : Engine.Behaviour
+CustomTag = {}
+
+---@class DMY : Engine.Behaviour
+---@field DateTime DateTime
+DMY = {}
+
+---@param p1 boolean
+function DMY:SetChooseShow(p1) end
+
+---@param p1 DateTime
+---@param p2 integer
+---@param p3 Engine.Color
+function DMY:SetDay(p1, p2, p3) end
+
+---@param p1 DateTime
+---@param p2 integer
+function DMY:SetMonth(p1, p2) end
+
+---@param p1 DateTime
+---@param p2 integer
+function DMY:SetYear(p1, p2) end
+
+---@class DMY.E_DisplayType
+---@field Chinese integer constant
+---@field Standard integer constant
+DMY.E_DisplayType = {}
 
 ---@class DatePicker
 ---@field Day integer read-only
@@ -295,6 +376,18 @@ function DatePicker:SetDate(p1, p2, p3) end
 
 ---@return number
 function DatePicker:ToUnixStamp() end
+
+---@class DateTime
+---@field Day integer
+---@field Month integer
+---@field Year integer
+DateTime = {}
+
+---@param p1 integer
+---@param p2 integer
+---@param p3 integer
+---@return DateTime
+function DateTime.New(p1, p2, p3) end
 
 ---@class DateUtils
 DateUtils = {}
@@ -332,8 +425,75 @@ function DateUtils.GetWeekUpOfDate(p1, p2, p3) end
 ---@return number
 function DateUtils.UnixStampToDate(p1) end
 
+---@class Dict : Engine.Behaviour
+Dict = {}
+
 ---@class DynamicCanvasScaler : Engine.Behaviour
 DynamicCanvasScaler = {}
+
+---@class EffectImageHudView : Engine.Behaviour
+---@field CurveSwitch boolean
+---@field ImageHudTemplate Engine.SceneObject
+---@field alphaCurve Engine.AnimationCurve
+---@field counter integer read-only
+---@field hudTextDepth integer
+---@field isVisible boolean read-only
+---@field maxTextCount integer
+---@field offsetCurve Engine.AnimationCurve
+---@field scaleCurve Engine.AnimationCurve
+---@field spacing number
+EffectImageHudView = {}
+
+---@param p1 Engine.Sprite
+---@param p2 number
+---@param p3 Engine.Vector3
+---@param p4 Engine.Transform
+---@param p5 Engine.Vector2
+---@param p6 Engine.Vector2
+---@return boolean
+function EffectImageHudView:Add(p1, p2, p3, p4, p5, p6) end
+
+---@class EffectTextHudView : Engine.Behaviour
+---@field CurveSwitch boolean
+---@field Templates Engine.SceneObject[]
+---@field alphaCurve Engine.AnimationCurve
+---@field applyGradient boolean
+---@field counter integer read-only
+---@field effect integer
+---@field effectColor Engine.Color
+---@field fontSize integer
+---@field fontStyle integer
+---@field gradienBottom Engine.Color
+---@field gradientTop Engine.Color
+---@field hudTextDepth integer
+---@field isVisible boolean read-only
+---@field maxTextCount integer
+---@field offsetCurve Engine.AnimationCurve
+---@field scaleCurve Engine.AnimationCurve
+---@field spacing number
+---@field trueTypeFont Engine.UI.Font
+EffectTextHudView = {}
+
+---@param p1 string
+---@param p2 string
+---@param p3 Engine.Color
+---@param p4 number
+---@param p5 Engine.Vector3
+---@param p6 Engine.Transform
+---@param p7 Engine.Vector2
+---@param p8 Engine.Vector2
+---@return boolean
+function EffectTextHudView:Add(p1, p2, p3, p4, p5, p6, p7, p8) end
+
+---@param p1 string
+---@param p2 Engine.Color
+---@param p3 number
+---@param p4 Engine.Vector3
+---@param p5 Engine.Transform
+---@param p6 Engine.Vector2
+---@param p7 Engine.Vector2
+---@return boolean
+function EffectTextHudView:AddDefault(p1, p2, p3, p4, p5, p6, p7) end
 
 ---@class EncryptUtils
 EncryptUtils = {}
@@ -377,6 +537,31 @@ Engine = {}
 ---@field length number read-only
 ---@field name string read-only
 Engine.AnimationClip = {}
+
+---@class Engine.AnimationCurve
+---@field length integer read-only
+Engine.AnimationCurve = {}
+
+---@param p1 number
+---@param p2 number
+---@param p3 number?
+---@param p4 number?
+---@return integer
+function Engine.AnimationCurve:AddKey(p1, p2, p3, p4) end
+
+---@param p1 number
+---@return number
+function Engine.AnimationCurve:Evaluate(p1) end
+
+---@param p1 number
+---@param p2 number
+---@param p3 number
+---@param p4 number
+---@return Engine.AnimationCurve
+function Engine.AnimationCurve.Linear(p1, p2, p3, p4) end
+
+---@return Engine.AnimationCurve
+function Engine.AnimationCurve.New() end
 
 ---@class Engine.Animator : Engine.Behaviour
 ---@field currentStateName string read-only
@@ -521,6 +706,24 @@ function Engine.Color.New() end
 ---@field transform Engine.Transform read-only
 Engine.Component = {}
 
+---@class Engine.Ease
+---@field InBack integer constant
+---@field InCubic integer constant
+---@field InOutBack integer constant
+---@field InOutCubic integer constant
+---@field InOutQuad integer constant
+---@field InOutSine integer constant
+---@field InQuad integer constant
+---@field InSine integer constant
+---@field Linear integer constant
+---@field OutBack integer constant
+---@field OutBounce integer constant
+---@field OutCubic integer constant
+---@field OutElastic integer constant
+---@field OutQuad integer constant
+---@field OutSine integer constant
+Engine.Ease = {}
+
 ---@class Engine.EventSystem : Engine.Behaviour
 ---@field current Engine.EventSystem read-only (static)
 ---@field currentSelectedGameObject Engine.SceneObject read-only
@@ -541,6 +744,46 @@ function Engine.EventSystem:Scroll(p1, p2) end
 
 function Engine.EventSystem:Submit() end
 
+---@class Engine.Gradient
+Engine.Gradient = {}
+
+---@param p1 number
+---@return Engine.Color
+function Engine.Gradient:Evaluate(p1) end
+
+---@return Engine.Gradient
+function Engine.Gradient.New() end
+
+---@param p1 Engine.Color[]
+---@param p2 number[]
+---@param p3 number[]
+---@param p4 number[]
+function Engine.Gradient:SetKeys(p1, p2, p3, p4) end
+
+---@class Engine.Input
+---@field acceleration Engine.Vector3 (static)
+---@field mousePosition Engine.Vector3 read-only (static)
+Engine.Input = {}
+
+---@param p1 integer
+---@return boolean
+function Engine.Input.GetMouseButton(p1) end
+
+---@param p1 integer
+---@return boolean
+function Engine.Input.GetMouseButtonDown(p1) end
+
+---@param p1 integer
+---@return boolean
+function Engine.Input.GetMouseButtonUp(p1) end
+
+---@param p1 integer
+---@param p2 boolean
+function Engine.Input.SetMouseButton(p1, p2) end
+
+---@param p1 Engine.Vector2
+function Engine.Input.SetMousePosition(p1) end
+
 ---@class Engine.Log
 Engine.Log = {}
 
@@ -553,11 +796,32 @@ function Engine.Log.Info(p1) end
 ---@param p1 string
 function Engine.Log.Warning(p1) end
 
+---@class Engine.MeshRenderer : Engine.Behaviour
+---@field material any
+Engine.MeshRenderer = {}
+
 ---@class Engine.NetworkReachability
 ---@field NotReachable integer constant
 ---@field ReachableViaCarrierDataNetwork integer constant
 ---@field ReachableViaLocalAreaNetwork integer constant
 Engine.NetworkReachability = {}
+
+---@class Engine.PathTween : Engine.TweenBase
+---@field local boolean
+---@field onStep function
+---@field path Engine.Vector3[]
+Engine.PathTween = {}
+
+---@param p1 number
+---@return Engine.Vector3
+function Engine.PathTween:PointAt(p1) end
+
+---@param p1 Engine.SceneObject
+---@param p2 Engine.Vector3[]
+---@param p3 number
+---@param p4 integer
+---@return Engine.PathTween
+function Engine.PathTween.Start(p1, p2, p3, p4) end
 
 ---@class Engine.PointerEventData
 ---@field clickCount integer read-only
@@ -730,6 +994,12 @@ Engine.TextAnchor = {}
 ---@field text string read-only
 Engine.TextAsset = {}
 
+---@class Engine.TextMesh : Engine.Behaviour
+---@field characterSize number
+---@field color Engine.Color
+---@field text string
+Engine.TextMesh = {}
+
 ---@class Engine.Texture : Engine.Asset
 ---@field height integer read-only
 ---@field width integer read-only
@@ -788,6 +1058,20 @@ function Engine.Transform:SetSiblingIndex(p1) end
 ---@param p1 Engine.Vector3
 ---@return Engine.Vector3
 function Engine.Transform:TransformPoint(p1) end
+
+---@class Engine.TweenBase : Engine.Behaviour
+---@field delay number
+---@field duration number
+---@field ease integer
+---@field elapsed number read-only
+---@field finished boolean read-only
+---@field ignoreTimeScale boolean
+---@field onComplete function
+Engine.TweenBase = {}
+
+function Engine.TweenBase:Kill() end
+
+function Engine.TweenBase:Restart() end
 
 Engine.UI = {}
 
@@ -852,6 +1136,50 @@ Engine.UI.Image = {}
 ---@field Simple integer constant
 ---@field Sliced integer constant
 Engine.UI.Image.Type = {}
+
+---@class Engine.UI.InlineText : Engine.UI.Text
+---@field spriteResolver function
+---@field text string
+Engine.UI.InlineText = {}
+
+---@param p1 string
+---@param p2 Engine.Sprite
+function Engine.UI.InlineText:SetSprite(p1, p2) end
+
+---@class Engine.UI.ListView : Engine.Behaviour
+---@field atEnd boolean read-only
+---@field content Engine.RectTransform read-only
+---@field estimatedHeight number
+---@field itemCount integer read-only
+---@field maxScroll number read-only
+---@field onShowItem function
+---@field scrollPosition number
+---@field spacing number
+---@field stickToEnd boolean
+---@field templateOf function
+---@field templates Engine.SceneObject[]
+Engine.UI.ListView = {}
+
+---@param p1 integer?
+function Engine.UI.ListView:Append(p1) end
+
+function Engine.UI.ListView:Clear() end
+
+---@param p1 integer
+---@return number
+function Engine.UI.ListView:ItemHeight(p1) end
+
+---@param p1 integer
+function Engine.UI.ListView:RefreshItem(p1) end
+
+function Engine.UI.ListView:ScrollToEnd() end
+
+---@param p1 integer
+function Engine.UI.ListView:SetItemCount(p1) end
+
+---@param p1 integer
+---@return Engine.SceneObject
+function Engine.UI.ListView:ViewOf(p1) end
 
 ---@class Engine.UI.MeshGraphic : Engine.UI.Graphic
 Engine.UI.MeshGraphic = {}
@@ -963,6 +1291,23 @@ function Engine.UI.UITweener:ResetToBeginning() end
 ---@param p2 boolean
 function Engine.UI.UITweener:Sample(p1, p2) end
 
+---@class Engine.ValueTween : Engine.TweenBase
+---@field from number
+---@field onStep function
+---@field to number
+---@field value number read-only
+Engine.ValueTween = {}
+
+---@param p1 Engine.SceneObject
+---@param p2 number
+---@param p3 number
+---@param p4 number
+---@param p5 integer
+---@param p6 function
+---@param p7 function
+---@return Engine.ValueTween
+function Engine.ValueTween.Start(p1, p2, p3, p4, p5, p6, p7) end
+
 ---@class Engine.Vector2
 ---@field magnitude number read-only
 ---@field x number
@@ -1064,6 +1409,16 @@ Events = {}
 
 ---@class ExScrollList : ScrollList
 ExScrollList = {}
+
+---@class FadeInOut : Engine.Behaviour
+---@field fadeSpeed number
+---@field maxAlpha number
+---@field shaderColorName string
+FadeInOut = {}
+
+function FadeInOut:StartFadeInOut() end
+
+function FadeInOut:StopFadeInOut() end
 
 ---@class FileUtils
 FileUtils = {}
@@ -1265,6 +1620,9 @@ function FixedMath.Trig.SinToCos(p1) end
 ---@param p1 integer
 ---@return integer
 function FixedMath.Trig.Tan(p1) end
+
+---@class FlyPointData : Engine.Behaviour
+FlyPointData = {}
 
 ---@class FontSetHelper : Engine.Behaviour
 ---@field ReplaceFont Engine.UI.Font
@@ -1498,6 +1856,14 @@ function IdUtils.GetNewGuid() end
 ---@return integer
 function IdUtils.GetNewUintId() end
 
+---@class ImageAnimation : Engine.Behaviour
+---@field frameInterval number
+---@field idx integer
+---@field loop boolean
+---@field ready boolean
+---@field spriteFrames Engine.Sprite[]
+ImageAnimation = {}
+
 ---@class JoyStick : Engine.Behaviour
 ---@field Radius number
 ---@field dirImg Engine.UI.Image[]
@@ -1614,6 +1980,16 @@ MathUtils = {}
 ---@param p2 integer
 ---@return number
 function MathUtils.Truncate(p1, p2) end
+
+---@class MinMaxRangeAttribute
+---@field maxLimit number
+---@field minLimit number
+MinMaxRangeAttribute = {}
+
+---@param p1 number
+---@param p2 number
+---@return MinMaxRangeAttribute
+function MinMaxRangeAttribute.New(p1, p2) end
 
 ---@class MonoColliderStayView : Engine.Behaviour
 ---@field OnStayAction function
@@ -2044,6 +2420,23 @@ function OrinFramework.WebTextureImage:ClearShowImage() end
 ---@param p1 string
 function OrinFramework.WebTextureImage:LoadWebTexture(p1) end
 
+---@class ParamSet : Engine.Behaviour
+---@field Keys string[]
+---@field Values string[]
+ParamSet = {}
+
+---@param p1 string
+---@param p2 string
+function ParamSet:Add(p1, p2) end
+
+---@param p1 string
+---@return boolean
+function ParamSet:ContainKey(p1) end
+
+---@param p1 string
+---@return string
+function ParamSet:Get(p1) end
+
 ---@class PathUtils
 ---@field MorvaPrefix string constant
 ---@field OnlinePrefix string constant
@@ -2061,6 +2454,16 @@ function PathUtils.PathToBundleName(p1) end
 ---@param p1 string
 ---@return string
 function PathUtils.ToChannelBundleName(p1) end
+
+---@class PhoneShake : Engine.Behaviour
+---@field OnShakeVec function
+---@field OnShaked function
+PhoneShake = {}
+
+---@param p1 number
+function PhoneShake:StartListenShake(p1) end
+
+function PhoneShake:StopListenShake() end
 
 ---@class PolygonImage : Engine.UI.Graphic
 ---@field edgeWeights PolygonImageEdge read-only
@@ -2567,6 +2970,25 @@ function StringUtils.ContainEmoj(p1) end
 ---@param ... any
 function StringUtils.ParseDictionary(...) end
 
+---@class TextGradientColor : Engine.Behaviour
+---@field bottomColor Engine.Color
+---@field topColor Engine.Color
+TextGradientColor = {}
+
+---@class TextListView : Engine.Behaviour
+---@field lines TextListViewData[] read-only
+---@field listView Engine.UI.ListView read-only
+TextListView = {}
+
+---@param p1 string
+---@return integer
+function TextListView:AddLine(p1) end
+
+---@class TextListViewData
+---@field Height number
+---@field TextData string
+TextListViewData = {}
+
 ---@class ToolsUtil
 ToolsUtil = {}
 
@@ -2580,6 +3002,25 @@ function ToolsUtil.GetAudioRolloffModeType(p1) end
 ---@param p4 number
 ---@param p5 function
 function ToolsUtil.TweenToByFloat(p1, p2, p3, p4, p5) end
+
+---@class TweenAlphaUGUI : Engine.UI.UITweener
+---@field IncludeChildren boolean
+---@field alpha number
+---@field from number
+---@field to number
+---@field value number
+TweenAlphaUGUI = {}
+
+---@param p1 Engine.SceneObject
+---@param p2 number
+---@param p3 number
+---@param p4 number?
+---@return TweenAlphaUGUI
+function TweenAlphaUGUI.Begin(p1, p2, p3, p4) end
+
+function TweenAlphaUGUI:SetEndToCurrentValue() end
+
+function TweenAlphaUGUI:SetStartToCurrentValue() end
 
 ---@class TweenButton : Engine.Behaviour
 TweenButton = {}
@@ -2641,6 +3082,19 @@ function UGUILongTapListener.Get(p1) end
 ---@param p1 number
 function UGUILongTapListener:SetLongTapTime(p1) end
 
+---@class UIInputOnGUI : Engine.Behaviour
+UIInputOnGUI = {}
+
+UISpriteDefine = {}
+
+---@class UISpriteDefine.Simple
+---@field UI_Fill_Orange string constant
+---@field UI_Frame_Transparent string constant
+UISpriteDefine.Simple = {}
+
+---@class UIWidgetContainer : Engine.Behaviour
+UIWidgetContainer = {}
+
 ---@class UguiScaler : Engine.Behaviour
 ---@field Factor Engine.Vector2
 ---@field Start boolean
@@ -2664,4 +3118,35 @@ function WWWForm:AddField(p1, p2) end
 
 ---@return WWWForm
 function WWWForm.New() end
+
+---@class WorldPosHud : Engine.Behaviour
+---@field alphaCurve Engine.AnimationCurve
+---@field ambigiousFont Engine.UI.Font
+---@field applyGradient boolean
+---@field counter integer read-only
+---@field effect integer
+---@field effectColor Engine.Color
+---@field fontSize integer
+---@field fontStyle integer
+---@field gradienBottom Engine.Color
+---@field gradientTop Engine.Color
+---@field hudTextDepth integer
+---@field isVisible boolean read-only
+---@field maxTextCount integer
+---@field offsetCurve Engine.AnimationCurve
+---@field scaleCurve Engine.AnimationCurve
+---@field spacing number
+---@field trueTypeFont Engine.UI.Font
+WorldPosHud = {}
+
+---@overload fun(self: WorldPosHud, p1: string, p2: Engine.Color, p3: number, p4: Engine.Vector3, p5: Engine.Transform, p6: Engine.Vector2, p7: Engine.Vector2): boolean
+---@param p1 number
+---@param p2 Engine.Color
+---@param p3 number
+---@param p4 Engine.Vector3
+---@param p5 Engine.Transform
+---@param p6 Engine.Vector2
+---@param p7 Engine.Vector2
+---@return boolean
+function WorldPosHud:Add(p1, p2, p3, p4, p5, p6, p7) end
 

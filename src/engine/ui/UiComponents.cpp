@@ -1,3 +1,7 @@
+#include "engine/MeshRenderer.h"
+#include "engine/ui/TextMesh.h"
+#include "engine/ui/InlineText.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/UiComponents.h"
 
 #include "engine/Camera.h"
@@ -115,6 +119,21 @@ void RegisterComponents() {
         .Field("inertia", &ScrollRect::inertia)
         .Field("decelerationRate", &ScrollRect::decelerationRate)
         .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+    GraphicType<InlineText>("InlineText")
+        .Property("text", &InlineText::inlineText, &InlineText::SetInlineText)
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Property("alignment", &Text::alignment, &Text::SetAlignment)
+        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
+    ComponentRegistry::Register<ListView>("ListView")
+        .Field("spacing", &ListView::spacing)
+        .Field("estimatedHeight", &ListView::estimatedHeight)
+        .Field("stickToEnd", &ListView::stickToEnd);
+    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<TextMesh>("TextMesh")
+        .Field("text", &TextMesh::text)
+        .Field("color", &TextMesh::color)
+        .Field("characterSize", &TextMesh::characterSize);
 }
 
 } // namespace engine::ui

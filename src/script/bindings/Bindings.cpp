@@ -31,6 +31,7 @@ void RegisterBindings(lua_State* L) {
     BindModeration(L);
     BindUi(L);
     BindUiWidgets(L);
+    BindUiHelpers(L);
     for (BindFunction bind : Added()) bind(L);
 }
 

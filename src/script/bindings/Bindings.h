@@ -21,5 +21,6 @@ void BindSdk(lua_State* L);         // SDK wrapper
 void BindModeration(lua_State* L);  // word filter, cloud scan
 void BindUi(lua_State* L);          // the engine UI, the listeners and the screen helpers
 void BindUiWidgets(lua_State* L);   // scroll areas, lists, pages, charts, vertical text, joystick
+void BindUiHelpers(lua_State* L);   // curves, tweens, input, list views, HUD texts and small components
 
 } // namespace halvor
