@@ -14,6 +14,7 @@
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
+#include "engine/HostBridge.h"
 #include "engine/Log.h"
 #include "engine/PackagedFiles.h"
 #include "hotupdate/HotfixHelper.h"
@@ -47,7 +48,15 @@ void AppMgr::SetUpdateDriver(UpdateDriver driver) { S().updateDriver = std::move
 
 void AppMgr::InstallStartUp() {
     AppBehaviour::SetStartUp({[] {
-                                  SdkUtils::InitSdkSystem();
+                                  // Without its SDK (a host lacking the classes the bridge needs) the
+                                  // application cannot run: it says why and quits instead of crashing.
+                                  try {
+                                      SdkUtils::InitSdkSystem();
+                                  } catch (const engine::HostError& e) {
+                                      engine::Log::Error(std::string("the SDK cannot start: ") + e.what());
+                                      engine::Application::Quit();
+                                      return;
+                                  }
                                   Start();
                               },
                               &AppMgr::Despose, &SDK::SDKWrapper::AppStep});

@@ -130,6 +130,17 @@ TEST_F(AppLifecycle, StartUpRunsInOrderAndScriptsStartTwoFramesAfterTheResources
     EXPECT_EQ(calls_->back(), "script.Start");
 }
 
+TEST_F(AppLifecycle, AnAndroidHostWithoutTheSdkClassesEndsTheRunInsteadOfCrashing) {
+    PlugServices();
+    UsePlatform(engine::RuntimePlatform::Android);
+    halvor::SDK::SDKWrapper::ResetForTests(); // the Android bridge itself, and no host installed
+    Boot();
+    EXPECT_TRUE(Logged(engine::LogLevel::Error,
+                       "the SDK cannot start: java.lang.ClassNotFoundException: com.varo.game.MainActivity"));
+    EXPECT_TRUE(player_->quitRequested());
+    EXPECT_FALSE(Logged(engine::LogLevel::Info, "AppCom: 1.1.5")); // the start-up never ran
+}
+
 TEST_F(AppLifecycle, MissingServicesAreNamedAndTheSequenceStillRuns) {
     Boot();
     Watch(Events::ResourceMgrInited, "ResourceMgrInited");
