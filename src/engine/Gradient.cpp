@@ -1,91 +1,45 @@
 #include "engine/Gradient.h"
 
 #include <algorithm>
-#include <cctype>
-#include <map>
 
 namespace engine {
 namespace {
 
-// The value of sorted keys at `time`: linear between neighbours, flat beyond the ends.
-template <class Key, class Get> auto Sample(std::vector<Key> keys, float time, Get get) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
-    if (time <= keys.front().time) return get(keys.front());
-    for (std::size_t i = 1; i < keys.size(); ++i) {
-        if (time > keys[i].time) continue;
-        const float span = keys[i].time - keys[i - 1].time;
-        const float t = span > 0 ? (time - keys[i - 1].time) / span : 1;
-        auto a = get(keys[i - 1]), b = get(keys[i]);
-        return a + (b - a) * t;
-    }
-    return get(keys.back());
-}
-
-struct Rgb {
-    float r, g, b;
-    friend Rgb operator+(Rgb x, Rgb y) { return {x.r + y.r, x.g + y.g, x.b + y.b}; }
-    friend Rgb operator-(Rgb x, Rgb y) { return {x.r - y.r, x.g - y.g, x.b - y.b}; }
-    friend Rgb operator*(Rgb x, float s) { return {x.r * s, x.g * s, x.b * s}; }
-};
-
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+// The keys around time and the 0..1 position between them (both the same key at the ends).
+template <class K> std::pair<const K*, float> Around(const std::vector<K>& keys, float time, const K*& next) {
+    auto after = std::find_if(keys.begin(), keys.end(), [&](const K& k) { return k.time > time; });
+    if (after == keys.begin()) return {next = &keys.front(), 0.0f};
+    if (after == keys.end()) return {next = &keys.back(), 0.0f};
+    const K* before = &*(after - 1);
+    next = &*after;
+    return {before, (time - before->time) / (after->time - before->time)};
 }
 
 } // namespace
 
-Color Gradient::Evaluate(float time) const {
-    Color out{1, 1, 1, 1};
-    if (!colorKeys.empty()) {
-        const Rgb rgb = Sample(colorKeys, time, [](const GradientColorKey& k) { return Rgb{k.color.r, k.color.g, k.color.b}; });
-        out.r = rgb.r, out.g = rgb.g, out.b = rgb.b;
-    }
-    if (!alphaKeys.empty()) out.a = Sample(alphaKeys, time, [](const GradientAlphaKey& k) { return k.alpha; });
-    return out;
+void Gradient::SetKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) {
+    auto byTime = [](const auto& a, const auto& b) { return a.time < b.time; };
+    std::stable_sort(colors.begin(), colors.end(), byTime);
+    std::stable_sort(alphas.begin(), alphas.end(), byTime);
+    colors_ = std::move(colors);
+    alphas_ = std::move(alphas);
 }
 
-bool ColorUtility::TryParseHtmlString(const std::string& text, Color& out) {
-    static const std::map<std::string, Color> names = {
-        {"red", {1, 0, 0, 1}},       {"cyan", {0, 1, 1, 1}},      {"blue", {0, 0, 1, 1}},
-        {"darkblue", {0, 0, 0.627f, 1}}, {"lightblue", {0.678f, 0.847f, 0.902f, 1}}, {"purple", {0.502f, 0, 0.502f, 1}},
-        {"yellow", {1, 1, 0, 1}},    {"lime", {0, 1, 0, 1}},      {"fuchsia", {1, 0, 1, 1}},
-        {"magenta", {1, 0, 1, 1}},   {"white", {1, 1, 1, 1}},     {"silver", {0.753f, 0.753f, 0.753f, 1}},
-        {"grey", {0.502f, 0.502f, 0.502f, 1}}, {"gray", {0.502f, 0.502f, 0.502f, 1}}, {"black", {0, 0, 0, 1}},
-        {"orange", {1, 0.647f, 0, 1}}, {"brown", {0.647f, 0.165f, 0.165f, 1}}, {"maroon", {0.502f, 0, 0, 1}},
-        {"green", {0, 0.502f, 0, 1}}, {"olive", {0.502f, 0.502f, 0, 1}}, {"navy", {0, 0, 0.502f, 1}},
-        {"teal", {0, 0.502f, 0.502f, 1}}, {"aqua", {0, 1, 1, 1}},
-    };
-    if (text.empty()) return false;
-    if (text[0] != '#') {
-        std::string lower(text);
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        auto it = names.find(lower);
-        if (it == names.end()) return false;
-        out = it->second;
-        return true;
+Color Gradient::Evaluate(float time) const {
+    Color out{1, 1, 1, 1};
+    if (!colors_.empty()) {
+        const GradientColorKey* next = nullptr;
+        auto [a, s] = Around(colors_, time, next);
+        out.r = a->color.r + (next->color.r - a->color.r) * s;
+        out.g = a->color.g + (next->color.g - a->color.g) * s;
+        out.b = a->color.b + (next->color.b - a->color.b) * s;
     }
-    const std::string digits = text.substr(1);
-    const std::size_t n = digits.size();
-    if (n != 3 && n != 4 && n != 6 && n != 8) return false;
-    const bool shortForm = n <= 4;
-    float channel[4] = {1, 1, 1, 1};
-    for (std::size_t c = 0; c < (shortForm ? n : n / 2); ++c) {
-        int value = 0;
-        if (shortForm) {
-            const int h = Hex(digits[c]);
-            if (h < 0) return false;
-            value = h * 17;
-        } else {
-            const int hi = Hex(digits[2 * c]), lo = Hex(digits[2 * c + 1]);
-            if (hi < 0 || lo < 0) return false;
-            value = hi * 16 + lo;
-        }
-        channel[c] = static_cast<float>(value) / 255.0f;
+    if (!alphas_.empty()) {
+        const GradientAlphaKey* next = nullptr;
+        auto [a, s] = Around(alphas_, time, next);
+        out.a = a->alpha + (next->alpha - a->alpha) * s;
     }
-    out = {channel[0], channel[1], channel[2], channel[3]};
-    return true;
+    return out;
 }
 
 } // namespace engine

@@ -1,7 +1,6 @@
-// Colour over a 0..1 time: colour keys and alpha keys, each blended linearly between its two nearest
-// keys and held flat before the first and after the last. Also the keys of animation curves.
+// A colour ramp over 0..1: colour keys and alpha keys, each interpolated linearly and held past the
+// first and last key. Without keys it is opaque white.
 #pragma once
-#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -12,7 +11,6 @@ struct GradientColorKey {
     Color color;
     float time = 0;
 };
-
 struct GradientAlphaKey {
     float alpha = 1;
     float time = 0;
@@ -20,25 +18,14 @@ struct GradientAlphaKey {
 
 class Gradient {
 public:
-    std::vector<GradientColorKey> colorKeys;
-    std::vector<GradientAlphaKey> alphaKeys;
-
-    // White and opaque with no keys.
+    void SetKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas);
+    const std::vector<GradientColorKey>& colorKeys() const { return colors_; }
+    const std::vector<GradientAlphaKey>& alphaKeys() const { return alphas_; }
     Color Evaluate(float time) const;
-};
 
-// One key of an animation curve: a value at a time and the slopes on either side of it.
-struct Keyframe {
-    float time = 0;
-    float value = 0;
-    float inTangent = 0;
-    float outTangent = 0;
-};
-
-// Colours as HTML writes them: "#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" and the basic colour names.
-class ColorUtility {
-public:
-    static bool TryParseHtmlString(const std::string& text, Color& out);
+private:
+    std::vector<GradientColorKey> colors_;
+    std::vector<GradientAlphaKey> alphas_;
 };
 
 } // namespace engine

@@ -1,13 +1,14 @@
 #include "render/TOD_SkyPresetCreation.h"
 
+#include "engine/ColorUtility.h"
+
 namespace halvor {
 
 engine::Gradient TOD_SkyPresetCreation::CreateGradient() {
     engine::Gradient g;
     // The white keys sit at both ends, like the alpha keys: two keys at one time would hide each other
     // in a preset editor, and either way the gradient reads white everywhere.
-    g.colorKeys = {{{1, 1, 1, 1}, 0}, {{1, 1, 1, 1}, 1}};
-    g.alphaKeys = {{0, 0}, {0, 1}};
+    g.SetKeys({{{1, 1, 1, 1}, 0}, {{1, 1, 1, 1}, 1}}, {{0, 0}, {0, 1}});
     return g;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "engine/AnimationCurve.h"
 #include "engine/Gradient.h"
 
 namespace halvor {

@@ -70,7 +70,7 @@ TEST_F(NavigationTest, HeroWalksToTheClickedGroundAroundTheWall) {
     EXPECT_NEAR(ground->x, 5, 1e-3);
     EXPECT_NEAR(ground->z, -2, 1e-3);
 
-    Input::SetMousePosition(screen);
+    Input::SetMousePosition({screen.x, screen.y});
     Input::SetMouseButton(0, true);
     player.Step();
     Input::SetMouseButton(0, false);

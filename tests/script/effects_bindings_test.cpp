@@ -98,7 +98,8 @@ TEST_F(EffectsBindingsTest, HeroWalksToTheClickedPointAroundTheWall) {
         eye.transform.position = E.Vector3(0, 20, 0)
         eye.transform.rotation = E.Quaternion.Euler(90, 0, 0)
         local camera = eye:AddComponent("Camera")
-        E.Input.mousePosition = camera:WorldToScreenPoint(E.Vector3(5, 0, 0))
+        local screen = camera:WorldToScreenPoint(E.Vector3(5, 0, 0))
+        E.Input.SetMousePosition(E.Vector2(screen.x, screen.y))
         E.Input.SetMouseButton(0, true)
     )");
     player.Step();

@@ -3,6 +3,7 @@
 // scene helpers under their own names.
 #include "engine/Animation.h"
 #include "engine/Gizmos.h"
+#include "engine/AnimationCurve.h"
 #include "engine/Gradient.h"
 #include "engine/Input.h"
 #include "engine/Light.h"
@@ -71,13 +72,6 @@ void BindParticlesAndAnimation(lua_State* L) {
 }
 
 void BindSkyAndLights(lua_State* L) {
-    lua::Class<Gradient>(L, EngineName("Gradient"))
-        .Constructor<>()
-        .Method("Evaluate", &Gradient::Evaluate)
-        .Property("colorKeyCount", [](const Gradient& g) { return static_cast<int>(g.colorKeys.size()); })
-        .Property("alphaKeyCount", [](const Gradient& g) { return static_cast<int>(g.alphaKeys.size()); })
-        .Method("AddColorKey", [](Gradient& g, Color c, float t) { g.colorKeys.push_back({c, t}); })
-        .Method("AddAlphaKey", [](Gradient& g, float a, float t) { g.alphaKeys.push_back({a, t}); });
     lua::Class<Keyframe>(L, EngineName("Keyframe"))
         .Constructor<>()
         .Field("time", &Keyframe::time)
@@ -143,9 +137,6 @@ void BindNavigationAndInput(lua_State* L) {
     lua::StaticClass(L, EngineName("Input"))
         .StaticMethod("GetAxis", &Input::GetAxis)
         .StaticMethod("SetAxis", &Input::SetAxis)
-        .StaticMethod("GetMouseButton", &Input::GetMouseButton)
-        .StaticMethod("SetMouseButton", &Input::SetMouseButton)
-        .StaticProperty("mousePosition", &Input::mousePosition, &Input::SetMousePosition)
         .StaticProperty("anyKey", &Input::anyKey)
         .StaticMethod("ResetInputAxes", &Input::ResetInputAxes);
     lua::StaticClass(L, EngineName("Gizmos"))
