@@ -126,4 +126,18 @@ TEST_F(EffectsBindingsTest, MapMarkersAndOutlines) {
     EXPECT_EQ(Eval("tostring(GameObjCreater.CreateGameObjWithParent(nil, parent.transform))"), "nil");
 }
 
+TEST_F(EffectsBindingsTest, GhostTrailFromScript) {
+    Run(R"(
+        local E = Engine
+        local hero = E.SceneObject.New("Hero")
+        E.SceneObject.New("Body", hero.transform):AddComponent("SkinnedMeshRenderer")
+        ghosts = hero:AddComponent("GhostShadow")
+        ghosts:InitGhost(nil, nil)
+        ghosts:ShowGhostItem(1, 0.1, false, nil)
+    )");
+    EXPECT_EQ(Eval("ghosts.curGhostIdx .. ' ' .. GhostShadow.ghostCount .. ' ' .. tostring(ghosts.isAllEnd)"), "1 10 false");
+    player.StepFrames(70);
+    EXPECT_EQ(Eval("tostring(ghosts.isAllEnd)"), "true");
+}
+
 } // namespace

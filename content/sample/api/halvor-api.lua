@@ -1316,6 +1316,9 @@ Engine.Shader = {}
 ---@return Engine.Shader
 function Engine.Shader.Find(p1) end
 
+---@class Engine.SkinnedMeshRenderer : Engine.Renderer
+Engine.SkinnedMeshRenderer = {}
+
 ---@class Engine.Sprite : Engine.Asset
 Engine.Sprite = {}
 
@@ -2001,6 +2004,40 @@ GameObjCreater = {}
 ---@param p2 Engine.Transform
 ---@return Engine.SceneObject
 function GameObjCreater.CreateGameObjWithParent(p1, p2) end
+
+---@class GhostItem : Engine.Behaviour
+---@field delayTime number
+---@field deleteTime number
+---@field duration number
+---@field isEnd boolean
+---@field startA number
+GhostItem = {}
+
+---@class GhostShadow : Engine.Behaviour
+---@field color Engine.Color
+---@field curGhostIdx integer read-only
+---@field delay number
+---@field duration number
+---@field enable boolean read-only
+---@field ghostCount integer read-only (static)
+---@field interval number
+---@field intervalDis number
+---@field isAllEnd boolean read-only
+---@field pow number
+GhostShadow = {}
+
+---@param p1 Engine.Transform
+---@param p2 Engine.Transform
+function GhostShadow:InitGhost(p1, p2) end
+
+---@param p1 boolean
+function GhostShadow:SetEnable(p1) end
+
+---@param p1 number
+---@param p2 number
+---@param p3 boolean
+---@param p4 Engine.Transform
+function GhostShadow:ShowGhostItem(p1, p2, p3, p4) end
 
 ---@class GizmosUtils
 GizmosUtils = {}

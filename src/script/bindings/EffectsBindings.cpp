@@ -11,9 +11,11 @@
 #include "engine/NavMeshAgent.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Renderer.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/TimeOfDaySky.h"
 #include "render/ClickToMove1.h"
 #include "render/EffectPlayer.h"
+#include "render/GhostShadow.h"
 #include "render/LightingHelpers.h"
 #include "render/NavMeshDataBind.h"
 #include "render/ParticleEffects.h"
@@ -199,6 +201,34 @@ void BindWeatherAndEffects(lua_State* L) {
     ComponentTypes::Register<EffectTime>("EffectTime", true);
 }
 
+void BindGhosts(lua_State* L) {
+    lua::Class<SkinnedMeshRenderer>(L, EngineName("SkinnedMeshRenderer")).Base<Renderer>();
+    lua::Class<GhostItem>(L, "GhostItem")
+        .Base<Behaviour>()
+        .Field("duration", &GhostItem::duration)
+        .Field("delayTime", &GhostItem::delayTime)
+        .Field("deleteTime", &GhostItem::deleteTime)
+        .Field("isEnd", &GhostItem::isEnd)
+        .Field("startA", &GhostItem::startA);
+    lua::Class<GhostShadow>(L, "GhostShadow")
+        .Base<Behaviour>()
+        .Field("duration", &GhostShadow::duration)
+        .Field("delay", &GhostShadow::delay)
+        .Field("interval", &GhostShadow::interval)
+        .Field("intervalDis", &GhostShadow::intervalDis)
+        .Field("color", &GhostShadow::color)
+        .Field("pow", &GhostShadow::pow)
+        .Property("enable", [](const GhostShadow& g) { return g.enable; })
+        .Property("isAllEnd", [](const GhostShadow& g) { return g.isAllEnd; })
+        .Property("curGhostIdx", [](const GhostShadow& g) { return g.curGhostIdx; })
+        .StaticProperty("ghostCount", [] { return GhostShadow::ghostCount; })
+        .Method("InitGhost", &GhostShadow::InitGhost)
+        .Method("SetEnable", &GhostShadow::SetEnable)
+        .Method("ShowGhostItem", &GhostShadow::ShowGhostItem);
+    ComponentTypes::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer", true);
+    ComponentTypes::Register<GhostShadow>("GhostShadow", true);
+}
+
 void BindLightingAndScene(lua_State* L) {
     lua::Class<PointLightControl>(L, "PointLightControl")
         .Base<Behaviour>()
@@ -265,6 +295,7 @@ void BindEffects(lua_State* L) {
     BindNavigationAndInput(L);
     BindWeatherAndEffects(L);
     BindLightingAndScene(L);
+    BindGhosts(L);
 }
 
 } // namespace halvor
