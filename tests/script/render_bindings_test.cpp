@@ -90,4 +90,41 @@ TEST_F(RenderBindingsTest, ScriptFogLoadsUpdatesAndFades) {
     EXPECT_NE(Eval("fog.m_Path").find("OpenWorldPath/hero/7.json"), std::string::npos);
 }
 
+TEST_F(RenderBindingsTest, ScriptDrivesFeaturesLensAndLogView) {
+    Run(R"(
+        local E = Engine
+        local data = E.ForwardRendererData()
+        mask = data:AddFeature("RenderMaskFeature")
+        distortion = data:AddFeature("BlockDistortionFeature")
+        E.RenderPipeline.rendererData = data
+        local o = E.SceneObject.New("Features")
+        o:AddComponent("Volume")
+        manager = o:AddComponent("FeatureManager")
+        manager.rendererData = data
+    )");
+    player.Step();
+    Run(R"(
+        offAtStart = tostring(mask.isActive) .. tostring(distortion.isActive)
+        manager:ChangeRenderState(true)
+        local m = Engine.Material("m", "Custom/Ghost")
+        manager:SetRenderMaskFeature(m)
+        sameMaterial = manager:GetFeature("NewRenderMaskFeature").Setting.Material == m
+        event = mask.Setting.Event .. " " .. distortion.settings.Event
+        bloom = manager:GetVolumeComponent("Bloom")
+        once = manager:GetVolumeComponent("Bloom") == bloom
+        lens = Engine.SceneObject.New("Lens"):AddComponent("Zoom")
+        lens:SetPos(0.25, 0.75)
+        log = Engine.SceneObject.New("Log"):AddComponent("LogView")
+        Engine.Log.Warning("watch out")
+    )");
+    player.Step();
+    EXPECT_EQ(Eval("offAtStart .. ' ' .. tostring(mask.isActive) .. ' ' .. event"), "falsefalse true 300 300");
+    EXPECT_EQ(Eval("tostring(sameMaterial) .. tostring(once) .. bloom.type"), "truetrueBloom");
+    EXPECT_EQ(Eval("lens.pos.x .. ',' .. lens.pos.y"), "0.25,0.75");
+    Run("author, message, kind = log:GetLine(log.count)");
+    EXPECT_EQ(Eval("author .. kind"), "Warning1");
+    EXPECT_EQ(Eval("message:sub(1, 21)"), "watch out\nStackTrace:");
+    Run("Engine.RenderPipeline.rendererData = nil");
+}
+
 } // namespace

@@ -215,6 +215,13 @@ function AssetBundleMgr:LoadTextAssetImmediately(p1) end
 ---@field Logarithmic integer constant
 AudioRolloffMode = {}
 
+---@class BlockDistortionFeature : Engine.ScriptableRendererFeature
+---@field settings Settings read-only
+BlockDistortionFeature = {}
+
+---@param p1 any
+function BlockDistortionFeature:AddRenderPasses(p1) end
+
 ---@class Calendar
 Calendar = {}
 
@@ -324,6 +331,22 @@ ClipboardHelper = {}
 ---@param p1 string
 function ClipboardHelper.Copy(p1) end
 
+---@class CloudMask : Engine.Behaviour
+---@field isChange boolean
+---@field maskTex Engine.Texture
+---@field scale number
+---@field texHeight integer
+---@field texWidth integer
+CloudMask = {}
+
+function CloudMask:InitCloud() end
+
+---@param p1 integer
+---@param p2 boolean
+function CloudMask:SetCloudActive(p1, p2) end
+
+function CloudMask:UpdateMask() end
+
 ---@class DatePicker
 ---@field Day integer read-only
 ---@field Month integer read-only
@@ -385,6 +408,13 @@ function DateUtils.GetWeekUpOfDate(p1, p2, p3) end
 ---@param p1 number
 ---@return number
 function DateUtils.UnixStampToDate(p1) end
+
+---@class DebugFloatWindow : Engine.Behaviour
+---@field m_IconRect Engine.Rect
+---@field m_WindowRect Engine.Rect
+---@field m_WindowScale number
+---@field panelOpen boolean read-only
+DebugFloatWindow = {}
 
 ---@class DynamicCanvasScaler : Engine.Behaviour
 DynamicCanvasScaler = {}
@@ -600,6 +630,16 @@ function Engine.EventSystem:Scroll(p1, p2) end
 
 function Engine.EventSystem:Submit() end
 
+---@class Engine.ForwardRendererData
+Engine.ForwardRendererData = {}
+
+---@param p1 string
+---@return Engine.ScriptableRendererFeature
+function Engine.ForwardRendererData:AddFeature(p1) end
+
+---@return Engine.ForwardRendererData
+function Engine.ForwardRendererData.New() end
+
 ---@class Engine.Log
 Engine.Log = {}
 
@@ -773,6 +813,10 @@ function Engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(p1, p2, 
 ---@return Engine.Vector3
 function Engine.RectTransformUtility.ScreenPointToWorldPointInRectangle(p1, p2, p3) end
 
+---@class Engine.RenderPipeline
+---@field rendererData Engine.ForwardRendererData (static)
+Engine.RenderPipeline = {}
+
 ---@class Engine.RenderTexture
 ---@field active Engine.RenderTexture (static)
 ---@field depth integer read-only
@@ -849,6 +893,16 @@ function Engine.SceneObject:SendMessage(p1) end
 
 ---@param p1 boolean
 function Engine.SceneObject:SetActive(p1) end
+
+---@class Engine.ScriptableRendererFeature
+---@field isActive boolean read-only
+---@field name string
+Engine.ScriptableRendererFeature = {}
+
+function Engine.ScriptableRendererFeature:Create() end
+
+---@param p1 boolean
+function Engine.ScriptableRendererFeature:SetActive(p1) end
 
 ---@class Engine.Shader
 ---@field isSupported boolean read-only
@@ -1147,6 +1201,16 @@ function Engine.Vector3.Scale(p1, p2) end
 ---@return Engine.Vector3
 function Engine.Vector3:Sub(p1) end
 
+---@class Engine.Volume : Engine.Behaviour
+---@field weight number
+Engine.Volume = {}
+
+---@class Engine.VolumeComponent
+---@field active boolean
+---@field overrides boolean
+---@field type string
+Engine.VolumeComponent = {}
+
 ---@class EventData : IEventData
 EventData = {}
 
@@ -1182,6 +1246,31 @@ EventData = {}
 ---@field UpdateSuccess integer constant
 ---@field UpdateWithoutWifi integer constant
 Events = {}
+
+---@class FeatureManager : Engine.Behaviour
+---@field rendererData Engine.ForwardRendererData
+FeatureManager = {}
+
+---@param p1 boolean
+function FeatureManager:ChangeRenderState(p1) end
+
+---@param p1 string
+---@return BlockDistortionFeature
+function FeatureManager:GetBlockDistortionFeature(p1) end
+
+---@param p1 string
+---@return Engine.ScriptableRendererFeature
+function FeatureManager:GetFeature(p1) end
+
+---@param p1 string
+---@return Engine.VolumeComponent
+function FeatureManager:GetVolumeComponent(p1) end
+
+---@param p1 Engine.Material
+function FeatureManager:SetBlockDistortionFeature(p1) end
+
+---@param p1 Engine.Material
+function FeatureManager:SetRenderMaskFeature(p1) end
 
 ---@class FileUtils
 FileUtils = {}
@@ -1389,6 +1478,11 @@ function FixedMath.Trig.Tan(p1) end
 ---@field Set boolean
 ---@field Style integer
 FontSetHelper = {}
+
+---@class FpsDisplay : Engine.Behaviour
+---@field FpsMeasuringDelta number
+---@field m_FPS number read-only
+FpsDisplay = {}
 
 ---@class GzipUtils
 GzipUtils = {}
@@ -1610,6 +1704,9 @@ function IdUtils.GetNewGuid() end
 ---@return integer
 function IdUtils.GetNewUintId() end
 
+---@class Jietu : Engine.Behaviour
+Jietu = {}
+
 ---@class LocalResMgr : IResourceMgr
 ---@field StartScenePath string (static)
 LocalResMgr = {}
@@ -1632,6 +1729,16 @@ function LocalResMgr.New() end
 ---@param p1 string
 ---@param p2 function
 function LocalResMgr:ShowEntity(p1, p2) end
+
+---@class LogView : Engine.Behaviour
+---@field count integer read-only
+LogView = {}
+
+---@param p1 integer
+---@return string
+---@return string
+---@return integer
+function LogView:GetLine(p1) end
 
 ---@class Logger
 ---@field enabled boolean (static)
@@ -2187,8 +2294,24 @@ function RefCounter:GetFilePath() end
 ---@param p1 string
 function RefCounter:SetFilePath(p1) end
 
+---@class RenderMaskFeature : Engine.ScriptableRendererFeature
+---@field Setting RenderMaskSetting read-only
+RenderMaskFeature = {}
+
+---@param p1 any
+function RenderMaskFeature:AddRenderPasses(p1) end
+
+---@class RenderMaskSetting
+---@field Event integer
+---@field LayerMask integer
+---@field Material Engine.Material
+RenderMaskSetting = {}
+
 ---@class RenderPipelineAsset
 RenderPipelineAsset = {}
+
+---@class ResourceCheck : Engine.Behaviour
+ResourceCheck = {}
 
 ---@class RoutineHandle
 RoutineHandle = {}
@@ -2449,6 +2572,11 @@ function SensitiveWordUtils.ReplaceSensitiveWord(p1, p2) end
 ---@param p1 string
 function SensitiveWordUtils.UpdateSensitveWordBitFile(p1) end
 
+---@class Settings
+---@field AirDistortionMaterial Engine.Material
+---@field Event integer
+Settings = {}
+
 ---@class SimpleEventData : EventData
 SimpleEventData = {}
 
@@ -2638,4 +2766,15 @@ function WorldFog:LoadJson(p1, p2) end
 
 ---@param p1 Engine.Vector3[]
 function WorldFog:UpdateNodes(p1) end
+
+---@class Zoom : Engine.Behaviour
+---@field edgeFactor number
+---@field pos Engine.Vector2
+---@field size number
+---@field zoomFactor number
+Zoom = {}
+
+---@param p1 number
+---@param p2 number
+function Zoom:SetPos(p1, p2) end
 

@@ -20,6 +20,6 @@ void BindNet(lua_State* L);         // game server connection, HTTP helper
 void BindSdk(lua_State* L);         // SDK wrapper
 void BindModeration(lua_State* L);  // word filter, cloud scan
 void BindUi(lua_State* L);          // the engine UI, the listeners and the screen helpers
-void BindRender(lua_State* L);      // materials, render targets, capture helpers, world fog
+void BindRender(lua_State* L);      // rendering, capture, fog and clouds, renderer features, diagnostics
 
 } // namespace halvor
