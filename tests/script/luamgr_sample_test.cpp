@@ -31,6 +31,7 @@ namespace fw = halvor::OrinFramework;
 class SampleGameTest : public ScriptHostTest {
 protected:
     bool LoggedStarting(const std::string& prefix) const {
+        std::lock_guard lock(logLock_);
         for (auto& line : infos)
             if (line.rfind(prefix, 0) == 0) return true;
         return false;
@@ -90,8 +91,11 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     EXPECT_TRUE(LoggedStarting("Update: 60 frames"));
     EXPECT_TRUE(Logged("ui: game screen shown"));
     EXPECT_TRUE(Logged("ui: Start clicked 1"));
-    for (auto& e : errors)
-        if (e.find("com.varo.game.MainActivity") == std::string::npos) ADD_FAILURE() << e; // no Android host here
+    {
+        std::lock_guard lock(logLock_);
+        for (auto& e : errors)
+            if (e.find("com.varo.game.MainActivity") == std::string::npos) ADD_FAILURE() << e; // no Android host here
+    }
     halvor::AppMgr::Despose();
     ::unsetenv("HALVOR_DEMO_GAME_PORT");
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
