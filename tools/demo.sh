@@ -1,35 +1,155 @@
 #!/usr/bin/env bash
-# The main job: builds the sample content into the application package, starts the local dev server
-# for the game connection, and boots the shell on that content as far as the shell is built.
+# The main job: the sample game updated from a local content server. Version 1 of the sample content
+# goes into the application package; version 2 (a changed script and text, an added text and data
+# file, a removed scene) is published with a signature on the dev server. The shell starts on a fresh
+# data folder as a simulated Android device, updates to version 2 and runs its Main, then quits; a
+# second run finds nothing to update. Prints a summary. Usage: demo.sh BUILD [--window]
 set -euo pipefail
 BUILD=${1:?build folder}
 shift || true
+WINDOW=0
+for arg in "$@"; do
+  case "$arg" in
+    --window) WINDOW=1 ;;
+    *) echo "demo: unknown option $arg (only --window)" >&2; exit 2 ;;
+  esac
+done
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT="$ROOT/out/demo"
+FRAMES=${HALVOR_DEMO_FRAMES:-420}
+CONTENT="$BUILD/bin/halvor-content"
+HALVOR="$BUILD/bin/halvor"
+
+PIDS=()
+cleanup() {
+  [ -z "$INTERRUPTED" ] || echo $'\ndemo: interrupted; stopping what it started'
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  PIDS=()
+}
+INTERRUPTED=""
+trap cleanup EXIT
+# Ctrl-C reaches the shell too, which quits through its normal quit; the demo stops after it.
+trap 'INTERRUPTED=1' INT TERM
+stop_if_interrupted() { [ -z "$INTERRUPTED" ] || exit 130; }
+
 rm -rf "$OUT"
-mkdir -p "$OUT/app/StreamingAssets" "$OUT/persistent"
+mkdir -p "$OUT/app/StreamingAssets" "$OUT/data" "$OUT/screens"
 
-echo "demo: building the sample content into the package"
-"$BUILD/bin/halvor-content" build "$ROOT/content/sample" "$OUT/app/StreamingAssets" --version 1
+echo "demo: content version 1 into the application package"
+"$CONTENT" build "$ROOT/content/sample" "$OUT/app/StreamingAssets" --version 1 >/dev/null
+echo "demo: content version 2: Main.lua and the tips changed, news and a world map added, the Morva town removed"
+cp -r "$ROOT/content/sample" "$OUT/v2src"
+sed -i 's/^local ContentRelease = 1$/local ContentRelease = 2/' "$OUT/v2src/Codes/LuaScripts/Main.lua"
+grep -q '^local ContentRelease = 2$' "$OUT/v2src/Codes/LuaScripts/Main.lua"
+echo "版本2: 新的活动已经开始。" >>"$OUT/v2src/Base/Text/Tips.txt"
+echo "版本2的新闻" >"$OUT/v2src/Base/Text/News.txt"
+mkdir -p "$OUT/v2src/Base/Data"
+head -c 3000000 /dev/urandom >"$OUT/v2src/Base/Data/WorldMap.bytes"
+rm "$OUT/v2src/Morva/Scenes/Town.scene"
+"$CONTENT" build "$OUT/v2src" "$OUT/v2" --version 2 >/dev/null
+PUBLIC_KEY=$("$CONTENT" keygen "$OUT/publisher.key" | sed -n 's/^public key[^:]*: //p')
+"$CONTENT" publish "$OUT/v2" "$OUT/server" --sign-key "$OUT/publisher.key" >/dev/null
 
-# The game server stand-in on a free loopback port; the sample game reads the port from the
-# environment and connects to it.
+# The dev server on free loopback ports: the game port for the sample's connection, the web side for
+# the address page and the content tree (slowed a little so the progress can be watched).
 DEVSERVER_LOG="$OUT/devserver.log"
-"$BUILD/bin/halvor-devserver" --game-port 0 --bind 127.0.0.1 >"$DEVSERVER_LOG" 2>&1 &
-DEVSERVER=$!
-trap 'kill $DEVSERVER 2>/dev/null || true; wait $DEVSERVER 2>/dev/null || true' EXIT
-for _ in $(seq 1 100); do
-  grep -q "devserver: game port" "$DEVSERVER_LOG" && break
+"$BUILD/bin/halvor-devserver" --bind 127.0.0.1 --game-port 0 --http-port 0 --content "$OUT/server" --slow-ms 3 \
+  >"$DEVSERVER_LOG" 2>&1 &
+PIDS+=($!)
+for _ in $(seq 1 200); do
+  grep -q "devserver: http port" "$DEVSERVER_LOG" && grep -q "devserver: game port" "$DEVSERVER_LOG" && break
   sleep 0.05
 done
-HALVOR_DEMO_GAME_PORT=$(sed -n 's/^devserver: game port \([0-9]*\).*/\1/p' "$DEVSERVER_LOG" | head -1)
-export HALVOR_DEMO_GAME_PORT
-echo "demo: dev server game port ${HALVOR_DEMO_GAME_PORT:-none}"
+GAME_PORT=$(sed -n 's/^devserver: game port \([0-9]*\).*/\1/p' "$DEVSERVER_LOG" | head -1)
+HTTP_PORT=$(sed -n 's/^devserver: http port \([0-9]*\).*/\1/p' "$DEVSERVER_LOG" | head -1)
+[ -n "$HTTP_PORT" ] || { echo "demo: the dev server did not start"; cat "$DEVSERVER_LOG"; exit 1; }
+export HALVOR_DEMO_GAME_PORT=$GAME_PORT
+SERVER="http://127.0.0.1:$HTTP_PORT"
+echo "demo: dev server at $SERVER (game port $GAME_PORT)"
+export HALVOR_DEMO_WEB_PORT=$HTTP_PORT # the sample's notice board opens a page of it
 
-echo "demo: starting the shell (Ctrl-C quits)"
-# The editor platform keeps the engine log on after start-up, so the demo shows what happens.
-"$BUILD/bin/halvor" --config "$ROOT/halvor.example.toml" --platform windows-editor \
-  --data-dir "$OUT/app" --persistent-dir "$OUT/persistent" --package-dir "$OUT/app/StreamingAssets" \
-  --frames "${HALVOR_DEMO_FRAMES:-300}" \
-  --screenshot-every 45 "$OUT/screens" --screenshot "$OUT/screens/game.png" "$@"
-echo "demo: screenshots in $OUT/screens (frame_00045.png: the start screen; game.png: the game's screen)"
+cat >"$OUT/halvor.toml" <<EOF
+[server]
+game_server_url = "$SERVER"
+[analytics]
+step_report_host = "$SERVER"
+statistics_host = "$SERVER"
+[hotupdate]
+index_public_key = "$PUBLIC_KEY"
+EOF
+# A simulated Android device on channel 3000 (an ordinary channel whose engine log stays on), whose
+# host application names the dev server as the game server.
+sed -e "s|^getGameServerURL = .*|getGameServerURL = \"$SERVER\"|" -e 's|^getChannel = .*|getChannel = 3000|' \
+  -e 's|^getChannelName = .*|getChannelName = "Demo"|' "$ROOT/tools/fakehost/android.toml" >"$OUT/host.toml"
+
+SCREEN_ARGS=()
+if "$HALVOR" --help | grep -q -- "--screenshot-every"; then
+  SCREEN_ARGS+=(--screenshot-every 30 "$OUT/screens" --screenshot "$OUT/screens/game.png")
+else
+  echo "no screenshots: the update screen is not built"
+fi
+if [ "$WINDOW" = 1 ]; then
+  if "$HALVOR" --help | grep -q -- "--window"; then SCREEN_ARGS+=(--window); else echo "demo: no window: this build draws no screen"; fi
+fi
+
+# One run of the shell; its log goes to a file, the update's progress line to the terminal.
+run() {
+  local log=$1
+  shift
+  local start
+  start=$(date +%s.%N)
+  "$HALVOR" --config "$OUT/halvor.toml" --platform android --fake-host "$OUT/host.toml" \
+    --data-dir "$OUT/app" --persistent-dir "$OUT/data" --package-dir "$OUT/app/StreamingAssets" \
+    --frames "$FRAMES" --progress "$@" 2>"$log" &
+  local pid=$!
+  PIDS+=($pid)
+  MAIN_AT=""
+  while kill -0 "$pid" 2>/dev/null; do
+    [ -z "$INTERRUPTED" ] || kill -INT "$pid" 2>/dev/null || true
+    if [ -z "$MAIN_AT" ] && grep -q "Main: sample game starting" "$log"; then
+      MAIN_AT=$(echo "$(date +%s.%N) - $start" | bc)
+    fi
+    sleep 0.05
+  done
+  wait "$pid" || true
+  PIDS=("${PIDS[@]/$pid/}")
+  RUN_TIME=$(echo "$(date +%s.%N) - $start" | bc)
+  stop_if_interrupted
+}
+served() { grep -c -E '^devserver: http GET /(asset|lua)/' "$DEVSERVER_LOG" || true; }
+
+echo "demo: first run, fresh data folder (Ctrl-C quits)"
+run "$OUT/run1.log" "${SCREEN_ARGS[@]}"
+FETCHED=$(served)
+MAIN_AT1=$MAIN_AT
+RUN_TIME1=$RUN_TIME
+LOCAL_VERSION=$(cat "$(find "$OUT/data" -name version.txt | head -1)" 2>/dev/null || echo none)
+MAIN_LINE=$(grep -m1 "Main: sample game starting" "$OUT/run1.log" || true)
+# Bytes of the files whose digest the packaged index lacks: what the update fetched.
+BYTES=$(awk -F'|' 'NR==FNR { have[$2] = 1; next } !($2 in have) { sum += $3 } END { print sum + 0 }' \
+  "$OUT/app/StreamingAssets/files.txt" "$OUT/v2/files.txt")
+
+echo "demo: second run, same data folder"
+run "$OUT/run2.log"
+FETCHED2=$(( $(served) - FETCHED ))
+MAIN2=$(grep -c "content release 2" "$OUT/run2.log" || true)
+
+echo
+echo "==== demo summary ===="
+echo "packaged content version: 1; published: 2; local after the update: $LOCAL_VERSION"
+printf 'first run: %s files fetched, %s bytes, Main %s s after the start, the run %.1f s\n' "$FETCHED" "$BYTES" \
+  "$(printf '%.1f' "${MAIN_AT1:-0}")" "$RUN_TIME1"
+echo "  ${MAIN_LINE:-Main did not run}" | sed "s/^ *\[[a-z]*\] */  /"
+printf 'second run: %s files fetched, Main of release 2 ran: %s, Main %.1f s after the start\n' "$FETCHED2" \
+  "$([ "$MAIN2" -gt 0 ] && echo yes || echo no)" "${MAIN_AT:-0}"
+if [ -f "$OUT/screens/game.png" ]; then
+  # The frame taken nearest the middle of the download shows the update screen at work.
+  MID=$(printf '%.0f' "$(echo "${MAIN_AT1:-1} * 60 / 2 / 30" | bc -l)")
+  DURING=$(printf '%s/frame_%05d.png' "$OUT/screens" $(( (MID > 0 ? MID : 1) * 30 )))
+  [ -f "$DURING" ] || DURING=$(ls "$OUT/screens"/frame_*.png | head -1)
+  echo "screenshots: $DURING (the update screen during the download), $OUT/screens/game.png (the game's first screen)"
+  echo "  every 30th frame of the first run: $OUT/screens/frame_*.png"
+fi
+echo "logs: $OUT/run1.log, $OUT/run2.log, $OUT/devserver.log"
+grep -q "content release 2" "$OUT/run1.log"

@@ -14,8 +14,10 @@
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
+#include "engine/HostBridge.h"
 #include "engine/Log.h"
 #include "engine/PackagedFiles.h"
+#include "hotupdate/HotfixHelper.h"
 #include "hotupdate/ResourceFileMgr.h"
 #include "script/IScriptMgr.h"
 #include "sdk/SDKWrapper.h"
@@ -46,7 +48,15 @@ void AppMgr::SetUpdateDriver(UpdateDriver driver) { S().updateDriver = std::move
 
 void AppMgr::InstallStartUp() {
     AppBehaviour::SetStartUp({[] {
-                                  SdkUtils::InitSdkSystem();
+                                  // Without its SDK (a host lacking the classes the bridge needs) the
+                                  // application cannot run: it says why and quits instead of crashing.
+                                  try {
+                                      SdkUtils::InitSdkSystem();
+                                  } catch (const engine::HostError& e) {
+                                      engine::Log::Error(std::string("the SDK cannot start: ") + e.what());
+                                      engine::Application::Quit();
+                                      return;
+                                  }
                                   Start();
                               },
                               &AppMgr::Despose, &SDK::SDKWrapper::AppStep});
@@ -85,8 +95,8 @@ void AppMgr::Start() {
     if (S().updateDriver.Start) {
         S().updateDriver.Start();
     } else {
-        // As the update driver does for the channels that never update: start at once.
-        engine::Log::Warning("content update is not built yet; starting from the packaged content");
+        // A shell without the hot update (some tests): start from the content as it is.
+        engine::Log::Warning("no update driver is registered; starting from the local content");
         EventManager().QueueEvent(std::make_shared<SimpleEventData>(Events::StartApp, 0));
     }
 }
@@ -175,11 +185,7 @@ std::string AppMgr::GetVersionInfo() {
     return fmt::format("Ver:{}_{}", SDK::SDKWrapper::Instance().GetAppVersion(), GetResVersion());
 }
 
-std::string AppMgr::GetHotfixUrl() {
-    // The content server's address comes from the hot-update engine's address lookup, which this
-    // build does not have yet; until then there is no address to give.
-    return "";
-}
+std::string AppMgr::GetHotfixUrl() { return HotfixHelper::ForceUpdate ? std::string() : HotfixHelper::HotFixUrl; }
 
 void AppMgr::Quit() { engine::Application::Quit(); }
 

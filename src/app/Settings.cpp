@@ -3,6 +3,7 @@
 #include <toml++/toml.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "engine/PackagedFiles.h"
 
@@ -38,6 +39,8 @@ void Settings::Load(std::string_view text, const std::string& source) {
     Take(table, "analytics", "statistics_host", s.statisticsHost);
     Take(table, "security", "scrambler_shift", s.scramblerShift);
     Take(table, "hotupdate", "index_public_key", s.indexPublicKey);
+    for (auto& [channel, url] : s.testContentUrls)
+        Take(table, "hotupdate", ("test_content_url_" + std::to_string(channel)).c_str(), url);
     Take(table, "sdk", "implementation", s.sdkImplementation);
     Take(table, "app", "platform", s.platform);
     Take(table, "app", "data_dir", s.dataDir);

@@ -1,6 +1,7 @@
 // The shell's settings: one file, halvor.toml, for addresses, hosts, the scrambler shift, the SDK
 // implementation and the simulated platform. Command-line flags override what the file says.
 #pragma once
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,13 @@ struct Settings {
     // [hotupdate] Base64 Ed25519 public key of the content publisher; when set, a content index
     // without a valid "files.txt.sig" beside it is refused. Empty (development): indexes are not checked.
     std::string indexPublicKey;
+    // [hotupdate] content base addresses (ending in "/") of the five test channels, whose version and
+    // index come from here instead of the address page's answer.
+    std::map<int, std::string> testContentUrls = {{9, "http://127.0.0.1:8600/test/9/"},
+                                                  {30000, "http://127.0.0.1:8600/test/30000/"},
+                                                  {40001, "http://127.0.0.1:8600/test/40001/"},
+                                                  {40002, "http://127.0.0.1:8600/test/40002/"},
+                                                  {50000, "http://127.0.0.1:8600/test/50000/"}};
     // [sdk] "pc" or "default": which desktop SDK implementation answers.
     std::string sdkImplementation = "pc";
     // [app] simulated platform: linux, windows, windows-editor, osx-editor, linux-editor, android, ios.

@@ -69,6 +69,11 @@ void Texture::ReleaseContents() {
     width_ = height_ = 0;
 }
 
+const std::shared_ptr<Texture>& Texture::whiteTexture() {
+    static const auto white = std::make_shared<Texture>("UnityWhite", 4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255));
+    return white;
+}
+
 std::shared_ptr<Texture> Texture::Decode(std::string name, std::span<const std::uint8_t> bytes, std::string* error) {
     static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) return DecodePng(std::move(name), bytes, error);

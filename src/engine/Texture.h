@@ -25,6 +25,8 @@ public:
     static constexpr int MaxSide = 8192;
 
     Texture(std::string name, int width, int height);
+    // The engine's plain white 4x4 picture, shared; drawn where a graphic has no texture of its own.
+    static const std::shared_ptr<Texture>& whiteTexture();
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
 
     int width() const { return width_; }

@@ -10,14 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/AppMgr.h"
 #include "app/Settings.h"
 #include "engine/HostBridge.h"
 #include "main/FakeHostFile.h"
 #include "main/ShellBoot.h"
 #include "main/ShellScreen.h"
 #include "main/ShellServices.h"
-#include "main/StartScreenDriver.h"
 #include "script/LuaApiFile.h"
 #include "script/ScriptRunner.h"
 
@@ -41,6 +39,8 @@ int main(int argc, char** argv) {
     cli.add_option("--lua-api", luaApi, "write the scripts' API as Lua annotations to FILE and exit");
     std::string fakeHost;
     cli.add_option("--fake-host", fakeHost, "a simulated Android host read from a TOML FILE (with --platform android)");
+    bool progress = false;
+    cli.add_flag("--progress", progress, "draw the update's progress as one line on the standard output");
     halvor::ScreenOptions screenOptions;
     std::string screenSize;
     cli.add_option("--screen", screenSize, "screen size WxH in pixels (default 1080x1920)");
@@ -83,11 +83,8 @@ int main(int argc, char** argv) {
     using Mode = halvor::AppBehaviour::Mode;
     // The screen comes first: the start screen is drawn from the first frame on.
     std::unique_ptr<halvor::ShellScreen> screen = halvor::ShellScreen::Create(screenOptions);
-    std::unique_ptr<halvor::StartScreenDriver> startScreen;
-    if (!runMode) {
-        startScreen = std::make_unique<halvor::StartScreenDriver>(!screen || !screen->windowed());
-        halvor::AppMgr::SetUpdateDriver(startScreen->Driver());
-    }
+    // Without a window the update shows on the terminal too: the screen's line, or the progress line.
+    if (!runMode) halvor::ShowUpdateScreen(!progress && (!screen || !screen->windowed()), progress);
     auto boot = halvor::ShellBoot::Start(runMode ? Mode::ScriptRun : Mode::Shell);
     if (!boot) return 2;
     if (screen)
@@ -99,7 +96,6 @@ int main(int argc, char** argv) {
     else boot->player().Run(frames); // until a quit, Ctrl-C or the frame limit
     if (screen) screen->Finish();
     boot->player().SetRenderStep({});
-    halvor::AppMgr::SetUpdateDriver({});
-    startScreen.reset(); // its screen's objects go while the player still runs
+    halvor::EndUpdatePhase(); // its screen's objects go while the player still runs
     return status;
 }

@@ -1,5 +1,5 @@
 // Registers the shell's UI components (listeners, follow target, press animation, screen adaptation
-// helpers) for object templates, with the engine's UI components. Idempotent.
+// helpers, the widgets) for object templates, with the engine's UI components. Idempotent.
 #pragma once
 
 namespace halvor {

@@ -115,7 +115,7 @@ TEST_F(AppLifecycle, StartUpRunsInOrderAndScriptsStartTwoFramesAfterTheResources
     EXPECT_EQ(engine::Screen::sleepTimeout(), engine::Screen::NeverSleep);
     EXPECT_TRUE(app->sceneObject()->keptAcrossSceneLoads());
     EXPECT_TRUE(Logged(engine::LogLevel::Info, "AppCom: 1.1.5"));
-    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "content update is not built yet; starting from the packaged content"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "no update driver is registered; starting from the local content"));
     ASSERT_NE(AppMgr::ResourceMgr(), nullptr);
     EXPECT_TRUE(calls_->empty()); // created, not initialised
     Watch(Events::ResourceMgrInited, "ResourceMgrInited");
@@ -128,6 +128,17 @@ TEST_F(AppLifecycle, StartUpRunsInOrderAndScriptsStartTwoFramesAfterTheResources
     player_->Step();
     ASSERT_NE(AppMgr::ScriptManager(), nullptr);
     EXPECT_EQ(calls_->back(), "script.Start");
+}
+
+TEST_F(AppLifecycle, AnAndroidHostWithoutTheSdkClassesEndsTheRunInsteadOfCrashing) {
+    PlugServices();
+    UsePlatform(engine::RuntimePlatform::Android);
+    halvor::SDK::SDKWrapper::ResetForTests(); // the Android bridge itself, and no host installed
+    Boot();
+    EXPECT_TRUE(Logged(engine::LogLevel::Error,
+                       "the SDK cannot start: java.lang.ClassNotFoundException: com.varo.game.MainActivity"));
+    EXPECT_TRUE(player_->quitRequested());
+    EXPECT_FALSE(Logged(engine::LogLevel::Info, "AppCom: 1.1.5")); // the start-up never ran
 }
 
 TEST_F(AppLifecycle, MissingServicesAreNamedAndTheSequenceStillRuns) {
@@ -148,7 +159,7 @@ TEST_F(AppLifecycle, AnUpdateDriverTakesOverTheStartEvent) {
     player_->StepFrames(3);
     EXPECT_EQ(started, 1);
     EXPECT_FALSE(Called("resource.Init")); // waits for the driver's start event
-    EXPECT_FALSE(Logged(engine::LogLevel::Warning, "content update is not built yet; starting from the packaged content"));
+    EXPECT_FALSE(Logged(engine::LogLevel::Warning, "no update driver is registered; starting from the local content"));
 
     AppMgr::EventManager().QueueEvent(std::make_shared<halvor::SimpleEventData>(Events::StartApp));
     player_->Step();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ protected:
         engine::Preferences::Open((root_ / "prefs.db").string());
         halvor::AppConst::ResetForTests();
         engine::Log::SetEcho(false);
+        // The engine logs from its workers too.
         listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
+            std::lock_guard lock(linesMutex_);
             lines_.push_back({level, line});
         });
     }
@@ -54,6 +57,7 @@ protected:
     }
 
     bool Logged(engine::LogLevel level, const std::string& line) const {
+        std::lock_guard lock(linesMutex_);
         for (auto& l : lines_)
             if (l.level == level && l.text == line) return true;
         return false;
@@ -65,5 +69,6 @@ protected:
     };
     std::filesystem::path root_;
     std::vector<Line> lines_;
+    mutable std::mutex linesMutex_;
     int listener_ = 0;
 };

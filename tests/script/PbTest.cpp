@@ -47,9 +47,14 @@ TEST_F(PbTest, EveryFieldKindRoundTrips) {
         assert(t.blob == '\0\1\255xyz')
         assert(t.ratio == 0.25 and t.scale == 1.5 and t.sealed == true and t.delta == -5 and t.small == 4294967295)
 
-        -- A decoded table encodes back to the same message.
-        assert(pb.encode('sample.Bag', pb.decode('sample.Bag', pb.encode('sample.Bag', t))) ==
-               pb.encode('sample.Bag', t))
+        -- A decoded table encodes back to the same message. Map entries follow the table's own
+        -- iteration order, so two equal tables may give their entries in another order: compare the
+        -- size and what decodes again, not the bytes.
+        local again = pb.encode('sample.Bag', t)
+        assert(#again == #bytes)
+        local u = pb.decode('sample.Bag', again)
+        assert(u.by_id[5] == 'five' and u.by_id['#9007199254740993'] == 'big' and u.by_name.shield.id == 9)
+        assert(u.ubig == t.ubig and u.sbig == t.sbig and u.blob == t.blob and #u.slots == 2)
     )");
 }
 

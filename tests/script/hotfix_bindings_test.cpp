@@ -8,6 +8,7 @@
 #include "ContentServer.h"
 #include "ScriptTestSupport.h"
 #include "app/AppConst.h"
+#include "app/AppMgrBindings.h"
 #include "engine/HttpRequest.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
@@ -84,3 +85,15 @@ TEST_F(HotfixBindingsTest, ScriptsReadTheUpdateStates) {
 }
 
 } // namespace
+
+// The address scripts get from the application manager: the looked-up one, or nothing once the
+// address page asked for an application update.
+TEST_F(HotfixBindingsTest, AppMgrGivesScriptsTheAddressUnlessAnApplicationUpdateWasDemanded) {
+    halvor::BindAppMgr(L());
+    Lookup();
+    EXPECT_EQ(Eval("AppMgr.GetHotfixUrl()"), server_.RootUrl());
+    server_.SetForceUpdate(true);
+    Lookup();
+    EXPECT_EQ(Eval("AppMgr.GetHotfixUrl()"), "");
+    EXPECT_EQ(Eval("HotfixHelper.HotFixUrl ~= ''"), "true"); // the stored address is not what scripts get
+}

@@ -11,6 +11,7 @@
 #include "GameServer.h"
 #include "ScriptHostFixture.h"
 #include "app/AppBehaviour.h"
+#include "app/AppMgr.h"
 #include "main/ShellServices.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
@@ -31,6 +32,7 @@ namespace fw = halvor::OrinFramework;
 class SampleGameTest : public ScriptHostTest {
 protected:
     bool LoggedStarting(const std::string& prefix) const {
+        std::lock_guard lock(logLock_);
         for (auto& line : infos)
             if (line.rfind(prefix, 0) == 0) return true;
         return false;
@@ -49,6 +51,7 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxEditor);
     engine::Player player(engine::ClockKind::Manual);
     halvor::RegisterShellServices();
+    halvor::AppMgr::SetUpdateDriver({}); // the packaged content as it is: no content server here
     engine::SceneObject* framework = engine::SceneObject::Create("GameFramework");
     framework->AddComponent<fw::EventComponent>();
     framework->AddComponent<fw::ObjectPoolComponent>();
@@ -88,10 +91,16 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     EXPECT_TRUE(LoggedStarting("timer: tick 3"));
     EXPECT_TRUE(Logged("routine: ten frames after that"));
     EXPECT_TRUE(LoggedStarting("Update: 60 frames"));
+    EXPECT_TRUE(Logged("ui: camp widgets shown"));
     EXPECT_TRUE(Logged("ui: game screen shown"));
     EXPECT_TRUE(Logged("ui: Start clicked 1"));
-    for (auto& e : errors)
-        if (e.find("com.varo.game.MainActivity") == std::string::npos) ADD_FAILURE() << e; // no Android host here
+    EXPECT_TRUE(Logged("ui: widget screen shown")); // the click opens the list, pages and joystick
+    EXPECT_NE(engine::SceneObject::Find("WidgetScreen/List/Content/0"), nullptr); // views are named by entry
+    {
+        std::lock_guard lock(logLock_);
+        for (auto& e : errors)
+            if (e.find("com.varo.game.MainActivity") == std::string::npos) ADD_FAILURE() << e; // no Android host here
+    }
     halvor::AppMgr::Despose();
     ::unsetenv("HALVOR_DEMO_GAME_PORT");
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);

@@ -163,6 +163,15 @@ ContentServer::ContentServer(Options options, LogSink log) : core_(std::make_uni
         core->statistics.push_back(req.body);
         res.set_content("ok", "text/plain");
     });
+    // The sample game's notice board: a page whose script calls back into the game once loaded.
+    server.Get("/sample/notice.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"html(<!doctype html><html><head><meta charset="utf-8"></head>
+<body style="margin:0;background:#2b4a6f;color:#fff6d8;font:28px sans-serif;text-align:center">
+<h2 style="margin:24px 0 8px">营地公告</h2><p id="line">今晚出发 · 奖励 100 金币</p>
+<script>window.addEventListener('load', function () { GameNotice({ title: '今晚出发', reward: 100 }); });</script>
+</body></html>)html",
+                        "text/html; charset=utf-8");
+    });
     server.Get("/(.+)", [core](const httplib::Request& req, httplib::Response& res) { core->ServeContent(req, res); });
 }
 

@@ -180,6 +180,11 @@ function AppMgr.Quit() end
 
 function AppMgr.Start() end
 
+---@class Arrangement
+---@field Horizontal integer constant
+---@field Vertical integer constant
+Arrangement = {}
+
 ---@class AssetBundleMgr : IResourceMgr
 AssetBundleMgr = {}
 
@@ -209,11 +214,44 @@ function AssetBundleMgr:LoadTextAsset(p1, p2) end
 ---@return Engine.TextAsset
 function AssetBundleMgr:LoadTextAssetImmediately(p1) end
 
+---@class AttrStarImage : Engine.UI.MeshGraphic
+---@field Attributes integer[] read-only
+---@field MaxValue number
+---@field NodeImage Engine.UI.Image
+---@field StartDirection Engine.Vector3
+---@field nodeList Engine.UI.Image[] read-only
+AttrStarImage = {}
+
+function AttrStarImage:Hide() end
+
+---@param p1 integer
+function AttrStarImage:SetMax(p1) end
+
+---@param p1 integer
+---@param p2 integer
+function AttrStarImage:SetValue(p1, p2) end
+
+function AttrStarImage:Test() end
+
+function AttrStarImage:UpdateDisplay() end
+
 ---@class AudioRolloffMode
 ---@field Custom integer constant
 ---@field Linear integer constant
 ---@field Logarithmic integer constant
 AudioRolloffMode = {}
+
+---@class BezierMove : Engine.Behaviour
+---@field center Engine.Vector3
+---@field duration number
+---@field from Engine.Vector3
+---@field isLocalPosition boolean
+---@field smooth boolean
+---@field t number
+---@field to Engine.Vector3
+BezierMove = {}
+
+function BezierMove:Reset() end
 
 ---@class BlockDistortionFeature : Engine.ScriptableRendererFeature
 ---@field settings Settings read-only
@@ -221,6 +259,15 @@ BlockDistortionFeature = {}
 
 ---@param p1 any
 function BlockDistortionFeature:AddRenderPasses(p1) end
+
+---@class BubbleItem : Engine.Behaviour
+---@field Text string
+---@field m_InlineText Engine.UI.InlineText
+---@field m_ItemBgRect Engine.RectTransform
+---@field m_MinHeight number
+---@field m_MinWidth number
+---@field m_PaddingWidth number
+BubbleItem = {}
 
 ---@class Calendar
 Calendar = {}
@@ -325,6 +372,12 @@ function CameraUtil.SavePicToDisk(p1, p2, p3) end
 ---@param p2 number
 function CameraUtil.StopCoroutine(p1, p2) end
 
+---@class ChessEffectSetGongFaName : Engine.Behaviour
+ChessEffectSetGongFaName = {}
+
+---@param p1 string?
+function ChessEffectSetGongFaName:SetName(p1) end
+
 ---@class ClipboardHelper
 ClipboardHelper = {}
 
@@ -346,6 +399,60 @@ function CloudMask:InitCloud() end
 function CloudMask:SetCloudActive(p1, p2) end
 
 function CloudMask:UpdateMask() end
+
+---@class CustomBrowser : Engine.Behaviour
+---@field captureInterval integer
+---@field framesShown integer read-only
+---@field loaded boolean read-only
+---@field url string
+CustomBrowser = {}
+
+---@param p1 string
+---@param p2 function
+function CustomBrowser:EvaluateJS(p1, p2) end
+
+---@param p1 string
+---@return boolean
+function CustomBrowser:Open(p1) end
+
+---@param p1 string
+---@param p2 function
+function CustomBrowser:RegisterFunc(p1, p2) end
+
+---@class CustomImage : Engine.Behaviour
+---@field duration number
+---@field endValue number
+---@field tempValue number
+---@field tweenFinish function
+CustomImage = {}
+
+---@class CustomTag : Engine.Behaviour
+CustomTag = {}
+
+---@class DMY : Engine.Behaviour
+---@field DateTime DateTime
+DMY = {}
+
+---@param p1 boolean
+function DMY:SetChooseShow(p1) end
+
+---@param p1 DateTime
+---@param p2 integer
+---@param p3 Engine.Color
+function DMY:SetDay(p1, p2, p3) end
+
+---@param p1 DateTime
+---@param p2 integer
+function DMY:SetMonth(p1, p2) end
+
+---@param p1 DateTime
+---@param p2 integer
+function DMY:SetYear(p1, p2) end
+
+---@class DMY.E_DisplayType
+---@field Chinese integer constant
+---@field Standard integer constant
+DMY.E_DisplayType = {}
 
 ---@class DatePicker
 ---@field Day integer read-only
@@ -372,6 +479,18 @@ function DatePicker:SetDate(p1, p2, p3) end
 
 ---@return number
 function DatePicker:ToUnixStamp() end
+
+---@class DateTime
+---@field Day integer
+---@field Month integer
+---@field Year integer
+DateTime = {}
+
+---@param p1 integer
+---@param p2 integer
+---@param p3 integer
+---@return DateTime
+function DateTime.New(p1, p2, p3) end
 
 ---@class DateUtils
 DateUtils = {}
@@ -416,8 +535,75 @@ function DateUtils.UnixStampToDate(p1) end
 ---@field panelOpen boolean read-only
 DebugFloatWindow = {}
 
+---@class Dict : Engine.Behaviour
+Dict = {}
+
 ---@class DynamicCanvasScaler : Engine.Behaviour
 DynamicCanvasScaler = {}
+
+---@class EffectImageHudView : Engine.Behaviour
+---@field CurveSwitch boolean
+---@field ImageHudTemplate Engine.SceneObject
+---@field alphaCurve Engine.AnimationCurve
+---@field counter integer read-only
+---@field hudTextDepth integer
+---@field isVisible boolean read-only
+---@field maxTextCount integer
+---@field offsetCurve Engine.AnimationCurve
+---@field scaleCurve Engine.AnimationCurve
+---@field spacing number
+EffectImageHudView = {}
+
+---@param p1 Engine.Sprite
+---@param p2 number
+---@param p3 Engine.Vector3
+---@param p4 Engine.Transform
+---@param p5 Engine.Vector2
+---@param p6 Engine.Vector2
+---@return boolean
+function EffectImageHudView:Add(p1, p2, p3, p4, p5, p6) end
+
+---@class EffectTextHudView : Engine.Behaviour
+---@field CurveSwitch boolean
+---@field Templates Engine.SceneObject[]
+---@field alphaCurve Engine.AnimationCurve
+---@field applyGradient boolean
+---@field counter integer read-only
+---@field effect integer
+---@field effectColor Engine.Color
+---@field fontSize integer
+---@field fontStyle integer
+---@field gradienBottom Engine.Color
+---@field gradientTop Engine.Color
+---@field hudTextDepth integer
+---@field isVisible boolean read-only
+---@field maxTextCount integer
+---@field offsetCurve Engine.AnimationCurve
+---@field scaleCurve Engine.AnimationCurve
+---@field spacing number
+---@field trueTypeFont Engine.UI.Font
+EffectTextHudView = {}
+
+---@param p1 string
+---@param p2 string
+---@param p3 Engine.Color
+---@param p4 number
+---@param p5 Engine.Vector3
+---@param p6 Engine.Transform
+---@param p7 Engine.Vector2
+---@param p8 Engine.Vector2
+---@return boolean
+function EffectTextHudView:Add(p1, p2, p3, p4, p5, p6, p7, p8) end
+
+---@param p1 string
+---@param p2 Engine.Color
+---@param p3 number
+---@param p4 Engine.Vector3
+---@param p5 Engine.Transform
+---@param p6 Engine.Vector2
+---@param p7 Engine.Vector2
+---@return boolean
+function EffectTextHudView:AddDefault(p1, p2, p3, p4, p5, p6, p7) end
 
 ---@class EncryptUtils
 EncryptUtils = {}
@@ -461,6 +647,31 @@ Engine = {}
 ---@field length number read-only
 ---@field name string read-only
 Engine.AnimationClip = {}
+
+---@class Engine.AnimationCurve
+---@field length integer read-only
+Engine.AnimationCurve = {}
+
+---@param p1 number
+---@param p2 number
+---@param p3 number?
+---@param p4 number?
+---@return integer
+function Engine.AnimationCurve:AddKey(p1, p2, p3, p4) end
+
+---@param p1 number
+---@return number
+function Engine.AnimationCurve:Evaluate(p1) end
+
+---@param p1 number
+---@param p2 number
+---@param p3 number
+---@param p4 number
+---@return Engine.AnimationCurve
+function Engine.AnimationCurve.Linear(p1, p2, p3, p4) end
+
+---@return Engine.AnimationCurve
+function Engine.AnimationCurve.New() end
 
 ---@class Engine.Animator : Engine.Behaviour
 ---@field currentStateName string read-only
@@ -610,6 +821,24 @@ function Engine.Color.New() end
 ---@field transform Engine.Transform read-only
 Engine.Component = {}
 
+---@class Engine.Ease
+---@field InBack integer constant
+---@field InCubic integer constant
+---@field InOutBack integer constant
+---@field InOutCubic integer constant
+---@field InOutQuad integer constant
+---@field InOutSine integer constant
+---@field InQuad integer constant
+---@field InSine integer constant
+---@field Linear integer constant
+---@field OutBack integer constant
+---@field OutBounce integer constant
+---@field OutCubic integer constant
+---@field OutElastic integer constant
+---@field OutQuad integer constant
+---@field OutSine integer constant
+Engine.Ease = {}
+
 ---@class Engine.EventSystem : Engine.Behaviour
 ---@field current Engine.EventSystem read-only (static)
 ---@field currentSelectedGameObject Engine.SceneObject read-only
@@ -639,6 +868,46 @@ function Engine.ForwardRendererData:AddFeature(p1) end
 
 ---@return Engine.ForwardRendererData
 function Engine.ForwardRendererData.New() end
+
+---@class Engine.Gradient
+Engine.Gradient = {}
+
+---@param p1 number
+---@return Engine.Color
+function Engine.Gradient:Evaluate(p1) end
+
+---@return Engine.Gradient
+function Engine.Gradient.New() end
+
+---@param p1 Engine.Color[]
+---@param p2 number[]
+---@param p3 number[]
+---@param p4 number[]
+function Engine.Gradient:SetKeys(p1, p2, p3, p4) end
+
+---@class Engine.Input
+---@field acceleration Engine.Vector3 (static)
+---@field mousePosition Engine.Vector3 read-only (static)
+Engine.Input = {}
+
+---@param p1 integer
+---@return boolean
+function Engine.Input.GetMouseButton(p1) end
+
+---@param p1 integer
+---@return boolean
+function Engine.Input.GetMouseButtonDown(p1) end
+
+---@param p1 integer
+---@return boolean
+function Engine.Input.GetMouseButtonUp(p1) end
+
+---@param p1 integer
+---@param p2 boolean
+function Engine.Input.SetMouseButton(p1, p2) end
+
+---@param p1 Engine.Vector2
+function Engine.Input.SetMousePosition(p1) end
 
 ---@class Engine.Log
 Engine.Log = {}
@@ -711,11 +980,32 @@ function Engine.Material:SetTexture(p1, p2) end
 ---@param p5 number
 function Engine.Material:SetVector(p1, p2, p3, p4, p5) end
 
+---@class Engine.MeshRenderer : Engine.Behaviour
+---@field material Engine.Material
+Engine.MeshRenderer = {}
+
 ---@class Engine.NetworkReachability
 ---@field NotReachable integer constant
 ---@field ReachableViaCarrierDataNetwork integer constant
 ---@field ReachableViaLocalAreaNetwork integer constant
 Engine.NetworkReachability = {}
+
+---@class Engine.PathTween : Engine.TweenBase
+---@field local boolean
+---@field onStep function
+---@field path Engine.Vector3[]
+Engine.PathTween = {}
+
+---@param p1 number
+---@return Engine.Vector3
+function Engine.PathTween:PointAt(p1) end
+
+---@param p1 Engine.SceneObject
+---@param p2 Engine.Vector3[]
+---@param p3 number
+---@param p4 integer
+---@return Engine.PathTween
+function Engine.PathTween.Start(p1, p2, p3, p4) end
 
 ---@class Engine.PointerEventData
 ---@field clickCount integer read-only
@@ -941,6 +1231,12 @@ Engine.TextAnchor = {}
 ---@field text string read-only
 Engine.TextAsset = {}
 
+---@class Engine.TextMesh : Engine.Behaviour
+---@field characterSize number
+---@field color Engine.Color
+---@field text string
+Engine.TextMesh = {}
+
 ---@class Engine.Texture : Engine.Asset
 ---@field height integer read-only
 ---@field width integer read-only
@@ -1004,6 +1300,20 @@ function Engine.Transform:SetSiblingIndex(p1) end
 ---@param p1 Engine.Vector3
 ---@return Engine.Vector3
 function Engine.Transform:TransformPoint(p1) end
+
+---@class Engine.TweenBase : Engine.Behaviour
+---@field delay number
+---@field duration number
+---@field ease integer
+---@field elapsed number read-only
+---@field finished boolean read-only
+---@field ignoreTimeScale boolean
+---@field onComplete function
+Engine.TweenBase = {}
+
+function Engine.TweenBase:Kill() end
+
+function Engine.TweenBase:Restart() end
 
 Engine.UI = {}
 
@@ -1069,12 +1379,97 @@ Engine.UI.Image = {}
 ---@field Sliced integer constant
 Engine.UI.Image.Type = {}
 
+---@class Engine.UI.InlineText : Engine.UI.Text
+---@field spriteResolver function
+---@field text string
+Engine.UI.InlineText = {}
+
+---@param p1 string
+---@param p2 Engine.Sprite
+function Engine.UI.InlineText:SetSprite(p1, p2) end
+
+---@class Engine.UI.ListView : Engine.Behaviour
+---@field atEnd boolean read-only
+---@field content Engine.RectTransform read-only
+---@field estimatedHeight number
+---@field itemCount integer read-only
+---@field maxScroll number read-only
+---@field onShowItem function
+---@field scrollPosition number
+---@field spacing number
+---@field stickToEnd boolean
+---@field templateOf function
+---@field templates Engine.SceneObject[]
+Engine.UI.ListView = {}
+
+---@param p1 integer?
+function Engine.UI.ListView:Append(p1) end
+
+function Engine.UI.ListView:Clear() end
+
+---@param p1 integer
+---@return number
+function Engine.UI.ListView:ItemHeight(p1) end
+
+---@param p1 integer
+function Engine.UI.ListView:RefreshItem(p1) end
+
+function Engine.UI.ListView:ScrollToEnd() end
+
+---@param p1 integer
+function Engine.UI.ListView:SetItemCount(p1) end
+
+---@param p1 integer
+---@return Engine.SceneObject
+function Engine.UI.ListView:ViewOf(p1) end
+
+---@class Engine.UI.MeshGraphic : Engine.UI.Graphic
+Engine.UI.MeshGraphic = {}
+
+function Engine.UI.MeshGraphic:ClearMesh() end
+
 ---@class Engine.UI.Outline : Engine.UI.Shadow
 Engine.UI.Outline = {}
 
 ---@class Engine.UI.RawImage : Engine.UI.Graphic
 ---@field texture Engine.Texture
 Engine.UI.RawImage = {}
+
+---@class Engine.UI.RectMask2D : Engine.Behaviour
+Engine.UI.RectMask2D = {}
+
+---@class Engine.UI.ScrollRect : Engine.Behaviour
+---@field content Engine.RectTransform
+---@field decelerationRate number
+---@field elasticity number
+---@field horizontal boolean
+---@field horizontalNormalizedPosition number
+---@field inertia boolean
+---@field movementType integer
+---@field normalizedPosition Engine.Vector2
+---@field scrollSensitivity number
+---@field velocity Engine.Vector2
+---@field vertical boolean
+---@field verticalNormalizedPosition number
+---@field viewport Engine.RectTransform
+Engine.UI.ScrollRect = {}
+
+---@param p1 function
+function Engine.UI.ScrollRect:AddValueChangedListener(p1) end
+
+function Engine.UI.ScrollRect:RemoveAllValueChangedListeners() end
+
+---@param p1 function
+---@return boolean
+function Engine.UI.ScrollRect:RemoveValueChangedListener(p1) end
+
+function Engine.UI.ScrollRect:StopMovement() end
+
+---@class Engine.UI.ScrollRect.MovementType
+---@field Clamped integer constant
+---@field Elastic integer constant
+---@field Unrestricted integer constant
+Engine.UI.ScrollRect.MovementType = {}
 
 ---@class Engine.UI.Selectable : Engine.Behaviour
 ---@field interactable boolean
@@ -1137,6 +1532,23 @@ function Engine.UI.UITweener:ResetToBeginning() end
 ---@param p1 number
 ---@param p2 boolean
 function Engine.UI.UITweener:Sample(p1, p2) end
+
+---@class Engine.ValueTween : Engine.TweenBase
+---@field from number
+---@field onStep function
+---@field to number
+---@field value number read-only
+Engine.ValueTween = {}
+
+---@param p1 Engine.SceneObject
+---@param p2 number
+---@param p3 number
+---@param p4 number
+---@param p5 integer
+---@param p6 function
+---@param p7 function
+---@return Engine.ValueTween
+function Engine.ValueTween.Start(p1, p2, p3, p4, p5, p6, p7) end
 
 ---@class Engine.Vector2
 ---@field magnitude number read-only
@@ -1246,6 +1658,19 @@ EventData = {}
 ---@field UpdateSuccess integer constant
 ---@field UpdateWithoutWifi integer constant
 Events = {}
+
+---@class ExScrollList : ScrollList
+ExScrollList = {}
+
+---@class FadeInOut : Engine.Behaviour
+---@field fadeSpeed number
+---@field maxAlpha number
+---@field shaderColorName string
+FadeInOut = {}
+
+function FadeInOut:StartFadeInOut() end
+
+function FadeInOut:StopFadeInOut() end
 
 ---@class FeatureManager : Engine.Behaviour
 ---@field rendererData Engine.ForwardRendererData
@@ -1473,6 +1898,9 @@ function FixedMath.Trig.SinToCos(p1) end
 ---@return integer
 function FixedMath.Trig.Tan(p1) end
 
+---@class FlyPointData : Engine.Behaviour
+FlyPointData = {}
+
 ---@class FontSetHelper : Engine.Behaviour
 ---@field ReplaceFont Engine.UI.Font
 ---@field Set boolean
@@ -1503,6 +1931,12 @@ function GzipUtils.DecompressString(p1) end
 ---@param p1 string
 ---@return string
 function GzipUtils.GZipCompressString(p1) end
+
+---@class HorizontalAlign
+---@field Left integer constant
+---@field Middle integer constant
+---@field Right integer constant
+HorizontalAlign = {}
 
 ---@class HotfixHelper
 ---@field ForceUpdate boolean (static)
@@ -1704,8 +2138,35 @@ function IdUtils.GetNewGuid() end
 ---@return integer
 function IdUtils.GetNewUintId() end
 
+---@class ImageAnimation : Engine.Behaviour
+---@field frameInterval number
+---@field idx integer
+---@field loop boolean
+---@field ready boolean
+---@field spriteFrames Engine.Sprite[]
+ImageAnimation = {}
+
 ---@class Jietu : Engine.Behaviour
 Jietu = {}
+
+---@class JoyStick : Engine.Behaviour
+---@field Radius number
+---@field dirImg Engine.UI.Image[]
+---@field dragAble boolean read-only
+---@field handle Engine.RectTransform
+---@field invalidRadius number
+---@field lastDir string read-only
+---@field onDirChange function
+---@field originPosition Engine.Vector2
+JoyStick = {}
+
+function JoyStick:InitHandlePos() end
+
+---@param p1 boolean
+function JoyStick:SetActive(p1) end
+
+---@param p1 string
+function JoyStick:SetDir(p1) end
 
 ---@class LocalResMgr : IResourceMgr
 ---@field StartScenePath string (static)
@@ -1815,6 +2276,16 @@ MathUtils = {}
 ---@return number
 function MathUtils.Truncate(p1, p2) end
 
+---@class MinMaxRangeAttribute
+---@field maxLimit number
+---@field minLimit number
+MinMaxRangeAttribute = {}
+
+---@param p1 number
+---@param p2 number
+---@return MinMaxRangeAttribute
+function MinMaxRangeAttribute.New(p1, p2) end
+
 ---@class MonoColliderStayView : Engine.Behaviour
 ---@field OnStayAction function
 MonoColliderStayView = {}
@@ -1897,6 +2368,13 @@ function NetUtils.GetCurIp() end
 
 ---@return integer
 function NetUtils.GetCurNetReachability() end
+
+---@class NewVirticalText : Engine.Behaviour
+---@field WriteLine integer
+---@field WriteLinespacing number
+---@field spacing number
+---@field writeSpacing number
+NewVirticalText = {}
 
 OrinFramework = {}
 
@@ -2237,6 +2715,23 @@ function OrinFramework.WebTextureImage:ClearShowImage() end
 ---@param p1 string
 function OrinFramework.WebTextureImage:LoadWebTexture(p1) end
 
+---@class ParamSet : Engine.Behaviour
+---@field Keys string[]
+---@field Values string[]
+ParamSet = {}
+
+---@param p1 string
+---@param p2 string
+function ParamSet:Add(p1, p2) end
+
+---@param p1 string
+---@return boolean
+function ParamSet:ContainKey(p1) end
+
+---@param p1 string
+---@return string
+function ParamSet:Get(p1) end
+
 ---@class PathUtils
 ---@field MorvaPrefix string constant
 ---@field OnlinePrefix string constant
@@ -2254,6 +2749,38 @@ function PathUtils.PathToBundleName(p1) end
 ---@param p1 string
 ---@return string
 function PathUtils.ToChannelBundleName(p1) end
+
+---@class PhoneShake : Engine.Behaviour
+---@field OnShakeVec function
+---@field OnShaked function
+PhoneShake = {}
+
+---@param p1 number
+function PhoneShake:StartListenShake(p1) end
+
+function PhoneShake:StopListenShake() end
+
+---@class PolygonImage : Engine.UI.Graphic
+---@field edgeWeights PolygonImageEdge read-only
+---@field mainTexture Engine.Texture read-only
+---@field texture Engine.Texture
+PolygonImage = {}
+
+---@param p1 Engine.Vector2
+---@param p2 Engine.Camera
+---@return boolean
+function PolygonImage:IsRaycastLocationValid(p1, p2) end
+
+---@param p1 string[]?
+function PolygonImage:SetEdgeWeights(p1) end
+
+---@class PolygonImageEdge
+---@field EdgeCount integer read-only
+---@field Weights number[]?
+PolygonImageEdge = {}
+
+---@return PolygonImageEdge
+function PolygonImageEdge.New() end
 
 ---@class ProgressEvent : EventData
 ---@field CurCnt integer read-only
@@ -2526,6 +3053,113 @@ function ScanCore.CloudTextScan.CheckMultiText(p1) end
 
 function ScanCore.CloudTextScan.Init() end
 
+---@class ScrollList : Engine.Behaviour
+---@field Child Engine.SceneObject
+---@field ChildCount integer
+---@field HScrollingNeeded boolean read-only
+---@field MaxPerLine integer
+---@field OnItemCreate function
+---@field VScrollingNeeded boolean read-only
+---@field ViewPort Engine.Vector2
+---@field arrangement integer
+---@field childCount integer read-only
+---@field columuSpace number
+---@field content Engine.RectTransform read-only
+---@field endIndex integer read-only
+---@field horizontalAlign integer
+---@field item Engine.SceneObject
+---@field itemSize Engine.Vector2
+---@field items Engine.Transform[] read-only
+---@field marginBottom number
+---@field marginLeft number
+---@field marginRight number
+---@field marginTop number
+---@field maxPerLine integer read-only
+---@field onItemRender function
+---@field rowSpace number
+---@field scrollLineIndex integer read-only
+---@field scrollRect Engine.UI.ScrollRect read-only
+---@field startIndex integer read-only
+---@field startPos Engine.Vector2 read-only
+---@field totalCount integer read-only
+---@field verticalAlign integer
+---@field viewPort Engine.Vector2
+ScrollList = {}
+
+---@param p1 integer
+function ScrollList:AddChild(p1) end
+
+function ScrollList:BackBottom() end
+
+function ScrollList:BackTop() end
+
+---@param p1 integer
+function ScrollList:FocusOnItem(p1) end
+
+function ScrollList:Init() end
+
+---@param p1 Engine.Vector2
+function ScrollList:OnValueChanged(p1) end
+
+function ScrollList:ReBuild() end
+
+function ScrollList:RefreshViewItem() end
+
+---@param p1 integer
+function ScrollList:RemoveChild(p1) end
+
+---@param p1 integer
+function ScrollList:SetArrangement(p1) end
+
+---@param p1 integer
+---@param p2 boolean?
+function ScrollList:SetChildCount(p1, p2) end
+
+---@param p1 integer
+function ScrollList:SetHorizontal(p1) end
+
+---@param p1 Engine.SceneObject
+function ScrollList:SetItem(p1) end
+
+---@param p1 integer
+function ScrollList:SetMaxPerLine(p1) end
+
+---@param p1 Engine.Vector2
+function ScrollList:SetSizeDelta(p1) end
+
+---@param p1 integer
+function ScrollList:SetVerticle(p1) end
+
+---@param p1 Engine.Vector2
+function ScrollList:SetViewPort(p1) end
+
+---@class ScrollPage : Engine.Behaviour
+---@field CurIndex integer read-only
+---@field IsVertical boolean
+---@field OnBeginDragEvent function
+---@field OnCenterChange function
+---@field OnEndDragEvent function
+---@field OnPageChange function
+---@field PerPageItemCount integer
+---@field Smooting number
+---@field TotalIndex integer read-only
+---@field TotalItemCnt integer
+ScrollPage = {}
+
+function ScrollPage:BtnLeftGo() end
+
+function ScrollPage:BtnRightGo() end
+
+function ScrollPage:Init() end
+
+---@param p1 integer
+function ScrollPage:MoveToIndex(p1) end
+
+function ScrollPage:ResetPage() end
+
+---@param p1 number
+function ScrollPage:SetEasyTurn(p1) end
+
 ---@class SdkUtils
 ---@field IsInit boolean read-only (static)
 SdkUtils = {}
@@ -2652,6 +3286,25 @@ function StringUtils.ContainEmoj(p1) end
 ---@param ... any
 function StringUtils.ParseDictionary(...) end
 
+---@class TextGradientColor : Engine.Behaviour
+---@field bottomColor Engine.Color
+---@field topColor Engine.Color
+TextGradientColor = {}
+
+---@class TextListView : Engine.Behaviour
+---@field lines TextListViewData[] read-only
+---@field listView Engine.UI.ListView read-only
+TextListView = {}
+
+---@param p1 string
+---@return integer
+function TextListView:AddLine(p1) end
+
+---@class TextListViewData
+---@field Height number
+---@field TextData string
+TextListViewData = {}
+
 ---@class ToolsUtil
 ToolsUtil = {}
 
@@ -2665,6 +3318,25 @@ function ToolsUtil.GetAudioRolloffModeType(p1) end
 ---@param p4 number
 ---@param p5 function
 function ToolsUtil.TweenToByFloat(p1, p2, p3, p4, p5) end
+
+---@class TweenAlphaUGUI : Engine.UI.UITweener
+---@field IncludeChildren boolean
+---@field alpha number
+---@field from number
+---@field to number
+---@field value number
+TweenAlphaUGUI = {}
+
+---@param p1 Engine.SceneObject
+---@param p2 number
+---@param p3 number
+---@param p4 number?
+---@return TweenAlphaUGUI
+function TweenAlphaUGUI.Begin(p1, p2, p3, p4) end
+
+function TweenAlphaUGUI:SetEndToCurrentValue() end
+
+function TweenAlphaUGUI:SetStartToCurrentValue() end
 
 ---@class TweenButton : Engine.Behaviour
 TweenButton = {}
@@ -2726,10 +3398,29 @@ function UGUILongTapListener.Get(p1) end
 ---@param p1 number
 function UGUILongTapListener:SetLongTapTime(p1) end
 
+---@class UIInputOnGUI : Engine.Behaviour
+UIInputOnGUI = {}
+
+UISpriteDefine = {}
+
+---@class UISpriteDefine.Simple
+---@field UI_Fill_Orange string constant
+---@field UI_Frame_Transparent string constant
+UISpriteDefine.Simple = {}
+
+---@class UIWidgetContainer : Engine.Behaviour
+UIWidgetContainer = {}
+
 ---@class UguiScaler : Engine.Behaviour
 ---@field Factor Engine.Vector2
 ---@field Start boolean
 UguiScaler = {}
+
+---@class VerticalAlign
+---@field Bottom integer constant
+---@field Middle integer constant
+---@field Top integer constant
+VerticalAlign = {}
 
 ---@class VillageImageScale : Engine.Behaviour
 VillageImageScale = {}
@@ -2766,6 +3457,37 @@ function WorldFog:LoadJson(p1, p2) end
 
 ---@param p1 Engine.Vector3[]
 function WorldFog:UpdateNodes(p1) end
+
+---@class WorldPosHud : Engine.Behaviour
+---@field alphaCurve Engine.AnimationCurve
+---@field ambigiousFont Engine.UI.Font
+---@field applyGradient boolean
+---@field counter integer read-only
+---@field effect integer
+---@field effectColor Engine.Color
+---@field fontSize integer
+---@field fontStyle integer
+---@field gradienBottom Engine.Color
+---@field gradientTop Engine.Color
+---@field hudTextDepth integer
+---@field isVisible boolean read-only
+---@field maxTextCount integer
+---@field offsetCurve Engine.AnimationCurve
+---@field scaleCurve Engine.AnimationCurve
+---@field spacing number
+---@field trueTypeFont Engine.UI.Font
+WorldPosHud = {}
+
+---@overload fun(self: WorldPosHud, p1: string, p2: Engine.Color, p3: number, p4: Engine.Vector3, p5: Engine.Transform, p6: Engine.Vector2, p7: Engine.Vector2): boolean
+---@param p1 number
+---@param p2 Engine.Color
+---@param p3 number
+---@param p4 Engine.Vector3
+---@param p5 Engine.Transform
+---@param p6 Engine.Vector2
+---@param p7 Engine.Vector2
+---@return boolean
+function WorldPosHud:Add(p1, p2, p3, p4, p5, p6, p7) end
 
 ---@class Zoom : Engine.Behaviour
 ---@field edgeFactor number

@@ -25,8 +25,9 @@ void CanvasBatcher::Build(const std::vector<ui::Canvas*>& canvases) {
                     vertices_.push_back({p.x, p.y, p.z, scale(v.color.r, tint.r), scale(v.color.g, tint.g),
                                          scale(v.color.b, tint.b), a, v.uv0.x, v.uv0.y});
             }
-            if (batches_.empty() || batches_.back().material != material || batches_.back().texture != r.texture())
-                batches_.push_back({material, r.texture(), indices_.size(), 0});
+            if (batches_.empty() || batches_.back().material != material || batches_.back().texture != r.texture() ||
+                batches_.back().clipped != item.clipped || !(batches_.back().clip == item.clip))
+                batches_.push_back({material, r.texture(), indices_.size(), 0, item.clipped, item.clip});
             for (std::uint32_t i : r.indices()) indices_.push_back(base + i);
             batches_.back().indexCount += r.indices().size();
         }
@@ -41,8 +42,10 @@ void CanvasBatcher::Draw(RenderDevice& device, ShaderLibrary& shaders, Vector2 s
     }
     for (const Batch& b : batches_) {
         Program& program = shaders.Use(*b.material, device.TextureOf(b.texture), device, screenSize);
+        device.SetScissor(b.clipped ? &b.clip : nullptr);
         device.DrawIndexed(program, buffer_, b.firstIndex, b.indexCount);
     }
+    device.SetScissor(nullptr);
 }
 
 } // namespace engine::render

@@ -17,6 +17,8 @@ public:
         const Material* material;
         std::shared_ptr<Texture> texture;
         std::size_t firstIndex, indexCount;
+        bool clipped = false;
+        Rect clip{};
     };
 
     // Gathers the draw lists into vertices and batches.

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -198,6 +199,16 @@ void RenderDevice::BindFramebuffer(const Framebuffer& target) {
 void RenderDevice::Clear(Color c) {
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void RenderDevice::SetScissor(const Rect* r) {
+    if (!r) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    const int x = static_cast<int>(std::floor(r->x)), y = static_cast<int>(std::floor(r->y));
+    glScissor(x, y, static_cast<int>(std::ceil(r->x + r->width)) - x, static_cast<int>(std::ceil(r->y + r->height)) - y);
 }
 
 void RenderDevice::DrawIndexed(Program& program, const VertexBuffer& buffer, std::size_t firstIndex,

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/Math.h"
+#include "engine/Sprite.h"
 #include "engine/Texture.h"
 
 namespace engine::render {
@@ -80,6 +81,8 @@ public:
 
     void BindFramebuffer(const Framebuffer& target);
     void Clear(Color color);
+    // Draws only inside the screen rectangle (pixels from the bottom-left) until set to none.
+    void SetScissor(const Rect* screenRect);
     // Indexed triangles, alpha-blended unless `blend` is off (copies); counted as one draw call.
     void DrawIndexed(Program& program, const VertexBuffer& buffer, std::size_t firstIndex, std::size_t indexCount,
                      bool blend = true);

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "engine/Input.h"
 #include "engine/render/GlContext.h"
 #include "engine/ui/EventSystem.h"
 
@@ -56,12 +57,15 @@ public:
             switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_MOUSEBUTTONDOWN:
+                Input::SetMouseButton(MouseButton(e.button.button), true);
                 if (events && e.button.button == SDL_BUTTON_LEFT) events->PointerDown(at(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
+                Input::SetMouseButton(MouseButton(e.button.button), false);
                 if (events && e.button.button == SDL_BUTTON_LEFT) events->PointerUp(at(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEMOTION:
+                Input::SetMousePosition(at(e.motion.x, e.motion.y));
                 if (events) events->PointerMove(at(e.motion.x, e.motion.y));
                 break;
             case SDL_MOUSEWHEEL:
@@ -71,6 +75,8 @@ public:
                     events->Scroll(at(x, y), Vector2{static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)});
                 }
                 break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: Tilt(e.key.keysym.sym, e.type == SDL_KEYDOWN); break;
             default: break;
             }
         }
@@ -78,6 +84,23 @@ public:
     }
 
 private:
+    static int MouseButton(int sdlButton) {
+        return sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : sdlButton == SDL_BUTTON_MIDDLE ? 2 : -1;
+    }
+    // The arrow keys tilt the device by one g along x or y while held, so shakes can be tried at a desk.
+    static void Tilt(SDL_Keycode key, bool down) {
+        Vector3 a = Input::acceleration();
+        float g = down ? 1.0f : 0.0f;
+        switch (key) {
+        case SDLK_LEFT: a.x = -g; break;
+        case SDLK_RIGHT: a.x = g; break;
+        case SDLK_UP: a.y = g; break;
+        case SDLK_DOWN: a.y = -g; break;
+        default: return;
+        }
+        Input::SetAcceleration(a);
+    }
+
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int height_;

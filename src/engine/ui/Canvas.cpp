@@ -7,6 +7,7 @@
 #include "engine/SceneObject.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -61,15 +62,20 @@ bool Canvas::Update() {
     Layout();
     next_.clear();
     raycastGraphics_.clear();
-    Gather(transform(), 1.0f, true, next_);
+    Gather(transform(), 1.0f, true, nullptr, next_);
     if (next_ == items_) return false;
     std::swap(items_, next_);
     return true;
 }
 
-void Canvas::Gather(Transform* node, float alpha, bool raycasts, std::vector<CanvasDrawItem>& out) {
+void Canvas::Gather(Transform* node, float alpha, bool raycasts, const Rect* clip, std::vector<CanvasDrawItem>& out) {
     SceneObject* object = node->sceneObject();
     if (!object->activeInHierarchy()) return;
+    Rect masked;
+    if (auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+        masked = clip ? RectMask2D::Intersect(*clip, mask->screenRect()) : mask->screenRect();
+        clip = &masked;
+    }
     if (auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled()) {
         alpha *= group->alpha();
         raycasts = raycasts && group->blocksRaycasts;
@@ -83,9 +89,9 @@ void Canvas::Gather(Transform* node, float alpha, bool raycasts, std::vector<Can
         if (!renderer || renderer->indices().empty()) continue;
         Vector3 origin = node->TransformPoint({0, 0, 0});
         out.push_back({renderer, renderer->revision(), origin, node->TransformPoint({1, 0, 0}) - origin,
-                       node->TransformPoint({0, 1, 0}) - origin, alpha});
+                       node->TransformPoint({0, 1, 0}) - origin, alpha, clip != nullptr, clip ? *clip : Rect{}});
     }
-    for (std::size_t i = 0; i < node->childCount(); ++i) Gather(node->GetChild(i), alpha, raycasts, out);
+    for (std::size_t i = 0; i < node->childCount(); ++i) Gather(node->GetChild(i), alpha, raycasts, clip, out);
 }
 
 float CanvasScaler::ScaleFor(float screenWidth, float screenHeight) const {

@@ -8,6 +8,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "engine/Sprite.h"
 
 namespace engine::ui {
 
@@ -20,6 +21,9 @@ struct CanvasDrawItem {
     std::uint64_t revision = 0;
     Vector3 origin, axisX, axisY;
     float alpha = 1;
+    // Set under a RectMask2D: only this screen rectangle is drawn.
+    bool clipped = false;
+    Rect clip{};
     friend bool operator==(const CanvasDrawItem&, const CanvasDrawItem&) = default;
 };
 
@@ -50,7 +54,7 @@ protected:
 
 private:
     void Layout();
-    void Gather(class Transform* node, float alpha, bool raycasts, std::vector<CanvasDrawItem>& out);
+    void Gather(class Transform* node, float alpha, bool raycasts, const Rect* clip, std::vector<CanvasDrawItem>& out);
 
     float scaleFactor_ = 1;
     std::vector<CanvasDrawItem> items_, next_;

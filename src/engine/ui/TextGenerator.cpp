@@ -160,6 +160,7 @@ void TextGenerator::BreakLines(const TextGenerationSettings& s, bool wrap) {
 bool TextGenerator::Populate(const std::string& text, const TextGenerationSettings& s) {
     verts_.clear();
     lines_.clear();
+    quadCharacters_.clear();
     visible_ = 0;
     if (!s.font) return false;
     // A glyph atlas that fills up in the middle starts over; lay out once more on the fresh one.
@@ -167,6 +168,7 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
         const std::uint64_t generation = s.font->generation();
         verts_.clear();
         lines_.clear();
+        quadCharacters_.clear();
         visible_ = 0;
         Parse(text, s);
         BreakLines(s, s.horizontalOverflow == HorizontalWrapMode::Wrap);
@@ -200,6 +202,7 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
                     verts_.push_back({{x1 + slant, y0, 0}, it.color, {g.u1, g.v0}});
                     verts_.push_back({{x1, y1, 0}, it.color, {g.u1, g.v1}});
                     verts_.push_back({{x0, y1, 0}, it.color, {g.u0, g.v1}});
+                    quadCharacters_.push_back(it.source);
                 }
                 x += g.advance;
             }
@@ -208,6 +211,14 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
         if (s.font->generation() == generation) break;
     }
     return true;
+}
+
+std::vector<char32_t> TextGenerator::CodePoints(const std::string& text) { return Decode(text); }
+
+int TextGenerator::QuadOfCharacter(int characterIndex) const {
+    // Quads follow the source order, so the search can halve.
+    auto it = std::lower_bound(quadCharacters_.begin(), quadCharacters_.end(), characterIndex);
+    return it != quadCharacters_.end() && *it == characterIndex ? static_cast<int>(it - quadCharacters_.begin()) : -1;
 }
 
 float TextGenerator::GetPreferredWidth(const std::string& text, const TextGenerationSettings& s) {

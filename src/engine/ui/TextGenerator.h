@@ -45,8 +45,15 @@ public:
     // Four per drawn glyph.
     const std::vector<UIVertex>& verts() const { return verts_; }
     const std::vector<UILineInfo>& lines() const { return lines_; }
+    // The source character index (code points, tags included) of each quad, in quad order.
+    const std::vector<int>& quadCharacters() const { return quadCharacters_; }
+    // The quad of a source character, or -1 when it draws none (tags, spaces, cut-off text).
+    int QuadOfCharacter(int characterIndex) const;
     int characterCountVisible() const { return visible_; }
     int lineCount() const { return static_cast<int>(lines_.size()); }
+
+    // The code points of a UTF-8 text, as character indices count them.
+    static std::vector<char32_t> CodePoints(const std::string& text);
 
     // The width of the longest line unwrapped, and the height of every line wrapped at the width.
     float GetPreferredWidth(const std::string& text, const TextGenerationSettings& settings);
@@ -72,6 +79,7 @@ private:
     std::vector<Line> layout_;
     std::vector<UIVertex> verts_;
     std::vector<UILineInfo> lines_;
+    std::vector<int> quadCharacters_;
     int visible_ = 0;
     int sourceLength_ = 0;
 };

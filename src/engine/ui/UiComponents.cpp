@@ -1,3 +1,7 @@
+#include "engine/MeshRenderer.h"
+#include "engine/ui/TextMesh.h"
+#include "engine/ui/InlineText.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/UiComponents.h"
 
 #include "engine/Camera.h"
@@ -6,7 +10,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Tween.h"
 
@@ -102,6 +108,32 @@ void RegisterComponents() {
         .Field("method", &TweenAlpha::method)
         .Field("from", &TweenAlpha::from)
         .Field("to", &TweenAlpha::to);
+    ComponentRegistry::Register<RectMask2D>("RectMask2D");
+    ComponentRegistry::Register<ScrollRect>("ScrollRect")
+        .Property("content", &ScrollRect::contentPath, &ScrollRect::SetContentPath)
+        .Property("viewport", &ScrollRect::viewportPath, &ScrollRect::SetViewportPath)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+    GraphicType<InlineText>("InlineText")
+        .Property("text", &InlineText::inlineText, &InlineText::SetInlineText)
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Property("alignment", &Text::alignment, &Text::SetAlignment)
+        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
+    ComponentRegistry::Register<ListView>("ListView")
+        .Field("spacing", &ListView::spacing)
+        .Field("estimatedHeight", &ListView::estimatedHeight)
+        .Field("stickToEnd", &ListView::stickToEnd);
+    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
+    ComponentRegistry::Register<TextMesh>("TextMesh")
+        .Field("text", &TextMesh::text)
+        .Field("color", &TextMesh::color)
+        .Field("characterSize", &TextMesh::characterSize);
 }
 
 } // namespace engine::ui

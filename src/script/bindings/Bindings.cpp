@@ -30,6 +30,8 @@ void RegisterBindings(lua_State* L) {
     BindSdk(L);
     BindModeration(L);
     BindUi(L);
+    BindUiWidgets(L);
+    BindUiHelpers(L);
     BindRender(L);
     for (BindFunction bind : Added()) bind(L);
 }

@@ -20,6 +20,8 @@ void BindNet(lua_State* L);         // game server connection, HTTP helper
 void BindSdk(lua_State* L);         // SDK wrapper
 void BindModeration(lua_State* L);  // word filter, cloud scan
 void BindUi(lua_State* L);          // the engine UI, the listeners and the screen helpers
+void BindUiWidgets(lua_State* L);   // scroll areas, lists, pages, charts, vertical text, joystick
+void BindUiHelpers(lua_State* L);   // curves, tweens, input, list views, HUD texts and small components
 void BindRender(lua_State* L);      // rendering, capture, fog and clouds, renderer features, diagnostics
 
 } // namespace halvor

@@ -12,8 +12,12 @@ local Proto = require("Base.Common.Proto")
 
 local frames = 0
 
+-- The content release these scripts belong to; the demo publishes release 2 with this line changed.
+local ContentRelease = 1
+
 function Main()
-    Log("Main: sample game starting, edition", AppMgr.IsMorva and "Morva" or "Online", "version", AppConst.DllVersion)
+    Log("Main: sample game starting, edition", AppMgr.IsMorva and "Morva" or "Online", "version", AppConst.DllVersion,
+        "content release", ContentRelease, "content version", AppMgr.GetLocalVersion())
 
     -- cjson: a settings record out and back.
     local cjson = require("cjson")

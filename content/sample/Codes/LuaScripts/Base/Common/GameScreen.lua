@@ -1,5 +1,6 @@
 -- The sample's small game screen, built with the UI bindings: a camp panel with a title, a hint and
--- a button whose label counts the clicks.
+-- a button whose label counts the clicks and opens the widget screen, and the camp's floating numbers,
+-- chat and notice board.
 local GameScreen = {}
 
 local E = Engine
@@ -52,7 +53,9 @@ function GameScreen.Show()
         clicks = clicks + 1
         label.text = "已出发 " .. clicks .. " 次"
         Engine.Log.Info("ui: " .. go.name .. " clicked " .. clicks)
+        require("Base.Common.WidgetScreen").Show()
     end
+    require("Base.Common.CampWidgets").Show(root)
     Engine.Log.Info("ui: game screen shown")
     return root
 end

@@ -1,0 +1,326 @@
+// Animation curves, tweens, input, list views, rich text with pictures and world text under "Engine",
+// and the shell's animation helpers, floating HUD texts and small screen components under their own
+// names, so game scripts drive effects, HUDs, chat lists, calendars and embedded pages.
+#include "engine/AnimationCurve.h"
+#include "engine/Gradient.h"
+#include "engine/Input.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ui/TextMesh.h"
+#include "engine/ValueTween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InlineText.h"
+#include "engine/ui/ListView.h"
+#include "engine/ui/RectTransform.h"
+#include "script/ScriptNames.h"
+#include "script/binding/Class.h"
+#include "script/bindings/Bindings.h"
+#include "script/bindings/ComponentTypes.h"
+#include "ui/AnimationHelpers.h"
+#include "ui/CustomBrowser.h"
+#include "ui/HudViews.h"
+#include "ui/SmallComponents.h"
+#include "ui/TextListView.h"
+
+namespace halvor {
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+std::string EngineName(const char* type) { return ScriptNames::EngineNamespace + "." + type; }
+std::string UiName(const char* type) { return ScriptNames::EngineNamespace + ".UI." + type; }
+
+void BindCurvesAndTweens(lua_State* L) {
+    lua::Class<AnimationCurve>(L, EngineName("AnimationCurve"))
+        .Constructor<>()
+        .StaticMethod("Linear", &AnimationCurve::Linear)
+        .Method("AddKey", [](AnimationCurve& c, float time, float value, std::optional<float> in, std::optional<float> out) {
+            return c.AddKey({time, value, in.value_or(0), out.value_or(0)});
+        })
+        .Method("Evaluate", &AnimationCurve::Evaluate)
+        .Property("length", &AnimationCurve::length);
+    lua::Class<Gradient>(L, EngineName("Gradient"))
+        .Constructor<>()
+        // Colours at their times (0..1) and alphas at theirs.
+        .Method("SetKeys", [](Gradient& g, std::vector<Color> colors, std::vector<float> colorTimes, std::vector<float> alphas,
+                              std::vector<float> alphaTimes) {
+            std::vector<GradientColorKey> c;
+            for (std::size_t i = 0; i < std::min(colors.size(), colorTimes.size()); ++i) c.push_back({colors[i], colorTimes[i]});
+            std::vector<GradientAlphaKey> a;
+            for (std::size_t i = 0; i < std::min(alphas.size(), alphaTimes.size()); ++i) a.push_back({alphas[i], alphaTimes[i]});
+            g.SetKeys(std::move(c), std::move(a));
+        })
+        .Method("Evaluate", &Gradient::Evaluate);
+    auto ease = lua::Enum<Ease>(L, EngineName("Ease"));
+    const std::pair<const char*, Ease> eases[] = {
+        {"Linear", Ease::Linear}, {"InQuad", Ease::InQuad}, {"OutQuad", Ease::OutQuad}, {"InOutQuad", Ease::InOutQuad},
+        {"InCubic", Ease::InCubic}, {"OutCubic", Ease::OutCubic}, {"InOutCubic", Ease::InOutCubic}, {"InSine", Ease::InSine},
+        {"OutSine", Ease::OutSine}, {"InOutSine", Ease::InOutSine}, {"InBack", Ease::InBack}, {"OutBack", Ease::OutBack},
+        {"InOutBack", Ease::InOutBack}, {"OutBounce", Ease::OutBounce}, {"OutElastic", Ease::OutElastic}};
+    for (auto [name, value] : eases) ease.Value(name, value);
+    lua::Class<TweenBase>(L, EngineName("TweenBase"))
+        .Base<Behaviour>()
+        .Field("duration", &TweenBase::duration)
+        .Field("delay", &TweenBase::delay)
+        .Field("ease", &TweenBase::ease)
+        .Field("ignoreTimeScale", &TweenBase::ignoreTimeScale)
+        .Field("onComplete", &TweenBase::onComplete)
+        .Property("elapsed", &TweenBase::elapsed)
+        .Property("finished", &TweenBase::finished)
+        .Method("Kill", &TweenBase::Kill)
+        .Method("Restart", &TweenBase::Restart);
+    lua::Class<ValueTween>(L, EngineName("ValueTween"))
+        .Base<TweenBase>()
+        .Field("from", &ValueTween::from)
+        .Field("to", &ValueTween::to)
+        .Field("onStep", &ValueTween::onStep)
+        .Property("value", &ValueTween::value)
+        .StaticMethod("Start", [](SceneObject* o, float from, float to, float duration, Ease e, std::function<void(float)> step,
+                                  std::function<void()> done) {
+            return o ? ValueTween::Start(o, from, to, duration, e, std::move(step), std::move(done)) : nullptr;
+        });
+    lua::Class<PathTween>(L, EngineName("PathTween"))
+        .Base<TweenBase>()
+        .Field("path", &PathTween::path)
+        .Field("local", &PathTween::local)
+        .Field("onStep", &PathTween::onStep)
+        .Method("PointAt", &PathTween::PointAt)
+        .StaticMethod("Start", [](SceneObject* o, std::vector<Vector3> path, float duration, Ease e) {
+            return o ? PathTween::Start(o, std::move(path), duration, e) : nullptr;
+        });
+    lua::StaticClass(L, EngineName("Input"))
+        .StaticProperty("acceleration", &Input::acceleration, &Input::SetAcceleration)
+        .StaticProperty("mousePosition", &Input::mousePosition)
+        .StaticMethod("SetMousePosition", &Input::SetMousePosition)
+        .StaticMethod("GetMouseButton", &Input::GetMouseButton)
+        .StaticMethod("GetMouseButtonDown", &Input::GetMouseButtonDown)
+        .StaticMethod("GetMouseButtonUp", &Input::GetMouseButtonUp)
+        .StaticMethod("SetMouseButton", &Input::SetMouseButton);
+}
+
+void BindEngineWidgets(lua_State* L) {
+    lua::Class<ListView>(L, UiName("ListView"))
+        .Base<Behaviour>()
+        .Field("templates", &ListView::templates)
+        .Field("spacing", &ListView::spacing)
+        .Field("estimatedHeight", &ListView::estimatedHeight)
+        .Field("stickToEnd", &ListView::stickToEnd)
+        .Field("templateOf", &ListView::templateOf)
+        .Field("onShowItem", &ListView::onShowItem)
+        .Property("itemCount", &ListView::itemCount)
+        .Property("scrollPosition", &ListView::scrollPosition, &ListView::SetScrollPosition)
+        .Property("maxScroll", &ListView::maxScroll)
+        .Property("atEnd", &ListView::atEnd)
+        .Property("content", &ListView::content)
+        .Method("SetItemCount", &ListView::SetItemCount)
+        .Method("Append", [](ListView& l, std::optional<int> n) { l.Append(n.value_or(1)); })
+        .Method("RefreshItem", &ListView::RefreshItem)
+        .Method("Clear", &ListView::Clear)
+        .Method("ScrollToEnd", &ListView::ScrollToEnd)
+        .Method("ItemHeight", &ListView::ItemHeight)
+        .Method("ViewOf", &ListView::ViewOf);
+    lua::Class<InlineText>(L, UiName("InlineText"))
+        .Base<Text>()
+        .Property("text", &InlineText::inlineText, &InlineText::SetInlineText)
+        .Method("SetSprite", [](InlineText& t, const std::string& name, std::shared_ptr<Sprite> s) {
+            t.sprites[name] = std::move(s);
+        })
+        .Field("spriteResolver", &InlineText::spriteResolver);
+    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer")).Base<Behaviour>().Field("material", &MeshRenderer::material);
+    lua::Class<TextMesh>(L, EngineName("TextMesh"))
+        .Base<Behaviour>()
+        .Field("text", &TextMesh::text)
+        .Field("color", &TextMesh::color)
+        .Field("characterSize", &TextMesh::characterSize);
+}
+
+void BindAnimationHelpers(lua_State* L) {
+    lua::Class<ImageAnimation>(L, "ImageAnimation")
+        .Base<Behaviour>()
+        .Field("spriteFrames", &ImageAnimation::spriteFrames)
+        .Field("frameInterval", &ImageAnimation::frameInterval)
+        .Field("loop", &ImageAnimation::loop)
+        .Field("idx", &ImageAnimation::idx)
+        .Field("ready", &ImageAnimation::ready);
+    lua::Class<TweenAlphaUGUI>(L, "TweenAlphaUGUI")
+        .Base<UITweener>()
+        .Field("from", &TweenAlphaUGUI::from)
+        .Field("to", &TweenAlphaUGUI::to)
+        .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren)
+        .Property("value", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue)
+        .Property("alpha", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue)
+        .StaticMethod("Begin", [](SceneObject* o, float duration, float alpha, std::optional<float> delay) {
+            return TweenAlphaUGUI::Begin(o, duration, alpha, delay.value_or(0));
+        })
+        .Method("SetStartToCurrentValue", &TweenAlphaUGUI::SetStartToCurrentValue)
+        .Method("SetEndToCurrentValue", &TweenAlphaUGUI::SetEndToCurrentValue);
+    auto toColor = [](Color32 c) { return Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; };
+    lua::Class<TextGradientColor>(L, "TextGradientColor")
+        .Base<Behaviour>()
+        .Property("topColor", [toColor](const TextGradientColor& g) { return toColor(g.topColor); },
+                  [](TextGradientColor& g, Color c) { g.topColor = Color32::From(c); })
+        .Property("bottomColor", [toColor](const TextGradientColor& g) { return toColor(g.bottomColor); },
+                  [](TextGradientColor& g, Color c) { g.bottomColor = Color32::From(c); });
+    lua::Class<CustomImage>(L, "CustomImage")
+        .Base<Behaviour>()
+        .Field("endValue", &CustomImage::endValue)
+        .Field("duration", &CustomImage::duration)
+        .Field("tweenFinish", &CustomImage::tweenFinish)
+        .Field("tempValue", &CustomImage::tempValue);
+    lua::Class<BezierMove>(L, "BezierMove")
+        .Base<Behaviour>()
+        .Field("from", &BezierMove::from)
+        .Field("center", &BezierMove::center)
+        .Field("to", &BezierMove::to)
+        .Field("duration", &BezierMove::duration)
+        .Field("smooth", &BezierMove::smooth)
+        .Field("isLocalPosition", &BezierMove::isLocalPosition)
+        .Field("t", &BezierMove::t)
+        .Method("Reset", &BezierMove::Reset);
+    lua::Class<FadeInOut>(L, "FadeInOut")
+        .Base<Behaviour>()
+        .Field("fadeSpeed", &FadeInOut::fadeSpeed)
+        .Field("shaderColorName", &FadeInOut::shaderColorName)
+        .Field("maxAlpha", &FadeInOut::maxAlpha)
+        .Method("StartFadeInOut", &FadeInOut::StartFadeInOut)
+        .Method("StopFadeInOut", &FadeInOut::StopFadeInOut);
+    lua::Class<PhoneShake>(L, "PhoneShake")
+        .Base<Behaviour>()
+        .Field("OnShaked", &PhoneShake::OnShaked)
+        .Field("OnShakeVec", &PhoneShake::OnShakeVec)
+        .Method("StartListenShake", &PhoneShake::StartListenShake)
+        .Method("StopListenShake", &PhoneShake::StopListenShake);
+}
+
+template <class T> lua::Class<T>& HudFields(lua::Class<T>& c) {
+    return c.template Base<Behaviour>()
+        .Field("alphaCurve", &T::alphaCurve)
+        .Field("offsetCurve", &T::offsetCurve)
+        .Field("scaleCurve", &T::scaleCurve)
+        .Field("maxTextCount", &T::maxTextCount)
+        .Field("spacing", &T::spacing)
+        .Field("hudTextDepth", &T::hudTextDepth)
+        .Property("counter", [](const T& h) { return h.counter; })
+        .Property("isVisible", &T::isVisible);
+}
+
+template <class T> lua::Class<T>& TextStyleFields(lua::Class<T>& c) {
+    return c.Field("trueTypeFont", &T::trueTypeFont)
+        .Field("fontSize", &T::fontSize)
+        .Field("fontStyle", &T::fontStyle)
+        .Field("effect", &T::effect)
+        .Field("effectColor", &T::effectColor)
+        .Field("applyGradient", &T::applyGradient)
+        .Field("gradientTop", &T::gradientTop)
+        .Field("gradienBottom", &T::gradienBottom);
+}
+
+void BindHuds(lua_State* L) {
+    lua::Class<EffectTextHudView> text(L, "EffectTextHudView");
+    TextStyleFields(HudFields(text))
+        .Field("Templates", &EffectTextHudView::Templates)
+        .Field("CurveSwitch", &EffectTextHudView::CurveSwitch)
+        .Method("Add", &EffectTextHudView::Add)
+        .Method("AddDefault", &EffectTextHudView::AddDefault);
+    lua::Class<EffectImageHudView> image(L, "EffectImageHudView");
+    HudFields(image)
+        .Field("ImageHudTemplate", &EffectImageHudView::ImageHudTemplate)
+        .Field("CurveSwitch", &EffectImageHudView::CurveSwitch)
+        .Method("Add", &EffectImageHudView::Add);
+    lua::Class<WorldPosHud> world(L, "WorldPosHud");
+    // Every Lua number is a number to merge (they are doubles); anything else shows as text.
+    TextStyleFields(HudFields(world))
+        .Property("ambigiousFont", &WorldPosHud::ambigiousFont, &WorldPosHud::SetAmbigiousFont)
+        .Method("Add", [](WorldPosHud& h, double v, Color c, float stay, Vector3 at, Transform* parent, Vector2 max, Vector2 min) {
+            return h.Add(v, c, stay, at, parent, max, min);
+        })
+        .Method("Add", [](WorldPosHud& h, std::string v, Color c, float stay, Vector3 at, Transform* parent, Vector2 max, Vector2 min) {
+            return h.Add(std::move(v), c, stay, at, parent, max, min);
+        });
+}
+
+void BindSmallComponents(lua_State* L) {
+    lua::Class<TextListViewData>(L, "TextListViewData").Field("TextData", &TextListViewData::TextData).Field("Height", &TextListViewData::Height);
+    lua::Class<TextListView>(L, "TextListView")
+        .Base<Behaviour>()
+        .Method("AddLine", &TextListView::AddLine)
+        .Property("lines", &TextListView::lines)
+        .Property("listView", &TextListView::listView);
+    lua::Class<BubbleItem>(L, "BubbleItem")
+        .Base<Behaviour>()
+        .Field("m_InlineText", &BubbleItem::m_InlineText)
+        .Field("m_ItemBgRect", &BubbleItem::m_ItemBgRect)
+        .Field("m_MinWidth", &BubbleItem::m_MinWidth)
+        .Field("m_MinHeight", &BubbleItem::m_MinHeight)
+        .Field("m_PaddingWidth", &BubbleItem::m_PaddingWidth)
+        .Property("Text", &BubbleItem::Text, &BubbleItem::SetText);
+    lua::Class<DateTime>(L, "DateTime")
+        .Constructor<int, int, int>()
+        .Field("Year", &DateTime::Year)
+        .Field("Month", &DateTime::Month)
+        .Field("Day", &DateTime::Day);
+    lua::Class<DMY>(L, "DMY")
+        .Base<Behaviour>()
+        .Field("DateTime", &DMY::dateTime)
+        .Method("SetDay", &DMY::SetDay)
+        .Method("SetMonth", &DMY::SetMonth)
+        .Method("SetYear", &DMY::SetYear)
+        .Method("SetChooseShow", &DMY::SetChooseShow);
+    lua::Enum<DMY::E_DisplayType>(L, "DMY.E_DisplayType")
+        .Value("Standard", DMY::E_DisplayType::Standard)
+        .Value("Chinese", DMY::E_DisplayType::Chinese);
+    lua::StaticClass(L, "UISpriteDefine.Simple")
+        .Constant("UI_Fill_Orange", std::string(UISpriteDefine::Simple::UI_Fill_Orange))
+        .Constant("UI_Frame_Transparent", std::string(UISpriteDefine::Simple::UI_Frame_Transparent));
+    lua::Class<ChessEffectSetGongFaName>(L, "ChessEffectSetGongFaName").Base<Behaviour>().Method("SetName", &ChessEffectSetGongFaName::SetName);
+    lua::Class<CustomBrowser>(L, "CustomBrowser")
+        .Base<Behaviour>()
+        .Field("url", &CustomBrowser::url)
+        .Field("captureInterval", &CustomBrowser::captureInterval)
+        .Property("loaded", &CustomBrowser::loaded)
+        .Property("framesShown", &CustomBrowser::framesShown)
+        .Method("Open", &CustomBrowser::Open)
+        .Method("RegisterFunc", &CustomBrowser::RegisterFunc)
+        .Method("EvaluateJS", &CustomBrowser::EvaluateJS);
+    lua::Class<ParamSet>(L, "ParamSet")
+        .Base<Behaviour>()
+        .Field("Keys", &ParamSet::Keys)
+        .Field("Values", &ParamSet::Values)
+        .Method("Add", &ParamSet::Add)
+        .Method("ContainKey", &ParamSet::ContainKey)
+        .Method("Get", &ParamSet::Get);
+    lua::Class<CustomTag>(L, "CustomTag").Base<Behaviour>();
+    lua::Class<Dict>(L, "Dict").Base<Behaviour>();
+    lua::Class<UIWidgetContainer>(L, "UIWidgetContainer").Base<Behaviour>();
+    lua::Class<UIInputOnGUI>(L, "UIInputOnGUI").Base<Behaviour>();
+    lua::Class<FlyPointData>(L, "FlyPointData").Base<Behaviour>();
+    lua::Class<MinMaxRangeAttribute>(L, "MinMaxRangeAttribute")
+        .Constructor<float, float>()
+        .Field("minLimit", &MinMaxRangeAttribute::minLimit)
+        .Field("maxLimit", &MinMaxRangeAttribute::maxLimit);
+}
+
+template <class... T> void Addable(const char* const (&names)[sizeof...(T)]) {
+    std::size_t i = 0;
+    (ComponentTypes::Register<T>(names[i++], true), ...);
+}
+
+} // namespace
+
+void BindUiHelpers(lua_State* L) {
+    BindCurvesAndTweens(L);
+    BindEngineWidgets(L);
+    BindAnimationHelpers(L);
+    BindHuds(L);
+    BindSmallComponents(L);
+    Addable<ListView, InlineText, MeshRenderer, TextMesh, ImageAnimation, TweenAlphaUGUI, TextGradientColor, CustomImage,
+            BezierMove, FadeInOut, PhoneShake, EffectTextHudView, EffectImageHudView, WorldPosHud, TextListView, BubbleItem,
+            DMY, ChessEffectSetGongFaName, CustomBrowser, ParamSet, CustomTag, Dict, UIWidgetContainer, UIInputOnGUI,
+            FlyPointData>({"ListView", "InlineText", "MeshRenderer", "TextMesh", "ImageAnimation", "TweenAlphaUGUI",
+                           "TextGradientColor", "CustomImage", "BezierMove", "FadeInOut", "PhoneShake", "EffectTextHudView",
+                           "EffectImageHudView", "WorldPosHud", "TextListView", "BubbleItem", "DMY",
+                           "ChessEffectSetGongFaName", "CustomBrowser", "ParamSet", "CustomTag", "Dict",
+                           "UIWidgetContainer", "UIInputOnGUI", "FlyPointData"});
+}
+
+} // namespace halvor

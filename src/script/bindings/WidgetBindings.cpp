@@ -1,0 +1,219 @@
+// The scroll area, the rectangle mask and the shell's widgets as scripts see them: the virtualised
+// lists, the paged view, the star chart, the polygon image, the vertical text effect and the joystick.
+#include <optional>
+
+#include "engine/Camera.h"
+
+#include "engine/ui/MeshGraphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "script/ScriptNames.h"
+#include "script/binding/Class.h"
+#include "script/bindings/Bindings.h"
+#include "script/bindings/ComponentTypes.h"
+#include "ui/AttrStarImage.h"
+#include "ui/JoyStick.h"
+#include "ui/NewVirticalText.h"
+#include "ui/PolygonImage.h"
+#include "ui/ScrollList.h"
+#include "ui/ScrollPage.h"
+
+namespace halvor {
+namespace {
+
+using namespace engine;
+using namespace engine::ui;
+
+std::string UiName(const char* type) { return ScriptNames::EngineNamespace + ".UI." + type; }
+
+void BindScrollArea(lua_State* L) {
+    lua::Class<ScrollRect>(L, UiName("ScrollRect"))
+        .Base<Behaviour>()
+        .Property("content", &ScrollRect::content, &ScrollRect::SetContent)
+        .Property("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
+        .Property("velocity", &ScrollRect::velocity, &ScrollRect::SetVelocity)
+        .Property("normalizedPosition", &ScrollRect::normalizedPosition,
+                  [](ScrollRect& s, Vector2 p) { s.SetNormalizedPosition(p); })
+        .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
+                  &ScrollRect::SetHorizontalNormalizedPosition)
+        .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
+                  &ScrollRect::SetVerticalNormalizedPosition)
+        .Method("StopMovement", &ScrollRect::StopMovement)
+        .Method("AddValueChangedListener", [](ScrollRect& s, Delegate<void(Vector2)> fn) { s.onValueChanged.Add(fn); })
+        .Method("RemoveValueChangedListener", [](ScrollRect& s, Delegate<void(Vector2)> fn) { return s.onValueChanged.Remove(fn); })
+        .Method("RemoveAllValueChangedListeners", [](ScrollRect& s) { s.onValueChanged.Clear(); });
+    lua::Enum<ScrollRect::MovementType>(L, UiName("ScrollRect.MovementType"))
+        .Value("Unrestricted", ScrollRect::MovementType::Unrestricted)
+        .Value("Elastic", ScrollRect::MovementType::Elastic)
+        .Value("Clamped", ScrollRect::MovementType::Clamped);
+    lua::Class<RectMask2D>(L, UiName("RectMask2D")).Base<Behaviour>();
+    lua::Class<MeshGraphic>(L, UiName("MeshGraphic")).Base<Graphic>().Method("ClearMesh", &MeshGraphic::ClearMesh);
+}
+
+void BindLists(lua_State* L) {
+    lua::Enum<Arrangement>(L, "Arrangement").Value("Horizontal", Arrangement::Horizontal).Value("Vertical", Arrangement::Vertical);
+    lua::Enum<HorizontalAlign>(L, "HorizontalAlign")
+        .Value("Left", HorizontalAlign::Left)
+        .Value("Middle", HorizontalAlign::Middle)
+        .Value("Right", HorizontalAlign::Right);
+    lua::Enum<VerticalAlign>(L, "VerticalAlign")
+        .Value("Top", VerticalAlign::Top)
+        .Value("Middle", VerticalAlign::Middle)
+        .Value("Bottom", VerticalAlign::Bottom);
+    lua::Class<ScrollList>(L, "ScrollList")
+        .Base<Behaviour>()
+        .Field("onItemRender", &ScrollList::onItemRender)
+        .Field("OnItemCreate", &ScrollList::OnItemCreate)
+        .Field("arrangement", &ScrollList::arrangement)
+        .Field("rowSpace", &ScrollList::rowSpace)
+        .Field("columuSpace", &ScrollList::columuSpace)
+        .Field("horizontalAlign", &ScrollList::horizontalAlign)
+        .Field("verticalAlign", &ScrollList::verticalAlign)
+        .Field("marginTop", &ScrollList::marginTop)
+        .Field("marginBottom", &ScrollList::marginBottom)
+        .Field("marginLeft", &ScrollList::marginLeft)
+        .Field("marginRight", &ScrollList::marginRight)
+        .Field("item", &ScrollList::item)
+        .ReadOnlyField("scrollRect", &ScrollList::scrollRect)
+        .Field("viewPort", &ScrollList::viewPort)
+        .ReadOnlyField("content", &ScrollList::content)
+        .Field("itemSize", &ScrollList::itemSize)
+        .ReadOnlyField("items", &ScrollList::items)
+        .ReadOnlyField("childCount", &ScrollList::childCount)
+        .ReadOnlyField("scrollLineIndex", &ScrollList::scrollLineIndex)
+        .ReadOnlyField("totalCount", &ScrollList::totalCount)
+        .ReadOnlyField("startPos", &ScrollList::startPos)
+        .ReadOnlyField("startIndex", &ScrollList::startIndex)
+        .ReadOnlyField("endIndex", &ScrollList::endIndex)
+        .ReadOnlyField("maxPerLine", &ScrollList::maxPerLine)
+        .Method("Init", &ScrollList::Init)
+        .Method("ReBuild", [](ScrollList& l) { l.ReBuild(); })
+        .Method("SetItem", &ScrollList::SetItem)
+        .Property("Child", &ScrollList::Child, &ScrollList::SetItem)
+        .Method("SetChildCount", [](ScrollList& l, int value, std::optional<bool> force) { l.SetChildCount(value, force.value_or(false)); })
+        .Property("ChildCount", &ScrollList::ChildCount, [](ScrollList& l, int value) { l.SetChildCount(value, false); })
+        .Method("AddChild", &ScrollList::AddChild)
+        .Method("RemoveChild", &ScrollList::RemoveChild)
+        .Method("SetViewPort", &ScrollList::SetViewPort)
+        .Property("ViewPort", [](const ScrollList& l) { return l.viewPort; }, &ScrollList::SetViewPort)
+        .Method("SetMaxPerLine", &ScrollList::SetMaxPerLine)
+        .Property("MaxPerLine", [](const ScrollList& l) { return l.maxPerLine; }, &ScrollList::SetMaxPerLine)
+        .Method("SetArrangement", &ScrollList::SetArrangement)
+        .Method("SetHorizontal", &ScrollList::SetHorizontal)
+        .Method("SetVerticle", &ScrollList::SetVerticle)
+        .Method("SetSizeDelta", &ScrollList::SetSizeDelta)
+        .Method("BackTop", &ScrollList::BackTop)
+        .Method("BackBottom", &ScrollList::BackBottom)
+        .Method("FocusOnItem", &ScrollList::FocusOnItem)
+        .Method("RefreshViewItem", &ScrollList::RefreshViewItem)
+        .Property("HScrollingNeeded", &ScrollList::HScrollingNeeded)
+        .Property("VScrollingNeeded", &ScrollList::VScrollingNeeded)
+        .Method("OnValueChanged", &ScrollList::OnValueChanged);
+    lua::Class<ExScrollList>(L, "ExScrollList").Base<ScrollList>();
+}
+
+void BindPages(lua_State* L) {
+    lua::Class<ScrollPage>(L, "ScrollPage")
+        .Base<Behaviour>()
+        .Field("Smooting", &ScrollPage::Smooting)
+        .Field("IsVertical", &ScrollPage::IsVertical)
+        .Field("OnCenterChange", &ScrollPage::OnCenterChange)
+        .Field("OnPageChange", &ScrollPage::OnPageChange)
+        .Field("OnBeginDragEvent", &ScrollPage::OnBeginDragEvent)
+        .Field("OnEndDragEvent", &ScrollPage::OnEndDragEvent)
+        .Property("TotalItemCnt", &ScrollPage::TotalItemCnt, &ScrollPage::SetTotalItemCnt)
+        .Property("PerPageItemCount", &ScrollPage::PerPageItemCount, &ScrollPage::SetPerPageItemCount)
+        .Property("TotalIndex", &ScrollPage::TotalIndex)
+        .Property("CurIndex", &ScrollPage::CurIndex)
+        .Method("Init", &ScrollPage::Init)
+        .Method("MoveToIndex", &ScrollPage::MoveToIndex)
+        .Method("BtnLeftGo", &ScrollPage::BtnLeftGo)
+        .Method("BtnRightGo", &ScrollPage::BtnRightGo)
+        .Method("ResetPage", &ScrollPage::ResetPage)
+        .Method("SetEasyTurn", &ScrollPage::SetEasyTurn);
+}
+
+void BindCharts(lua_State* L) {
+    lua::Class<AttrStarImage>(L, "AttrStarImage")
+        .Base<MeshGraphic>()
+        .ReadOnlyField("Attributes", &AttrStarImage::Attributes)
+        .Field("NodeImage", &AttrStarImage::NodeImage)
+        .Field("MaxValue", &AttrStarImage::MaxValue)
+        .Field("StartDirection", &AttrStarImage::StartDirection)
+        .ReadOnlyField("nodeList", &AttrStarImage::nodeList)
+        .Method("SetMax", &AttrStarImage::SetMax)
+        .Method("SetValue", &AttrStarImage::SetValue)
+        .Method("UpdateDisplay", &AttrStarImage::UpdateDisplay)
+        .Method("Hide", &AttrStarImage::Hide)
+        .Method("Test", &AttrStarImage::Test);
+    lua::Class<PolygonImageEdge>(L, "PolygonImageEdge")
+        .Constructor<>()
+        .Property("Weights", [](const PolygonImageEdge& e) {
+            return e.Weights() ? std::optional<std::vector<float>>(*e.Weights()) : std::nullopt;
+        }, [](PolygonImageEdge& e, std::optional<std::vector<float>> w) { e.SetWeights(w ? &*w : nullptr); })
+        .Property("EdgeCount", &PolygonImageEdge::EdgeCount);
+    lua::Class<PolygonImage>(L, "PolygonImage")
+        .Base<Graphic>()
+        .Property("texture", &PolygonImage::texture, &PolygonImage::SetTexture)
+        .Property("mainTexture", &PolygonImage::mainTexture)
+        .Property("edgeWeights", [](PolygonImage& p) { return &p.edgeWeights; })
+        .Method("SetEdgeWeights", [](PolygonImage& p, std::optional<std::vector<std::string>> data) {
+            if (data) p.SetEdgeWeights(*data);
+        })
+        .Method("IsRaycastLocationValid", &PolygonImage::IsRaycastLocationValid);
+}
+
+void BindTextAndStick(lua_State* L) {
+    lua::Class<NewVirticalText>(L, "NewVirticalText")
+        .Base<Behaviour>()
+        .Field("spacing", &NewVirticalText::spacing)
+        .Field("WriteLine", &NewVirticalText::WriteLine)
+        .Field("writeSpacing", &NewVirticalText::writeSpacing)
+        .Field("WriteLinespacing", &NewVirticalText::WriteLinespacing);
+    lua::Class<JoyStick>(L, "JoyStick")
+        .Base<Behaviour>()
+        .Field("onDirChange", &JoyStick::onDirChange)
+        .Field("handle", &JoyStick::handle)
+        .Field("dirImg", &JoyStick::dirImg)
+        .Field("Radius", &JoyStick::Radius)
+        .Field("invalidRadius", &JoyStick::invalidRadius)
+        .Field("originPosition", &JoyStick::originPosition)
+        .ReadOnlyField("lastDir", &JoyStick::lastDir)
+        .ReadOnlyField("dragAble", &JoyStick::dragAble)
+        .Method("InitHandlePos", &JoyStick::InitHandlePos)
+        .Method("SetActive", &JoyStick::SetActive)
+        .Method("SetDir", &JoyStick::SetDir);
+}
+
+void RegisterComponentTypes() {
+    ComponentTypes::Register<ScrollRect>("ScrollRect", true);
+    ComponentTypes::Register<RectMask2D>("RectMask2D", true);
+    ComponentTypes::Register<ScrollList>("ScrollList", true);
+    ComponentTypes::Register<ExScrollList>("ExScrollList", true);
+    ComponentTypes::Register<ScrollPage>("ScrollPage", true);
+    ComponentTypes::Register<AttrStarImage>("AttrStarImage", true);
+    ComponentTypes::Register<PolygonImage>("PolygonImage", true);
+    ComponentTypes::Register<NewVirticalText>("NewVirticalText", true);
+    ComponentTypes::Register<JoyStick>("JoyStick", true);
+}
+
+} // namespace
+
+void BindUiWidgets(lua_State* L) {
+    RegisterComponentTypes();
+    BindScrollArea(L);
+    BindLists(L);
+    BindPages(L);
+    BindCharts(L);
+    BindTextAndStick(L);
+}
+
+} // namespace halvor
