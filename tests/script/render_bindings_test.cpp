@@ -6,6 +6,7 @@
 #include "ScriptTestSupport.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
+#include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/Time.h"
 #include "engine/render/ScreenRenderer.h"
@@ -24,6 +25,7 @@ protected:
         engine::Application::SetPaths(root.string(), root.string(), root.string());
         engine::Screen::SetResolution(64, 32);
         engine::Time::SetFixedDeltaTime(0.02f);
+        engine::Log::SetEnabled(true); // an earlier start-up in this program may have switched it off
         renderer = std::make_unique<engine::render::ScreenRenderer>(engine::render::GlContext::CreateHeadless());
         halvor::RegisterBindings(L());
         halvor::ScriptRuntime::Install(L());

@@ -3,6 +3,7 @@
 // features, zoom lens and the diagnostics overlays under their own names.
 #include "engine/Camera.h"
 #include "engine/Material.h"
+#include "engine/MeshRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
@@ -15,6 +16,7 @@
 #include "render/CameraUtil.h"
 #include "render/CloudMask.h"
 #include "render/FeatureManager.h"
+#include "render/MaterialsHelper.h"
 #include "render/Zoom.h"
 #include "render/EffectShaders.h"
 #include "render/WorldFog.h"
@@ -75,6 +77,11 @@ void BindEngineRendering(lua_State* L) {
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("sharedMaterial", &SpriteRenderer::sharedMaterial)
         .Property("material", [](SpriteRenderer& r) { return r.material(); });
+    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"))
+        .Base<Behaviour>()
+        .Field("sharedMaterials", &MeshRenderer::sharedMaterials)
+        .Field("sortingOrder", &MeshRenderer::sortingOrder)
+        .Property("sharedMaterial", &MeshRenderer::sharedMaterial, &MeshRenderer::SetSharedMaterial);
     // The camera's drawing members; the rest are bound with the UI.
     lua::Class<Camera>(L, EngineName("Camera"))
         .Field("depth", &Camera::depth)
@@ -202,6 +209,14 @@ void BindFeatures(lua_State* L) {
         .Method("SetCloudActive", &CloudMask::SetCloudActive);
 }
 
+void BindMaterialsHelper(lua_State* L) {
+    lua::Class<MaterialsHelper>(L, "MaterialsHelper")
+        .Base<Behaviour>()
+        .Property("m_loadedMats", [](const MaterialsHelper& h) { return h.m_loadedMats; })
+        .Method("SetMaterials", &MaterialsHelper::SetMaterials)
+        .Method("UnLoadMaterials", &MaterialsHelper::UnLoadMaterials);
+}
+
 void BindDiagnostics(lua_State* L) {
     lua::Class<DebugFloatWindow>(L, "DebugFloatWindow")
         .Base<Behaviour>()
@@ -232,6 +247,8 @@ void BindRender(lua_State* L) {
     ComponentTypes::Register<SpriteRenderer>("SpriteRenderer", true);
     ComponentTypes::Register<WorldFog>("WorldFog", true);
     ComponentTypes::Register<Volume>("Volume", true);
+    ComponentTypes::Register<MeshRenderer>("MeshRenderer", true);
+    ComponentTypes::Register<MaterialsHelper>("MaterialsHelper", true);
     ComponentTypes::Register<FeatureManager>("FeatureManager", true);
     ComponentTypes::Register<Zoom>("Zoom", true);
     ComponentTypes::Register<CloudMask>("CloudMask", true);
@@ -244,6 +261,7 @@ void BindRender(lua_State* L) {
     BindCameraUtil(L);
     BindWorldFog(L);
     BindFeatures(L);
+    BindMaterialsHelper(L);
     BindDiagnostics(L);
 }
 
