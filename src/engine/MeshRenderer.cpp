@@ -28,6 +28,12 @@ const std::shared_ptr<Material>& MeshRenderer::sharedMaterial() const {
     return sharedMaterials.empty() ? none : sharedMaterials.front();
 }
 
+const std::shared_ptr<Material>& MeshRenderer::MaterialFor(std::size_t index) const {
+    if (index == 0 && material) return material;
+    if (sharedMaterials.empty()) return material ? material : sharedMaterial();
+    return sharedMaterials[std::min(index, sharedMaterials.size() - 1)];
+}
+
 void MeshRenderer::OnEnable() { Renderers().push_back(this); }
 void MeshRenderer::OnDisable() { std::erase(Renderers(), this); }
 

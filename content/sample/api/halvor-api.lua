@@ -982,6 +982,9 @@ function Engine.Material:SetVector(p1, p2, p3, p4, p5) end
 
 ---@class Engine.MeshRenderer : Engine.Behaviour
 ---@field material Engine.Material
+---@field sharedMaterial Engine.Material
+---@field sharedMaterials Engine.Material[]
+---@field sortingOrder integer
 Engine.MeshRenderer = {}
 
 ---@class Engine.NetworkReachability
@@ -2267,6 +2270,15 @@ LuaValueInfo = {}
 
 ---@param ... any
 function LuaValueInfo.Of(...) end
+
+---@class MaterialsHelper : Engine.Behaviour
+---@field m_loadedMats string[] read-only
+MaterialsHelper = {}
+
+---@param p1 string
+function MaterialsHelper:SetMaterials(p1) end
+
+function MaterialsHelper:UnLoadMaterials() end
 
 ---@class MathUtils
 MathUtils = {}

@@ -92,7 +92,7 @@ template <class Project>
 void WorldRenderer::DrawMesh(MeshRenderer& r, const Project& project, RenderDevice& device, ShaderLibrary& shaders, Vector2 size,
                              const Material* overrideMaterial) {
     auto* filter = r.sceneObject()->GetComponent<MeshFilter>();
-    if (!filter || !filter->sharedMesh || r.sharedMaterials.empty()) return;
+    if (!filter || !filter->sharedMesh) return;
     const Mesh& mesh = *filter->sharedMesh;
     vertices_.clear();
     for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
@@ -102,7 +102,7 @@ void WorldRenderer::DrawMesh(MeshRenderer& r, const Project& project, RenderDevi
         vertices_.push_back({p.x, p.y, 0, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), uv.x, uv.y});
     }
     for (std::size_t s = 0; s < mesh.subMeshes.size(); ++s) {
-        const auto& material = r.sharedMaterials[std::min(s, r.sharedMaterials.size() - 1)];
+        const auto& material = r.MaterialFor(s);
         const Material* use = overrideMaterial ? overrideMaterial : material.get();
         if (!use) continue;
         indices_ = mesh.subMeshes[s];

@@ -77,8 +77,8 @@ void BindEngineRendering(lua_State* L) {
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("sharedMaterial", &SpriteRenderer::sharedMaterial)
         .Property("material", [](SpriteRenderer& r) { return r.material(); });
+    // The mesh renderer's own material is bound with the UI helpers.
     lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"))
-        .Base<Behaviour>()
         .Field("sharedMaterials", &MeshRenderer::sharedMaterials)
         .Field("sortingOrder", &MeshRenderer::sortingOrder)
         .Property("sharedMaterial", &MeshRenderer::sharedMaterial, &MeshRenderer::SetSharedMaterial);
