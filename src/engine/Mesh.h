@@ -1,5 +1,5 @@
-// Geometry of the world: vertex positions and triangles, held by a mesh holder (MeshFilter) and drawn
-// by the renderer beside it.
+// Triangles in local space: positions, texture coordinates and colours per vertex, and index lists
+// per sub-mesh. A mesh filter holds the mesh a mesh renderer draws.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,15 +11,21 @@
 
 namespace engine {
 
-struct Mesh {
+class Mesh {
+public:
     std::string name;
     std::vector<Vector3> vertices;
-    std::vector<std::uint32_t> triangles;
+    std::vector<Vector2> uv;      // empty: all (0, 0)
+    std::vector<Color> colors;    // empty: all white
+    std::vector<std::vector<std::uint32_t>> subMeshes;
+
+    // A one-unit square around the origin in the x-y plane, one sub-mesh.
+    static std::shared_ptr<Mesh> Quad();
 };
 
 class MeshFilter : public Component {
 public:
-    std::shared_ptr<Mesh> mesh;
+    std::shared_ptr<Mesh> sharedMesh;
 };
 
 } // namespace engine

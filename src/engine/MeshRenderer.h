@@ -1,6 +1,10 @@
-// What draws a mesh in the world: its material, whose properties effects animate.
+// What draws a mesh in the world: its object's mesh filter, sub-mesh i with material i (the last one for
+// the rest), seen by the cameras whose culling mask holds the object's layer; lower sorting orders first.
+// `material`, when set, is the renderer's own material (effects animate its properties) and draws
+// sub-mesh 0 in place of the first shared one.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Material.h"
@@ -9,7 +13,19 @@ namespace engine {
 
 class MeshRenderer : public Behaviour {
 public:
+    static const std::vector<MeshRenderer*>& all();
+
     std::shared_ptr<Material> material;
+    std::vector<std::shared_ptr<Material>> sharedMaterials;
+    int sortingOrder = 0;
+    const std::shared_ptr<Material>& sharedMaterial() const;
+    // The material sub-mesh `index` draws with (none when there are no materials).
+    const std::shared_ptr<Material>& MaterialFor(std::size_t index) const;
+    void SetSharedMaterial(std::shared_ptr<Material> material) { sharedMaterials = {std::move(material)}; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine

@@ -4,9 +4,12 @@ namespace engine {
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     out.vertices.clear();
-    out.triangles.clear();
+    out.subMeshes.clear();
     if (!sharedMesh) return;
-    out.triangles = sharedMesh->triangles;
+    out.name = sharedMesh->name;
+    out.uv = sharedMesh->uv;
+    out.colors = sharedMesh->colors;
+    out.subMeshes = sharedMesh->subMeshes;
     out.vertices.reserve(sharedMesh->vertices.size());
     for (std::size_t i = 0; i < sharedMesh->vertices.size(); ++i) {
         const Vector3 v = sharedMesh->vertices[i];

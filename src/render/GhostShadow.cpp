@@ -49,7 +49,7 @@ SceneObject* GhostShadow::MakeGhostObject(const std::string& name, const Materia
     SceneObject* o = SceneObject::Create(name);
     o->SetLayer(sceneObject()->layer());
     auto* item = o->AddComponent<GhostItem>();
-    o->AddComponent<engine::MeshFilter>()->mesh = std::make_shared<engine::Mesh>();
+    o->AddComponent<engine::MeshFilter>()->sharedMesh = std::make_shared<engine::Mesh>();
     auto* renderer = o->AddComponent<engine::MeshRenderer>();
     renderer->material = std::make_shared<Material>(name, ghostShader);
     if (source) CopyProperties(*renderer->material, *source);
@@ -64,8 +64,8 @@ SceneObject* GhostShadow::CopyWeapon(engine::Transform* weapon, SceneObject* und
     auto source = engine::ComponentsInChildren<engine::MeshRenderer>(weapon->sceneObject(), true);
     if (source.empty()) return nullptr;
     SceneObject* copy = MakeGhostObject(weapon->sceneObject()->name() + "_ghost", source.front()->material.get());
-    if (auto* filter = source.front()->sceneObject()->GetComponent<engine::MeshFilter>(); filter && filter->mesh)
-        *copy->GetComponent<engine::MeshFilter>()->mesh = *filter->mesh;
+    if (auto* filter = source.front()->sceneObject()->GetComponent<engine::MeshFilter>(); filter && filter->sharedMesh)
+        *copy->GetComponent<engine::MeshFilter>()->sharedMesh = *filter->sharedMesh;
     copy->transform()->SetParent(under->transform());
     return copy;
 }
@@ -122,7 +122,7 @@ void GhostShadow::CreateGhost() {
     for (std::size_t i = 0; i < meshRender.size(); ++i) {
         SceneObject* ghost = ghostObjs[curGhostIdx][i];
         engine::SkinnedMeshRenderer* skinned = meshRender[i];
-        skinned->BakeMesh(*ghost->GetComponent<engine::MeshFilter>()->mesh);
+        skinned->BakeMesh(*ghost->GetComponent<engine::MeshFilter>()->sharedMesh);
         Strike(ghost, now);
         if (const Material* current = FirstMaterial(*skinned)) {
             Material& m = *ghost->GetComponent<GhostItem>()->meshRenderer->material;

@@ -89,7 +89,9 @@ TEST_F(DiagnosticsTest, RichTextTags) {
         RichText r = RichText::Parse(c.markup);
         EXPECT_EQ(r.text, c.text) << c.markup;
         EXPECT_EQ(r.color.has_value(), c.color.has_value()) << c.markup;
-        if (c.color && r.color) EXPECT_NEAR(r.color->a, c.color->a, 1e-6) << c.markup;
+        if (c.color && r.color) {
+            EXPECT_NEAR(r.color->a, c.color->a, 1e-6) << c.markup;
+        }
         EXPECT_EQ(r.size, c.size) << c.markup;
     }
 }

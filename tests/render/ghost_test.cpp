@@ -16,6 +16,14 @@ using namespace engine;
 using halvor::GhostItem;
 using halvor::GhostShadow;
 
+std::shared_ptr<Mesh> Triangle(const char* name, std::vector<Vector3> corners) {
+    auto m = std::make_shared<Mesh>();
+    m->name = name;
+    m->vertices = std::move(corners);
+    m->subMeshes = {{0, 1, 2}};
+    return m;
+}
+
 // A hero with a skeleton root "Model/Bip001", two skinned meshes and a sword.
 struct Hero {
     SceneObject* root = SceneObject::Create("Hero");
@@ -27,13 +35,13 @@ struct Hero {
     GhostShadow* ghosts = nullptr;
     Hero() {
         root->SetLayer(8);
-        sword->AddComponent<MeshFilter>()->mesh = std::make_shared<Mesh>(Mesh{"blade", {{0, 0, 0}, {0, 1, 0}, {0.1f, 0, 0}}, {0, 1, 2}});
+        sword->AddComponent<MeshFilter>()->sharedMesh = Triangle("blade", {{0, 0, 0}, {0, 1, 0}, {0.1f, 0, 0}});
         sword->AddComponent<MeshRenderer>()->material = std::make_shared<Material>("Steel", "Lit");
         ghosts = root->AddComponent<GhostShadow>();
     }
     SkinnedMeshRenderer* Skinned(const char* name) {
         auto* r = SceneObject::Create(name, model->transform())->AddComponent<SkinnedMeshRenderer>();
-        r->sharedMesh = std::make_shared<Mesh>(Mesh{name, {{0, 1, 0}, {1, 0, 0}, {0, 0, 0}}, {0, 1, 2}});
+        r->sharedMesh = Triangle(name, {{0, 1, 0}, {1, 0, 0}, {0, 0, 0}});
         r->bones = {bip->transform()};
         r->boneOfVertex = {0, 0, -1};
         auto m = std::make_shared<Material>(std::string(name) + "Skin", "Lit");
@@ -143,7 +151,7 @@ TEST(GhostShadow, BrokenWeaponWithoutACopyShowsTheNormalOneAndThePoseIsFrozen) {
     g.ShowGhostItem(1, 0, true, hero.sword->transform());
     EXPECT_TRUE(g.weapobObjs[1]->activeSelf());
     EXPECT_EQ(g.weapobObjs[1]->transform()->position(), (Vector3{3, 1, 0}));
-    const Mesh& baked = *g.ghostObjs[1][0]->GetComponent<MeshFilter>()->mesh;
+    const Mesh& baked = *g.ghostObjs[1][0]->GetComponent<MeshFilter>()->sharedMesh;
     ASSERT_EQ(baked.vertices.size(), 3u);
     EXPECT_EQ(baked.vertices[0], (Vector3{0, 1, 2})); // follows the moved bone
     EXPECT_EQ(baked.vertices[2], (Vector3{0, 0, 0}));  // bound to no bone

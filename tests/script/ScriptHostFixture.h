@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ protected:
         halvor::AppMgr::ResetForTests();
         halvor::LuaFileUtils::Dispose();
         listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& text) {
+            std::lock_guard lock(logLock_);
             (level == engine::LogLevel::Error ? errors : infos).push_back(text);
         });
     }
@@ -80,11 +82,13 @@ protected:
     }
 
     bool Logged(const std::string& text) const {
+        std::lock_guard lock(logLock_);
         for (auto& line : infos)
             if (line == text) return true;
         return false;
     }
     int CountLogged(const std::string& text) const {
+        std::lock_guard lock(logLock_);
         int n = 0;
         for (auto& line : infos) n += line == text;
         return n;
@@ -92,6 +96,9 @@ protected:
 
     std::filesystem::path root_;
     std::vector<std::string> infos, errors;
+
+    // Guards infos and errors, which the connection's I/O thread writes too.
+    mutable std::mutex logLock_;
 
 private:
     int listener_ = 0;

@@ -32,6 +32,7 @@ namespace fw = halvor::OrinFramework;
 class SampleGameTest : public ScriptHostTest {
 protected:
     bool LoggedStarting(const std::string& prefix) const {
+        std::lock_guard lock(logLock_);
         for (auto& line : infos)
             if (line.rfind(prefix, 0) == 0) return true;
         return false;
@@ -95,8 +96,11 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     EXPECT_TRUE(Logged("ui: Start clicked 1"));
     EXPECT_TRUE(Logged("ui: widget screen shown")); // the click opens the list, pages and joystick
     EXPECT_NE(engine::SceneObject::Find("WidgetScreen/List/Content/0"), nullptr); // views are named by entry
-    for (auto& e : errors)
-        if (e.find("com.varo.game.MainActivity") == std::string::npos) ADD_FAILURE() << e; // no Android host here
+    {
+        std::lock_guard lock(logLock_);
+        for (auto& e : errors)
+            if (e.find("com.varo.game.MainActivity") == std::string::npos) ADD_FAILURE() << e; // no Android host here
+    }
     halvor::AppMgr::Despose();
     ::unsetenv("HALVOR_DEMO_GAME_PORT");
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);

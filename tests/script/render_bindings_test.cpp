@@ -6,6 +6,7 @@
 #include "ScriptTestSupport.h"
 #include "engine/Application.h"
 #include "engine/Device.h"
+#include "engine/Log.h"
 #include "engine/Player.h"
 #include "engine/Time.h"
 #include "engine/render/ScreenRenderer.h"
@@ -24,6 +25,7 @@ protected:
         engine::Application::SetPaths(root.string(), root.string(), root.string());
         engine::Screen::SetResolution(64, 32);
         engine::Time::SetFixedDeltaTime(0.02f);
+        engine::Log::SetEnabled(true); // an earlier start-up in this program may have switched it off
         renderer = std::make_unique<engine::render::ScreenRenderer>(engine::render::GlContext::CreateHeadless());
         halvor::RegisterBindings(L());
         halvor::ScriptRuntime::Install(L());
@@ -88,6 +90,43 @@ TEST_F(RenderBindingsTest, ScriptFogLoadsUpdatesAndFades) {
     Run("local f = io.open(fog.m_Path, 'rb') saved = f:read('*a') f:close()");
     EXPECT_EQ(Eval("saved"), R"({"data":[0,0,0,1]})");
     EXPECT_NE(Eval("fog.m_Path").find("OpenWorldPath/hero/7.json"), std::string::npos);
+}
+
+TEST_F(RenderBindingsTest, ScriptDrivesFeaturesLensAndLogView) {
+    Run(R"(
+        local E = Engine
+        local data = E.ForwardRendererData()
+        mask = data:AddFeature("RenderMaskFeature")
+        distortion = data:AddFeature("BlockDistortionFeature")
+        E.RenderPipeline.rendererData = data
+        local o = E.SceneObject.New("Features")
+        o:AddComponent("Volume")
+        manager = o:AddComponent("FeatureManager")
+        manager.rendererData = data
+    )");
+    player.Step();
+    Run(R"(
+        offAtStart = tostring(mask.isActive) .. tostring(distortion.isActive)
+        manager:ChangeRenderState(true)
+        local m = Engine.Material("m", "Custom/Ghost")
+        manager:SetRenderMaskFeature(m)
+        sameMaterial = manager:GetFeature("NewRenderMaskFeature").Setting.Material == m
+        event = mask.Setting.Event .. " " .. distortion.settings.Event
+        bloom = manager:GetVolumeComponent("Bloom")
+        once = manager:GetVolumeComponent("Bloom") == bloom
+        lens = Engine.SceneObject.New("Lens"):AddComponent("Zoom")
+        lens:SetPos(0.25, 0.75)
+        log = Engine.SceneObject.New("Log"):AddComponent("LogView")
+        Engine.Log.Warning("watch out")
+    )");
+    player.Step();
+    EXPECT_EQ(Eval("offAtStart .. ' ' .. tostring(mask.isActive) .. ' ' .. event"), "falsefalse true 300 300");
+    EXPECT_EQ(Eval("tostring(sameMaterial) .. tostring(once) .. bloom.type"), "truetrueBloom");
+    EXPECT_EQ(Eval("lens.pos.x .. ',' .. lens.pos.y"), "0.25,0.75");
+    Run("author, message, kind = log:GetLine(log.count)");
+    EXPECT_EQ(Eval("author .. kind"), "Warning1");
+    EXPECT_EQ(Eval("message:sub(1, 21)"), "watch out\nStackTrace:");
+    Run("Engine.RenderPipeline.rendererData = nil");
 }
 
 } // namespace

@@ -253,6 +253,13 @@ BezierMove = {}
 
 function BezierMove:Reset() end
 
+---@class BlockDistortionFeature : Engine.ScriptableRendererFeature
+---@field settings Settings read-only
+BlockDistortionFeature = {}
+
+---@param p1 any
+function BlockDistortionFeature:AddRenderPasses(p1) end
+
 ---@class BubbleItem : Engine.Behaviour
 ---@field Text string
 ---@field m_InlineText Engine.UI.InlineText
@@ -383,6 +390,22 @@ ClipboardHelper = {}
 ---@param p1 string
 function ClipboardHelper.Copy(p1) end
 
+---@class CloudMask : Engine.Behaviour
+---@field isChange boolean
+---@field maskTex Engine.Texture
+---@field scale number
+---@field texHeight integer
+---@field texWidth integer
+CloudMask = {}
+
+function CloudMask:InitCloud() end
+
+---@param p1 integer
+---@param p2 boolean
+function CloudMask:SetCloudActive(p1, p2) end
+
+function CloudMask:UpdateMask() end
+
 ---@class CustomBrowser : Engine.Behaviour
 ---@field captureInterval integer
 ---@field framesShown integer read-only
@@ -510,6 +533,13 @@ function DateUtils.GetWeekUpOfDate(p1, p2, p3) end
 ---@param p1 number
 ---@return number
 function DateUtils.UnixStampToDate(p1) end
+
+---@class DebugFloatWindow : Engine.Behaviour
+---@field m_IconRect Engine.Rect
+---@field m_WindowRect Engine.Rect
+---@field m_WindowScale number
+---@field panelOpen boolean read-only
+DebugFloatWindow = {}
 
 ---@class DeleteLight : Engine.Behaviour
 DeleteLight = {}
@@ -877,6 +907,16 @@ function Engine.EventSystem:Scroll(p1, p2) end
 
 function Engine.EventSystem:Submit() end
 
+---@class Engine.ForwardRendererData
+Engine.ForwardRendererData = {}
+
+---@param p1 string
+---@return Engine.ScriptableRendererFeature
+function Engine.ForwardRendererData:AddFeature(p1) end
+
+---@return Engine.ForwardRendererData
+function Engine.ForwardRendererData.New() end
+
 ---@class Engine.Gizmos
 ---@field color Engine.Color (static)
 ---@field lineCount integer read-only (static)
@@ -1036,6 +1076,9 @@ function Engine.Material:SetVector(p1, p2, p3, p4, p5) end
 
 ---@class Engine.MeshRenderer : Engine.Behaviour
 ---@field material Engine.Material
+---@field sharedMaterial Engine.Material
+---@field sharedMaterials Engine.Material[]
+---@field sortingOrder integer
 Engine.MeshRenderer = {}
 
 ---@class Engine.NavMesh
@@ -1226,6 +1269,10 @@ function Engine.RectTransformUtility.ScreenPointToLocalPointInRectangle(p1, p2, 
 ---@return Engine.Vector3
 function Engine.RectTransformUtility.ScreenPointToWorldPointInRectangle(p1, p2, p3) end
 
+---@class Engine.RenderPipeline
+---@field rendererData Engine.ForwardRendererData (static)
+Engine.RenderPipeline = {}
+
 ---@class Engine.RenderTexture
 ---@field active Engine.RenderTexture (static)
 ---@field depth integer read-only
@@ -1306,6 +1353,16 @@ function Engine.SceneObject:SendMessage(p1) end
 
 ---@param p1 boolean
 function Engine.SceneObject:SetActive(p1) end
+
+---@class Engine.ScriptableRendererFeature
+---@field isActive boolean read-only
+---@field name string
+Engine.ScriptableRendererFeature = {}
+
+function Engine.ScriptableRendererFeature:Create() end
+
+---@param p1 boolean
+function Engine.ScriptableRendererFeature:SetActive(p1) end
 
 ---@class Engine.Shader
 ---@field isSupported boolean read-only
@@ -1738,6 +1795,16 @@ function Engine.Vector3.Scale(p1, p2) end
 ---@return Engine.Vector3
 function Engine.Vector3:Sub(p1) end
 
+---@class Engine.Volume : Engine.Behaviour
+---@field weight number
+Engine.Volume = {}
+
+---@class Engine.VolumeComponent
+---@field active boolean
+---@field overrides boolean
+---@field type string
+Engine.VolumeComponent = {}
+
 ---@class EventData : IEventData
 EventData = {}
 
@@ -1786,6 +1853,31 @@ FadeInOut = {}
 function FadeInOut:StartFadeInOut() end
 
 function FadeInOut:StopFadeInOut() end
+
+---@class FeatureManager : Engine.Behaviour
+---@field rendererData Engine.ForwardRendererData
+FeatureManager = {}
+
+---@param p1 boolean
+function FeatureManager:ChangeRenderState(p1) end
+
+---@param p1 string
+---@return BlockDistortionFeature
+function FeatureManager:GetBlockDistortionFeature(p1) end
+
+---@param p1 string
+---@return Engine.ScriptableRendererFeature
+function FeatureManager:GetFeature(p1) end
+
+---@param p1 string
+---@return Engine.VolumeComponent
+function FeatureManager:GetVolumeComponent(p1) end
+
+---@param p1 Engine.Material
+function FeatureManager:SetBlockDistortionFeature(p1) end
+
+---@param p1 Engine.Material
+function FeatureManager:SetRenderMaskFeature(p1) end
 
 ---@class FileUtils
 FileUtils = {}
@@ -1996,6 +2088,11 @@ FlyPointData = {}
 ---@field Set boolean
 ---@field Style integer
 FontSetHelper = {}
+
+---@class FpsDisplay : Engine.Behaviour
+---@field FpsMeasuringDelta number
+---@field m_FPS number read-only
+FpsDisplay = {}
 
 ---@class GameObjCreater
 GameObjCreater = {}
@@ -2283,6 +2380,9 @@ function IdUtils.GetNewUintId() end
 ---@field spriteFrames Engine.Sprite[]
 ImageAnimation = {}
 
+---@class Jietu : Engine.Behaviour
+Jietu = {}
+
 ---@class JoyStick : Engine.Behaviour
 ---@field Radius number
 ---@field dirImg Engine.UI.Image[]
@@ -2324,6 +2424,16 @@ function LocalResMgr.New() end
 ---@param p1 string
 ---@param p2 function
 function LocalResMgr:ShowEntity(p1, p2) end
+
+---@class LogView : Engine.Behaviour
+---@field count integer read-only
+LogView = {}
+
+---@param p1 integer
+---@return string
+---@return string
+---@return integer
+function LogView:GetLine(p1) end
 
 ---@class Logger
 ---@field enabled boolean (static)
@@ -2391,6 +2501,15 @@ LuaValueInfo = {}
 
 ---@param ... any
 function LuaValueInfo.Of(...) end
+
+---@class MaterialsHelper : Engine.Behaviour
+---@field m_loadedMats string[] read-only
+MaterialsHelper = {}
+
+---@param p1 string
+function MaterialsHelper:SetMaterials(p1) end
+
+function MaterialsHelper:UnLoadMaterials() end
 
 ---@class MathUtils
 MathUtils = {}
@@ -2999,8 +3118,24 @@ function RefCounter:GetFilePath() end
 ---@param p1 string
 function RefCounter:SetFilePath(p1) end
 
+---@class RenderMaskFeature : Engine.ScriptableRendererFeature
+---@field Setting RenderMaskSetting read-only
+RenderMaskFeature = {}
+
+---@param p1 any
+function RenderMaskFeature:AddRenderPasses(p1) end
+
+---@class RenderMaskSetting
+---@field Event integer
+---@field LayerMask integer
+---@field Material Engine.Material
+RenderMaskSetting = {}
+
 ---@class RenderPipelineAsset
 RenderPipelineAsset = {}
+
+---@class ResourceCheck : Engine.Behaviour
+ResourceCheck = {}
 
 ---@class RoutineHandle
 RoutineHandle = {}
@@ -3368,6 +3503,11 @@ function SensitiveWordUtils.ReplaceSensitiveWord(p1, p2) end
 ---@param p1 string
 function SensitiveWordUtils.UpdateSensitveWordBitFile(p1) end
 
+---@class Settings
+---@field AirDistortionMaterial Engine.Material
+---@field Event integer
+Settings = {}
+
 ---@class SimpleEventData : EventData
 SimpleEventData = {}
 
@@ -3693,4 +3833,15 @@ WorldPosHud = {}
 ---@param p7 Engine.Vector2
 ---@return boolean
 function WorldPosHud:Add(p1, p2, p3, p4, p5, p6, p7) end
+
+---@class Zoom : Engine.Behaviour
+---@field edgeFactor number
+---@field pos Engine.Vector2
+---@field size number
+---@field zoomFactor number
+Zoom = {}
+
+---@param p1 number
+---@param p2 number
+function Zoom:SetPos(p1, p2) end
 

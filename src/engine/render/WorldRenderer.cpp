@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
@@ -13,7 +15,9 @@ namespace {
 std::uint8_t Byte(float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); }
 
 struct Item {
-    SpriteRenderer* renderer;
+    SpriteRenderer* sprite;
+    MeshRenderer* mesh;
+    int sortingOrder;
     float distance;
 };
 
@@ -28,19 +32,32 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
     const float aspect = size.y > 0 ? size.x / size.y : 1;
 
     std::vector<Item> items;
-    for (SpriteRenderer* r : SpriteRenderer::all()) {
-        if (!(camera.cullingMask & layerMask & (1 << (r->sceneObject()->layer() & 31)))) continue;
+    auto consider = [&](Behaviour* r, SpriteRenderer* sprite, MeshRenderer* mesh, int order) {
+        if (!(camera.cullingMask & layerMask & (1 << (r->sceneObject()->layer() & 31)))) return;
         float z = (toCamera * (r->transform()->position() - eyePosition)).z;
-        if (z < camera.nearClipPlane || z > camera.farClipPlane) continue;
-        items.push_back({r, z});
-    }
+        if (z < camera.nearClipPlane || z > camera.farClipPlane) return;
+        items.push_back({sprite, mesh, order, z});
+    };
+    for (SpriteRenderer* r : SpriteRenderer::all()) consider(r, r, nullptr, r->sortingOrder);
+    for (MeshRenderer* r : MeshRenderer::all()) consider(r, nullptr, r, r->sortingOrder);
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
     });
+    auto project = [&](Vector3 world) {
+        Vector3 local = toCamera * (world - eyePosition);
+        float halfH = camera.orthographic ? camera.orthographicSize
+                                          : std::max(local.z, 1e-4f) * std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
+        float halfW = halfH * aspect;
+        return Vector2{(local.x / halfW + 1) * 0.5f * size.x, (local.y / halfH + 1) * 0.5f * size.y};
+    };
 
     for (const Item& item : items) {
-        SpriteRenderer& r = *item.renderer;
+        if (item.mesh) {
+            DrawMesh(*item.mesh, project, device, shaders, size, overrideMaterial);
+            continue;
+        }
+        SpriteRenderer& r = *item.sprite;
         const Sprite* sprite = r.sprite.get();
         const std::shared_ptr<Texture> texture = sprite ? sprite->texture() : nullptr;
         Rect area{-0.5f, -0.5f, 1, 1};
@@ -61,16 +78,39 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
                                     {area.x + area.width, area.y + area.height}, {area.x + area.width, area.y}};
         const Vector2 uvs[4] = {{uv.x, uv.y + uv.height}, {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}};
         for (int i = 0; i < 4; ++i) {
-            Vector3 local = toCamera * (r.transform()->TransformPoint({corners[i].x, corners[i].y, 0}) - eyePosition);
-            float halfH = camera.orthographic ? camera.orthographicSize
-                                              : std::max(local.z, 1e-4f) * std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
-            float halfW = halfH * aspect;
-            vertices_.push_back({(local.x / halfW + 1) * 0.5f * size.x, (local.y / halfH + 1) * 0.5f * size.y, 0, cr, cg, cb,
-                                 ca, uvs[i].x, uvs[i].y});
+            Vector2 p = project(r.transform()->TransformPoint({corners[i].x, corners[i].y, 0}));
+            vertices_.push_back({p.x, p.y, 0, cr, cg, cb, ca, uvs[i].x, uvs[i].y});
         }
         indices_ = {0, 1, 2, 0, 2, 3};
         buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
         Program& program = shaders.Use(overrideMaterial ? *overrideMaterial : *r.material(), device.TextureOf(texture), device, size);
+        device.DrawIndexed(program, buffer_, 0, indices_.size());
+    }
+}
+
+template <class Project>
+void WorldRenderer::DrawMesh(MeshRenderer& r, const Project& project, RenderDevice& device, ShaderLibrary& shaders, Vector2 size,
+                             const Material* overrideMaterial) {
+    auto* filter = r.sceneObject()->GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh) return;
+    const Mesh& mesh = *filter->sharedMesh;
+    vertices_.clear();
+    for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
+        Vector2 p = project(r.transform()->TransformPoint(mesh.vertices[v]));
+        Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2{};
+        Color c = v < mesh.colors.size() ? mesh.colors[v] : Color{1, 1, 1, 1};
+        vertices_.push_back({p.x, p.y, 0, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), uv.x, uv.y});
+    }
+    for (std::size_t s = 0; s < mesh.subMeshes.size(); ++s) {
+        const auto& material = r.MaterialFor(s);
+        const Material* use = overrideMaterial ? overrideMaterial : material.get();
+        if (!use) continue;
+        indices_ = mesh.subMeshes[s];
+        std::erase_if(indices_, [&](std::uint32_t i) { return i >= vertices_.size(); });
+        indices_.resize(indices_.size() / 3 * 3);
+        if (indices_.empty()) continue;
+        buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
+        Program& program = shaders.Use(*use, device.TextureOf(use->GetTexture("_MainTex")), device, size);
         device.DrawIndexed(program, buffer_, 0, indices_.size());
     }
 }

@@ -1,5 +1,5 @@
-// The world pass of a camera: its background, then the sprite renderers of the layers in its culling
-// mask, lower sorting orders first and, within one order, farther ones first. Corners are projected on
+// The world pass of a camera: its background, then the sprite and mesh renderers of the layers in its
+// culling mask, lower sorting orders first and, within one order, farther ones first. Corners are projected on
 // the CPU into target pixels, so every material draws with the same vertex layout as the UI.
 #pragma once
 #include <vector>
@@ -7,6 +7,10 @@
 #include "engine/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShaderLibrary.h"
+
+namespace engine {
+class MeshRenderer;
+}
 
 namespace engine::render {
 
@@ -19,6 +23,10 @@ public:
               int layerMask = -1, const Material* overrideMaterial = nullptr);
 
 private:
+    template <class Project>
+    void DrawMesh(MeshRenderer& renderer, const Project& project, RenderDevice& device, ShaderLibrary& shaders, Vector2 size,
+                  const Material* overrideMaterial);
+
     VertexBuffer buffer_;
     std::vector<Vertex2D> vertices_;
     std::vector<std::uint32_t> indices_;

@@ -22,7 +22,7 @@ void BindModeration(lua_State* L);  // word filter, cloud scan
 void BindUi(lua_State* L);          // the engine UI, the listeners and the screen helpers
 void BindUiWidgets(lua_State* L);   // scroll areas, lists, pages, charts, vertical text, joystick
 void BindUiHelpers(lua_State* L);   // curves, tweens, input, list views, HUD texts and small components
-void BindRender(lua_State* L);      // materials, render targets, capture helpers, world fog
+void BindRender(lua_State* L);      // rendering, capture, fog and clouds, renderer features, diagnostics
 void BindEffects(lua_State* L);     // particles, sky, lights, path finding, weather, effect and scene helpers
 
 } // namespace halvor

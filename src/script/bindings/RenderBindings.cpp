@@ -1,11 +1,23 @@
-// Rendering as scripts see it: materials, shaders, sprite renderers, render textures and camera
-// targets under "Engine", and the shell's capture helpers and world fog under their own names.
+// Rendering as scripts see it: materials, shaders, sprite renderers, render textures, camera targets
+// and the render pipeline under "Engine"; the shell's capture helpers, world fog, cloud mask, renderer
+// features, zoom lens and the diagnostics overlays under their own names.
 #include "engine/Camera.h"
 #include "engine/Material.h"
+#include "engine/MeshRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
+#include "diagnostics/DebugFloatWindow.h"
+#include "diagnostics/FpsDisplay.h"
+#include "diagnostics/Jietu.h"
+#include "diagnostics/LogView.h"
+#include "diagnostics/ResourceCheck.h"
+#include "engine/Volume.h"
 #include "render/CameraUtil.h"
+#include "render/CloudMask.h"
+#include "render/FeatureManager.h"
+#include "render/MaterialsHelper.h"
+#include "render/Zoom.h"
 #include "render/EffectShaders.h"
 #include "render/WorldFog.h"
 #include "script/ScriptNames.h"
@@ -65,6 +77,11 @@ void BindEngineRendering(lua_State* L) {
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("sharedMaterial", &SpriteRenderer::sharedMaterial)
         .Property("material", [](SpriteRenderer& r) { return r.material(); });
+    // The mesh renderer's own material is bound with the UI helpers.
+    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"))
+        .Field("sharedMaterials", &MeshRenderer::sharedMaterials)
+        .Field("sortingOrder", &MeshRenderer::sortingOrder)
+        .Property("sharedMaterial", &MeshRenderer::sharedMaterial, &MeshRenderer::SetSharedMaterial);
     // The camera's drawing members; the rest are bound with the UI.
     lua::Class<Camera>(L, EngineName("Camera"))
         .Field("depth", &Camera::depth)
@@ -124,15 +141,128 @@ void BindWorldFog(lua_State* L) {
         .Property("m_Bool", &WorldFog::fading);
 }
 
+void BindFeatures(lua_State* L) {
+    lua::Class<ScriptableRendererFeature>(L, EngineName("ScriptableRendererFeature"))
+        .Field("name", &ScriptableRendererFeature::name)
+        .Property("isActive", &ScriptableRendererFeature::isActive)
+        .Method("SetActive", &ScriptableRendererFeature::SetActive)
+        .Method("Create", &ScriptableRendererFeature::Create);
+    lua::Class<ForwardRendererData>(L, EngineName("ForwardRendererData"))
+        .Constructor<>()
+        .Method("AddFeature", [](ForwardRendererData& d, const std::string& type) -> std::shared_ptr<ScriptableRendererFeature> {
+            std::shared_ptr<ScriptableRendererFeature> f;
+            if (type == "RenderMaskFeature") f = std::make_shared<RenderMaskFeature>();
+            else if (type == "BlockDistortionFeature") f = std::make_shared<BlockDistortionFeature>();
+            if (f) {
+                f->Create();
+                d.rendererFeatures.push_back(f);
+            }
+            return f;
+        });
+    lua::StaticClass(L, EngineName("RenderPipeline"))
+        .StaticProperty("rendererData", &RenderPipeline::rendererData, &RenderPipeline::SetRendererData);
+    lua::Class<RenderMaskSetting>(L, "RenderMaskSetting")
+        .Field("Event", &RenderMaskSetting::Event)
+        .Field("LayerMask", &RenderMaskSetting::LayerMask)
+        .Field("Material", &RenderMaskSetting::Material);
+    lua::Class<RenderMaskFeature>(L, "RenderMaskFeature")
+        .Base<ScriptableRendererFeature>()
+        .Property("Setting", [](RenderMaskFeature& f) { return &f.Setting; })
+        .Method("AddRenderPasses", &RenderMaskFeature::AddRenderPasses);
+    lua::Class<Settings>(L, "Settings")
+        .Field("Event", &Settings::Event)
+        .Field("AirDistortionMaterial", &Settings::AirDistortionMaterial);
+    lua::Class<BlockDistortionFeature>(L, "BlockDistortionFeature")
+        .Base<ScriptableRendererFeature>()
+        .Property("settings", [](BlockDistortionFeature& f) { return &f.settings; })
+        .Method("AddRenderPasses", &BlockDistortionFeature::AddRenderPasses);
+    lua::Class<VolumeComponent>(L, EngineName("VolumeComponent"))
+        .Field("type", &VolumeComponent::type)
+        .Field("active", &VolumeComponent::active)
+        .Field("overrides", &VolumeComponent::overrides);
+    lua::Class<Volume>(L, EngineName("Volume")).Base<Behaviour>().Field("weight", &Volume::weight);
+    lua::Class<FeatureManager>(L, "FeatureManager")
+        .Base<Behaviour>()
+        .Field("rendererData", &FeatureManager::rendererData)
+        .Method("GetFeature", &FeatureManager::GetFeature)
+        .Method("GetBlockDistortionFeature", &FeatureManager::GetBlockDistortionFeature)
+        .Method("SetBlockDistortionFeature", &FeatureManager::SetBlockDistortionFeature)
+        .Method("SetRenderMaskFeature", &FeatureManager::SetRenderMaskFeature)
+        .Method("ChangeRenderState", &FeatureManager::ChangeRenderState)
+        .Method("GetVolumeComponent", &FeatureManager::GetVolumeComponent);
+    lua::Class<Zoom>(L, "Zoom")
+        .Base<Behaviour>()
+        .Field("zoomFactor", &Zoom::zoomFactor)
+        .Field("size", &Zoom::size)
+        .Field("edgeFactor", &Zoom::edgeFactor)
+        .Field("pos", &Zoom::pos)
+        .Method("SetPos", &Zoom::SetPos);
+    lua::Class<CloudMask>(L, "CloudMask")
+        .Base<Behaviour>()
+        .Field("scale", &CloudMask::scale)
+        .Field("texWidth", &CloudMask::texWidth)
+        .Field("texHeight", &CloudMask::texHeight)
+        .Field("isChange", &CloudMask::isChange)
+        .Field("maskTex", &CloudMask::maskTex)
+        .Method("InitCloud", &CloudMask::InitCloud)
+        .Method("UpdateMask", &CloudMask::UpdateMask)
+        .Method("SetCloudActive", &CloudMask::SetCloudActive);
+}
+
+void BindMaterialsHelper(lua_State* L) {
+    lua::Class<MaterialsHelper>(L, "MaterialsHelper")
+        .Base<Behaviour>()
+        .Property("m_loadedMats", [](const MaterialsHelper& h) { return h.m_loadedMats; })
+        .Method("SetMaterials", &MaterialsHelper::SetMaterials)
+        .Method("UnLoadMaterials", &MaterialsHelper::UnLoadMaterials);
+}
+
+void BindDiagnostics(lua_State* L) {
+    lua::Class<DebugFloatWindow>(L, "DebugFloatWindow")
+        .Base<Behaviour>()
+        .Field("m_IconRect", &DebugFloatWindow::m_IconRect)
+        .Field("m_WindowRect", &DebugFloatWindow::m_WindowRect)
+        .Field("m_WindowScale", &DebugFloatWindow::m_WindowScale)
+        .Property("panelOpen", &DebugFloatWindow::panelOpen);
+    lua::Class<FpsDisplay>(L, "FpsDisplay")
+        .Base<Behaviour>()
+        .Field("FpsMeasuringDelta", &FpsDisplay::FpsMeasuringDelta)
+        .Property("m_FPS", [](const FpsDisplay& f) { return f.m_FPS; });
+    lua::Class<LogView>(L, "LogView")
+        .Base<Behaviour>()
+        .Property("count", [](const LogView& v) { return static_cast<int>(v.Chat().size()); })
+        .Method("GetLine", [](const LogView& v, int i) {
+            const auto& c = v.Chat();
+            if (i < 1 || i > static_cast<int>(c.size())) return std::make_tuple(std::string(), std::string(), -1);
+            return std::make_tuple(c[i - 1].author, c[i - 1].message, c[i - 1].kind);
+        });
+    lua::Class<ResourceCheck>(L, "ResourceCheck").Base<Behaviour>();
+    lua::Class<Jietu>(L, "Jietu").Base<Behaviour>();
+}
+
 } // namespace
 
 void BindRender(lua_State* L) {
     EffectShaders::Register();
     ComponentTypes::Register<SpriteRenderer>("SpriteRenderer", true);
     ComponentTypes::Register<WorldFog>("WorldFog", true);
+    ComponentTypes::Register<Volume>("Volume", true);
+    ComponentTypes::Register<MeshRenderer>("MeshRenderer", true);
+    ComponentTypes::Register<MaterialsHelper>("MaterialsHelper", true);
+    ComponentTypes::Register<FeatureManager>("FeatureManager", true);
+    ComponentTypes::Register<Zoom>("Zoom", true);
+    ComponentTypes::Register<CloudMask>("CloudMask", true);
+    ComponentTypes::Register<DebugFloatWindow>("DebugFloatWindow", true);
+    ComponentTypes::Register<FpsDisplay>("FpsDisplay", true);
+    ComponentTypes::Register<LogView>("LogView", true);
+    ComponentTypes::Register<ResourceCheck>("ResourceCheck", true);
+    ComponentTypes::Register<Jietu>("Jietu", true);
     BindEngineRendering(L);
     BindCameraUtil(L);
     BindWorldFog(L);
+    BindFeatures(L);
+    BindMaterialsHelper(L);
+    BindDiagnostics(L);
 }
 
 } // namespace halvor
