@@ -90,7 +90,9 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void ReplaceTransform(std::unique_ptr<Transform> next);
     void PropagateActive(bool nowActive);
-    void TearDown(); // disable, destroy notices and release of the subtree
+    // Disable and destroy notices of the subtree. wasActive: the object was active in the hierarchy,
+    // handed down since a parent already marked destroyed no longer reads as active.
+    void TearDown(bool wasActive);
 
     std::string name_;
     int layer_ = 0;
