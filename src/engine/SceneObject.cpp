@@ -186,7 +186,7 @@ void SceneObject::Destroy(SceneObject* object) {
 void SceneObject::DestroyImmediate(SceneObject* object) {
     if (!object || object->destroyed_) return;
     auto self = object->shared_from_this(); // alive until the tear-down returns
-    object->TearDown();
+    object->TearDown(object->activeInHierarchy());
     if (Transform* parent = object->transform_->parent_) {
         auto& siblings = parent->children_;
         std::erase_if(siblings, [&](auto& c) { return c.get() == object; });
@@ -196,11 +196,11 @@ void SceneObject::DestroyImmediate(SceneObject* object) {
     }
 }
 
-void SceneObject::TearDown() {
+void SceneObject::TearDown(bool wasActive) {
     if (destroyed_) return;
-    bool wasActive = activeInHierarchy();
     destroyed_ = true;
-    for (auto& child : std::vector<std::shared_ptr<SceneObject>>(transform_->children_)) child->TearDown();
+    for (auto& child : std::vector<std::shared_ptr<SceneObject>>(transform_->children_))
+        child->TearDown(wasActive && child->activeSelf_);
     std::vector<Behaviour*> behaviours = GetComponents<Behaviour>();
     for (Behaviour* b : behaviours) {
         if (wasActive && b->enabledCalled_) {

@@ -90,7 +90,9 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void ReplaceTransform(std::unique_ptr<Transform> next);
     void PropagateActive(bool nowActive);
-    void TearDown(); // disable, destroy notices and release of the subtree
+    // Disable, destroy notices and release of the subtree; `wasActive` is whether this object was active
+    // in the hierarchy before the tear-down began (its ancestors are already marked destroyed).
+    void TearDown(bool wasActive);
 
     std::string name_;
     int layer_ = 0;
