@@ -1,6 +1,7 @@
 // A 1080x1920 frame of a world scene, headless: a tiled ground, the world fog (64 x 64 cells), 10,000
 // grass blades and a UI panel, beside the same scene with ground and UI only (the cost of the fog and
 // the grass); and the 10,000 blades alone drawn as one instanced batch beside one mesh renderer each.
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -88,7 +89,7 @@ struct Scene {
     void Frame() {
         player.Step();
         renderer->Render();
-        renderer->Screenshot(); // waits for the frame's GL work, so it is inside the timing
+        glFinish(); // the frame's GL work inside the timing
     }
     Player player{ClockKind::Manual};
     fs::path root;
