@@ -39,6 +39,9 @@ void Camera::Render() {
     if (auto* renderer = render::ScreenRenderer::current()) renderer->RenderCamera(*this);
 }
 
+// Also here: children destroyed with their parent may go without a disable notice.
+Camera::~Camera() { std::erase(Cameras(), this); }
+
 void Camera::OnEnable() { Cameras().push_back(this); }
 void Camera::OnDisable() { std::erase(Cameras(), this); }
 

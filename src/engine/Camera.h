@@ -15,6 +15,7 @@ class RenderTexture;
 
 class Camera : public Behaviour {
 public:
+    ~Camera() override;
     static Camera* main();
 
     bool isMain = true;

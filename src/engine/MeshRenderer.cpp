@@ -34,6 +34,9 @@ const std::shared_ptr<Material>& MeshRenderer::MaterialFor(std::size_t index) co
     return sharedMaterials[std::min(index, sharedMaterials.size() - 1)];
 }
 
+// Also here: children destroyed with their parent may go without a disable notice.
+MeshRenderer::~MeshRenderer() { std::erase(Renderers(), this); }
+
 void MeshRenderer::OnEnable() { Renderers().push_back(this); }
 void MeshRenderer::OnDisable() { std::erase(Renderers(), this); }
 

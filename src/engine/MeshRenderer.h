@@ -13,6 +13,7 @@ namespace engine {
 
 class MeshRenderer : public Behaviour {
 public:
+    ~MeshRenderer() override;
     static const std::vector<MeshRenderer*>& all();
 
     std::shared_ptr<Material> material;

@@ -90,8 +90,8 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void ReplaceTransform(std::unique_ptr<Transform> next);
     void PropagateActive(bool nowActive);
-    // Disable and destroy notices of the subtree. wasActive: the object was active in the hierarchy,
-    // handed down since a parent already marked destroyed no longer reads as active.
+    // Disable, destroy notices and release of the subtree; `wasActive` is whether this object was active
+    // in the hierarchy before the tear-down began (its ancestors are already marked destroyed).
     void TearDown(bool wasActive);
 
     std::string name_;

@@ -17,6 +17,9 @@ const std::shared_ptr<Material>& SpriteRenderer::material() {
     return sharedMaterial;
 }
 
+// Also here: children destroyed with their parent may go without a disable notice.
+SpriteRenderer::~SpriteRenderer() { std::erase(Renderers(), this); }
+
 void SpriteRenderer::OnEnable() { Renderers().push_back(this); }
 void SpriteRenderer::OnDisable() { std::erase(Renderers(), this); }
 

@@ -13,6 +13,7 @@ namespace engine {
 
 class SpriteRenderer : public Behaviour {
 public:
+    ~SpriteRenderer() override;
     static constexpr float pixelsPerUnit = 100;
     static const std::vector<SpriteRenderer*>& all();
 

@@ -66,6 +66,18 @@ TEST_F(Fixture, LifeCycleRunsInOrder) {
     EXPECT_EQ(SceneObject::Find("a"), nullptr);
 }
 
+TEST_F(Fixture, ChildrenDestroyedWithTheirParentAreDisabledFirst) {
+    auto* parent = SceneObject::Create("p");
+    auto* child = SceneObject::Create("c", parent->transform());
+    auto* hidden = SceneObject::Create("h", parent->transform());
+    child->AddComponent<Recorder>("c");
+    hidden->AddComponent<Recorder>("h");
+    hidden->SetActive(false); // already disabled: no second notice
+    calls.clear();
+    SceneObject::DestroyImmediate(parent);
+    EXPECT_EQ(calls, (Calls{"c:disable", "c:destroy", "h:destroy"}));
+}
+
 TEST_F(Fixture, InactiveObjectDefersCreationAndChildrenFollowParent) {
     auto* parent = SceneObject::Create("p");
     parent->SetActive(false);

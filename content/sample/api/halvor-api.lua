@@ -2146,6 +2146,10 @@ GizmosUtils = {}
 ---@param p5 number
 function GizmosUtils.DrawRect(p1, p2, p3, p4, p5) end
 
+---@class GrassMeshDraw : Engine.Behaviour
+---@field count integer read-only
+GrassMeshDraw = {}
+
 ---@class GzipUtils
 GzipUtils = {}
 

@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/Graphics.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/ImmediateGui.h"
@@ -56,7 +57,8 @@ bool ScreenRenderer::Render() {
     Camera* camera = Camera::main();
     Color background = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     if (!(background == lastBackground_)) changed = true;
-    if (!SpriteRenderer::all().empty() || !MeshRenderer::all().empty()) changed = true; // the world moves on its own
+    if (!SpriteRenderer::all().empty() || !MeshRenderer::all().empty() || !Graphics::queued().empty())
+        changed = true; // the world moves on its own
     if (ImmediateGui::frameOpen()) changed = true;
     drawCalls_ = 0;
     if (!changed) return false;
@@ -71,6 +73,7 @@ bool ScreenRenderer::Render() {
     DrawScene(canvases, target_->id(), screen, screen);
     ImmediateGui::Render(screen, screen);
     drawCalls_ = device_->drawCalls();
+    Graphics::ClearQueue(); // drawn by this frame's cameras
     device_->CollectTextures();
     context_->Present(target_->id(), w, h);
     ++framesDrawn_;

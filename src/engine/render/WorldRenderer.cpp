@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Graphics.h"
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SceneObject.h"
@@ -51,6 +52,32 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
         float halfW = halfH * aspect;
         return Vector2{(local.x / halfW + 1) * 0.5f * size.x, (local.y / halfH + 1) * 0.5f * size.y};
     };
+
+    // Instanced copies first (ground cover under the sorted renderers), one draw call per batch.
+    for (const Graphics::InstancedDraw& draw : Graphics::queued()) {
+        if (!(camera.cullingMask & layerMask & (1 << (draw.layer & 31)))) continue;
+        const Mesh& mesh = *draw.mesh;
+        if (draw.subMesh < 0 || draw.subMesh >= static_cast<int>(mesh.subMeshes.size())) continue;
+        vertices_.clear();
+        indices_.clear();
+        for (const Matrix4x4& m : draw.matrices) {
+            const auto base = static_cast<std::uint32_t>(vertices_.size());
+            for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
+                Vector2 p = project(m.MultiplyPoint(mesh.vertices[v]));
+                Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2{};
+                Color c = v < mesh.colors.size() ? mesh.colors[v] : Color{1, 1, 1, 1};
+                vertices_.push_back({p.x, p.y, 0, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), uv.x, uv.y});
+            }
+            for (std::uint32_t i : mesh.subMeshes[draw.subMesh])
+                if (i < mesh.vertices.size()) indices_.push_back(base + i);
+        }
+        indices_.resize(indices_.size() / 3 * 3);
+        if (indices_.empty()) continue;
+        const Material& material = overrideMaterial ? *overrideMaterial : *draw.material;
+        buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
+        Program& program = shaders.Use(material, device.TextureOf(material.GetTexture("_MainTex")), device, size);
+        device.DrawIndexed(program, buffer_, 0, indices_.size());
+    }
 
     for (const Item& item : items) {
         if (item.mesh) {

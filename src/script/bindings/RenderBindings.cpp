@@ -16,6 +16,7 @@
 #include "render/CameraUtil.h"
 #include "render/CloudMask.h"
 #include "render/FeatureManager.h"
+#include "render/GrassMeshDraw.h"
 #include "render/MaterialsHelper.h"
 #include "render/Zoom.h"
 #include "render/EffectShaders.h"
@@ -217,6 +218,12 @@ void BindMaterialsHelper(lua_State* L) {
         .Method("UnLoadMaterials", &MaterialsHelper::UnLoadMaterials);
 }
 
+void BindGrass(lua_State* L) {
+    lua::Class<GrassMeshDraw>(L, "GrassMeshDraw")
+        .Base<Behaviour>()
+        .Property("count", [](const GrassMeshDraw& g) { return static_cast<int>(g.matrices.size()); });
+}
+
 void BindDiagnostics(lua_State* L) {
     lua::Class<DebugFloatWindow>(L, "DebugFloatWindow")
         .Base<Behaviour>()
@@ -249,6 +256,7 @@ void BindRender(lua_State* L) {
     ComponentTypes::Register<Volume>("Volume", true);
     ComponentTypes::Register<MeshRenderer>("MeshRenderer", true);
     ComponentTypes::Register<MaterialsHelper>("MaterialsHelper", true);
+    ComponentTypes::Register<GrassMeshDraw>("GrassMeshDraw", true);
     ComponentTypes::Register<FeatureManager>("FeatureManager", true);
     ComponentTypes::Register<Zoom>("Zoom", true);
     ComponentTypes::Register<CloudMask>("CloudMask", true);
@@ -262,6 +270,7 @@ void BindRender(lua_State* L) {
     BindWorldFog(L);
     BindFeatures(L);
     BindMaterialsHelper(L);
+    BindGrass(L);
     BindDiagnostics(L);
 }
 

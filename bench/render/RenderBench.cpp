@@ -1,0 +1,129 @@
+// A 1080x1920 frame of a world scene, headless: a tiled ground, the world fog (64 x 64 cells), 10,000
+// grass blades and a UI panel, beside the same scene with ground and UI only (the cost of the fog and
+// the grass); and the 10,000 blades alone drawn as one instanced batch beside one mesh renderer each.
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "BenchTable.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/Player.h"
+#include "engine/SceneObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Transform.h"
+#include "engine/render/ScreenRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "render/GrassMeshDraw.h"
+#include "render/WorldFog.h"
+
+namespace {
+
+using namespace engine;
+namespace fs = std::filesystem;
+constexpr int Blades = 10000;
+
+struct Scene {
+    Scene(bool fog, int grass /* 0 none, 1 instanced, 2 one by one */, bool ground) {
+        root = fs::temp_directory_path() / ("halvor-bench-render-" + std::to_string(::getpid()));
+        fs::create_directories(root);
+        Log::SetEcho(false);
+        Application::SetPaths(root.string(), root.string(), root.string());
+        Screen::SetResolution(1080, 1920);
+        renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
+        world = SceneObject::Create("World");
+        SceneObject* eye = SceneObject::Create("Camera", world->transform());
+        eye->transform()->SetLocalPosition({0, 0, -10});
+        auto* camera = eye->AddComponent<Camera>();
+        camera->orthographicSize = 16;
+        for (int x = -5; ground && x <= 5; ++x)
+            for (int y = -8; y <= 8; ++y) {
+                SceneObject* tile = SceneObject::Create("Tile", world->transform());
+                tile->transform()->SetLocalPosition({x * 2.0f, y * 2.0f, 5});
+                tile->transform()->SetLocalScale({2, 2, 1});
+                tile->AddComponent<SpriteRenderer>()->color = {0.3f + 0.02f * ((x + y) & 3), 0.5f, 0.2f, 1};
+            }
+        auto blade = Mesh::Quad();
+        auto material = std::make_shared<Material>("Grass", "UI/Default");
+        if (grass) {
+            SceneObject* field = SceneObject::Create("Field", world->transform());
+            for (int i = 0; i < Blades; ++i) {
+                SceneObject* b = SceneObject::Create("Blade", field->transform());
+                b->transform()->SetLocalPosition({static_cast<float>(i % 100) * 0.2f - 10, static_cast<float>(i / 100) * 0.3f - 15, 1});
+                b->transform()->SetLocalScale({0.1f, 0.3f, 1});
+                b->AddComponent<MeshFilter>()->sharedMesh = blade;
+                b->AddComponent<MeshRenderer>()->sharedMaterials = {material};
+            }
+            if (grass == 1) field->AddComponent<halvor::GrassMeshDraw>();
+        }
+        if (fog) {
+            SceneObject* f = SceneObject::Create("Fog", world->transform());
+            f->AddComponent<SpriteRenderer>();
+            auto* worldFog = f->AddComponent<halvor::WorldFog>();
+            worldFog->InitParams(64, 64, 0, 10, 1, 0);
+            worldFog->LoadJson("bench", 1);
+            worldFog->transform()->SetLocalScale({0.5f * 64, 0.5f * 64, 1});
+        }
+        SceneObject* canvas = SceneObject::Create("Canvas", world->transform());
+        canvas->AddComponent<ui::Canvas>();
+        auto* panel = ui::RectTransform::Of(SceneObject::Create("Panel", canvas->transform()));
+        panel->SetAnchorMin({0.1f, 0.8f});
+        panel->SetAnchorMax({0.9f, 0.95f});
+        panel->SetSizeDelta({0, 0});
+        panel->sceneObject()->AddComponent<ui::Image>()->SetColor({0, 0, 0, 0.6f});
+        player.Step();
+    }
+    ~Scene() {
+        SceneObject::DestroyImmediate(world);
+        renderer.reset();
+        fs::remove_all(root);
+    }
+    void Frame() {
+        player.Step();
+        renderer->Render();
+        glFinish(); // the frame's GL work inside the timing
+    }
+    Player player{ClockKind::Manual};
+    fs::path root;
+    std::unique_ptr<render::ScreenRenderer> renderer;
+    SceneObject* world = nullptr;
+};
+
+void RunFrames(benchmark::State& state, bool fog, int grass, bool ground = true) {
+    Scene scene(fog, grass, ground);
+    scene.Frame();
+    for (auto _ : state) scene.Frame();
+    state.counters["draws"] = scene.renderer->drawCallsLastFrame();
+    halvor::bench::SetPerOp(state, 1);
+}
+
+void BM_WorldFrame_WithFogAndGrass(benchmark::State& state) { RunFrames(state, true, 1); }
+void BM_WorldFrame_GroundAndUiOnly(benchmark::State& state) { RunFrames(state, false, 0); }
+// The grass alone (over the UI), so the comparison is the blades' cost and not the scene's.
+void BM_Grass_Instanced(benchmark::State& state) { RunFrames(state, false, 1, false); }
+void BM_Grass_OneByOne(benchmark::State& state) { RunFrames(state, false, 2, false); }
+BENCHMARK(BM_WorldFrame_WithFogAndGrass)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WorldFrame_GroundAndUiOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Grass_Instanced)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Grass_OneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    halvor::bench::Table table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    table.Add("1080x1920 world frame: fog + 10,000 grass + UI vs ground + UI", "BM_WorldFrame_WithFogAndGrass",
+              "BM_WorldFrame_GroundAndUiOnly", halvor::bench::Goal::None());
+    table.Add("10,000 grass blades: one instanced batch vs one renderer each", "BM_Grass_Instanced", "BM_Grass_OneByOne",
+              halvor::bench::Goal::AtLeast(10));
+    table.Print();
+}
