@@ -1,5 +1,6 @@
 #include "hotupdate/HotfixDownloadBinding.h"
 
+#include "engine/SceneObject.h"
 #include "framework/DownloadComponent.h"
 
 namespace halvor {
@@ -13,9 +14,14 @@ using OrinFramework::DownloadSuccessEventArgs;
 // The engine's files travel as their ResFileInfo in the user data; other downloads are not ours.
 // The component's handlers own the binding, so a notice arriving after the engine is gone finds it
 // and does nothing.
+// The component goes with its scene object (a shell that ends, a test that boots again), while
+// requests handed to the main thread may still arrive: each use checks that it is still there.
 struct Binding {
     DownloadComponent* component = nullptr;
+    std::weak_ptr<engine::SceneObject> owner;
     std::weak_ptr<Hotfixer> fix;
+
+    DownloadComponent* Live() const { return owner.expired() ? nullptr : component; }
 };
 
 } // namespace
@@ -23,6 +29,7 @@ struct Binding {
 HotfixDownloads DownloadsThrough(DownloadComponent& component) {
     auto binding = std::make_shared<Binding>();
     binding->component = &component;
+    binding->owner = component.sceneObject()->Weak();
     DownloadComponent::Event<DownloadStartEventArgs>::Handler start(
         [binding](DownloadComponent*, const DownloadStartEventArgs& e) {
             auto* info = std::any_cast<std::shared_ptr<ResFileInfo>>(&e.UserData);
@@ -41,20 +48,26 @@ HotfixDownloads DownloadsThrough(DownloadComponent& component) {
     HotfixDownloads downloads;
     downloads.Subscribe = [binding, start, success, failure](std::weak_ptr<Hotfixer> fix) {
         binding->fix = std::move(fix);
-        binding->component->DownloadStart().Add(start);
-        binding->component->DownloadSuccess().Add(success);
-        binding->component->DownloadFailure().Add(failure);
+        DownloadComponent* c = binding->Live();
+        if (!c) return;
+        c->DownloadStart().Add(start);
+        c->DownloadSuccess().Add(success);
+        c->DownloadFailure().Add(failure);
     };
     downloads.Unsubscribe = [binding, start, success, failure] {
-        binding->component->DownloadStart().Remove(start);
-        binding->component->DownloadSuccess().Remove(success);
-        binding->component->DownloadFailure().Remove(failure);
+        DownloadComponent* c = binding->Live();
+        if (!c) return;
+        c->DownloadStart().Remove(start);
+        c->DownloadSuccess().Remove(success);
+        c->DownloadFailure().Remove(failure);
     };
     downloads.AddDownload = [binding](const std::string& path, const std::string& uri, bool removeOld,
                                       std::shared_ptr<ResFileInfo> info) {
-        binding->component->AddDownload(path, uri, removeOld, std::any(std::move(info)));
+        if (DownloadComponent* c = binding->Live()) c->AddDownload(path, uri, removeOld, std::any(std::move(info)));
     };
-    downloads.SetDownloadPause = [binding](bool pause) { binding->component->SetDownloadPause(pause); };
+    downloads.SetDownloadPause = [binding](bool pause) {
+        if (DownloadComponent* c = binding->Live()) c->SetDownloadPause(pause);
+    };
     return downloads;
 }
 

@@ -2,7 +2,7 @@
 // their bindings, on the manual clock.
 #include <gtest/gtest.h>
 
-#include "ScriptTestSupport.h"
+#include "ScreenScriptTest.h"
 #include "engine/Device.h"
 #include "engine/Input.h"
 #include "engine/Player.h"
@@ -11,20 +11,7 @@
 
 namespace {
 
-class HelperBindingsTest : public ScriptTest {
-protected:
-    HelperBindingsTest() {
-        engine::Screen::SetResolution(1080, 1920);
-        halvor::RegisterBindings(L());
-        halvor::ScriptRuntime::Install(L());
-        Run(R"(
-            E = Engine
-            root = E.SceneObject.New("Screen")
-            root:AddComponent("Canvas")
-        )");
-    }
-    engine::Player player{engine::ClockKind::Manual};
-};
+using HelperBindingsTest = ScreenScriptTest;
 
 TEST_F(HelperBindingsTest, HelpersTweensAndShakeFromScripts) {
     Run(R"(

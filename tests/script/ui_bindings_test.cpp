@@ -2,7 +2,7 @@
 // buttons, the listeners with their long tap, injected pointer input and the screen helpers.
 #include <gtest/gtest.h>
 
-#include "ScriptTestSupport.h"
+#include "ScreenScriptTest.h"
 #include "engine/Device.h"
 #include "engine/Player.h"
 #include "engine/Time.h"
@@ -11,17 +11,12 @@
 
 namespace {
 
-class UiBindingsTest : public ScriptTest {
+class UiBindingsTest : public ScreenScriptTest {
 protected:
     UiBindingsTest() {
-        engine::Screen::SetResolution(1080, 1920);
         engine::Time::SetFixedDeltaTime(0.02f);
-        halvor::RegisterBindings(L());
-        halvor::ScriptRuntime::Install(L());
         Run(R"(
             local E = Engine
-            root = E.SceneObject.New("Screen")
-            root:AddComponent("Canvas")
             events = E.SceneObject.New("EventSystem"):AddComponent("EventSystem")
             button = E.SceneObject.New("Button", root.transform)
             local rt = E.RectTransform.Of(button)
@@ -43,7 +38,6 @@ protected:
             listener:SetLongTapTime(0.1)
         )");
     }
-    engine::Player player{engine::ClockKind::Manual};
 };
 
 TEST_F(UiBindingsTest, ScriptBuiltScreenTakesClicksAndLongTaps) {

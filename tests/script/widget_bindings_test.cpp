@@ -3,7 +3,7 @@
 // markers and the vertical text effect.
 #include <gtest/gtest.h>
 
-#include "ScriptTestSupport.h"
+#include "ScreenScriptTest.h"
 #include "engine/Device.h"
 #include "engine/Player.h"
 #include "script/ScriptRuntime.h"
@@ -11,16 +11,10 @@
 
 namespace {
 
-class WidgetBindingsTest : public ScriptTest {
+class WidgetBindingsTest : public ScreenScriptTest {
 protected:
     WidgetBindingsTest() {
-        engine::Screen::SetResolution(1080, 1920);
-        halvor::RegisterBindings(L());
-        halvor::ScriptRuntime::Install(L());
         Run(R"(
-            E = Engine
-            root = E.SceneObject.New("Screen")
-            root:AddComponent("Canvas")
             events = E.SceneObject.New("EventSystem"):AddComponent("EventSystem")
             function Box(name, parent, x, y, w, h)
                 local o = E.SceneObject.New(name, parent.transform)
@@ -54,7 +48,6 @@ protected:
             end
         )");
     }
-    engine::Player player{engine::ClockKind::Manual};
 };
 
 TEST_F(WidgetBindingsTest, ListFilledByTheScriptAndScrolledByADrag) {

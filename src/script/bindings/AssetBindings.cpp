@@ -18,7 +18,6 @@
 namespace halvor {
 namespace {
 
-std::string EngineName(const char* type) { return ScriptNames::EngineNamespace + "." + type; }
 
 void BindEngineAssets(lua_State* L) {
     lua::Class<engine::Asset>(L, EngineName("Asset"))

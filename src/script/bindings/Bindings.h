@@ -2,7 +2,15 @@
 #pragma once
 #include <lua.hpp>
 
+#include <string>
+
+#include "script/ScriptNames.h"
+
 namespace halvor {
+
+// Script-visible names of the engine's types: "Engine.<type>" and, for its UI, "Engine.UI.<type>".
+inline std::string EngineName(const char* type) { return ScriptNames::EngineNamespace + "." + type; }
+inline std::string UiName(const char* type) { return ScriptNames::EngineNamespace + ".UI." + type; }
 
 void RegisterBindings(lua_State* L);
 // The layers above the script host (the start-up) add their classes at boot; RegisterBindings binds

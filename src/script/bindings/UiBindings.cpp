@@ -27,8 +27,6 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-std::string EngineName(const char* type) { return ScriptNames::EngineNamespace + "." + type; }
-std::string UiName(const char* type) { return ScriptNames::EngineNamespace + ".UI." + type; }
 
 void BindLayout(lua_State* L) {
     lua::Class<Rect>(L, EngineName("Rect"))

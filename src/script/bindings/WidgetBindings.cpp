@@ -25,7 +25,6 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-std::string UiName(const char* type) { return ScriptNames::EngineNamespace + ".UI." + type; }
 
 void BindScrollArea(lua_State* L) {
     lua::Class<ScrollRect>(L, UiName("ScrollRect"))

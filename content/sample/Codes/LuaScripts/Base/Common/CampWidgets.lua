@@ -54,6 +54,7 @@ local function Chat(root)
     local text = label:AddComponent("Text")
     text.fontSize = 30
     text.color = E.Color(0.95, 0.95, 0.85, 1)
+    panel:AddComponent("RectMask2D") -- lines scrolled off the panel are clipped to it
     local lines = panel:AddComponent("TextListView")
     lines.listView.templates = { line }
     lines.listView.stickToEnd = true
