@@ -19,9 +19,9 @@ Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
 }
 
 void Graphics::DrawMeshInstanced(std::shared_ptr<Mesh> mesh, int subMesh, std::shared_ptr<Material> material,
-                                 std::vector<Matrix4x4> matrices, int layer) {
+                                 std::vector<Matrix4x4> matrices, int layer, int sortingOrder) {
     if (!mesh || !material || matrices.empty()) return;
-    Queue().push_back({std::move(mesh), subMesh, std::move(material), std::move(matrices), layer});
+    Queue().push_back({std::move(mesh), subMesh, std::move(material), std::move(matrices), layer, sortingOrder});
 }
 
 const std::vector<Graphics::InstancedDraw>& Graphics::queued() { return Queue(); }

@@ -28,9 +28,10 @@ public:
         std::shared_ptr<Material> material;
         std::vector<Matrix4x4> matrices;
         int layer = 0;
+        int sortingOrder = 0; // placed among the renderers like theirs
     };
     static void DrawMeshInstanced(std::shared_ptr<Mesh> mesh, int subMesh, std::shared_ptr<Material> material,
-                                  std::vector<Matrix4x4> matrices, int layer = 0);
+                                  std::vector<Matrix4x4> matrices, int layer = 0, int sortingOrder = 0);
     static const std::vector<InstancedDraw>& queued();
     static void ClearQueue();
 };

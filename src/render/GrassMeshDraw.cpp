@@ -37,7 +37,7 @@ void GrassMeshDraw::OnCreate() {
 void GrassMeshDraw::OnFrame() {
     engine::Camera* camera = engine::Camera::main();
     if (camera && camera->transform()->localPosition().x > 9999) return;
-    engine::Graphics::DrawMeshInstanced(mesh, 0, rander->sharedMaterial(), matrices, sceneObject()->layer());
+    engine::Graphics::DrawMeshInstanced(mesh, 0, rander->sharedMaterial(), matrices, sceneObject()->layer(), rander->sortingOrder);
 }
 
 } // namespace halvor

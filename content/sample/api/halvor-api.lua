@@ -1074,6 +1074,17 @@ function Engine.Material:SetTexture(p1, p2) end
 ---@param p5 number
 function Engine.Material:SetVector(p1, p2, p3, p4, p5) end
 
+---@class Engine.Mesh
+---@field name string
+Engine.Mesh = {}
+
+---@return Engine.Mesh
+function Engine.Mesh.Quad() end
+
+---@class Engine.MeshFilter : Engine.Component
+---@field sharedMesh Engine.Mesh
+Engine.MeshFilter = {}
+
 ---@class Engine.MeshRenderer : Engine.Behaviour
 ---@field material Engine.Material
 ---@field sharedMaterial Engine.Material

@@ -18,6 +18,7 @@ std::uint8_t Byte(float f) { return static_cast<std::uint8_t>(std::lround(std::c
 struct Item {
     SpriteRenderer* sprite;
     MeshRenderer* mesh;
+    const Graphics::InstancedDraw* instanced;
     int sortingOrder;
     float distance;
 };
@@ -37,10 +38,13 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
         if (!(camera.cullingMask & layerMask & (1 << (r->sceneObject()->layer() & 31)))) return;
         float z = (toCamera * (r->transform()->position() - eyePosition)).z;
         if (z < camera.nearClipPlane || z > camera.farClipPlane) return;
-        items.push_back({sprite, mesh, order, z});
+        items.push_back({sprite, mesh, nullptr, order, z});
     };
     for (SpriteRenderer* r : SpriteRenderer::all()) consider(r, r, nullptr, r->sortingOrder);
     for (MeshRenderer* r : MeshRenderer::all()) consider(r, nullptr, r, r->sortingOrder);
+    // Instanced batches sort by their order, nearest of their kind within it (they span the scene).
+    for (const Graphics::InstancedDraw& draw : Graphics::queued())
+        if (camera.cullingMask & layerMask & (1 << (draw.layer & 31))) items.push_back({nullptr, nullptr, &draw, draw.sortingOrder, 0});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
@@ -53,11 +57,9 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
         return Vector2{(local.x / halfW + 1) * 0.5f * size.x, (local.y / halfH + 1) * 0.5f * size.y};
     };
 
-    // Instanced copies first (ground cover under the sorted renderers), one draw call per batch.
-    for (const Graphics::InstancedDraw& draw : Graphics::queued()) {
-        if (!(camera.cullingMask & layerMask & (1 << (draw.layer & 31)))) continue;
+    auto drawInstanced = [&](const Graphics::InstancedDraw& draw) {
         const Mesh& mesh = *draw.mesh;
-        if (draw.subMesh < 0 || draw.subMesh >= static_cast<int>(mesh.subMeshes.size())) continue;
+        if (draw.subMesh < 0 || draw.subMesh >= static_cast<int>(mesh.subMeshes.size())) return;
         vertices_.clear();
         indices_.clear();
         for (const Matrix4x4& m : draw.matrices) {
@@ -72,14 +74,18 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
                 if (i < mesh.vertices.size()) indices_.push_back(base + i);
         }
         indices_.resize(indices_.size() / 3 * 3);
-        if (indices_.empty()) continue;
+        if (indices_.empty()) return;
         const Material& material = overrideMaterial ? *overrideMaterial : *draw.material;
         buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
         Program& program = shaders.Use(material, device.TextureOf(material.GetTexture("_MainTex")), device, size);
         device.DrawIndexed(program, buffer_, 0, indices_.size());
-    }
+    };
 
     for (const Item& item : items) {
+        if (item.instanced) {
+            drawInstanced(*item.instanced);
+            continue;
+        }
         if (item.mesh) {
             DrawMesh(*item.mesh, project, device, shaders, size, overrideMaterial);
             continue;

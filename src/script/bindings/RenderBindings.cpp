@@ -3,6 +3,7 @@
 // features, zoom lens and the diagnostics overlays under their own names.
 #include "engine/Camera.h"
 #include "engine/Material.h"
+#include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/RenderTexture.h"
@@ -78,6 +79,8 @@ void BindEngineRendering(lua_State* L) {
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("sharedMaterial", &SpriteRenderer::sharedMaterial)
         .Property("material", [](SpriteRenderer& r) { return r.material(); });
+    lua::Class<Mesh>(L, EngineName("Mesh")).Field("name", &Mesh::name).StaticMethod("Quad", &Mesh::Quad);
+    lua::Class<MeshFilter>(L, EngineName("MeshFilter")).Base<Component>().Field("sharedMesh", &MeshFilter::sharedMesh);
     // The mesh renderer's own material is bound with the UI helpers.
     lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"))
         .Field("sharedMaterials", &MeshRenderer::sharedMaterials)
@@ -255,6 +258,7 @@ void BindRender(lua_State* L) {
     ComponentTypes::Register<WorldFog>("WorldFog", true);
     ComponentTypes::Register<Volume>("Volume", true);
     ComponentTypes::Register<MeshRenderer>("MeshRenderer", true);
+    ComponentTypes::Register<MeshFilter>("MeshFilter", true);
     ComponentTypes::Register<MaterialsHelper>("MaterialsHelper", true);
     ComponentTypes::Register<GrassMeshDraw>("GrassMeshDraw", true);
     ComponentTypes::Register<FeatureManager>("FeatureManager", true);
