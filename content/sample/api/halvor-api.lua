@@ -1167,6 +1167,10 @@ function Engine.ParticleSystem:Play() end
 ---@overload fun(self: Engine.ParticleSystem, p1: boolean)
 function Engine.ParticleSystem:Stop() end
 
+---@class Engine.ParticleSystemRenderer : Engine.Behaviour
+---@field camera Engine.Camera
+Engine.ParticleSystemRenderer = {}
+
 ---@class Engine.PathTween : Engine.TweenBase
 ---@field local boolean
 ---@field onStep function

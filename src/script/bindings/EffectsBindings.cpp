@@ -10,6 +10,7 @@
 #include "engine/NavMesh.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/ParticleSystem.h"
+#include "engine/ParticleSystemRenderer.h"
 #include "engine/Renderer.h"
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/TimeOfDaySky.h"
@@ -69,7 +70,11 @@ void BindParticlesAndAnimation(lua_State* L) {
         .Method("Stop", &Animation::Stop)
         .Method("IsPlaying", &Animation::IsPlaying)
         .Property("isPlaying", &Animation::isPlaying);
+    lua::Class<ParticleSystemRenderer>(L, EngineName("ParticleSystemRenderer"))
+        .Base<Behaviour>()
+        .Field("camera", &ParticleSystemRenderer::camera);
     ComponentTypes::Register<ParticleSystem>("ParticleSystem", true);
+    ComponentTypes::Register<ParticleSystemRenderer>("ParticleSystemRenderer", true);
     ComponentTypes::Register<Animation>("Animation", true);
 }
 
