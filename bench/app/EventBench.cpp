@@ -46,7 +46,8 @@ struct Manager {
     Manager() {
         for (Sink& sink : sinks) mgr.AddListener(kId, EventHandler::Bind<&Sink::On>(&sink));
         // Other ids in the map, as at start-up.
-        for (std::uint32_t other : {halvor::Events::StartApp, halvor::Events::UpdateFail, halvor::Events::NetNotConnect})
+        for (std::uint32_t other :
+             {halvor::Events::StartApp, halvor::Events::UpdateFail, halvor::Events::NetNotConnect})
             mgr.AddListener(other, EventHandler::Bind<&Sink::On>(&sinks[0]));
     }
     halvor::EventManager mgr;

@@ -40,8 +40,8 @@ struct Content {
                 .write(reinterpret_cast<const char*>(png.data()), png.size());
         for (int i = 0; i < kBundles; ++i)
             std::ofstream(src / "Base" / "Items" / ("I" + std::to_string(i) + ".mat"))
-                << R"({"shader":"World/Lit","floats":{"_Glossiness":0.5},"textures":{"_MainTex":{"path":"Base/Shared/S)" << i % kShared
-                << R"(.png"}}})";
+                << R"({"shader":"World/Lit","floats":{"_Glossiness":0.5},"textures":{"_MainTex":{"path":"Base/Shared/S)"
+                << i % kShared << R"(.png"}}})";
         halvor::content::BuildContent(src, out, 1);
         halvor::ResourceFileMap map;
         for (auto& line : engine::SplitLines(*engine::ReadFileText((out / "files.txt").string()))) {
@@ -97,9 +97,11 @@ void BM_OpenOverFrames(benchmark::State& state) {
         int loaded = 0;
         std::vector<std::shared_ptr<engine::AssetBundleRequest>> requests;
         for (int i = 0; i < kBundles; ++i)
-            mgr.GetAssetBundleAsync(data.bundles[i], halvor::AssetBundleMgr::BundleAction([&, i](std::shared_ptr<engine::AssetBundle> bundle) {
-                requests.push_back(bundle->LoadAssetAsync("I" + std::to_string(i)));
-            }));
+            mgr.GetAssetBundleAsync(
+                data.bundles[i],
+                halvor::AssetBundleMgr::BundleAction([&, i](std::shared_ptr<engine::AssetBundle> bundle) {
+                    requests.push_back(bundle->LoadAssetAsync("I" + std::to_string(i)));
+                }));
         while (loaded < kBundles) {
             player.Step();
             ++frames;

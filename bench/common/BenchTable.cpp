@@ -39,7 +39,8 @@ std::string Format(const Row& row) {
         std::snprintf(goalText, sizeof goalText, "%s%.2g", speed ? ">=" : "<=", row.goal.value);
     if (!std::isnan(row.allocsPerOp)) std::snprintf(allocText, sizeof allocText, "%.3f", row.allocsPerOp);
     std::string met;
-    if (row.goal.kind != Goal::Kind::None) met = (speed ? ratio >= row.goal.value : ratio <= row.goal.value) ? "met" : "NOT MET";
+    if (row.goal.kind != Goal::Kind::None)
+        met = (speed ? ratio >= row.goal.value : ratio <= row.goal.value) ? "met" : "NOT MET";
     return Line(row.measure, Amount(row.ours, row.unit), Amount(row.baseline, row.unit), ratioText, goalText, allocText,
                 met);
 }

@@ -58,7 +58,8 @@ void MakeFiles(const fs::path& root, const Set& set) {
     std::vector<char> bytes(set.size);
     for (int i = 0; i < set.count; ++i) {
         for (std::size_t b = 0; b < bytes.size(); b += 4096) bytes[b] = static_cast<char>(i + b / 4096);
-        std::ofstream(root / set.name / std::to_string(i), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(root / set.name / std::to_string(i), std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 }
 
@@ -98,7 +99,8 @@ Cost Ours(const halvortest::NginxServer& nginx, const Set& set, const fs::path& 
     const double cpu = SelfCpuNs();
     const auto started = Clock::now();
     for (int i = 0; i < set.count; ++i)
-        download->AddDownload((out / std::to_string(i)).string(), nginx.Url("/" + set.name + "/" + std::to_string(i)), false, {});
+        download->AddDownload((out / std::to_string(i)).string(), nginx.Url("/" + set.name + "/" + std::to_string(i)),
+                              false, {});
     while (!player.quitRequested()) {
         watch->frameStart = Clock::now();
         player.Run(1);
@@ -115,7 +117,8 @@ Cost Ours(const halvortest::NginxServer& nginx, const Set& set, const fs::path& 
 Cost Curl(const halvortest::NginxServer& nginx, const Set& set, const fs::path& out) {
     fs::remove_all(out);
     fs::create_directories(out);
-    std::vector<std::string> args = {"curl", "--parallel", "--parallel-max", "3", "--silent", "--no-progress-meter", "--show-error", "--fail"};
+    std::vector<std::string> args = {"curl",     "--parallel",          "--parallel-max", "3",
+                                     "--silent", "--no-progress-meter", "--show-error",   "--fail"};
     for (int i = 0; i < set.count; ++i) {
         args.push_back("-o");
         args.push_back((out / std::to_string(i)).string());
@@ -179,10 +182,13 @@ int main(int argc, char** argv) {
             }
             const Cost o = Median(ours), c = Median(curl);
             const std::string what = std::to_string(set.count) + " files of " +
-                                     (set.size >= 1024 * 1024 ? std::to_string(set.size >> 20) + " MiB" : std::to_string(set.size >> 10) + " KiB");
+                                     (set.size >= 1024 * 1024 ? std::to_string(set.size >> 20) + " MiB"
+                                                              : std::to_string(set.size >> 10) + " KiB");
             const double allocsPerFile = static_cast<double>(o.allocations) / set.count;
-            table.Add({"download " + what + ": wall vs curl -Z", o.wallNs, c.wallNs, halvor::bench::Goal::AtMost(1.2), allocsPerFile});
-            table.Add({"download " + what + ": CPU vs curl -Z", o.cpuNs, c.cpuNs, halvor::bench::Goal::AtMost(1.5), allocsPerFile});
+            table.Add({"download " + what + ": wall vs curl -Z", o.wallNs, c.wallNs, halvor::bench::Goal::AtMost(1.2),
+                       allocsPerFile});
+            table.Add({"download " + what + ": CPU vs curl -Z", o.cpuNs, c.cpuNs, halvor::bench::Goal::AtMost(1.5),
+                       allocsPerFile});
             if (set.size >= 1024 * 1024)
                 table.Add({"download " + what + ": longest frame vs a 60 Hz frame", o.longestFrameNs, 1e9 / 60,
                            halvor::bench::Goal::AtMost(1.0)});

@@ -46,8 +46,10 @@ struct Content {
         std::string children;
         for (int i = 0; i < 8; ++i) {
             std::string leaves;
-            for (int j = 0; j < 4; ++j) leaves += std::string(j ? "," : "") + R"({"name":"L)" + std::to_string(j) + R"(","position":[1,2,3]})";
-            children += std::string(i ? "," : "") + R"({"name":"C)" + std::to_string(i) + R"(","children":[)" + leaves + "]}";
+            for (int j = 0; j < 4; ++j)
+                leaves += std::string(j ? "," : "") + R"({"name":"L)" + std::to_string(j) + R"(","position":[1,2,3]})";
+            children +=
+                std::string(i ? "," : "") + R"({"name":"C)" + std::to_string(i) + R"(","children":[)" + leaves + "]}";
         }
         std::ofstream(src / "Online" / "Views" / "Hero.prefab") << R"({"name":"Hero","children":[)" << children << "]}";
         halvor::content::BuildContent(src, out, 1);
@@ -85,7 +87,8 @@ struct World {
         auto* object = engine::SceneObject::Create("Framework");
         pools = object->AddComponent<ObjectPoolComponent>();
         object->AddComponent<ResourceLoadComponent>();
-        entities = object->AddComponent<EntityComponent>(object->transform(), std::vector<EntityGroupForEditor>{{"ui", 10, 0, 1000, 1000}});
+        entities = object->AddComponent<EntityComponent>(object->transform(),
+                                                         std::vector<EntityGroupForEditor>{{"ui", 10, 0, 1000, 1000}});
         player.Step();
     }
     ~World() {
@@ -95,7 +98,9 @@ struct World {
     // Shows the entity and steps until its handler ran; returns its id.
     int ShowLoaded() {
         bool shown = false;
-        const int id = entities->ShowEntity(kPath, "ui", halvor::OrinFramework::EntityComponent::ShowEntityHandler([&](engine::SceneObject*, const std::any&) { shown = true; }));
+        const int id = entities->ShowEntity(kPath, "ui",
+                                            halvor::OrinFramework::EntityComponent::ShowEntityHandler(
+                                                [&](engine::SceneObject*, const std::any&) { shown = true; }));
         while (!shown) player.Step();
         return id;
     }
@@ -135,7 +140,9 @@ BENCHMARK(BM_EmptyFrame);
 void BM_SetActiveOffOn(benchmark::State& state) {
     World world;
     engine::SceneObject* instance = nullptr;
-    world.entities->ShowEntity(kPath, "ui", halvor::OrinFramework::EntityComponent::ShowEntityHandler([&](engine::SceneObject* shown, const std::any&) { instance = shown; }));
+    world.entities->ShowEntity(kPath, "ui",
+                               halvor::OrinFramework::EntityComponent::ShowEntityHandler(
+                                   [&](engine::SceneObject* shown, const std::any&) { instance = shown; }));
     while (!instance) world.player.Step();
     const long long before = AllocationCount();
     for (auto _ : state) {

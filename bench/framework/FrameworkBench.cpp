@@ -323,7 +323,9 @@ void Timers_Framework(benchmark::State& state) {
     long long firings = 0;
     engine::Player player(engine::ClockKind::Manual);
     auto* component = engine::SceneObject::Create("Timer")->AddComponent<TimerComponent>();
-    for (int i = 0; i < kTimers; ++i) component->AddTimer(0, 0.05f + 0.001f * (i % 50), 0, halvor::OrinFramework::Timer::Action([&firings] { ++firings; }));
+    for (int i = 0; i < kTimers; ++i)
+        component->AddTimer(0, 0.05f + 0.001f * (i % 50), 0,
+                            halvor::OrinFramework::Timer::Action([&firings] { ++firings; }));
     Measure(state, 1, [&] { player.Step(kFrameSeconds); });
     benchmark::DoNotOptimize(firings);
 }

@@ -101,11 +101,13 @@ void DownloadOnly(benchmark::State& state) {
         fs::remove_all(dir);
         Rig rig;
         int done = 0;
-        rig.download->DownloadSuccess().Add(DownloadComponent::Event<halvor::OrinFramework::DownloadSuccessEventArgs>::Handler([&](DownloadComponent*, const auto&) { ++done; }));
+        rig.download->DownloadSuccess().Add(
+            DownloadComponent::Event<halvor::OrinFramework::DownloadSuccessEventArgs>::Handler(
+                [&](DownloadComponent*, const auto&) { ++done; }));
         state.ResumeTiming();
         for (auto& [name, md5] : tree.files)
-            rig.download->AddDownload((dir / "tmp" / (md5 + "_tmp")).string(), tree.url + halvor::NameWithDigest(name, md5),
-                                      false, {});
+            rig.download->AddDownload((dir / "tmp" / (md5 + "_tmp")).string(),
+                                      tree.url + halvor::NameWithDigest(name, md5), false, {});
         rig.RunUntil([&] { return done == static_cast<int>(tree.files.size()); });
         g_longestDownloadFrameMs = std::max(g_longestDownloadFrameMs, rig.longestFrame * 1000);
     }
@@ -123,12 +125,16 @@ void HotfixUpdate(benchmark::State& state) {
         auto fix = Hotfixer::Create(tree.url + "version.txt", tree.url + "files.txt", (dir / "version.txt").string(),
                                     (dir / "files.txt").string(), halvor::DownloadsThrough(*rig.download));
         std::atomic<bool> needUpdate{false}, completed{false};
-        fix->OnCheck.Add(Hotfixer::CheckNotice::Handler([&](Hotfixer::CheckState s, std::int32_t, std::int32_t) { needUpdate = s == Hotfixer::CheckState::NeedUpdate; }));
-        fix->HotfixCompleted.Add(Hotfixer::CompletedNotice::Handler([&](Hotfixer::CompletedEventArg) { completed = true; }));
+        fix->OnCheck.Add(Hotfixer::CheckNotice::Handler([&](Hotfixer::CheckState s, std::int32_t, std::int32_t) {
+            needUpdate = s == Hotfixer::CheckState::NeedUpdate;
+        }));
+        fix->HotfixCompleted.Add(
+            Hotfixer::CompletedNotice::Handler([&](Hotfixer::CompletedEventArg) { completed = true; }));
         state.ResumeTiming();
         fix->CheckUpdate();
         rig.RunUntil([&] {
-            if (needUpdate.exchange(false)) fix->StartUpdate((dir / "tmp").string() + "/", dir.string() + "/", tree.url);
+            if (needUpdate.exchange(false))
+                fix->StartUpdate((dir / "tmp").string() + "/", dir.string() + "/", tree.url);
             return completed.load();
         });
         state.PauseTiming();
@@ -139,8 +145,18 @@ void HotfixUpdate(benchmark::State& state) {
     halvor::bench::SetPerOp(state, 1);
 }
 
-BENCHMARK(DownloadOnly)->Name("Download_Only")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
-BENCHMARK(HotfixUpdate)->Name("Hotfix_Update")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(DownloadOnly)
+    ->Name("Download_Only")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(HotfixUpdate)
+    ->Name("Hotfix_Update")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace
 

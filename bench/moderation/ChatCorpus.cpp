@@ -28,8 +28,7 @@ const char16_t* const TopCharacters =
     u"另周较注语仅考落青随选列武红响虽推势参希古众构房半节土投某案黑维革划敢";
 
 // Simplified characters of GB 2312 level 1 (the 3,755 common ones), through the C library's converter.
-std::u16string CommonCharacters()
-{
+std::u16string CommonCharacters() {
     iconv_t cd = iconv_open("UTF-16LE", "GB2312");
     if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no GB2312 converter");
     std::u16string out;
@@ -50,8 +49,7 @@ std::u16string CommonCharacters()
 }
 
 // Ranked characters: the frequency list first, then the rest of the common set.
-std::u16string RankedCharacters()
-{
+std::u16string RankedCharacters() {
     std::u16string ranked;
     std::unordered_set<char16_t> seen;
     for (const char16_t* p = TopCharacters; *p; ++p)
@@ -61,22 +59,20 @@ std::u16string RankedCharacters()
     return ranked;
 }
 
-std::discrete_distribution<std::size_t> RankDistribution(std::size_t count, double exponent)
-{
+std::discrete_distribution<std::size_t> RankDistribution(std::size_t count, double exponent) {
     std::vector<double> weights(count);
     for (std::size_t r = 0; r < count; ++r) weights[r] = std::pow(1.0 / double(r + 1), exponent);
     return std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
 }
 
-const char* const LatinWords[] = {"gg", "ok", "lol", "boss", "team", "buff", "nerf", "afk", "pvp", "Alex", "VIP",
-                                  "QQ", "wx", "666", "2333", "Lv99", "noob", "carry", "MVP", "hi", "thx", "plz"};
+const char* const LatinWords[] = {"gg", "ok", "lol", "boss", "team", "buff", "nerf",  "afk", "pvp", "Alex", "VIP",
+                                  "QQ", "wx", "666", "2333", "Lv99", "noob", "carry", "MVP", "hi",  "thx",  "plz"};
 const char* const Punctuation[] = {"，", "。", "！", "？", "、", "~", "!", "?", ",", ".", " ", "…", "：", "“", "”"};
 const char* const Emoji[] = {"😀", "👍", "😂", "🔥", "☆"};
 
 } // namespace
 
-ChatCorpus MakeChatCorpus(std::size_t targetBytes, std::size_t wordCount, std::uint32_t seed)
-{
+ChatCorpus MakeChatCorpus(std::size_t targetBytes, std::size_t wordCount, std::uint32_t seed) {
     std::mt19937 rng(seed);
     const std::u16string ranked = RankedCharacters();
     auto textRank = RankDistribution(ranked.size(), 1.0);

@@ -34,15 +34,13 @@ struct Data {
     std::size_t fileBytes = 0;
 };
 
-std::string Normalise(const IllegalWordsSearch& search, std::string_view text)
-{
+std::string Normalise(const IllegalWordsSearch& search, std::string_view text) {
     std::u16string wide = Utf16Codec::FromUtf8(text);
     for (char16_t& c : wide) c = search.ToSenseWord(c);
     return Utf16Codec::ToUtf8(wide);
 }
 
-Data& Shared()
-{
+Data& Shared() {
     static Data* data = [] {
         engine::Log::SetEcho(false);
         auto* d = new Data;
@@ -68,22 +66,19 @@ Data& Shared()
     return *data;
 }
 
-void SetBytes(benchmark::State& state, std::size_t bytes)
-{
+void SetBytes(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
 // A pass over every line of the corpus: cost and allocations per line in the table.
-void PerLine(benchmark::State& state, long long allocationsBefore = -1)
-{
+void PerLine(benchmark::State& state, long long allocationsBefore = -1) {
     halvor::bench::SetPerOp(state, static_cast<double>(Shared().corpus.lines.size()), allocationsBefore);
     SetBytes(state, Shared().corpus.bytes);
 }
 
 // --- the filter -------------------------------------------------------------------------------
 
-void Filter_ContainsAny_PerLine(benchmark::State& state)
-{
+void Filter_ContainsAny_PerLine(benchmark::State& state) {
     Data& d = Shared();
     std::size_t hits = 0;
     for (const auto& line : d.corpus.lines) hits += d.search.ContainsAny(line); // warms the per-thread buffers
@@ -94,8 +89,7 @@ void Filter_ContainsAny_PerLine(benchmark::State& state)
     PerLine(state, before);
 }
 
-void Filter_FindAll_PerLine(benchmark::State& state)
-{
+void Filter_FindAll_PerLine(benchmark::State& state) {
     Data& d = Shared();
     std::size_t found = 0;
     for (const auto& line : d.corpus.lines) found += d.search.FindAll(line).size();
@@ -106,8 +100,7 @@ void Filter_FindAll_PerLine(benchmark::State& state)
     PerLine(state, before);
 }
 
-void Filter_Replace_PerLine(benchmark::State& state)
-{
+void Filter_Replace_PerLine(benchmark::State& state) {
     Data& d = Shared();
     std::size_t length = 0;
     for (const auto& line : d.corpus.lines) length += d.search.Replace(line).size();
@@ -118,8 +111,7 @@ void Filter_Replace_PerLine(benchmark::State& state)
     PerLine(state, before);
 }
 
-void Filter_Replace_Whole(benchmark::State& state)
-{
+void Filter_Replace_Whole(benchmark::State& state) {
     Data& d = Shared();
     std::size_t length = 0;
     const long long before = AllocationCount();
@@ -129,8 +121,7 @@ void Filter_Replace_Whole(benchmark::State& state)
     SetBytes(state, d.text.size());
 }
 
-void Filter_FindAll_Whole(benchmark::State& state)
-{
+void Filter_FindAll_Whole(benchmark::State& state) {
     Data& d = Shared();
     std::size_t found = 0;
     const long long before = AllocationCount();
@@ -143,15 +134,15 @@ void Filter_FindAll_Whole(benchmark::State& state)
 
 // --- baseline (a): every word looked for on its own -------------------------------------------
 
-void Naive_PerWord_Whole(benchmark::State& state)
-{
+void Naive_PerWord_Whole(benchmark::State& state) {
     Data& d = Shared();
     // 64 KiB of the normalised text keeps one pass over 20,000 words to a fraction of a second.
     const std::string_view slice = std::string_view(d.normalText).substr(0, 64 * 1024);
     std::size_t found = 0;
     for (auto _ : state)
         for (const auto& word : d.normalWords)
-            for (std::size_t at = slice.find(word); at != std::string_view::npos; at = slice.find(word, at + 1)) ++found;
+            for (std::size_t at = slice.find(word); at != std::string_view::npos; at = slice.find(word, at + 1))
+                ++found;
     benchmark::DoNotOptimize(found);
     // The slice as a fraction of the whole text, so the table compares the cost of the whole text.
     halvor::bench::SetPerOp(state, static_cast<double>(slice.size()) / static_cast<double>(d.normalText.size()));
@@ -166,8 +157,7 @@ struct Hyperscan {
     hs_scratch_t* scratch = nullptr;
 };
 
-Hyperscan& SharedHyperscan()
-{
+Hyperscan& SharedHyperscan() {
     static Hyperscan* hs = [] {
         Data& d = Shared();
         auto* h = new Hyperscan;
@@ -192,18 +182,13 @@ Hyperscan& SharedHyperscan()
     return *hs;
 }
 
-int CountMatch(unsigned, unsigned long long, unsigned long long, unsigned, void* context)
-{
+int CountMatch(unsigned, unsigned long long, unsigned long long, unsigned, void* context) {
     ++*static_cast<std::size_t*>(context);
     return 0;
 }
-int StopAtMatch(unsigned, unsigned long long, unsigned long long, unsigned, void*)
-{
-    return 1;
-}
+int StopAtMatch(unsigned, unsigned long long, unsigned long long, unsigned, void*) { return 1; }
 
-void Hyperscan_ContainsAny_PerLine(benchmark::State& state)
-{
+void Hyperscan_ContainsAny_PerLine(benchmark::State& state) {
     Data& d = Shared();
     Hyperscan& h = SharedHyperscan();
     std::size_t hits = 0;
@@ -215,8 +200,7 @@ void Hyperscan_ContainsAny_PerLine(benchmark::State& state)
     PerLine(state);
 }
 
-void Hyperscan_FindAll_PerLine(benchmark::State& state)
-{
+void Hyperscan_FindAll_PerLine(benchmark::State& state) {
     Data& d = Shared();
     Hyperscan& h = SharedHyperscan();
     std::size_t found = 0;
@@ -234,22 +218,19 @@ struct Masking {
     const std::vector<std::string>* words;
 };
 
-int MaskMatch(unsigned id, unsigned long long, unsigned long long to, unsigned, void* context)
-{
+int MaskMatch(unsigned id, unsigned long long, unsigned long long to, unsigned, void* context) {
     auto& masking = *static_cast<Masking*>(context);
     for (auto at = to - (*masking.words)[id].size(); at < to; ++at) masking.out[at] = '*';
     return 0;
 }
 
-std::size_t HyperscanReplace(Hyperscan& h, const std::string& text)
-{
+std::size_t HyperscanReplace(Hyperscan& h, const std::string& text) {
     Masking masking{text, &Shared().normalWords};
     hs_scan(h.db, text.data(), static_cast<unsigned>(text.size()), 0, h.scratch, MaskMatch, &masking);
     return masking.out.size();
 }
 
-void Hyperscan_Replace_PerLine(benchmark::State& state)
-{
+void Hyperscan_Replace_PerLine(benchmark::State& state) {
     Data& d = Shared();
     Hyperscan& h = SharedHyperscan();
     std::size_t length = 0;
@@ -259,8 +240,7 @@ void Hyperscan_Replace_PerLine(benchmark::State& state)
     PerLine(state);
 }
 
-void Hyperscan_Replace_Whole(benchmark::State& state)
-{
+void Hyperscan_Replace_Whole(benchmark::State& state) {
     Data& d = Shared();
     Hyperscan& h = SharedHyperscan();
     std::size_t length = 0;
@@ -269,8 +249,7 @@ void Hyperscan_Replace_Whole(benchmark::State& state)
     SetBytes(state, d.normalText.size());
 }
 
-void Hyperscan_FindAll_Whole(benchmark::State& state)
-{
+void Hyperscan_FindAll_Whole(benchmark::State& state) {
     Data& d = Shared();
     Hyperscan& h = SharedHyperscan();
     std::size_t found = 0;
@@ -284,8 +263,7 @@ void Hyperscan_FindAll_Whole(benchmark::State& state)
 
 // --- compiling and loading ---------------------------------------------------------------------
 
-void Compile_WordList(benchmark::State& state)
-{
+void Compile_WordList(benchmark::State& state) {
     Data& d = Shared();
     for (auto _ : state) {
         IllegalWordsSearch search;
@@ -296,23 +274,20 @@ void Compile_WordList(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(d.fileBytes) / 1e6;
 }
 
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path)
-{
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(std::filesystem::file_size(path));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return bytes;
 }
 
-void Load_RawRead(benchmark::State& state)
-{
+void Load_RawRead(benchmark::State& state) {
     Data& d = Shared();
     for (auto _ : state) benchmark::DoNotOptimize(ReadFile(d.file).size());
     SetBytes(state, d.fileBytes);
 }
 
-void Load_Init(benchmark::State& state)
-{
+void Load_Init(benchmark::State& state) {
     Data& d = Shared();
     for (auto _ : state) {
         IllegalWordsSearch search;
@@ -342,8 +317,7 @@ BENCHMARK(Load_Init)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace halvor::bench
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     using namespace halvor::bench;
     benchmark::Initialize(&argc, argv);
     const Data& d = Shared();
@@ -357,8 +331,8 @@ int main(int argc, char** argv)
               "Hyperscan_ContainsAny_PerLine", Goal::AtLeast(1.5));
     table.Add("word filter FindAll per line vs Hyperscan", "Filter_FindAll_PerLine", "Hyperscan_FindAll_PerLine",
               Goal::AtLeast(1.5));
-    table.Add("word filter Replace per line vs Hyperscan + copy", "Filter_Replace_PerLine",
-              "Hyperscan_Replace_PerLine", Goal::AtLeast(1.5));
+    table.Add("word filter Replace per line vs Hyperscan + copy", "Filter_Replace_PerLine", "Hyperscan_Replace_PerLine",
+              Goal::AtLeast(1.5));
     table.Add("word filter FindAll, whole 1 MiB text, vs Hyperscan", "Filter_FindAll_Whole", "Hyperscan_FindAll_Whole",
               Goal::AtLeast(1.5));
     table.Add("word filter Replace, whole 1 MiB text, vs Hyperscan + copy", "Filter_Replace_Whole",

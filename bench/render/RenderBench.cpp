@@ -57,7 +57,8 @@ struct Scene {
             SceneObject* field = SceneObject::Create("Field", world->transform());
             for (int i = 0; i < Blades; ++i) {
                 SceneObject* b = SceneObject::Create("Blade", field->transform());
-                b->transform()->SetLocalPosition({static_cast<float>(i % 100) * 0.2f - 10, static_cast<float>(i / 100) * 0.3f - 15, 1});
+                b->transform()->SetLocalPosition(
+                    {static_cast<float>(i % 100) * 0.2f - 10, static_cast<float>(i / 100) * 0.3f - 15, 1});
                 b->transform()->SetLocalScale({0.1f, 0.3f, 1});
                 b->AddComponent<MeshFilter>()->sharedMesh = blade;
                 b->AddComponent<MeshRenderer>()->sharedMaterials = {material};
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&table);
     table.Add("1080x1920 world frame: fog + 10,000 grass + UI vs ground + UI", "BM_WorldFrame_WithFogAndGrass",
               "BM_WorldFrame_GroundAndUiOnly", halvor::bench::Goal::None());
-    table.Add("10,000 grass blades: one instanced batch vs one renderer each", "BM_Grass_Instanced", "BM_Grass_OneByOne",
-              halvor::bench::Goal::AtLeast(10));
+    table.Add("10,000 grass blades: one instanced batch vs one renderer each", "BM_Grass_Instanced",
+              "BM_Grass_OneByOne", halvor::bench::Goal::AtLeast(10));
     table.Print();
 }

@@ -35,7 +35,8 @@ struct Fixture {
             function RunRaw(n) local s = 0 for i = 1, n do s = s + RawMix(s, i) end return s end
             local mixer = Bench.Mixer()
             function RunMethod(n) local s = 0 for i = 1, n do s = s + mixer:Mix(s, i) end return s end
-        )", "bench");
+        )",
+                       "bench");
     }
     void Run(const char* function) {
         lua_getglobal(state.L(), function);

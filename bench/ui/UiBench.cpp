@@ -38,7 +38,8 @@ struct Device {
         fs::remove_all(root);
         fs::create_directories(root / "package");
         engine::Log::SetEcho(false);
-        engine::Application::SetPaths((root / "app").string(), (root / "persistent").string(), (root / "package").string());
+        engine::Application::SetPaths((root / "app").string(), (root / "persistent").string(),
+                                      (root / "package").string());
         engine::PackagedFiles::SetRoot((root / "package").string());
         halvor::content::BuildContent(fs::path(HALVOR_SOURCE_DIR) / "content" / "sample", root / "package", 1);
         engine::Screen::SetResolution(1080, 1920);
@@ -184,8 +185,8 @@ int main(int argc, char** argv) {
     table.Add("Update screen frame, progress text changing, vs the same quads prepared", "BM_UpdateScreenFrame",
               "BM_PreparedQuads", halvor::bench::Goal::AtMost(1.5));
     if (g_quads > 0)
-        table.Add({"Update screen draw calls per frame (the baseline draws the same batches)", g_drawCalls, static_cast<double>(g_batches.size()), halvor::bench::Goal::None(),
-                   NAN, "draws"});
+        table.Add({"Update screen draw calls per frame (the baseline draws the same batches)", g_drawCalls,
+                   static_cast<double>(g_batches.size()), halvor::bench::Goal::None(), NAN, "draws"});
     std::int64_t drawn = 0;
     const double idle = IdleShellPercent(drawn);
     const double sleeping = SleepLoopPercent();

@@ -21,7 +21,8 @@ const std::string& PackageRoot() {
         engine::Log::SetEcho(false);
         const auto base = std::filesystem::temp_directory_path() / ("halvor-fuzz-index-" + std::to_string(::getpid()));
         std::filesystem::create_directories(base / "package");
-        engine::Application::SetPaths((base / "app").string(), (base / "persistent").string(), (base / "package").string());
+        engine::Application::SetPaths((base / "app").string(), (base / "persistent").string(),
+                                      (base / "package").string());
         engine::PackagedFiles::SetRoot((base / "package").string());
         halvor::AppConst::ResetForTests();
         return (base / "package").string();

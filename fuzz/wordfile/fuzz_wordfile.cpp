@@ -15,8 +15,7 @@
 
 namespace {
 
-const std::vector<std::uint8_t>& ValidFile()
-{
+const std::vector<std::uint8_t>& ValidFile() {
     static const std::vector<std::uint8_t> bytes = [] {
         engine::Log::SetEcho(false);
         halvor::IllegalWordsSearch search;
@@ -26,8 +25,7 @@ const std::vector<std::uint8_t>& ValidFile()
     return bytes;
 }
 
-void Query(const halvor::IllegalWordsSearch& search)
-{
+void Query(const halvor::IllegalWordsSearch& search) {
     static const char* texts[] = {"", "坏蛋", "ab b abab", "哈哈哈哈", "她们好人 damn!", "😀国家\xFF", "x"};
     for (const char* text : texts) {
         search.ContainsAny(text);
@@ -38,8 +36,7 @@ void Query(const halvor::IllegalWordsSearch& search)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::vector<std::uint8_t> file;
     if ((data[0] & 1) == 0) {
@@ -48,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         file = ValidFile();
         std::size_t pos = 1;
         for (; pos + 5 <= size; pos += 5) {
-            const std::uint32_t offset = data[pos] | (data[pos + 1] << 8) | (data[pos + 2] << 16) |
-                                         (std::uint32_t(data[pos + 3]) << 24);
+            const std::uint32_t offset =
+                data[pos] | (data[pos + 1] << 8) | (data[pos + 2] << 16) | (std::uint32_t(data[pos + 3]) << 24);
             file[offset % file.size()] = data[pos + 4];
         }
         if (pos < size) file.resize(file.size() * data[pos] / 256); // leftover byte: cut

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = compiled.Save();
     halvor::IllegalWordsSearch loaded;
     loaded.Load(std::span<const std::uint8_t>(file));
-    const std::string probes[] = {std::string(text), words.empty() ? std::string("x") : words.front() + " " + words.back()};
+    const std::string probes[] = {std::string(text),
+                                  words.empty() ? std::string("x") : words.front() + " " + words.back()};
     for (const auto& probe : probes) {
         if (compiled.ContainsAny(probe) != loaded.ContainsAny(probe)) std::abort();
         if (compiled.Replace(probe) != loaded.Replace(probe)) std::abort();

@@ -133,7 +133,8 @@ std::string AppConst::ComputeDataPath() {
     // Inside an editor (and in debug mode) the content is read in place from the project's own folder.
     if (ReadSwitch(_DebugModeKey) || Application::isEditor()) return Application::dataPath() + "/StreamingAssets/";
     if (Application::platform() == RuntimePlatform::WindowsPlayer)
-        return Application::persistentDataPath() + "/" + folder + "/" + (channelInfo_ ? channelInfo_() : std::string()) + "/";
+        return Application::persistentDataPath() + "/" + folder + "/" +
+               (channelInfo_ ? channelInfo_() : std::string()) + "/";
     return Application::persistentDataPath() + "/" + folder + "/";
 }
 

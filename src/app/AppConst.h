@@ -39,10 +39,10 @@ public:
     static std::string StepInfoUrl();
 
 // A static field computed with the others on first touch: X() reads it, SetX(v) replaces it.
-#define HALVOR_APPCONST_FIELD(type, name)                                                       \
-    static const type& name() { return Fields().name; }                                          \
+#define HALVOR_APPCONST_FIELD(type, name)                                                                              \
+    static const type& name() { return Fields().name; }                                                                \
     static void Set##name(type value) { Fields().name = std::move(value); }
-#define HALVOR_APPCONST_READONLY(type, name) \
+#define HALVOR_APPCONST_READONLY(type, name)                                                                           \
     static const type& name() { return Fields().name; }
 
     // ---- Server addresses (SetServerURL rebuilds them from the host's answer) ----
@@ -148,16 +148,14 @@ private:
         std::string Domain, HotFixUrl, WebInfoUrl;
         bool UpdateMode = false, LuaBundleMode = true;
         std::string ShaderBundleName, AssetBundlePath, LuaBundlePath, AssetManifestFile, StreamingBundlePath,
-            AndroidStreamingBundlePath, VersionFileName, VersionFilePath, UpdateVersionFileName,
-            UpdateVersionFilePath, PlatformFileName, PlatformFilePath, ManifestBundleName, LuaTempDir,
-            SensitiveWorldPath;
-        std::string CurProjectDir, BasePath, OnlinePath, MorvaPath, OnlinePrefabPath, MorvaPrefabPath,
-            BasePrefabPath, ScenePath, OnlineSoloAssetsPath, MorvaSoloAssetsPath, BaseSoloAssetsPath,
-            OnlineSpineAssetsPath, SeparateAssetsPath, PackAssetsPath, OnlineAltasPath, MorvaAtlasPath,
-            BaseAtlasPath, ModelFilePath, OnlineTiledSetPath, MorvaTiledSetPath, PlayablePath, BindingLayerPath,
-            EditorConfigPath, AnimaInfoFile, UploadPath_Windows, UploadPath_Android, UploadPath_IOS,
-            LuaUploadPath_Windows, LuaUploadPath_Android, LuaUploadPath_IOS, AssetUploadPath_Windows,
-            AssetUploadPath_Android, AssetUploadPath_IOS;
+            AndroidStreamingBundlePath, VersionFileName, VersionFilePath, UpdateVersionFileName, UpdateVersionFilePath,
+            PlatformFileName, PlatformFilePath, ManifestBundleName, LuaTempDir, SensitiveWorldPath;
+        std::string CurProjectDir, BasePath, OnlinePath, MorvaPath, OnlinePrefabPath, MorvaPrefabPath, BasePrefabPath,
+            ScenePath, OnlineSoloAssetsPath, MorvaSoloAssetsPath, BaseSoloAssetsPath, OnlineSpineAssetsPath,
+            SeparateAssetsPath, PackAssetsPath, OnlineAltasPath, MorvaAtlasPath, BaseAtlasPath, ModelFilePath,
+            OnlineTiledSetPath, MorvaTiledSetPath, PlayablePath, BindingLayerPath, EditorConfigPath, AnimaInfoFile,
+            UploadPath_Windows, UploadPath_Android, UploadPath_IOS, LuaUploadPath_Windows, LuaUploadPath_Android,
+            LuaUploadPath_IOS, AssetUploadPath_Windows, AssetUploadPath_Android, AssetUploadPath_IOS;
     };
     // Computes every field together the first time any member is touched.
     static RuntimeFields& Fields();
@@ -190,8 +188,7 @@ public:
 
 private:
     struct RuntimeFields {
-        std::string rootDir, baseLuaDir, luaDir, morvaLuaDir, onlineLuaDir, bindingLuaDir, osDir, luaResDir,
-            zbsDir;
+        std::string rootDir, baseLuaDir, luaDir, morvaLuaDir, onlineLuaDir, bindingLuaDir, osDir, luaResDir, zbsDir;
         bool openLuaSocket = true, openLuaDebugger = false;
     };
     static RuntimeFields& Fields();

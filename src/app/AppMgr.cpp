@@ -103,8 +103,8 @@ void AppMgr::Start() {
 
 void AppMgr::OnStartApp(EventArg) {
     const int channel = SDK::SDKWrapper::Instance().GetChannel();
-    const bool keepLog = engine::Application::isEditor() || channel == 50000 || channel == 30000 ||
-                         channel == 40001 || channel == 0 || channel == 3000;
+    const bool keepLog = engine::Application::isEditor() || channel == 50000 || channel == 30000 || channel == 40001 ||
+                         channel == 0 || channel == 3000;
     if (!keepLog) engine::Log::SetEnabled(false);
 
     engine::Application::lowMemory().Add(LowMemoryHandler());

@@ -9,8 +9,7 @@ namespace halvor {
 namespace {
 
 std::tm LocalFields(DateUtils::DateTime dateTime) {
-    const std::time_t seconds =
-        std::chrono::floor<std::chrono::seconds>(dateTime).time_since_epoch().count();
+    const std::time_t seconds = std::chrono::floor<std::chrono::seconds>(dateTime).time_since_epoch().count();
     std::tm fields{};
     localtime_r(&seconds, &fields);
     return fields;

@@ -127,9 +127,10 @@ bool EventManager::Update(std::int64_t maxMillis) {
     // Whatever is left undelivered goes ahead of the newer records, in order.
     auto keepLeftovers = [this, &pending] {
         EventQueue& active = _eventQueueList[_activeQueue];
-        active.records.insert(active.records.begin() + static_cast<std::ptrdiff_t>(active.head),
-                              std::make_move_iterator(pending.records.begin() + static_cast<std::ptrdiff_t>(pending.head)),
-                              std::make_move_iterator(pending.records.end()));
+        active.records.insert(
+            active.records.begin() + static_cast<std::ptrdiff_t>(active.head),
+            std::make_move_iterator(pending.records.begin() + static_cast<std::ptrdiff_t>(pending.head)),
+            std::make_move_iterator(pending.records.end()));
         pending.clear();
     };
 

@@ -2,7 +2,9 @@
 
 namespace halvor {
 
-bool AssetBundleCache::IsInCache(const std::string& bundleName) { return !bundleName.empty() && _CacheMap.count(bundleName); }
+bool AssetBundleCache::IsInCache(const std::string& bundleName) {
+    return !bundleName.empty() && _CacheMap.count(bundleName);
+}
 
 std::shared_ptr<engine::AssetBundle> AssetBundleCache::GetCacheBundle(const std::string& bundleName) {
     auto it = _CacheMap.find(bundleName);

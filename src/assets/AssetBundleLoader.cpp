@@ -9,7 +9,9 @@ AssetBundleLoader::AssetBundleLoader(std::string bundleName, LoadEndAction onLoa
 
 void AssetBundleLoader::AddLoadEndAction(const LoadEndAction& onLoadEnd) { _onLoadEndAction.Add(onLoadEnd); }
 
-void AssetBundleLoader::AddLoadEndToRemoveRefAction(const RemoveRefAction& onLoadEnd) { _onLoadEndToRemoveRefAction.Add(onLoadEnd); }
+void AssetBundleLoader::AddLoadEndToRemoveRefAction(const RemoveRefAction& onLoadEnd) {
+    _onLoadEndToRemoveRefAction.Add(onLoadEnd);
+}
 
 void AssetBundleLoader::OnDependLoaded() {
     --LoadDependAssetBundleCnt;

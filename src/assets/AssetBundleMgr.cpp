@@ -29,7 +29,9 @@ AssetBundleMgr::~AssetBundleMgr() { *_alive = false; }
 bool AssetBundleMgr::Init() {
     _bundlePath = AppConst::AssetBundleFolderName + "/";
     _manifestBundle = ResourceFileMgr::LoadAssetBundle(_bundlePath + AppConst::ManifestBundleName());
-    auto manifest = _manifestBundle ? _manifestBundle->LoadAsset<engine::AssetBundleManifest>(AppConst::ManifestAssetName) : nullptr;
+    auto manifest = _manifestBundle
+                        ? _manifestBundle->LoadAsset<engine::AssetBundleManifest>(AppConst::ManifestAssetName)
+                        : nullptr;
     if (!manifest) {
         // A manifest bundle without its manifest is as good as none; close it so a retry can open it.
         if (_manifestBundle) _manifestBundle->Unload(true);
@@ -71,7 +73,8 @@ std::shared_ptr<engine::AssetBundle> AssetBundleMgr::LoadAssetBundle(const std::
 
 // `opening` holds the bundles of this call chain, so a manifest with a dependency cycle cannot
 // recurse without end.
-std::shared_ptr<engine::AssetBundle> AssetBundleMgr::OpenAtOnce(const std::string& bundleName, std::set<std::string>& opening) {
+std::shared_ptr<engine::AssetBundle> AssetBundleMgr::OpenAtOnce(const std::string& bundleName,
+                                                                std::set<std::string>& opening) {
     if (!HaveBundle(bundleName) || !_bundleManifest) return nullptr;
     opening.insert(bundleName);
     std::vector<std::string> depends = _bundleManifest->GetAllDependencies(bundleName);
@@ -86,7 +89,8 @@ std::shared_ptr<engine::AssetBundle> AssetBundleMgr::OpenAtOnce(const std::strin
 
 // ---- over several frames ----
 
-bool AssetBundleMgr::GetAssetBundleAsync(const std::string& bundleName, const BundleAction& onLoadEnd, const BundleAction& onLoading) {
+bool AssetBundleMgr::GetAssetBundleAsync(const std::string& bundleName, const BundleAction& onLoadEnd,
+                                         const BundleAction& onLoading) {
     if (auto cached = AssetBundleCache::GetCacheBundle(bundleName)) {
         if (onLoadEnd) onLoadEnd(cached);
         return true;
@@ -95,8 +99,9 @@ bool AssetBundleMgr::GetAssetBundleAsync(const std::string& bundleName, const Bu
         it->second->AddLoadEndAction(onLoading ? onLoading : onLoadEnd ? onLoadEnd : DoNothing());
         return true;
     }
-    auto loader = std::make_shared<AssetBundleLoader>(bundleName, onLoadEnd,
-                                                      AssetBundleLoader::DependReadyAction::Bind<&AssetBundleMgr::OnAssetBundleDependReady>(this));
+    auto loader = std::make_shared<AssetBundleLoader>(
+        bundleName, onLoadEnd,
+        AssetBundleLoader::DependReadyAction::Bind<&AssetBundleMgr::OnAssetBundleDependReady>(this));
     loader->Depends = _bundleManifest ? _bundleManifest->GetAllDependencies(bundleName) : std::vector<std::string>{};
     loader->LoadDependAssetBundleCnt = static_cast<std::int32_t>(loader->Depends.size());
     std::weak_ptr<AssetBundleLoader> weak = loader;
@@ -107,8 +112,8 @@ bool AssetBundleMgr::GetAssetBundleAsync(const std::string& bundleName, const Bu
             --loader->LoadDependAssetBundleCnt;
         } else {
             GetAssetBundleAsync(dep, BundleAction([weak](std::shared_ptr<engine::AssetBundle>) {
-                if (auto l = weak.lock()) l->OnDependLoaded();
-            }));
+                                    if (auto l = weak.lock()) l->OnDependLoaded();
+                                }));
         }
     }
     _assetbundleloadingMap[bundleName] = loader;
@@ -157,7 +162,8 @@ engine::Routine AssetBundleMgr::OpenOverFrames(std::shared_ptr<AssetBundleLoader
     }
     AssetBundleCache::AddBundleToCache(bundle, bundleName, loader->Depends);
     loader->OnLoadComplete(bundle);
-    if (auto again = _assetbundleloadingMap.find(bundleName); again != _assetbundleloadingMap.end() && again->second == loader)
+    if (auto again = _assetbundleloadingMap.find(bundleName);
+        again != _assetbundleloadingMap.end() && again->second == loader)
         _assetbundleloadingMap.erase(again);
 }
 
@@ -167,23 +173,28 @@ void AssetBundleMgr::FailLoader(const std::string& bundleName) {
     auto it = _assetbundleloadingMap.find(bundleName);
     if (it == _assetbundleloadingMap.end()) return;
     _assetbundleloadingMap.erase(it);
-    engine::Log::Error("AssetBundleMgr: cannot open bundle " + bundleName + "; the requests waiting for it are dropped");
+    engine::Log::Error("AssetBundleMgr: cannot open bundle " + bundleName +
+                       "; the requests waiting for it are dropped");
     std::vector<std::string> waiting;
     for (auto& [name, loader] : _assetbundleloadingMap)
-        if (loader->LoadDependAssetBundleCnt > 0 && std::find(loader->Depends.begin(), loader->Depends.end(), bundleName) != loader->Depends.end())
+        if (loader->LoadDependAssetBundleCnt > 0 &&
+            std::find(loader->Depends.begin(), loader->Depends.end(), bundleName) != loader->Depends.end())
             waiting.push_back(name);
     for (const auto& name : waiting) FailLoader(name);
 }
 
 // ---- releases ----
 
-void AssetBundleMgr::UnloadAsset(const std::string& filePath, std::int32_t refCnt) { UnloadAssetBundle(PathUtils::PathToBundleName(filePath), refCnt); }
+void AssetBundleMgr::UnloadAsset(const std::string& filePath, std::int32_t refCnt) {
+    UnloadAssetBundle(PathUtils::PathToBundleName(filePath), refCnt);
+}
 
 void AssetBundleMgr::UnloadAssetBundle(const std::string& bundleName, std::int32_t refCnt) {
     std::string name = bundleName.empty() ? bundleName : GetBundleFileName(bundleName);
     if (!name.empty()) {
         if (auto it = _assetbundleloadingMap.find(name); it != _assetbundleloadingMap.end()) {
-            it->second->AddLoadEndToRemoveRefAction(AssetBundleLoader::RemoveRefAction([refCnt](const std::string& loaded) { AssetBundleCache::MinusBundleRefCnt(loaded, refCnt); }));
+            it->second->AddLoadEndToRemoveRefAction(AssetBundleLoader::RemoveRefAction(
+                [refCnt](const std::string& loaded) { AssetBundleCache::MinusBundleRefCnt(loaded, refCnt); }));
             return;
         }
     }

@@ -57,14 +57,18 @@ public:
     bool HaveBundle(const std::string& bundleName) const;
     // Opens the bundle over several frames; onLoadEnd (or, when the bundle is already loading,
     // onLoading) receives it. Called back at once when the bundle is cached.
-    bool GetAssetBundleAsync(const std::string& bundleName, const BundleAction& onLoadEnd, const BundleAction& onLoading = {});
+    bool GetAssetBundleAsync(const std::string& bundleName, const BundleAction& onLoadEnd,
+                             const BundleAction& onLoading = {});
 
     // Asset-level requests (AssetBundleMgrRequests.cpp).
     using IResourceMgr::LoadAssetBundle;
     bool LoadAsset(const std::string& filePath, const ObjectCallback& onLoadEnd) override;
-    bool LoadAssetInBundle(const std::string& assetName, const std::string& bundleName, const ObjectCallback& onLoadEnd) override;
-    bool LoadSpriteInAtlas(const std::string& assetName, const std::string& bundleName, const SpriteCallback& onLoadEnd) override;
-    std::shared_ptr<engine::Sprite> LoadSpriteInAtlasImmediately(const std::string& assetName, const std::string& bundleName) override;
+    bool LoadAssetInBundle(const std::string& assetName, const std::string& bundleName,
+                           const ObjectCallback& onLoadEnd) override;
+    bool LoadSpriteInAtlas(const std::string& assetName, const std::string& bundleName,
+                           const SpriteCallback& onLoadEnd) override;
+    std::shared_ptr<engine::Sprite> LoadSpriteInAtlasImmediately(const std::string& assetName,
+                                                                 const std::string& bundleName) override;
     engine::AssetPtr LoadAssetImmediately(const std::string& filePath) override;
     engine::AssetPtr LoadAssetInBundleImmediately(const std::string& assetName, const std::string& bundleName) override;
     bool LoadSpriteAsset(const std::string& filePath, const SpriteCallback& onLoadEnd) override;
@@ -91,8 +95,10 @@ private:
     std::shared_ptr<engine::AssetBundle> OpenAtOnce(const std::string& bundleName, std::set<std::string>& opening);
     bool RequestAsset(const std::string& assetName, const std::string& bundleName, const ObjectCallback& onLoadEnd);
     engine::AssetPtr LoadAtOnce(const std::string& assetName, const std::string& bundleName, engine::AssetType* type);
-    void AddToSpriteCache(const std::string& bundleName, std::shared_ptr<engine::Texture> texture, std::shared_ptr<engine::Sprite> sprite);
-    void OnSceneBundleLoaded(const std::shared_ptr<LoadRequest>& request, const std::shared_ptr<engine::AssetBundle>& bundle);
+    void AddToSpriteCache(const std::string& bundleName, std::shared_ptr<engine::Texture> texture,
+                          std::shared_ptr<engine::Sprite> sprite);
+    void OnSceneBundleLoaded(const std::shared_ptr<LoadRequest>& request,
+                             const std::shared_ptr<engine::AssetBundle>& bundle);
 
     std::unordered_map<std::string, std::shared_ptr<AssetBundleLoader>> _assetbundleloadingMap;
     std::shared_ptr<engine::AssetBundleManifest> _bundleManifest;
@@ -102,8 +108,8 @@ private:
     std::unique_ptr<std::unordered_map<std::string, std::shared_ptr<LoadRequest>>> _sceneLoadingMap;
     std::unique_ptr<ObjectPool<TextureAsset>> _textureAssetPool;
     std::unique_ptr<std::unordered_map<std::string, std::unique_ptr<TextureAsset>>> _textureCacheMap;
-    std::string _keyBuilder;              // reused for file keys
-    std::shared_ptr<bool> _alive;         // lets routines still running notice the manager is gone
+    std::string _keyBuilder;      // reused for file keys
+    std::shared_ptr<bool> _alive; // lets routines still running notice the manager is gone
 };
 
 } // namespace halvor

@@ -23,11 +23,13 @@ std::shared_ptr<engine::Texture> ExactTexture(const engine::AssetPtr& asset) {
 
 // ---- over several frames ----
 
-bool AssetBundleMgr::RequestAsset(const std::string& assetName, const std::string& bundleName, const ObjectCallback& onLoadEnd) {
+bool AssetBundleMgr::RequestAsset(const std::string& assetName, const std::string& bundleName,
+                                  const ObjectCallback& onLoadEnd) {
     if (!HaveBundle(bundleName)) return false;
     AssetLoader* loader = AssetLoader::Current();
     if (!loader) {
-        engine::Log::Error("AssetBundleMgr: no resource load component; cannot load " + assetName + " from " + bundleName);
+        engine::Log::Error("AssetBundleMgr: no resource load component; cannot load " + assetName + " from " +
+                           bundleName);
         return false;
     }
     loader->Load(assetName, bundleName, onLoadEnd);
@@ -39,12 +41,14 @@ bool AssetBundleMgr::LoadAsset(const std::string& filePath, const ObjectCallback
     return RequestAsset(filePath, PathUtils::PathToBundleName(filePath), onLoadEnd);
 }
 
-bool AssetBundleMgr::LoadAssetInBundle(const std::string& assetName, const std::string& bundleName, const ObjectCallback& onLoadEnd) {
+bool AssetBundleMgr::LoadAssetInBundle(const std::string& assetName, const std::string& bundleName,
+                                       const ObjectCallback& onLoadEnd) {
     if (assetName.empty() || bundleName.empty()) return false;
     return RequestAsset(assetName, GetBundleFileName(PathUtils::ToChannelBundleName(bundleName)), onLoadEnd);
 }
 
-bool AssetBundleMgr::LoadSpriteInAtlas(const std::string& assetName, const std::string& bundleName, const SpriteCallback& onLoadEnd) {
+bool AssetBundleMgr::LoadSpriteInAtlas(const std::string& assetName, const std::string& bundleName,
+                                       const SpriteCallback& onLoadEnd) {
     if (assetName.empty() || bundleName.empty()) return false;
     const std::string bundle = GetBundleFileName(PathUtils::ToChannelBundleName(bundleName));
     if (!HaveBundle(bundle)) return false;
@@ -56,8 +60,8 @@ bool AssetBundleMgr::LoadSpriteInAtlas(const std::string& assetName, const std::
 
 bool AssetBundleMgr::LoadTextAsset(const std::string& filePath, const TextCallback& onLoadEnd) {
     return LoadAsset(filePath, IResourceMgr::ObjectCallback([onLoadEnd](engine::AssetPtr asset) {
-        if (onLoadEnd) onLoadEnd(engine::AssetCast<engine::TextAsset>(asset));
-    }));
+                         if (onLoadEnd) onLoadEnd(engine::AssetCast<engine::TextAsset>(asset));
+                     }));
 }
 
 bool AssetBundleMgr::LoadSpriteAsset(const std::string& filePath, const SpriteCallback& onLoadEnd) {
@@ -72,12 +76,14 @@ bool AssetBundleMgr::LoadSpriteAsset(const std::string& filePath, const SpriteCa
         }
     }
     std::weak_ptr<bool> alive = _alive;
-    return LoadAsset(filePath, IResourceMgr::ObjectCallback([this, alive, bundleName, onLoadEnd](engine::AssetPtr asset) {
-        auto texture = ExactTexture(asset);
-        auto sprite = AltasUtils::CreateSpriteFromTexture(texture);
-        if (onLoadEnd) onLoadEnd(sprite);
-        if (auto live = alive.lock(); live && *live) AddToSpriteCache(bundleName, std::move(texture), std::move(sprite));
-    }));
+    return LoadAsset(filePath,
+                     IResourceMgr::ObjectCallback([this, alive, bundleName, onLoadEnd](engine::AssetPtr asset) {
+                         auto texture = ExactTexture(asset);
+                         auto sprite = AltasUtils::CreateSpriteFromTexture(texture);
+                         if (onLoadEnd) onLoadEnd(sprite);
+                         if (auto live = alive.lock(); live && *live)
+                             AddToSpriteCache(bundleName, std::move(texture), std::move(sprite));
+                     }));
 }
 
 // Two loads of one sprite in flight: the first fills the record, the second only counts.
@@ -116,21 +122,23 @@ void AssetBundleMgr::UnloadSpriteAsset(const std::string& filePath, std::int32_t
 bool AssetBundleMgr::LoadAssetBundle(const std::string& bundleName, const DoneCallback& onLoadEnd) {
     const std::string name = GetBundleFileName(bundleName);
     GetAssetBundleAsync(name, AssetBundleMgr::BundleAction([name, onLoadEnd](std::shared_ptr<engine::AssetBundle>) {
-        AssetBundleCache::AddBundleRefCnt(name, 1);
-        if (onLoadEnd) onLoadEnd();
-    }));
+                            AssetBundleCache::AddBundleRefCnt(name, 1);
+                            if (onLoadEnd) onLoadEnd();
+                        }));
     return true;
 }
 
 bool AssetBundleMgr::LoadSceneBundle(const std::string& filePath, const DoneCallback& onLoadEnd) {
     if (filePath.empty()) return false;
     const std::string bundleName = PathUtils::PathToBundleName(filePath);
-    if (!_sceneLoadingMap) _sceneLoadingMap = std::make_unique<std::unordered_map<std::string, std::shared_ptr<LoadRequest>>>();
+    if (!_sceneLoadingMap)
+        _sceneLoadingMap = std::make_unique<std::unordered_map<std::string, std::shared_ptr<LoadRequest>>>();
     const ObjectCallback chained([onLoadEnd](engine::AssetPtr) {
         if (onLoadEnd) onLoadEnd();
     });
     auto it = _sceneLoadingMap->find(bundleName);
-    if (it != _sceneLoadingMap->end() && !it->second->_bundleLoaded && !IsLoading(bundleName) && !AssetBundleCache::IsInCache(bundleName)) {
+    if (it != _sceneLoadingMap->end() && !it->second->_bundleLoaded && !IsLoading(bundleName) &&
+        !AssetBundleCache::IsInCache(bundleName)) {
         // Its bundle could not be opened and nobody is opening it now: start afresh.
         _sceneLoadingMap->erase(it);
         it = _sceneLoadingMap->end();
@@ -151,29 +159,31 @@ bool AssetBundleMgr::LoadSceneBundle(const std::string& filePath, const DoneCall
     request->AssetName = PathUtils::GetAssetName(filePath);
     _sceneLoadingMap->emplace(bundleName, request);
     std::weak_ptr<bool> alive = _alive;
-    GetAssetBundleAsync(bundleName, AssetBundleMgr::BundleAction([this, alive, request, filePath](std::shared_ptr<engine::AssetBundle> bundle) {
-        auto live = alive.lock();
-        if (!live || !*live) return;
-        request->_bundleLoaded = true;
-        AssetBundleCache::AddBundleRefCnt(request->BundleName, request->_refCnt);
-        const bool ours = _sceneLoadingMap && _sceneLoadingMap->count(request->BundleName) &&
-                          _sceneLoadingMap->at(request->BundleName) == request;
-        if (ours) _sceneLoadingMap->erase(request->BundleName);
-        if (!bundle || bundle->GetAllScenePaths().empty()) {
-            engine::Log::Error("场景加载错误:" + filePath);
-            // Nobody will be called back, so nobody will give these references back: return them now,
-            // and let a later request start afresh.
-            AssetBundleCache::MinusBundleRefCnt(request->BundleName, request->_refCnt);
-            return;
-        }
-        request->_onLoadEnd(nullptr);
-    }));
+    GetAssetBundleAsync(bundleName, AssetBundleMgr::BundleAction([this, alive, request, filePath](
+                                                                     std::shared_ptr<engine::AssetBundle> bundle) {
+                            auto live = alive.lock();
+                            if (!live || !*live) return;
+                            request->_bundleLoaded = true;
+                            AssetBundleCache::AddBundleRefCnt(request->BundleName, request->_refCnt);
+                            const bool ours = _sceneLoadingMap && _sceneLoadingMap->count(request->BundleName) &&
+                                              _sceneLoadingMap->at(request->BundleName) == request;
+                            if (ours) _sceneLoadingMap->erase(request->BundleName);
+                            if (!bundle || bundle->GetAllScenePaths().empty()) {
+                                engine::Log::Error("场景加载错误:" + filePath);
+                                // Nobody will be called back, so nobody will give these references back: return them now,
+                                // and let a later request start afresh.
+                                AssetBundleCache::MinusBundleRefCnt(request->BundleName, request->_refCnt);
+                                return;
+                            }
+                            request->_onLoadEnd(nullptr);
+                        }));
     return true;
 }
 
 // ---- at once ----
 
-engine::AssetPtr AssetBundleMgr::LoadAtOnce(const std::string& assetName, const std::string& bundleName, engine::AssetType* type) {
+engine::AssetPtr AssetBundleMgr::LoadAtOnce(const std::string& assetName, const std::string& bundleName,
+                                            engine::AssetType* type) {
     if (bundleName.empty() || assetName.empty()) return nullptr;
     auto bundle = LoadAssetBundle(bundleName);
     if (!bundle || !bundle->Contains(assetName)) return nullptr;
@@ -185,15 +195,18 @@ engine::AssetPtr AssetBundleMgr::LoadAssetImmediately(const std::string& filePat
     return LoadAtOnce(PathUtils::GetAssetName(filePath), PathUtils::PathToBundleName(filePath), nullptr);
 }
 
-engine::AssetPtr AssetBundleMgr::LoadAssetInBundleImmediately(const std::string& assetName, const std::string& bundleName) {
+engine::AssetPtr AssetBundleMgr::LoadAssetInBundleImmediately(const std::string& assetName,
+                                                              const std::string& bundleName) {
     if (bundleName.empty()) return nullptr;
     return LoadAtOnce(assetName, GetBundleFileName(PathUtils::ToChannelBundleName(bundleName)), nullptr);
 }
 
-std::shared_ptr<engine::Sprite> AssetBundleMgr::LoadSpriteInAtlasImmediately(const std::string& assetName, const std::string& bundleName) {
+std::shared_ptr<engine::Sprite> AssetBundleMgr::LoadSpriteInAtlasImmediately(const std::string& assetName,
+                                                                             const std::string& bundleName) {
     if (bundleName.empty()) return nullptr;
     engine::AssetType sprite = engine::AssetType::Sprite;
-    return engine::AssetCast<engine::Sprite>(LoadAtOnce(assetName, GetBundleFileName(PathUtils::ToChannelBundleName(bundleName)), &sprite));
+    return engine::AssetCast<engine::Sprite>(
+        LoadAtOnce(assetName, GetBundleFileName(PathUtils::ToChannelBundleName(bundleName)), &sprite));
 }
 
 std::shared_ptr<engine::TextAsset> AssetBundleMgr::LoadTextAssetImmediately(const std::string& filePath) {

@@ -12,7 +12,8 @@ class AssetLoader {
 public:
     virtual ~AssetLoader() = default;
     // The asset named by the file name (without extension) from the bundle; onLoadEnd gets the object.
-    virtual void Load(const std::string& fileName, const std::string& bundleName, const IResourceMgr::ObjectCallback& onLoadEnd) = 0;
+    virtual void Load(const std::string& fileName, const std::string& bundleName,
+                      const IResourceMgr::ObjectCallback& onLoadEnd) = 0;
     // A sprite of that name from the bundle.
     virtual void LoadSprite(const std::string& fileName, const std::string& bundleName,
                             const IResourceMgr::SpriteCallback& onLoadEnd) = 0;

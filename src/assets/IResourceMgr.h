@@ -50,19 +50,27 @@ public:
     using TextCallback = engine::Delegate<void(std::shared_ptr<engine::TextAsset>)>;
     using DoneCallback = engine::Delegate<void()>;
     virtual bool LoadAsset(const std::string& /*filePath*/, const ObjectCallback& /*onLoadEnd*/) { return false; }
-    virtual bool LoadAssetInBundle(const std::string& /*assetName*/, const std::string& /*bundleName*/, const ObjectCallback& /*onLoadEnd*/) {
+    virtual bool LoadAssetInBundle(const std::string& /*assetName*/, const std::string& /*bundleName*/,
+                                   const ObjectCallback& /*onLoadEnd*/) {
         return false;
     }
-    virtual bool LoadSpriteInAtlas(const std::string& /*assetName*/, const std::string& /*bundleName*/, const SpriteCallback& /*onLoadEnd*/) {
+    virtual bool LoadSpriteInAtlas(const std::string& /*assetName*/, const std::string& /*bundleName*/,
+                                   const SpriteCallback& /*onLoadEnd*/) {
         return false;
     }
-    virtual std::shared_ptr<engine::Sprite> LoadSpriteInAtlasImmediately(const std::string& /*assetName*/, const std::string& /*bundleName*/) {
+    virtual std::shared_ptr<engine::Sprite> LoadSpriteInAtlasImmediately(const std::string& /*assetName*/,
+                                                                         const std::string& /*bundleName*/) {
         return nullptr;
     }
     virtual engine::AssetPtr LoadAssetImmediately(const std::string& /*filePath*/) { return nullptr; }
-    virtual engine::AssetPtr LoadAssetInBundleImmediately(const std::string& /*assetName*/, const std::string& /*bundleName*/) { return nullptr; }
+    virtual engine::AssetPtr LoadAssetInBundleImmediately(const std::string& /*assetName*/,
+                                                          const std::string& /*bundleName*/) {
+        return nullptr;
+    }
     virtual bool LoadSpriteAsset(const std::string& /*filePath*/, const SpriteCallback& /*onLoadEnd*/) { return false; }
-    virtual std::shared_ptr<engine::Sprite> LoadSpriteAssetImmediately(const std::string& /*filePath*/) { return nullptr; }
+    virtual std::shared_ptr<engine::Sprite> LoadSpriteAssetImmediately(const std::string& /*filePath*/) {
+        return nullptr;
+    }
     virtual void UnloadSpriteAsset(const std::string& /*filePath*/, std::int32_t /*refCnt*/) {}
     virtual bool LoadAssetBundle(const std::string& /*bundleName*/, const DoneCallback& /*onLoadEnd*/) { return false; }
     virtual bool LoadSceneBundle(const std::string& /*filePath*/, const DoneCallback& /*onLoadEnd*/) { return false; }

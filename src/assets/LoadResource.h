@@ -11,11 +11,12 @@ namespace halvor::Utility {
 
 class LoadResource {
 public:
-    static std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string& fullPath, bool isEncode, std::uint64_t offset) {
+    static std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string& fullPath, bool isEncode,
+                                                                std::uint64_t offset) {
         return engine::AssetBundle::LoadFromFile(fullPath, 0, isEncode ? offset : 0);
     }
-    static std::shared_ptr<engine::AssetBundleCreateRequest> LoadAssetBundleAsync(const std::string& fullPath, bool isEncode,
-                                                                                  std::uint64_t offset) {
+    static std::shared_ptr<engine::AssetBundleCreateRequest> LoadAssetBundleAsync(const std::string& fullPath,
+                                                                                  bool isEncode, std::uint64_t offset) {
         return engine::AssetBundle::LoadFromFileAsync(fullPath, 0, isEncode ? offset : 0);
     }
 };

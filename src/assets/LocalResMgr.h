@@ -34,10 +34,14 @@ public:
 
     engine::AssetPtr LoadAssetImmediately(const std::string&) override { return nullptr; }
     engine::AssetPtr LoadAssetInBundleImmediately(const std::string&, const std::string&) override { return nullptr; }
-    std::shared_ptr<engine::Sprite> LoadSpriteInAtlasImmediately(const std::string&, const std::string&) override { return nullptr; }
+    std::shared_ptr<engine::Sprite> LoadSpriteInAtlasImmediately(const std::string&, const std::string&) override {
+        return nullptr;
+    }
     std::shared_ptr<engine::Sprite> LoadSpriteAssetImmediately(const std::string&) override { return nullptr; }
     std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string&) override { return nullptr; }
-    engine::AssetPtr LoadAssetWithBundleImmediately(const std::string&, const std::shared_ptr<engine::AssetBundle>&) { return nullptr; }
+    engine::AssetPtr LoadAssetWithBundleImmediately(const std::string&, const std::shared_ptr<engine::AssetBundle>&) {
+        return nullptr;
+    }
 
     void UnloadAsset(const std::string&, std::int32_t) override {}
     void UnloadAssetBundle(const std::string&, std::int32_t) override {}

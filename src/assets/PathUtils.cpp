@@ -8,7 +8,8 @@ namespace halvor {
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
     return s;
 }
 
@@ -18,7 +19,9 @@ bool Common(const std::string& lower) { return lower.starts_with("base") || lowe
 
 const std::string& PathUtils::EditionPrefix() { return AppConst::IsMorva() ? MorvaPrefix : OnlinePrefix; }
 
-std::string PathUtils::PathToBundleName(const std::string& filePath) { return PathToBundleName(filePath, EditionPrefix()); }
+std::string PathUtils::PathToBundleName(const std::string& filePath) {
+    return PathToBundleName(filePath, EditionPrefix());
+}
 
 std::string PathUtils::PathToBundleName(const std::string& filePath, const std::string& editionPrefix) {
     if (filePath.empty()) return {};

@@ -12,7 +12,8 @@ namespace halvor {
 
 std::string DebugFloatWindow::FpsLabel(double fps) {
     const unsigned char white[4] = {255, 255, 255, 255};
-    return fmt::format("<color=#{0:02x}{1:02x}{2:02x}{3:02x}><b>FPS: {4:.2f}</b></color>", white[0], white[1], white[2], white[3], fps);
+    return fmt::format("<color=#{0:02x}{1:02x}{2:02x}{3:02x}><b>FPS: {4:.2f}</b></color>", white[0], white[1], white[2],
+                       white[3], fps);
 }
 
 void DebugFloatWindow::OnFrame() { m_FpsCounter.Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); }
@@ -24,7 +25,8 @@ void DebugFloatWindow::OnGui() {
     ImGui::SetNextWindowPos(ImVec2(m_IconRect.x * k, m_IconRect.y * k), ImGuiCond_Appearing);
     ImGui::SetNextWindowSizeConstraints(ImVec2(m_IconRect.width * k, m_IconRect.height * k), ImVec2(FLT_MAX, FLT_MAX));
     const std::string title = RichText::Parse(Title).text + "##0";
-    ImGui::Begin(title.c_str(), nullptr, ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::Begin(title.c_str(), nullptr,
+                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
     ImGui::SetWindowFontScale(k);
     // The title bar is the drag strip (m_DragRect's 25 units); then 5 units of space and the button.
     ImGui::Dummy(ImVec2(0, 5 * k));

@@ -26,7 +26,8 @@ void FpsDisplay::OnGui() {
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(engine::Screen::width() / 2 - 40), 200));
     ImGui::SetNextWindowSize(ImVec2(200, 200));
     ImGui::Begin("##FpsDisplay", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoSavedSettings);
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs |
+                     ImGuiWindowFlags_NoSavedSettings);
     ImGui::SetWindowFontScale(40.0f / 18.0f);
     ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 0.5f, 0, 1));
     ImGui::TextUnformatted(Label().c_str());

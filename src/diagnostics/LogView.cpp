@@ -26,8 +26,8 @@ LogView* LogView::instance() { return g_instance; }
 void LogView::OnCreate() {
     g_instance = this;
     engine::SceneObject::KeepAcrossSceneLoads(sceneObject());
-    listener_ = engine::Log::AddMessageListener(
-        [this](const std::string& text, const std::string& trace, engine::LogType type) { HandleLog(text, trace, type); });
+    listener_ = engine::Log::AddMessageListener([this](const std::string& text, const std::string& trace,
+                                                       engine::LogType type) { HandleLog(text, trace, type); });
 }
 
 void LogView::OnDestroy() {
@@ -37,8 +37,10 @@ void LogView::OnDestroy() {
 
 void LogView::HandleLog(const std::string& text, const std::string& stackTrace, engine::LogType type) {
     std::string message = type == engine::LogType::Log ? text : text + "\nStackTrace:" + stackTrace;
-    chat_.push_back({engine::LogTypeName(type), std::move(message), LocalTime(), type == engine::LogType::Error ? 0 : 1});
-    if (chat_.size() > MaxLines) chat_.erase(chat_.begin(), chat_.begin() + static_cast<std::ptrdiff_t>(chat_.size() - MaxLines));
+    chat_.push_back(
+        {engine::LogTypeName(type), std::move(message), LocalTime(), type == engine::LogType::Error ? 0 : 1});
+    if (chat_.size() > MaxLines)
+        chat_.erase(chat_.begin(), chat_.begin() + static_cast<std::ptrdiff_t>(chat_.size() - MaxLines));
     scrollToEnd_ = true;
 }
 

@@ -18,10 +18,18 @@ void ResourceCheck::SetActions(Actions actions) { Current() = std::move(actions)
 void ResourceCheck::Press(int index) {
     const Actions& a = Current();
     switch (index) {
-    case 1: if (a.PrintLua) a.PrintLua(); break;
-    case 2: if (a.RecordLua) a.RecordLua(true); break;
-    case 3: if (a.RecordLua) a.RecordLua(false); break;
-    case 4: if (a.CompareTwoLuaFile) a.CompareTwoLuaFile(); break;
+    case 1:
+        if (a.PrintLua) a.PrintLua();
+        break;
+    case 2:
+        if (a.RecordLua) a.RecordLua(true);
+        break;
+    case 3:
+        if (a.RecordLua) a.RecordLua(false);
+        break;
+    case 4:
+        if (a.CompareTwoLuaFile) a.CompareTwoLuaFile();
+        break;
     default: break; // clean: no action
     }
 }
@@ -29,7 +37,8 @@ void ResourceCheck::Press(int index) {
 void ResourceCheck::OnGui() {
     engine::render::ImmediateGui::BeginFrame();
     ImGui::SetNextWindowPos(ImVec2(0, 0), ImGuiCond_FirstUseEver);
-    ImGui::Begin("##ResourceCheck", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoBackground);
+    ImGui::Begin("##ResourceCheck", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoBackground);
     for (int i = 0; i < static_cast<int>(Labels.size()); ++i)
         if (RichButton(Labels[i], 0, 0)) Press(i);
     ImGui::End();

@@ -17,8 +17,8 @@ public:
         std::function<void()> CompareTwoLuaFile;
     };
     static constexpr std::array<const char*, 5> Labels = {
-        "<size=100>清理</size>", "<size=100>输出lua</size>", "<size=100>记录lua对比前</size>", "<size=100>记录lua对比后</size>",
-        "<size=100>开始对比</size>"};
+        "<size=100>清理</size>", "<size=100>输出lua</size>", "<size=100>记录lua对比前</size>",
+        "<size=100>记录lua对比后</size>", "<size=100>开始对比</size>"};
 
     // The script-memory operations live above this layer; the start-up hands them in.
     static void SetActions(Actions actions);

@@ -18,9 +18,7 @@ void Animator::SetController(std::shared_ptr<RuntimeAnimatorController> controll
         if (const AnimatorState* state = controller_->defaultState()) Enter(state);
 }
 
-bool Animator::HasState(const std::string& stateName) const {
-    return controller_ && controller_->FindState(stateName);
-}
+bool Animator::HasState(const std::string& stateName) const { return controller_ && controller_->FindState(stateName); }
 
 bool Animator::Play(const std::string& stateName) {
     const AnimatorState* state = controller_ ? controller_->FindState(stateName) : nullptr;

@@ -44,7 +44,7 @@ private:
     std::shared_ptr<RuntimeAnimatorController> controller_;
     const AnimatorState* current_ = nullptr;
     double stateTime_ = 0;
-    bool fresh_ = false;      // entered and not advanced yet: events at time 0 are still due
+    bool fresh_ = false;        // entered and not advanced yet: events at time 0 are still due
     std::uint64_t entries_ = 0; // changes whenever a state is entered or left
     bool ran_ = false;
     float speed_ = 1.0f;

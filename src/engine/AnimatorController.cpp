@@ -26,8 +26,10 @@ const AnimatorState* AnimatorController::FindState(std::string_view name) const 
 }
 
 void AnimatorOverrideController::SetOverride(const std::string& originalClipName, std::shared_ptr<AnimationClip> clip) {
-    if (clip) overrides_[originalClipName] = std::move(clip);
-    else overrides_.erase(originalClipName);
+    if (clip)
+        overrides_[originalClipName] = std::move(clip);
+    else
+        overrides_.erase(originalClipName);
 }
 
 std::shared_ptr<AnimationClip> AnimatorOverrideController::GetOverride(const std::string& originalClipName) const {

@@ -68,7 +68,9 @@ public:
         : runtime_(std::move(runtimeController)) {}
 
     const std::shared_ptr<RuntimeAnimatorController>& runtimeController() const { return runtime_; }
-    void SetRuntimeController(std::shared_ptr<RuntimeAnimatorController> controller) { runtime_ = std::move(controller); }
+    void SetRuntimeController(std::shared_ptr<RuntimeAnimatorController> controller) {
+        runtime_ = std::move(controller);
+    }
 
     // Plays `clip` wherever the wrapped controller plays the clip named originalClipName; null removes it.
     void SetOverride(const std::string& originalClipName, std::shared_ptr<AnimationClip> clip);

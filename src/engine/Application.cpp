@@ -29,11 +29,13 @@ AppState& State() {
 std::atomic<NetworkReachability> g_reachability{NetworkReachability::ReachableViaLocalAreaNetwork};
 
 const std::map<std::string, RuntimePlatform>& PlatformNames() {
-    static const std::map<std::string, RuntimePlatform> names = {
-        {"linux", RuntimePlatform::LinuxPlayer},        {"windows", RuntimePlatform::WindowsPlayer},
-        {"windows-editor", RuntimePlatform::WindowsEditor}, {"osx-editor", RuntimePlatform::OSXEditor},
-        {"linux-editor", RuntimePlatform::LinuxEditor}, {"android", RuntimePlatform::Android},
-        {"ios", RuntimePlatform::IPhonePlayer}};
+    static const std::map<std::string, RuntimePlatform> names = {{"linux", RuntimePlatform::LinuxPlayer},
+                                                                 {"windows", RuntimePlatform::WindowsPlayer},
+                                                                 {"windows-editor", RuntimePlatform::WindowsEditor},
+                                                                 {"osx-editor", RuntimePlatform::OSXEditor},
+                                                                 {"linux-editor", RuntimePlatform::LinuxEditor},
+                                                                 {"android", RuntimePlatform::Android},
+                                                                 {"ios", RuntimePlatform::IPhonePlayer}};
     return names;
 }
 
@@ -87,7 +89,9 @@ void Application::OpenURL(const std::string& url) {
     Log::Info("OpenURL: " + url);
 }
 
-void Application::SetUrlOpener(std::function<void(const std::string&)> opener) { State().urlOpener = std::move(opener); }
+void Application::SetUrlOpener(std::function<void(const std::string&)> opener) {
+    State().urlOpener = std::move(opener);
+}
 
 MulticastDelegate<void()>& Application::lowMemory() { return State().lowMemory; }
 void Application::NotifyLowMemory() { State().lowMemory(); }

@@ -10,7 +10,15 @@
 namespace engine {
 
 // The kinds of asset a bundle can hold; the numbers are the type codes of the bundle file.
-enum class AssetType : std::uint8_t { Text = 1, Texture = 2, Sprite = 3, Material = 4, Prefab = 5, Scene = 6, Manifest = 7 };
+enum class AssetType : std::uint8_t {
+    Text = 1,
+    Texture = 2,
+    Sprite = 3,
+    Material = 4,
+    Prefab = 5,
+    Scene = 6,
+    Manifest = 7
+};
 
 // "text", "texture", "sprite", "material", "prefab", "scene", "manifest".
 const char* AssetTypeName(AssetType type);
@@ -57,8 +65,6 @@ struct AssetRef {
 };
 
 // The asset as T when it is one, else nothing.
-template <class T> std::shared_ptr<T> AssetCast(const AssetPtr& asset) {
-    return std::dynamic_pointer_cast<T>(asset);
-}
+template <class T> std::shared_ptr<T> AssetCast(const AssetPtr& asset) { return std::dynamic_pointer_cast<T>(asset); }
 
 } // namespace engine

@@ -69,8 +69,12 @@ constexpr std::uint16_t kVersion = 1;
 class Reader {
 public:
     explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    bool U8(std::uint8_t& v) { return Take(1, [&](const std::uint8_t* p) { v = p[0]; }); }
-    bool U16(std::uint16_t& v) { return Take(2, [&](const std::uint8_t* p) { v = static_cast<std::uint16_t>(p[0] | p[1] << 8); }); }
+    bool U8(std::uint8_t& v) {
+        return Take(1, [&](const std::uint8_t* p) { v = p[0]; });
+    }
+    bool U16(std::uint16_t& v) {
+        return Take(2, [&](const std::uint8_t* p) { v = static_cast<std::uint16_t>(p[0] | p[1] << 8); });
+    }
     bool U32(std::uint32_t& v) {
         return Take(4, [&](const std::uint8_t* p) {
             v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
@@ -134,8 +138,8 @@ std::shared_ptr<const BundleData> Parse(std::vector<std::uint8_t> bytes, std::ui
     for (std::uint32_t i = 0; i < count; ++i) {
         BundleData::Entry e{};
         std::uint8_t type = 0;
-        if (!table.U8(type) || !table.U8(e.storage) || !table.String(e.name) || !table.String(e.path) || !table.U32(e.offset) ||
-            !table.U32(e.stored) || !table.U32(e.size)) {
+        if (!table.U8(type) || !table.U8(e.storage) || !table.String(e.name) || !table.String(e.path) ||
+            !table.U32(e.offset) || !table.U32(e.stored) || !table.U32(e.size)) {
             error = "asset entry " + std::to_string(i) + " is cut short";
             return nullptr;
         }
@@ -281,7 +285,8 @@ std::unordered_map<std::string_view, AssetBundle*>& OpenBundlesByName() {
     return byName;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadBundleFile(const std::string& path, std::uint64_t offset, std::string& error) {
+std::optional<std::vector<std::uint8_t>> ReadBundleFile(const std::string& path, std::uint64_t offset,
+                                                        std::string& error) {
     std::error_code notFile;
     std::ifstream in;
     if (std::filesystem::is_regular_file(path, notFile)) in.open(path, std::ios::binary | std::ios::ate);
@@ -327,7 +332,8 @@ const std::string& AssetBundle::name() const { return data_->name; }
 
 std::shared_ptr<AssetBundle> AssetBundle::Register(std::shared_ptr<const BundleData> data, std::string* error) {
     if (OpenBundlesByName().count(data->name)) {
-        std::string why = "The AssetBundle '" + data->name + "' can't be loaded because another AssetBundle with the same name is already loaded.";
+        std::string why = "The AssetBundle '" + data->name +
+                          "' can't be loaded because another AssetBundle with the same name is already loaded.";
         Log::Error(why);
         if (error) *error = std::move(why);
         return nullptr;
@@ -338,7 +344,8 @@ std::shared_ptr<AssetBundle> AssetBundle::Register(std::shared_ptr<const BundleD
     return bundle;
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc, std::string* error) {
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_t> bytes, std::uint32_t crc,
+                                                         std::string* error) {
     std::string why;
     auto data = Parse(std::move(bytes), crc, why);
     if (!data) {
@@ -349,7 +356,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::vector<std::uint8_
     return Register(std::move(data), error);
 }
 
-std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, std::uint32_t crc, std::uint64_t offset, std::string* error) {
+std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, std::uint32_t crc, std::uint64_t offset,
+                                                       std::string* error) {
     std::string why;
     auto bytes = ReadBundleFile(path, offset, why);
     auto data = bytes ? Parse(std::move(*bytes), crc, why) : nullptr;
@@ -362,7 +370,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::string& path, 
     return Register(std::move(data), error);
 }
 
-std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path, std::uint32_t crc, std::uint64_t offset) {
+std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const std::string& path, std::uint32_t crc,
+                                                                         std::uint64_t offset) {
     auto request = std::make_shared<AssetBundleCreateRequest>();
     if (!Player::Current()) {
         request->done_ = true;
@@ -389,9 +398,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
     return request;
 }
 
-std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() {
-    return OpenBundles();
-}
+std::vector<std::shared_ptr<AssetBundle>> AssetBundle::GetAllLoadedAssetBundles() { return OpenBundles(); }
 
 void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
     for (auto& b : GetAllLoadedAssetBundles()) b->Unload(unloadAllObjects);
@@ -414,7 +421,9 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
 // ---- assets ----
 
 std::optional<AssetBundle::Match> AssetBundle::Find(const std::string& assetName, std::optional<AssetType> type) const {
-    auto matches = [&](const BundleData::Entry& e) { return EqualsIgnoreCase(e.name, assetName) || EqualsIgnoreCase(e.path, assetName); };
+    auto matches = [&](const BundleData::Entry& e) {
+        return EqualsIgnoreCase(e.name, assetName) || EqualsIgnoreCase(e.path, assetName);
+    };
     const auto& entries = data_->entries;
     for (std::size_t i = 0; i < entries.size(); ++i)
         if ((!type || entries[i].type == *type) && matches(entries[i])) return Match{i, false};
@@ -424,7 +433,9 @@ std::optional<AssetBundle::Match> AssetBundle::Find(const std::string& assetName
     return std::nullopt;
 }
 
-bool AssetBundle::Contains(const std::string& assetName) const { return loaded_ && Find(assetName, std::nullopt).has_value(); }
+bool AssetBundle::Contains(const std::string& assetName) const {
+    return loaded_ && Find(assetName, std::nullopt).has_value();
+}
 
 std::vector<std::string> AssetBundle::GetAllAssetNames() const {
     std::vector<std::string> names;
@@ -455,8 +466,9 @@ AssetPtr AssetBundle::Resolve(const AssetRef& ref) {
         owner = open->second->shared_from_this();
     }
     AssetPtr asset = owner ? owner->Load(ref.asset, ref.type) : nullptr;
-    if (!asset) Log::Warning("Asset \"" + ref.asset + "\" referenced from bundle " + name() + " is not loaded" +
-                             (ref.bundle.empty() ? std::string() : " (bundle " + ref.bundle + ")"));
+    if (!asset)
+        Log::Warning("Asset \"" + ref.asset + "\" referenced from bundle " + name() + " is not loaded" +
+                     (ref.bundle.empty() ? std::string() : " (bundle " + ref.bundle + ")"));
     return asset;
 }
 
@@ -474,7 +486,8 @@ AssetPtr AssetBundle::Adopt(const Match& m, AssetPtr decoded) {
     if (auto sprite = AssetCast<Sprite>(decoded); sprite && !sprite->textureRef().empty())
         sprite->SetTexture(AssetCast<Texture>(Resolve(sprite->textureRef())));
     if (auto material = AssetCast<Material>(decoded))
-        for (auto& [property, ref] : material->textureRefs()) material->SetTexture(property, AssetCast<Texture>(Resolve(ref)));
+        for (auto& [property, ref] : material->textureRefs())
+            material->SetTexture(property, AssetCast<Texture>(Resolve(ref)));
     if (auto prefab = AssetCast<Prefab>(decoded)) prefab->ResolveReferences(resolve);
     if (auto scene = AssetCast<Scene>(decoded)) scene->ResolveReferences(resolve);
     return decoded;
@@ -498,7 +511,8 @@ AssetPtr AssetBundle::Load(const std::string& assetName, std::optional<AssetType
 AssetPtr AssetBundle::LoadAsset(const std::string& assetName) { return Load(assetName, std::nullopt); }
 AssetPtr AssetBundle::LoadAsset(const std::string& assetName, AssetType type) { return Load(assetName, type); }
 
-std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAsync(const std::string& assetName, std::optional<AssetType> type) {
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAsync(const std::string& assetName,
+                                                           std::optional<AssetType> type) {
     auto request = std::make_shared<AssetBundleRequest>();
     if (!Player::Current()) {
         request->done_ = true;
@@ -518,7 +532,8 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAsync(const std::string& as
     };
     if (!match || Cached(*match) || (match->spriteOfTexture && objects_.count(match->index))) {
         // Nothing to decode: still completes on a later frame, like every load over frames.
-        AssetPtr ready = match && match->spriteOfTexture && objects_.count(match->index) ? objects_[match->index] : nullptr;
+        AssetPtr ready =
+            match && match->spriteOfTexture && objects_.count(match->index) ? objects_[match->index] : nullptr;
         Deliver(session, [finish, ready](bool live) { finish(ready, "", live); });
         return request;
     }
@@ -530,7 +545,9 @@ std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAsync(const std::string& as
     return request;
 }
 
-std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& assetName) { return LoadAsync(assetName, std::nullopt); }
+std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& assetName) {
+    return LoadAsync(assetName, std::nullopt);
+}
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(const std::string& assetName, AssetType type) {
     return LoadAsync(assetName, type);
 }

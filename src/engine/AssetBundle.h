@@ -79,8 +79,8 @@ public:
 
     // Opens the file's bundle data starting `offset` bytes in. A non-zero crc must equal the CRC-32 of
     // the bundle data. Nothing (and the reason in error, which is also logged) on failure.
-    static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, std::uint32_t crc = 0, std::uint64_t offset = 0,
-                                                     std::string* error = nullptr);
+    static std::shared_ptr<AssetBundle> LoadFromFile(const std::string& path, std::uint32_t crc = 0,
+                                                     std::uint64_t offset = 0, std::string* error = nullptr);
     static std::shared_ptr<AssetBundle> LoadFromMemory(std::vector<std::uint8_t> data, std::uint32_t crc = 0,
                                                        std::string* error = nullptr);
     // The same, completing on a later frame at the earliest. Needs a running Player.

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string name, std::string_view text, std::string* error) {
+std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string name, std::string_view text,
+                                                                std::string* error) {
     auto fail = [&](const char* why) -> std::shared_ptr<AssetBundleManifest> {
         if (error) *error = why;
         return nullptr;
@@ -19,8 +20,10 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::string name
     for (auto& [bundle, deps] : list->items()) {
         Entry e;
         if (!deps.is_object()) return fail("manifest entry is not an object");
-        if (auto d = deps.find("direct"); d != deps.end() && !FromTemplateValue(*d, e.direct)) return fail("bad \"direct\" list");
-        if (auto a = deps.find("all"); a != deps.end() && !FromTemplateValue(*a, e.all)) return fail("bad \"all\" list");
+        if (auto d = deps.find("direct"); d != deps.end() && !FromTemplateValue(*d, e.direct))
+            return fail("bad \"direct\" list");
+        if (auto a = deps.find("all"); a != deps.end() && !FromTemplateValue(*a, e.all))
+            return fail("bad \"all\" list");
         bundles.emplace(bundle, std::move(e));
     }
     return std::make_shared<AssetBundleManifest>(std::move(name), std::move(bundles));

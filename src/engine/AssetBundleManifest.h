@@ -21,7 +21,8 @@ public:
 
     AssetBundleManifest(std::string name, std::map<std::string, Entry> bundles)
         : Asset(AssetType::Manifest, std::move(name)), bundles_(std::move(bundles)) {}
-    static std::shared_ptr<AssetBundleManifest> Parse(std::string name, std::string_view json, std::string* error = nullptr);
+    static std::shared_ptr<AssetBundleManifest> Parse(std::string name, std::string_view json,
+                                                      std::string* error = nullptr);
     std::string ToJson() const;
 
     // Sorted by name.

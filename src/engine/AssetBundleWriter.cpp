@@ -23,7 +23,8 @@ void String(std::vector<std::uint8_t>& out, const std::string& s) {
 
 } // namespace
 
-void AssetBundleWriter::Add(AssetType type, std::string name, std::string path, std::vector<std::uint8_t> payload, bool compress) {
+void AssetBundleWriter::Add(AssetType type, std::string name, std::string path, std::vector<std::uint8_t> payload,
+                            bool compress) {
     if (name.empty()) throw std::invalid_argument("asset without a name");
     if (payload.size() > 0xFFFFFFFFu) throw std::length_error("asset too large: " + name);
     Item item{type, std::move(name), std::move(path), 0, static_cast<std::uint32_t>(payload.size()), {}};
@@ -31,7 +32,8 @@ void AssetBundleWriter::Add(AssetType type, std::string name, std::string path, 
     if (compress && payload.size() >= MinPackedSize) {
         uLongf packedSize = compressBound(static_cast<uLong>(payload.size()));
         std::vector<std::uint8_t> packed(packedSize);
-        if (compress2(packed.data(), &packedSize, payload.data(), static_cast<uLong>(payload.size()), Z_BEST_COMPRESSION) == Z_OK &&
+        if (compress2(packed.data(), &packedSize, payload.data(), static_cast<uLong>(payload.size()),
+                      Z_BEST_COMPRESSION) == Z_OK &&
             packedSize < payload.size()) {
             packed.resize(packedSize);
             item.storage = 1;

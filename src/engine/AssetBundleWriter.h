@@ -17,9 +17,11 @@ public:
     static constexpr std::size_t MinPackedSize = 1024;
 
     // compress packs the payload with zlib when it is at least MinPackedSize and that makes it smaller.
-    void Add(AssetType type, std::string name, std::string path, std::vector<std::uint8_t> payload, bool compress = true);
+    void Add(AssetType type, std::string name, std::string path, std::vector<std::uint8_t> payload,
+             bool compress = true);
     void Add(AssetType type, std::string name, std::string path, const std::string& payload, bool compress = true) {
-        Add(type, std::move(name), std::move(path), std::vector<std::uint8_t>(payload.begin(), payload.end()), compress);
+        Add(type, std::move(name), std::move(path), std::vector<std::uint8_t>(payload.begin(), payload.end()),
+            compress);
     }
 
     // The bundle data, preceded by `header` (the bytes a loader skips with its offset).

@@ -20,13 +20,13 @@ public:
 
     bool isMain = true;
     bool orthographic = true;
-    float orthographicSize = 5;  // half the view height in world units
-    float fieldOfView = 60;      // vertical, degrees
+    float orthographicSize = 5; // half the view height in world units
+    float fieldOfView = 60;     // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
-    int depth = 0;               // cameras draw in rising depth order
-    int cullingMask = -1;        // bit n set: objects of layer n are drawn
+    int depth = 0;        // cameras draw in rising depth order
+    int cullingMask = -1; // bit n set: objects of layer n are drawn
     // Drawn into this target instead of the screen; its size sets the aspect.
     std::shared_ptr<RenderTexture> targetTexture;
 

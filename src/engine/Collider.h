@@ -15,8 +15,8 @@ struct Bounds {
     Vector3 Center() const { return (min + max) * 0.5f; }
     // Touching faces count as overlapping.
     bool Intersects(const Bounds& o) const {
-        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y &&
-               min.z <= o.max.z && o.min.z <= max.z;
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
+               o.min.z <= max.z;
     }
 };
 

@@ -11,7 +11,8 @@ template <class T> void CollectInChildren(SceneObject* object, bool includeInact
     if (!object || (!includeInactive && !object->activeInHierarchy())) return;
     for (T* c : object->GetComponents<T>()) out.push_back(c);
     Transform* t = object->transform();
-    for (std::size_t i = 0; i < t->childCount(); ++i) CollectInChildren(t->GetChild(i)->sceneObject(), includeInactive, out);
+    for (std::size_t i = 0; i < t->childCount(); ++i)
+        CollectInChildren(t->GetChild(i)->sceneObject(), includeInactive, out);
 }
 
 template <class T> std::vector<T*> ComponentsInChildren(SceneObject* root, bool includeInactive) {

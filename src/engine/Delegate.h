@@ -94,14 +94,17 @@ public:
 
 private:
     template <auto> struct Tag { static inline const char id = 0; };
-    struct OwnedTag { static inline const char id = 0; };
+    struct OwnedTag {
+        static inline const char id = 0;
+    };
 
     // Small callables that are copied as bytes and called as const (a lambda capturing a few
     // pointers) are also kept inside the delegate.
     static constexpr std::size_t kInsideSize = 2 * sizeof(void*);
     template <class C>
-    static constexpr bool kKeptInside = sizeof(C) <= kInsideSize && alignof(C) <= alignof(void*) &&
-                                        std::is_trivially_copyable_v<C> && std::is_invocable_r_v<R, const C&, A...>;
+    static constexpr bool kKeptInside =
+        sizeof(C) <= kInsideSize &&
+        alignof(C) <= alignof(void*) && std::is_trivially_copyable_v<C>&& std::is_invocable_r_v<R, const C&, A...>;
 
     // Odd numbers, so an identity is never the address of an object (those are aligned).
     static std::uintptr_t NextIdentity() {

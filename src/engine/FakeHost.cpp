@@ -47,8 +47,8 @@ bool FakeHost::HasClass(const std::string& className) {
     return classes_.count(className) > 0;
 }
 
-HostValue FakeHost::Respond(const std::string& className, const std::string& method,
-                            const std::vector<HostValue>& args, bool isStatic) {
+HostValue FakeHost::Respond(const std::string& className, const std::string& method, const std::vector<HostValue>& args,
+                            bool isStatic) {
     std::lock_guard lock(mutex_);
     calls_.push_back({className, method, args, isStatic});
     auto it = answers_.find({className, method});

@@ -9,7 +9,8 @@ std::vector<Graphics::InstancedDraw>& Queue() {
 } // namespace
 
 Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
-    const Vector3 x = rotation * Vector3{scale.x, 0, 0}, y = rotation * Vector3{0, scale.y, 0}, z = rotation * Vector3{0, 0, scale.z};
+    const Vector3 x = rotation * Vector3{scale.x, 0, 0}, y = rotation * Vector3{0, scale.y, 0},
+                  z = rotation * Vector3{0, 0, scale.z};
     Matrix4x4 t;
     t.m[0] = x.x, t.m[1] = x.y, t.m[2] = x.z;
     t.m[4] = y.x, t.m[5] = y.y, t.m[6] = y.z;

@@ -19,16 +19,19 @@ struct HostObjectRef {
     friend bool operator==(const HostObjectRef&, const HostObjectRef&) = default;
 };
 
-using HostValue = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, HostObjectRef>;
+using HostValue =
+    std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, double, std::string, HostObjectRef>;
 
 // The host side; every call may throw to report a failure on the host's side.
 class IHost {
 public:
     virtual ~IHost() = default;
     virtual bool HasClass(const std::string& className) = 0;
-    virtual HostValue CallStatic(const std::string& className, const std::string& method, const std::vector<HostValue>& args) = 0;
+    virtual HostValue CallStatic(const std::string& className, const std::string& method,
+                                 const std::vector<HostValue>& args) = 0;
     virtual HostValue GetStatic(const std::string& className, const std::string& field) = 0;
-    virtual HostValue Call(const HostObjectRef& object, const std::string& method, const std::vector<HostValue>& args) = 0;
+    virtual HostValue Call(const HostObjectRef& object, const std::string& method,
+                           const std::vector<HostValue>& args) = 0;
     // A new instance of a class (its constructor with these arguments).
     virtual HostObjectRef NewObject(const std::string& className, const std::vector<HostValue>& args);
     // Called on the main thread at the start of every frame (HostBridge::BeginFrame).

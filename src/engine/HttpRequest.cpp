@@ -201,7 +201,7 @@ void HttpRequest::Deliver() {
             break;
         }
     }
-    if (!done_ && !finished) return; // done_: aborted by the receiver itself
+    if (!done_ && !finished) return;                        // done_: aborted by the receiver itself
     std::shared_ptr<HttpRequest> self = shared_from_this(); // the last reference may go below
     std::erase(g_live, self);
     if (done_) return;

@@ -29,7 +29,9 @@ public:
     void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
     // Called on the main thread with each piece of the body; returning false aborts the request.
     // Without a receiver the body is kept and read with data() / text().
-    void SetReceiver(std::function<bool(const std::uint8_t*, std::size_t)> receiver) { receiver_ = std::move(receiver); }
+    void SetReceiver(std::function<bool(const std::uint8_t*, std::size_t)> receiver) {
+        receiver_ = std::move(receiver);
+    }
     // Called on the main thread once, when the request has finished or failed.
     void SetOnCompleted(std::function<void(HttpRequest&)> completed) { completed_ = std::move(completed); }
 

@@ -39,9 +39,7 @@ bool MainThread::Post(std::function<void()> work) {
     return false; // `work` is destroyed here, outside the lock
 }
 
-bool MainThread::IsCurrent() {
-    return TheQueue().owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
-}
+bool MainThread::IsCurrent() { return TheQueue().owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
 std::uint64_t MainThread::Session() {
     auto& q = TheQueue();

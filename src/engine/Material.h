@@ -16,21 +16,35 @@ using Vector4 = std::array<float, 4>;
 class Material : public Asset {
 public:
     static constexpr AssetType StaticType = AssetType::Material;
-    Material(std::string name, std::string shader) : Asset(AssetType::Material, std::move(name)), shader_(std::move(shader)) {}
+    Material(std::string name, std::string shader)
+        : Asset(AssetType::Material, std::move(name)), shader_(std::move(shader)) {}
 
     const std::string& shader() const { return shader_; }
     void SetShader(std::string shader) { shader_ = std::move(shader); }
 
     bool HasProperty(const std::string& property) const {
-        return floats_.count(property) || ints_.count(property) || colors_.count(property) || vectors_.count(property) || textures_.count(property);
+        return floats_.count(property) || ints_.count(property) || colors_.count(property) ||
+               vectors_.count(property) || textures_.count(property);
     }
-    float GetFloat(const std::string& p) const { auto it = floats_.find(p); return it == floats_.end() ? 0.0f : it->second; }
+    float GetFloat(const std::string& p) const {
+        auto it = floats_.find(p);
+        return it == floats_.end() ? 0.0f : it->second;
+    }
     void SetFloat(const std::string& p, float v) { floats_[p] = v; }
-    int GetInt(const std::string& p) const { auto it = ints_.find(p); return it == ints_.end() ? 0 : it->second; }
+    int GetInt(const std::string& p) const {
+        auto it = ints_.find(p);
+        return it == ints_.end() ? 0 : it->second;
+    }
     void SetInt(const std::string& p, int v) { ints_[p] = v; }
-    Color GetColor(const std::string& p) const { auto it = colors_.find(p); return it == colors_.end() ? Color{} : it->second; }
+    Color GetColor(const std::string& p) const {
+        auto it = colors_.find(p);
+        return it == colors_.end() ? Color{} : it->second;
+    }
     void SetColor(const std::string& p, Color v) { colors_[p] = v; }
-    Vector4 GetVector(const std::string& p) const { auto it = vectors_.find(p); return it == vectors_.end() ? Vector4{} : it->second; }
+    Vector4 GetVector(const std::string& p) const {
+        auto it = vectors_.find(p);
+        return it == vectors_.end() ? Vector4{} : it->second;
+    }
     void SetVector(const std::string& p, Vector4 v) { vectors_[p] = v; }
     std::shared_ptr<Texture> GetTexture(const std::string& p) const {
         auto it = textures_.find(p);

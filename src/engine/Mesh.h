@@ -15,8 +15,8 @@ class Mesh {
 public:
     std::string name;
     std::vector<Vector3> vertices;
-    std::vector<Vector2> uv;      // empty: all (0, 0)
-    std::vector<Color> colors;    // empty: all white
+    std::vector<Vector2> uv;   // empty: all (0, 0)
+    std::vector<Color> colors; // empty: all white
     std::vector<std::vector<std::uint32_t>> subMeshes;
 
     // A one-unit square around the origin in the x-y plane, one sub-mesh.

@@ -180,8 +180,8 @@ NavMeshPathStatus NavMesh::CalculatePath(Vector3 from, Vector3 to, std::vector<V
         if (dtStatusFailed(st) || count == 0 || polys[count - 1] != endRef) return NavMeshPathStatus::PathInvalid;
         std::vector<float> points(3 * MaxPathPolys);
         int n = 0;
-        if (dtStatusFailed(in->query->findStraightPath(sa, sb, polys.data(), count, points.data(), nullptr, nullptr,
-                                                       &n, MaxPathPolys)))
+        if (dtStatusFailed(in->query->findStraightPath(sa, sb, polys.data(), count, points.data(), nullptr, nullptr, &n,
+                                                       MaxPathPolys)))
             return NavMeshPathStatus::PathInvalid;
         // The mesh lies a cell above the ground it was baked from: the walk keeps the start's height.
         for (int i = 0; i < n; ++i) corners.push_back(in->ToWorld({points[3 * i], a.y, points[3 * i + 2]}));

@@ -16,10 +16,10 @@ struct NavRect {
 };
 
 struct NavMeshBuildSettings {
-    NavRect walkable;              // the area agents may walk
+    NavRect walkable;               // the area agents may walk
     std::vector<NavRect> obstacles; // cut out of it
-    float agentRadius = 0.25f;     // obstacles and the area's edge keep agents this far away
-    float cellSize = 0.1f;         // the bake's grid on the plane
+    float agentRadius = 0.25f;      // obstacles and the area's edge keep agents this far away
+    float cellSize = 0.1f;          // the bake's grid on the plane
 };
 
 // Baked navigation data: Detour's tile bytes, shared by every placement.

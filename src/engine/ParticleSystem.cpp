@@ -77,7 +77,8 @@ void ParticleSystem::Emit(int count) {
     const Vector3 origin = transform()->position();
     for (int i = 0; i < count && particles_.size() < maxParticles; ++i) {
         Particle p;
-        p.position = origin + Vector3{shapeBox.x * unit(random_), shapeBox.y * unit(random_), shapeBox.z * unit(random_)};
+        p.position =
+            origin + Vector3{shapeBox.x * unit(random_), shapeBox.y * unit(random_), shapeBox.z * unit(random_)};
         p.velocity = direction * startSpeed;
         p.color = startColor;
         p.size = startSize;

@@ -25,17 +25,17 @@ class SceneObject;
 class ParticleSystem : public Behaviour {
 public:
     // Authored settings.
-    float duration = 5;          // one cycle of emission, seconds
-    bool loop = true;            // cycles again after `duration`
+    float duration = 5; // one cycle of emission, seconds
+    bool loop = true;   // cycles again after `duration`
     bool playOnAwake = false;
-    float startDelay = 0;        // seconds between Play and the first particle
+    float startDelay = 0; // seconds between Play and the first particle
     float startLifetime = 5;
-    float startSpeed = 0;        // along `direction`
-    Vector3 direction{0, 1, 0};  // world direction of the start velocity
+    float startSpeed = 0;       // along `direction`
+    Vector3 direction{0, 1, 0}; // world direction of the start velocity
     float startSize = 1;
     Color startColor{1, 1, 1, 1};
-    float rateOverTime = 10;     // particles per second
-    Vector3 shapeBox{0, 0, 0};   // full size of the box particles start in, centred on the emitter
+    float rateOverTime = 10;   // particles per second
+    Vector3 shapeBox{0, 0, 0}; // full size of the box particles start in, centred on the emitter
     std::size_t maxParticles = 1000;
 
     void Play(bool withChildren = true);

@@ -71,13 +71,19 @@ Collision RecordFor(Collider* self, Collider* other, const Contact& contact, boo
 
 void Tell(ContactListener* l, Notice notice, bool trigger, Collider* other, const Collision& record) {
     if (trigger) {
-        if (notice == Notice::Enter) l->OnTriggerEnter(other);
-        else if (notice == Notice::Stay) l->OnTriggerStay(other);
-        else l->OnTriggerExit(other);
+        if (notice == Notice::Enter)
+            l->OnTriggerEnter(other);
+        else if (notice == Notice::Stay)
+            l->OnTriggerStay(other);
+        else
+            l->OnTriggerExit(other);
     } else {
-        if (notice == Notice::Enter) l->OnCollisionEnter(record);
-        else if (notice == Notice::Stay) l->OnCollisionStay(record);
-        else l->OnCollisionExit(record);
+        if (notice == Notice::Enter)
+            l->OnCollisionEnter(record);
+        else if (notice == Notice::Stay)
+            l->OnCollisionStay(record);
+        else
+            l->OnCollisionExit(record);
     }
 }
 
@@ -174,8 +180,10 @@ void Physics::Simulate(float seconds) {
     }
     for (auto& [key, contact] : now) {
         auto it = w.contacts.find(key);
-        if (it == w.contacts.end() || it->second.trigger != contact.trigger) started.emplace_back(key, contact);
-        else lasting.emplace_back(key, contact);
+        if (it == w.contacts.end() || it->second.trigger != contact.trigger)
+            started.emplace_back(key, contact);
+        else
+            lasting.emplace_back(key, contact);
     }
     w.contacts = std::move(now);
 

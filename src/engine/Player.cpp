@@ -290,7 +290,8 @@ void Player::StopRoutines(const Behaviour* owner) {
 }
 
 std::size_t Player::RunningRoutineCount() const {
-    return static_cast<std::size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.stopped; }));
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.stopped; }));
 }
 
 bool Player::Ready(Routine::Handle innermost, Phase phase) const {

@@ -154,10 +154,14 @@ struct Parser {
         auto name = j.find("name");
         if (name == j.end() || !name->is_string()) return Fail("template node without a name");
         out.name = name->get<std::string>();
-        if (auto it = j.find("active"); it != j.end() && !FromTemplateValue(*it, out.active)) return Fail("bad \"active\"");
-        if (auto it = j.find("layer"); it != j.end() && !FromTemplateValue(*it, out.layer)) return Fail("bad \"layer\"");
-        if (auto it = j.find("position"); it != j.end() && !FromTemplateValue(*it, out.position)) return Fail("bad \"position\"");
-        if (auto it = j.find("scale"); it != j.end() && !FromTemplateValue(*it, out.scale)) return Fail("bad \"scale\"");
+        if (auto it = j.find("active"); it != j.end() && !FromTemplateValue(*it, out.active))
+            return Fail("bad \"active\"");
+        if (auto it = j.find("layer"); it != j.end() && !FromTemplateValue(*it, out.layer))
+            return Fail("bad \"layer\"");
+        if (auto it = j.find("position"); it != j.end() && !FromTemplateValue(*it, out.position))
+            return Fail("bad \"position\"");
+        if (auto it = j.find("scale"); it != j.end() && !FromTemplateValue(*it, out.scale))
+            return Fail("bad \"scale\"");
         if (auto it = j.find("rotation"); it != j.end()) {
             Vector3 euler;
             if (!FromTemplateValue(*it, euler)) return Fail("bad \"rotation\"");
@@ -181,13 +185,15 @@ struct Parser {
         auto type = j.find("type");
         if (type == j.end() || !type->is_string()) return Fail("component without a type");
         out.type = type->get<std::string>();
-        if (auto it = j.find("enabled"); it != j.end() && !FromTemplateValue(*it, out.enabled)) return Fail("bad \"enabled\"");
+        if (auto it = j.find("enabled"); it != j.end() && !FromTemplateValue(*it, out.enabled))
+            return Fail("bad \"enabled\"");
         if (auto it = j.find("fields"); it != j.end()) {
             if (!it->is_object()) return Fail("\"fields\" is not an object");
             for (auto& [key, value] : it->items()) {
                 if (!value.is_object()) continue;
                 AssetRef ref;
-                if (!ParseAssetRef(value, ref)) return Fail("field \"" + key + "\" is an object but no asset reference");
+                if (!ParseAssetRef(value, ref))
+                    return Fail("field \"" + key + "\" is an object but no asset reference");
                 out.refs[key] = std::move(ref);
             }
             out.fields = std::make_shared<const json>(*it);
@@ -220,7 +226,8 @@ SceneObject* Build(const TemplateNode& node, Transform* parent) {
                 setter->second(*component, value, asset == c.assets.end() ? none : asset->second);
             }
         }
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !c.enabled) behaviour->SetEnabled(false);
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !c.enabled)
+            behaviour->SetEnabled(false);
     }
     // A component may have replaced the transform (UI rectangles).
     for (auto& child : node.children) Build(child, object->transform())->SetActive(child.active);

@@ -43,7 +43,7 @@ bool FromTemplateValue(const nlohmann::json& v, Color& out);
 bool FromTemplateValue(const nlohmann::json& v, std::vector<std::string>& out);
 // Enumerations are written as their numbers.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 bool FromTemplateValue(const nlohmann::json& v, E& out) {
     int n = 0;
     if (!FromTemplateValue(v, n)) return false;
@@ -100,7 +100,8 @@ public:
             return *this;
         }
         // The same, copied through the getter when a live object is copied.
-        template <class G, class V, class C> Registration& Property(const std::string& name, G getter, void (C::*setter)(V)) {
+        template <class G, class V, class C>
+        Registration& Property(const std::string& name, G getter, void (C::*setter)(V)) {
             Property(name, setter);
             info_->copiers.push_back([getter, setter](const Component& from, Component& to) {
                 (static_cast<T&>(to).*setter)((static_cast<const T&>(from).*getter)());
@@ -171,7 +172,9 @@ public:
     static std::shared_ptr<Prefab> Parse(std::string name, std::string_view json, std::string* error = nullptr);
 
     const TemplateNode& root() const { return root_; }
-    void ResolveReferences(const std::function<AssetPtr(const AssetRef&)>& resolve) { ResolveTemplateReferences(root_, resolve); }
+    void ResolveReferences(const std::function<AssetPtr(const AssetRef&)>& resolve) {
+        ResolveTemplateReferences(root_, resolve);
+    }
 
 protected:
     void ReleaseContents() override { root_ = TemplateNode{}; }
@@ -190,4 +193,3 @@ SceneObject* Instantiate(const TemplateNode& node, Transform* parent = nullptr);
 SceneObject* Instantiate(const SceneObject* original, Transform* parent, bool worldPositionStays);
 
 } // namespace engine
-

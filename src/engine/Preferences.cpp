@@ -76,7 +76,8 @@ template <class Bind> void Put(const std::string& key, Kind kind, Bind bindValue
     sqlite3_bind_text(st.get(), 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(st.get(), 2, kind);
     bindValue(st.get());
-    if (sqlite3_step(st.get()) != SQLITE_DONE) throw std::runtime_error(std::string("preferences: ") + sqlite3_errmsg(s.db));
+    if (sqlite3_step(st.get()) != SQLITE_DONE)
+        throw std::runtime_error(std::string("preferences: ") + sqlite3_errmsg(s.db));
 }
 
 template <class T, class Read> T Get(const std::string& key, Kind kind, T fallback, Read read) {
@@ -108,8 +109,9 @@ void Preferences::SetFloat(const std::string& key, float value) {
     Put(key, KindFloat, [&](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, value); });
 }
 void Preferences::SetString(const std::string& key, const std::string& value) {
-    Put(key, KindString,
-        [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 3, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT); });
+    Put(key, KindString, [&](sqlite3_stmt* st) {
+        sqlite3_bind_text(st, 3, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    });
 }
 
 std::int32_t Preferences::GetInt(const std::string& key, std::int32_t defaultValue) {

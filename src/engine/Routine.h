@@ -26,9 +26,15 @@ public:
 
 struct NextFrame {};
 struct EndOfFrame {};
-struct WaitSeconds { double seconds; };
-struct WaitRealSeconds { double seconds; };
-struct WaitUntil { std::function<bool()> condition; };
+struct WaitSeconds {
+    double seconds;
+};
+struct WaitRealSeconds {
+    double seconds;
+};
+struct WaitUntil {
+    std::function<bool()> condition;
+};
 
 class Routine {
 public:

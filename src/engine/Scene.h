@@ -13,7 +13,8 @@ namespace engine {
 class Scene : public Asset {
 public:
     static constexpr AssetType StaticType = AssetType::Scene;
-    Scene(std::string name, std::vector<TemplateNode> roots) : Asset(AssetType::Scene, std::move(name)), roots_(std::move(roots)) {}
+    Scene(std::string name, std::vector<TemplateNode> roots)
+        : Asset(AssetType::Scene, std::move(name)), roots_(std::move(roots)) {}
     static std::shared_ptr<Scene> Parse(std::string name, std::string_view json, std::string* error = nullptr);
 
     const std::vector<TemplateNode>& roots() const { return roots_; }

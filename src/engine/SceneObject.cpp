@@ -304,9 +304,7 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetPosition(Vector3 world) { localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world; }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
@@ -351,9 +349,7 @@ void Behaviour::SetEnabled(bool on) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && sceneObject() && sceneObject()->activeInHierarchy();
-}
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && sceneObject() && sceneObject()->activeInHierarchy(); }
 
 RoutineHandle Behaviour::StartRoutine(Routine routine) {
     if (!routine || !sceneObject() || !sceneObject()->activeInHierarchy()) return {};

@@ -12,9 +12,9 @@ namespace engine {
 
 class SkinnedMeshRenderer : public Renderer {
 public:
-    std::shared_ptr<Mesh> sharedMesh;  // vertices in the bind pose, in bone space
+    std::shared_ptr<Mesh> sharedMesh; // vertices in the bind pose, in bone space
     std::vector<Transform*> bones;
-    std::vector<int> boneOfVertex;     // per vertex; -1 or past the bones: stays in the renderer's space
+    std::vector<int> boneOfVertex; // per vertex; -1 or past the bones: stays in the renderer's space
 
     void BakeMesh(Mesh& out) const;
 };

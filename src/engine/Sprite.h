@@ -11,7 +11,9 @@ namespace engine {
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(Rect a, Rect b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
+    friend bool operator==(Rect a, Rect b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    }
 };
 
 class Sprite : public Asset {
@@ -33,7 +35,9 @@ public:
     Rect rect() const { return rect_; }
     Vector2 pivot() const { return pivot_; }
     // Edges in pixels kept unstretched by sliced images: left, bottom, right, top.
-    struct Border { float left = 0, bottom = 0, right = 0, top = 0; };
+    struct Border {
+        float left = 0, bottom = 0, right = 0, top = 0;
+    };
     Border border() const { return border_; }
     void SetBorder(Border border) { border_ = border; }
 

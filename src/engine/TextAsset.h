@@ -11,7 +11,8 @@ namespace engine {
 class TextAsset : public Asset {
 public:
     static constexpr AssetType StaticType = AssetType::Text;
-    TextAsset(std::string name, std::vector<std::uint8_t> bytes) : Asset(AssetType::Text, std::move(name)), bytes_(std::move(bytes)) {}
+    TextAsset(std::string name, std::vector<std::uint8_t> bytes)
+        : Asset(AssetType::Text, std::move(name)), bytes_(std::move(bytes)) {}
 
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
     std::string text() const { return std::string(bytes_.begin(), bytes_.end()); }

@@ -45,7 +45,8 @@ Texture::Texture(std::string name, int width, int height)
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
     : Asset(AssetType::Texture, std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {
-    if (width < 0 || height < 0 || width > MaxSide || height > MaxSide) throw std::invalid_argument("texture size out of range");
+    if (width < 0 || height < 0 || width > MaxSide || height > MaxSide)
+        throw std::invalid_argument("texture size out of range");
     pixels_.resize(static_cast<std::size_t>(width) * height * 4, 0);
 }
 
@@ -77,7 +78,8 @@ const std::shared_ptr<Texture>& Texture::whiteTexture() {
 std::shared_ptr<Texture> Texture::Decode(std::string name, std::span<const std::uint8_t> bytes, std::string* error) {
     static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) return DecodePng(std::move(name), bytes, error);
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return DecodeJpeg(std::move(name), bytes, error);
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return DecodeJpeg(std::move(name), bytes, error);
     SetError(error, "not a PNG or JPEG picture");
     return nullptr;
 }
@@ -109,7 +111,8 @@ std::shared_ptr<Texture> Texture::DecodePng(std::string name, std::span<const st
     return std::make_shared<Texture>(std::move(name), w, h, std::move(pixels));
 }
 
-std::shared_ptr<Texture> Texture::DecodeJpeg(std::string name, std::span<const std::uint8_t> bytes, std::string* error) {
+std::shared_ptr<Texture> Texture::DecodeJpeg(std::string name, std::span<const std::uint8_t> bytes,
+                                             std::string* error) {
     jpeg_decompress_struct cinfo;
     JpegError jerr;
     cinfo.err = jpeg_std_error(&jerr.base);
@@ -161,7 +164,8 @@ std::vector<std::uint8_t> Texture::EncodePng() const {
     if (format_ == TextureFormat::RGB24) {
         image.format = PNG_FORMAT_RGB;
         rgb.reserve(pixels_.size() / 4 * 3);
-        for (std::size_t i = 0; i < pixels_.size(); i += 4) rgb.insert(rgb.end(), pixels_.begin() + i, pixels_.begin() + i + 3);
+        for (std::size_t i = 0; i < pixels_.size(); i += 4)
+            rgb.insert(rgb.end(), pixels_.begin() + i, pixels_.begin() + i + 3);
         source = rgb.data();
     }
     png_alloc_size_t size = 0;

@@ -41,15 +41,21 @@ public:
     TextureFormat format() const { return format_; }
     void SetFormat(TextureFormat format) { format_ = format; }
     FilterMode filterMode() const { return filterMode_; }
-    void SetFilterMode(FilterMode mode) { filterMode_ = mode; MarkChanged(); }
+    void SetFilterMode(FilterMode mode) {
+        filterMode_ = mode;
+        MarkChanged();
+    }
 
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
 
     // PNG or JPEG by content; nothing (and the reason in error, when given) for anything else.
-    static std::shared_ptr<Texture> Decode(std::string name, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
-    static std::shared_ptr<Texture> DecodePng(std::string name, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
-    static std::shared_ptr<Texture> DecodeJpeg(std::string name, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+    static std::shared_ptr<Texture> Decode(std::string name, std::span<const std::uint8_t> bytes,
+                                           std::string* error = nullptr);
+    static std::shared_ptr<Texture> DecodePng(std::string name, std::span<const std::uint8_t> bytes,
+                                              std::string* error = nullptr);
+    static std::shared_ptr<Texture> DecodeJpeg(std::string name, std::span<const std::uint8_t> bytes,
+                                               std::string* error = nullptr);
     // The picture as a PNG file (RGB for RGB24 pictures, else RGBA); empty after Destroy.
     std::vector<std::uint8_t> EncodePng() const;
 

@@ -9,8 +9,8 @@ class Time {
 public:
     static float deltaTime();
     static float unscaledDeltaTime();
-    static double time();          // scaled seconds since start-up
-    static double unscaledTime();  // unscaled seconds since start-up
+    static double time();         // scaled seconds since start-up
+    static double unscaledTime(); // unscaled seconds since start-up
     static double realtimeSinceStartup();
     static float timeScale();
     static void SetTimeScale(float scale);

@@ -96,8 +96,10 @@ Vector3 PathTween::PointAt(float share) const {
 
 void PathTween::Apply(float eased) {
     Vector3 p = PointAt(eased);
-    if (local) transform()->SetLocalPosition(p);
-    else transform()->SetPosition(p);
+    if (local)
+        transform()->SetLocalPosition(p);
+    else
+        transform()->SetPosition(p);
     if (onStep) onStep(p);
 }
 

@@ -32,7 +32,8 @@ StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
     const std::string temporaryPath = m_Task->DownloadPath() + TemporarySuffix;
     try {
         if (m_Task->NeedRemoveOldFile() && fs::exists(temporaryPath)) fs::remove(temporaryPath);
-        const auto bufferSize = static_cast<std::size_t>(std::max(m_Task->FlushSize(), 0)) + engine::HttpRequest::MaxChunk;
+        const auto bufferSize =
+            static_cast<std::size_t>(std::max(m_Task->FlushSize(), 0)) + engine::HttpRequest::MaxChunk;
         if (fs::exists(temporaryPath)) {
             m_FileStream = std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/true, bufferSize);
         } else {

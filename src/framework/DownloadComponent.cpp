@@ -103,8 +103,9 @@ void DownloadComponent::OnDownloadAgentSuccess(DownloadAgent* agent, std::int64_
 void DownloadComponent::OnDownloadAgentFailure(DownloadAgent* agent, const std::string& errorMessage) {
     if (!m_DownloadFailureEventHandler.Empty()) {
         const DownloadTask& task = *agent->Task();
-        m_DownloadFailureEventHandler(
-            this, DownloadFailureEventArgs{task.SerialId(), task.DownloadPath(), task.DownloadUri(), errorMessage, task.UserData()});
+        m_DownloadFailureEventHandler(this,
+                                      DownloadFailureEventArgs{task.SerialId(), task.DownloadPath(), task.DownloadUri(),
+                                                               errorMessage, task.UserData()});
     }
     if (IsNoNetwork(errorMessage)) {
         EventManager::Shared().QueueSimpleEvent(Events::DownloadFailByNoNetwork);

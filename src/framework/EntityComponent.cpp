@@ -58,7 +58,8 @@ void EntityComponent::EntityInfo::Clear() {
     m_ChildrenEntity.clear();
 }
 
-EntityComponent::LoadingEntityInfo* EntityComponent::LoadingEntityInfo::Create(int entityId, int serialId, const std::string& entityGroupName) {
+EntityComponent::LoadingEntityInfo* EntityComponent::LoadingEntityInfo::Create(int entityId, int serialId,
+                                                                               const std::string& entityGroupName) {
     auto* info = ReferencePool::Acquire<LoadingEntityInfo>();
     info->m_EntityId = entityId;
     info->m_SerialId = serialId;
@@ -86,14 +87,15 @@ void EntityComponent::LoadEntityInfo::Clear() {
 
 // ---- groups ----
 
-EntityComponent::EntityGroup::EntityGroup(std::string name, int instanceCapacity, int instancePriority, float instanceExpireTime,
-                                          float autoReleaseInterval, engine::SceneObject* entityGroupObject)
+EntityComponent::EntityGroup::EntityGroup(std::string name, int instanceCapacity, int instancePriority,
+                                          float instanceExpireTime, float autoReleaseInterval,
+                                          engine::SceneObject* entityGroupObject)
     : m_Name(std::move(name)), m_InstancePool(nullptr), m_EntityGroupObject(entityGroupObject) {
     auto* pools = GameEntry::ObjectPool();
     if (!pools) throw GameFrameworkException("no object pool component");
     if (autoReleaseInterval < 0) autoReleaseInterval = ObjectPoolComponent::Never;
-    m_InstancePool = pools->CreateObjectPool<EntityInstanceObject>("Entity Pool " + m_Name, false, instanceCapacity, instancePriority,
-                                                                   instanceExpireTime, autoReleaseInterval);
+    m_InstancePool = pools->CreateObjectPool<EntityInstanceObject>(
+        "Entity Pool " + m_Name, false, instanceCapacity, instancePriority, instanceExpireTime, autoReleaseInterval);
     m_CachedNode = m_Entities.end();
 }
 
@@ -159,13 +161,17 @@ bool EntityComponent::RemoveEntityInfo(int entityId) {
     return true;
 }
 
-IEntityGroup* EntityComponent::GetEntityGroup(const std::string& entityGroupName) const { return FindGroup(entityGroupName); }
+IEntityGroup* EntityComponent::GetEntityGroup(const std::string& entityGroupName) const {
+    return FindGroup(entityGroupName);
+}
 
-bool EntityComponent::CreateGroup(const std::string& name, int capacity, int priority, float expireTime, float autoReleaseInterval) {
+bool EntityComponent::CreateGroup(const std::string& name, int capacity, int priority, float expireTime,
+                                  float autoReleaseInterval) {
     engine::SceneObject* object = engine::SceneObject::Create(fmt::format("Entity GROUP - {0}", name), m_RootInstance);
     object->transform()->SetLocalScale(engine::Vector3{1, 1, 1});
     try {
-        m_EntityGroup.emplace(name, std::make_unique<EntityGroup>(name, capacity, priority, expireTime, autoReleaseInterval, object));
+        m_EntityGroup.emplace(
+            name, std::make_unique<EntityGroup>(name, capacity, priority, expireTime, autoReleaseInterval, object));
         return true;
     } catch (const std::exception&) {
         engine::SceneObject::Destroy(object);
@@ -173,10 +179,11 @@ bool EntityComponent::CreateGroup(const std::string& name, int capacity, int pri
     }
 }
 
-bool EntityComponent::AddEntityGroupForLua(const std::string& entityGroupName, int entityCapacity, int entityPriority, float entityExpireTime,
-                                           float autoReleaseInterval) {
+bool EntityComponent::AddEntityGroupForLua(const std::string& entityGroupName, int entityCapacity, int entityPriority,
+                                           float entityExpireTime, float autoReleaseInterval) {
     if (FindGroup(entityGroupName)) return false;
-    if (CreateGroup(entityGroupName, entityCapacity, entityPriority, entityExpireTime, autoReleaseInterval)) return true;
+    if (CreateGroup(entityGroupName, entityCapacity, entityPriority, entityExpireTime, autoReleaseInterval))
+        return true;
     engine::Log::Error("add ui group failure");
     return false;
 }
@@ -201,7 +208,8 @@ std::unique_ptr<LoadAssetBundleCallbacks> EntityComponent::MakeLoadCallbacks() {
 void EntityComponent::OnFirstRun() {
     for (const auto& group : m_EntityGroupForEditor) {
         if (FindGroup(group.m_Name)) continue;
-        if (!CreateGroup(group.m_Name, group.m_InstanceCapacity, group.m_InstancePriority, group.m_InstanceExpireTime, group.m_AutoReleaseInterval))
+        if (!CreateGroup(group.m_Name, group.m_InstanceCapacity, group.m_InstancePriority, group.m_InstanceExpireTime,
+                         group.m_AutoReleaseInterval))
             engine::Log::Error("add ui group failure");
     }
 }
@@ -211,7 +219,8 @@ void EntityComponent::OnFrame() {
         EntityInfo* info = m_RecycleQueue.pop();
         if (Entity* entity = info->m_Entity) { // none when its object died while queued
             entity->OnRecycle();
-            if (auto* group = static_cast<EntityGroup*>(entity->EntityGroup())) group->InstancePool().Unspawn(entity->sceneObject());
+            if (auto* group = static_cast<EntityGroup*>(entity->EntityGroup()))
+                group->InstancePool().Unspawn(entity->sceneObject());
         }
         ReferencePool::Release(info);
     }
@@ -230,14 +239,16 @@ void EntityComponent::ShutDown() {
 }
 
 void EntityComponent::OnEntityDestroyed(Entity* entity) {
-    if (auto found = m_EntityInfos.find(entity->Id()); found != m_EntityInfos.end() && found->second->m_Entity == entity) {
+    if (auto found = m_EntityInfos.find(entity->Id());
+        found != m_EntityInfos.end() && found->second->m_Entity == entity) {
         EntityInfo* info = found->second;
         if (info->m_ParentEntity) {
             if (auto parent = m_EntityInfos.find(info->m_ParentEntity->Id()); parent != m_EntityInfos.end())
                 std::erase(parent->second->m_ChildrenEntity, entity);
         }
         for (Entity* child : info->m_ChildrenEntity)
-            if (auto record = m_EntityInfos.find(child->Id()); record != m_EntityInfos.end()) record->second->m_ParentEntity = nullptr;
+            if (auto record = m_EntityInfos.find(child->Id()); record != m_EntityInfos.end())
+                record->second->m_ParentEntity = nullptr;
         RemoveEntityInfo(entity->Id());
         ReferencePool::Release(info);
     }
@@ -252,8 +263,8 @@ void EntityComponent::OnEntityDestroyed(Entity* entity) {
 
 // ---- showing ----
 
-int EntityComponent::ShowEntity(const std::string& fileName, const std::string& entityGroupName, const ShowEntityHandler& handler,
-                                const std::any& userData) {
+int EntityComponent::ShowEntity(const std::string& fileName, const std::string& entityGroupName,
+                                const ShowEntityHandler& handler, const std::any& userData) {
     const EntityNames& names = NamesOf(fileName);
     const std::string& bundleName = names.bundleName;
     const std::string& entityFileName = names.fileName;
@@ -266,13 +277,15 @@ int EntityComponent::ShowEntity(const std::string& fileName, const std::string& 
         return 0;
     }
     if (EntityInstanceObject* pooled = group->InstancePool().Spawn(names.instanceName)) {
-        InternalShowEntity(entityId, bundleName, assetName, group, pooled->Instance(), false, handler, userData, fileName);
+        InternalShowEntity(entityId, bundleName, assetName, group, pooled->Instance(), false, handler, userData,
+                           fileName);
         return entityId;
     }
     const int serialId = ++m_SerialId;
     m_EntityLoading.emplace(entityId, LoadingEntityInfo::Create(entityId, serialId, entityGroupName));
     if (!AppConst::DebugMode()) {
-        LoadEntityHandle info(ReferencePool::Acquire<LoadEntityInfo>(), [](LoadEntityInfo* record) { ReferencePool::Release(record); });
+        LoadEntityHandle info(ReferencePool::Acquire<LoadEntityInfo>(),
+                              [](LoadEntityInfo* record) { ReferencePool::Release(record); });
         info->m_SerialId = serialId;
         info->m_EntityId = entityId;
         info->m_AssetBundleName = bundleName;
@@ -291,7 +304,8 @@ int EntityComponent::ShowEntity(const std::string& fileName, const std::string& 
     return entityId;
 }
 
-void EntityComponent::LoadEntitySuccessCallback(std::shared_ptr<engine::AssetBundle> assetBundle, float, const std::any& userData) {
+void EntityComponent::LoadEntitySuccessCallback(std::shared_ptr<engine::AssetBundle> assetBundle, float,
+                                                const std::any& userData) {
     const auto* record = std::any_cast<LoadEntityHandle>(&userData);
     if (!record || !*record) return;
     const LoadEntityHandle& info = *record;
@@ -314,7 +328,8 @@ engine::Routine EntityComponent::LoadTemplate(LoadEntityHandle info, std::shared
     }
     auto prefab = request ? engine::AssetCast<engine::Prefab>(request->asset()) : nullptr;
     if (!prefab) {
-        engine::Log::Error("assetRequest.asset == null, prefabName : " + info->m_PrefabName + " , assetbundle : " + info->m_AssetBundleName);
+        engine::Log::Error("assetRequest.asset == null, prefabName : " + info->m_PrefabName +
+                           " , assetbundle : " + info->m_AssetBundleName);
         m_ToCloseLoadingEntity.erase(info->m_SerialId);
         co_return;
     }
@@ -323,26 +338,30 @@ engine::Routine EntityComponent::LoadTemplate(LoadEntityHandle info, std::shared
     if (instance) RegisterInstance(*group, info->m_AssetBundleName, info->m_PrefabName, instance, assetBundle);
     if (m_ToCloseLoadingEntity.erase(info->m_SerialId)) {
         engine::Log::Info("ToCloseLoadingEntity : " + info->m_PrefabName);
-        if (Entity* entity = CreateEntity(info->m_EntityId, info->m_AssetBundleName, info->m_PrefabName, group, instance, true, {}, info->m_AssetPath)) {
+        if (Entity* entity = CreateEntity(info->m_EntityId, info->m_AssetBundleName, info->m_PrefabName, group,
+                                          instance, true, {}, info->m_AssetPath)) {
             entity->m_Visible = false;
             instance->SetActive(false);
             HideEntity(info->m_EntityId);
         }
     } else {
-        InternalShowEntity(info->m_EntityId, info->m_AssetBundleName, info->m_PrefabName, group, instance, true, info->m_Handler, info->m_UserData,
-                           info->m_AssetPath);
+        InternalShowEntity(info->m_EntityId, info->m_AssetBundleName, info->m_PrefabName, group, instance, true,
+                           info->m_Handler, info->m_UserData, info->m_AssetPath);
     }
 }
 
-EntityInstanceObject* EntityComponent::RegisterInstance(EntityGroup& group, const std::string& bundleName, const std::string& assetName,
-                                                        engine::SceneObject* instance, std::shared_ptr<engine::AssetBundle> bundle) {
-    EntityInstanceObject* obj = EntityInstanceObject::Create(InstanceName(bundleName, assetName), instance, std::move(bundle));
+EntityInstanceObject* EntityComponent::RegisterInstance(EntityGroup& group, const std::string& bundleName,
+                                                        const std::string& assetName, engine::SceneObject* instance,
+                                                        std::shared_ptr<engine::AssetBundle> bundle) {
+    EntityInstanceObject* obj =
+        EntityInstanceObject::Create(InstanceName(bundleName, assetName), instance, std::move(bundle));
     group.InstancePool().Register(obj, true);
     return obj;
 }
 
-Entity* EntityComponent::CreateEntity(int entityId, const std::string& bundleName, const std::string& assetName, EntityGroup* group,
-                                      engine::SceneObject* instance, bool isNewInstance, const std::any& userData, const std::string& refPath) {
+Entity* EntityComponent::CreateEntity(int entityId, const std::string& bundleName, const std::string& assetName,
+                                      EntityGroup* group, engine::SceneObject* instance, bool isNewInstance,
+                                      const std::any& userData, const std::string& refPath) {
     if (!instance) {
         engine::Log::Error("entityFormInstance == null " + bundleName + " , " + assetName);
         return nullptr;
@@ -364,9 +383,10 @@ Entity* EntityComponent::CreateEntity(int entityId, const std::string& bundleNam
     return entity;
 }
 
-void EntityComponent::InternalShowEntity(int entityId, const std::string& bundleName, const std::string& assetName, EntityGroup* group,
-                                         engine::SceneObject* instance, bool isNewInstance, const ShowEntityHandler& handler,
-                                         const std::any& userData, const std::string& refPath) {
+void EntityComponent::InternalShowEntity(int entityId, const std::string& bundleName, const std::string& assetName,
+                                         EntityGroup* group, engine::SceneObject* instance, bool isNewInstance,
+                                         const ShowEntityHandler& handler, const std::any& userData,
+                                         const std::string& refPath) {
     Entity* entity = CreateEntity(entityId, bundleName, assetName, group, instance, isNewInstance, userData, refPath);
     if (!entity) return;
     if (handler) handler(instance, userData);
@@ -410,7 +430,8 @@ engine::SceneObject* EntityComponent::ShowEntitySync(const std::string& fileName
     return instance;
 }
 
-engine::SceneObject* EntityComponent::ShowEntitySyncWithParent(const std::string& fileName, const std::string& entityGroupName,
+engine::SceneObject* EntityComponent::ShowEntitySyncWithParent(const std::string& fileName,
+                                                               const std::string& entityGroupName,
                                                                engine::Transform* parentTransform) {
     engine::SceneObject* instance = ShowEntitySync(fileName, entityGroupName);
     if (instance && parentTransform) instance->transform()->SetParent(parentTransform, false);
@@ -455,7 +476,8 @@ void EntityComponent::InternalHideEntity(EntityInfo* info, const std::any& userD
         engine::Log::Error("entityGroup == null");
         return;
     }
-    if (!group->RemoveEntity(entity)) engine::Log::Error(fmt::format("remove entity failed {0}", entity->EntityAssetName()));
+    if (!group->RemoveEntity(entity))
+        engine::Log::Error(fmt::format("remove entity failed {0}", entity->EntityAssetName()));
     if (!RemoveEntityInfo(entity->Id())) engine::Log::Info("m_EntityInfos.Remove(entity.Id) failed");
     m_RecycleQueue.push(info);
 }
@@ -463,7 +485,8 @@ void EntityComponent::InternalHideEntity(EntityInfo* info, const std::any& userD
 void EntityComponent::HideEntity(engine::SceneObject* entityObject, const std::any& userData) {
     Entity* entity = entityObject ? entityObject->GetComponent<Entity>() : nullptr;
     if (!entity) {
-        engine::Log::Error("entity == null : " + (entityObject ? entityObject->name() : std::string()) + " 没有添加组件，不影响，开发提示用");
+        engine::Log::Error("entity == null : " + (entityObject ? entityObject->name() : std::string()) +
+                           " 没有添加组件，不影响，开发提示用");
         return;
     }
     HideEntity(entity->Id(), userData);
@@ -488,7 +511,8 @@ void EntityComponent::AttachEntity(engine::SceneObject* childObject, engine::Sce
     AttachEntity(childObject, parentObject, std::string());
 }
 
-void EntityComponent::AttachEntity(engine::SceneObject* childObject, engine::SceneObject* parentObject, const std::string& path) {
+void EntityComponent::AttachEntity(engine::SceneObject* childObject, engine::SceneObject* parentObject,
+                                   const std::string& path) {
     if (!childObject) return;
     if (!parentObject || parentObject->destroyed() || parentObject->destroyPending()) {
         engine::Log::Info("parentGameObject is already destroy when attachEntity : child is " + childObject->name());
@@ -557,7 +581,8 @@ void EntityComponent::DetachEntity(Entity* childEntity, const std::any&) {
 void EntityComponent::DetachEntity(engine::SceneObject* childObject) {
     Entity* entity = childObject ? childObject->GetComponent<Entity>() : nullptr;
     if (!entity) {
-        engine::Log::Error("childEntity not contain a entity component : name is : " + (childObject ? childObject->name() : std::string()));
+        engine::Log::Error("childEntity not contain a entity component : name is : " +
+                           (childObject ? childObject->name() : std::string()));
         return;
     }
     DetachEntity(entity, {});

@@ -91,11 +91,13 @@ public:
 
     // Take effect when the component first runs.
     void SetRootInstance(engine::Transform* root) { m_RootInstance = root; }
-    void SetEntityGroupForEditor(std::vector<EntityGroupForEditor> groups) { m_EntityGroupForEditor = std::move(groups); }
+    void SetEntityGroupForEditor(std::vector<EntityGroupForEditor> groups) {
+        m_EntityGroupForEditor = std::move(groups);
+    }
 
     // The entity id, or 0. With a pooled instance the handler has run before this returns.
-    int ShowEntity(const std::string& fileName, const std::string& entityGroupName, const ShowEntityHandler& handler = {},
-                   const std::any& userData = {});
+    int ShowEntity(const std::string& fileName, const std::string& entityGroupName,
+                   const ShowEntityHandler& handler = {}, const std::any& userData = {});
     engine::SceneObject* ShowEntitySync(const std::string& fileName, const std::string& entityGroupName);
     engine::SceneObject* ShowEntitySyncWithParent(const std::string& fileName, const std::string& entityGroupName,
                                                   engine::Transform* parentTransform);
@@ -112,8 +114,8 @@ public:
     void HideAllLoadedEntity();
     void HideAllLoadingEntity();
     IEntityGroup* GetEntityGroup(const std::string& entityGroupName) const;
-    bool AddEntityGroupForLua(const std::string& entityGroupName, int entityCapacity, int entityPriority, float entityExpireTime,
-                              float autoReleaseInterval);
+    bool AddEntityGroupForLua(const std::string& entityGroupName, int entityCapacity, int entityPriority,
+                              float entityExpireTime, float autoReleaseInterval);
     void ShutDown() override;
 
     // Called by an entity whose scene object is being destroyed: its record, its place in its group
@@ -138,17 +140,20 @@ protected:
 private:
     std::unique_ptr<LoadAssetBundleCallbacks> MakeLoadCallbacks();
     bool CreateGroup(const std::string& name, int capacity, int priority, float expireTime, float autoReleaseInterval);
-    void LoadEntitySuccessCallback(std::shared_ptr<engine::AssetBundle> assetBundle, float costTime, const std::any& userData);
+    void LoadEntitySuccessCallback(std::shared_ptr<engine::AssetBundle> assetBundle, float costTime,
+                                   const std::any& userData);
     using LoadEntityHandle = std::shared_ptr<LoadEntityInfo>;
     engine::Routine LoadTemplate(LoadEntityHandle info, std::shared_ptr<engine::AssetBundle> assetBundle);
     // Wraps a new instance and registers it with the group's pool as spawned.
-    EntityInstanceObject* RegisterInstance(EntityGroup& group, const std::string& bundleName, const std::string& assetName,
-                                           engine::SceneObject* instance, std::shared_ptr<engine::AssetBundle> bundle);
+    EntityInstanceObject* RegisterInstance(EntityGroup& group, const std::string& bundleName,
+                                           const std::string& assetName, engine::SceneObject* instance,
+                                           std::shared_ptr<engine::AssetBundle> bundle);
     Entity* CreateEntity(int entityId, const std::string& bundleName, const std::string& assetName, EntityGroup* group,
-                         engine::SceneObject* instance, bool isNewInstance, const std::any& userData, const std::string& refPath);
-    void InternalShowEntity(int entityId, const std::string& bundleName, const std::string& assetName, EntityGroup* group,
-                            engine::SceneObject* instance, bool isNewInstance, const ShowEntityHandler& handler, const std::any& userData,
-                            const std::string& refPath);
+                         engine::SceneObject* instance, bool isNewInstance, const std::any& userData,
+                         const std::string& refPath);
+    void InternalShowEntity(int entityId, const std::string& bundleName, const std::string& assetName,
+                            EntityGroup* group, engine::SceneObject* instance, bool isNewInstance,
+                            const ShowEntityHandler& handler, const std::any& userData, const std::string& refPath);
     void InternalHideEntity(EntityInfo* info, const std::any& userData);
     void CancelLoading(std::map<int, LoadingEntityInfo*>::iterator loading);
     EntityGroup* FindGroup(const std::string& name) const;
@@ -182,8 +187,8 @@ private:
 
 class EntityComponent::EntityGroup final : public IEntityGroup {
 public:
-    EntityGroup(std::string name, int instanceCapacity, int instancePriority, float instanceExpireTime, float autoReleaseInterval,
-                engine::SceneObject* entityGroupObject);
+    EntityGroup(std::string name, int instanceCapacity, int instancePriority, float instanceExpireTime,
+                float autoReleaseInterval, engine::SceneObject* entityGroupObject);
 
     const std::string& Name() const override { return m_Name; }
     int EntityCount() const override { return m_Entities.Count(); }
@@ -194,8 +199,12 @@ public:
     bool HasEntity(int entityId) const override { return GetEntity(entityId) != nullptr; }
     IEntity* GetEntity(int entityId) const override;
     engine::SceneObject* Handle() const override { return m_EntityGroupObject; }
-    void SetEntityInstanceLocked(void* entityInstance, bool locked) override { m_InstancePool->SetLocked(entityInstance, locked); }
-    void SetEntityInstancePriority(void* entityInstance, int priority) override { m_InstancePool->SetPriority(entityInstance, priority); }
+    void SetEntityInstanceLocked(void* entityInstance, bool locked) override {
+        m_InstancePool->SetLocked(entityInstance, locked);
+    }
+    void SetEntityInstancePriority(void* entityInstance, int priority) override {
+        m_InstancePool->SetPriority(entityInstance, priority);
+    }
 
     IObjectPool<EntityInstanceObject>& InstancePool() const { return *m_InstancePool; }
     void AddEntity(Entity* entity) { m_Entities.AddLast(entity); }

@@ -17,10 +17,13 @@ namespace halvor::OrinFramework {
 class EntityInstanceObject : public ObjectBase {
 public:
     // From the reference pool; the pool that registers it returns it there.
-    static EntityInstanceObject* Create(std::string name, engine::SceneObject* uiFormInstance, std::shared_ptr<engine::AssetBundle> assetBundle);
+    static EntityInstanceObject* Create(std::string name, engine::SceneObject* uiFormInstance,
+                                        std::shared_ptr<engine::AssetBundle> assetBundle);
 
     // None once the scene object has been destroyed.
-    engine::SceneObject* Instance() const { return m_Instance.expired() ? nullptr : static_cast<engine::SceneObject*>(Target()); }
+    engine::SceneObject* Instance() const {
+        return m_Instance.expired() ? nullptr : static_cast<engine::SceneObject*>(Target());
+    }
     const std::shared_ptr<engine::AssetBundle>& AssetBundle() const { return m_AssetBundle; }
 
     void Clear() override;

@@ -22,7 +22,8 @@ struct WebRequestAgentHelperErrorEventArgs {
 
 class IWebRequestAgentHelper {
 public:
-    using CompleteHandler = engine::Delegate<void(IWebRequestAgentHelper*, const WebRequestAgentHelperCompleteEventArgs&)>;
+    using CompleteHandler =
+        engine::Delegate<void(IWebRequestAgentHelper*, const WebRequestAgentHelperCompleteEventArgs&)>;
     using ErrorHandler = engine::Delegate<void(IWebRequestAgentHelper*, const WebRequestAgentHelperErrorEventArgs&)>;
 
     virtual ~IWebRequestAgentHelper() = default;

@@ -12,7 +12,8 @@
 
 namespace halvor::OrinFramework {
 
-using LoadAssetBundleSuccessCallback = engine::Delegate<void(std::shared_ptr<engine::AssetBundle>, float, const std::any&)>;
+using LoadAssetBundleSuccessCallback =
+    engine::Delegate<void(std::shared_ptr<engine::AssetBundle>, float, const std::any&)>;
 using LoadAssetBundleFailureCallback = engine::Delegate<void(const std::string&, const std::string&, const std::any&)>;
 using LoadAssetBundleUpdateCallback = engine::Delegate<void(const std::string&, float, const std::any&)>;
 using LoadAssetSuccessCallback = engine::Delegate<void(engine::AssetPtr, float, const std::any&)>;
@@ -24,7 +25,8 @@ using LoadAssetUpdateCallback = engine::Delegate<void(const std::string&, float,
 template <class Success, class Failure, class Update> class LoadCallbacks {
 public:
     explicit LoadCallbacks(Success success, Failure failure = {}, Update update = {})
-        : m_SuccessCallback(std::move(success)), m_FailureCallback(std::move(failure)), m_UpdateCallback(std::move(update)) {}
+        : m_SuccessCallback(std::move(success)), m_FailureCallback(std::move(failure)),
+          m_UpdateCallback(std::move(update)) {}
 
     const Success& SuccessCallback() const { return m_SuccessCallback; }
     const Failure& FailureCallback() const { return m_FailureCallback ? m_FailureCallback : DefaultFailure(); }
@@ -45,7 +47,8 @@ private:
     Update m_UpdateCallback;
 };
 
-using LoadAssetBundleCallbacks = LoadCallbacks<LoadAssetBundleSuccessCallback, LoadAssetBundleFailureCallback, LoadAssetBundleUpdateCallback>;
+using LoadAssetBundleCallbacks =
+    LoadCallbacks<LoadAssetBundleSuccessCallback, LoadAssetBundleFailureCallback, LoadAssetBundleUpdateCallback>;
 using LoadAssetCallbacks = LoadCallbacks<LoadAssetSuccessCallback, LoadAssetFailureCallback, LoadAssetUpdateCallback>;
 
 } // namespace halvor::OrinFramework

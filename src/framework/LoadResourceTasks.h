@@ -33,7 +33,8 @@ struct LoadResourceEvent {
     std::any m_UserData;
 
     void Invoke() const {
-        if (m_LoadAssetBundleSuccessCallback) m_LoadAssetBundleSuccessCallback(m_AssetBundleInfo, m_CostTime, m_UserData);
+        if (m_LoadAssetBundleSuccessCallback)
+            m_LoadAssetBundleSuccessCallback(m_AssetBundleInfo, m_CostTime, m_UserData);
     }
 };
 
@@ -48,16 +49,21 @@ public:
 
     const std::string& AssetBundleName() const { return m_AssetBundleName; }
     const std::vector<std::string>& DependencyAssetNames() const { return m_DependencyAssetNames; }
-    const std::vector<std::shared_ptr<engine::AssetBundle>>& DependencyAssetsBundles() const { return m_DependencyAssetsBundles; }
+    const std::vector<std::shared_ptr<engine::AssetBundle>>& DependencyAssetsBundles() const {
+        return m_DependencyAssetsBundles;
+    }
 
     const std::optional<LoadClock::time_point>& StartTime() const { return m_StartTime; }
     void SetStartTime(std::optional<LoadClock::time_point> time) { m_StartTime = time; }
 
-    virtual void OnLoadAssetSuccess(LoadResourceAgent* agent, const std::shared_ptr<engine::AssetBundle>& assetBundle, float costTime);
+    virtual void OnLoadAssetSuccess(LoadResourceAgent* agent, const std::shared_ptr<engine::AssetBundle>& assetBundle,
+                                    float costTime);
     // Logs "OnLoadAssetFailure : " and the message; nobody is called back.
-    virtual void OnLoadAssetFailure(LoadResourceAgent* agent, LoadResourceStatus status, const std::string& errorMessage);
+    virtual void OnLoadAssetFailure(LoadResourceAgent* agent, LoadResourceStatus status,
+                                    const std::string& errorMessage);
     virtual void OnLoadDependencyAsset(LoadResourceAgent* agent, const std::string& dependencyAssetName,
-                                       const std::shared_ptr<engine::AssetBundle>& dependencyAssetBundle, float costTime);
+                                       const std::shared_ptr<engine::AssetBundle>& dependencyAssetBundle,
+                                       float costTime);
 
 private:
     static inline int s_Serial = 0;
@@ -73,12 +79,15 @@ private:
 // The requested bundle; its success goes to the owner's event queue.
 class LoadAssetTask : public LoadResourceTaskBase {
 public:
-    LoadAssetTask(ResourceLoadComponent* owner, std::string assetBundleName, std::vector<std::string> dependencyAssetNames,
-                  LoadAssetBundleCallbacks loadAssetBundleCallbacks, std::any userData);
+    LoadAssetTask(ResourceLoadComponent* owner, std::string assetBundleName,
+                  std::vector<std::string> dependencyAssetNames, LoadAssetBundleCallbacks loadAssetBundleCallbacks,
+                  std::any userData);
 
-    void OnLoadAssetSuccess(LoadResourceAgent* agent, const std::shared_ptr<engine::AssetBundle>& assetBundle, float costTime) override;
+    void OnLoadAssetSuccess(LoadResourceAgent* agent, const std::shared_ptr<engine::AssetBundle>& assetBundle,
+                            float costTime) override;
     void OnLoadDependencyAsset(LoadResourceAgent* agent, const std::string& dependencyAssetName,
-                               const std::shared_ptr<engine::AssetBundle>& dependencyAssetBundle, float costTime) override;
+                               const std::shared_ptr<engine::AssetBundle>& dependencyAssetBundle,
+                               float costTime) override;
 
 private:
     ResourceLoadComponent* m_Owner;
@@ -92,7 +101,8 @@ class LoadDependencyAssetTask : public LoadResourceTaskBase {
 public:
     LoadDependencyAssetTask(std::string assetBundleName, std::shared_ptr<LoadAssetTask> mainTask);
 
-    void OnLoadAssetSuccess(LoadResourceAgent* agent, const std::shared_ptr<engine::AssetBundle>& assetBundle, float costTime) override;
+    void OnLoadAssetSuccess(LoadResourceAgent* agent, const std::shared_ptr<engine::AssetBundle>& assetBundle,
+                            float costTime) override;
 
 private:
     std::shared_ptr<LoadAssetTask> m_MainTask; // shared: the main task may finish first
@@ -101,8 +111,8 @@ private:
 // One asset to load from an open bundle.
 class LoadAssetInBundleTask : public ITask {
 public:
-    LoadAssetInBundleTask(std::shared_ptr<engine::AssetBundle> assetBundle, std::string assetName, LoadAssetCallbacks loadAssetCallbacks,
-                          std::any userData);
+    LoadAssetInBundleTask(std::shared_ptr<engine::AssetBundle> assetBundle, std::string assetName,
+                          LoadAssetCallbacks loadAssetCallbacks, std::any userData);
 
     int SerialId() const override { return m_SerialId; }
     int Priority() const override { return m_Priority; }

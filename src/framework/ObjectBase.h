@@ -39,7 +39,9 @@ public:
     void Initialize(void* target) { Initialize(std::string(), target, false, 0); }
     void Initialize(std::string name, void* target) { Initialize(std::move(name), target, false, 0); }
     void Initialize(std::string name, void* target, bool locked) { Initialize(std::move(name), target, locked, 0); }
-    void Initialize(std::string name, void* target, int priority) { Initialize(std::move(name), target, false, priority); }
+    void Initialize(std::string name, void* target, int priority) {
+        Initialize(std::move(name), target, false, priority);
+    }
     void Initialize(std::string name, void* target, bool locked, int priority);
 
 private:

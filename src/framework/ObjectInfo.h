@@ -8,12 +8,8 @@ class ObjectInfo {
 public:
     ObjectInfo(std::string name, bool locked, bool customCanReleaseFlag, int priority, double lastUseTime,
                int spawnCount)
-        : m_Name(std::move(name)),
-          m_Locked(locked),
-          m_CustomCanReleaseFlag(customCanReleaseFlag),
-          m_Priority(priority),
-          m_LastUseTime(lastUseTime),
-          m_SpawnCount(spawnCount) {}
+        : m_Name(std::move(name)), m_Locked(locked), m_CustomCanReleaseFlag(customCanReleaseFlag), m_Priority(priority),
+          m_LastUseTime(lastUseTime), m_SpawnCount(spawnCount) {}
 
     const std::string& Name() const { return m_Name; }
     bool Locked() const { return m_Locked; }

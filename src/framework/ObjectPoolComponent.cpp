@@ -36,8 +36,9 @@ std::vector<ObjectPoolBase*> ObjectPoolComponent::GetAllObjectPools(bool sort) c
     pools.reserve(m_ObjectPools.size());
     for (auto& [name, pool] : m_ObjectPools) pools.push_back(pool.get());
     if (sort)
-        std::stable_sort(pools.begin(), pools.end(),
-                         [](const ObjectPoolBase* a, const ObjectPoolBase* b) { return a->Priority() < b->Priority(); });
+        std::stable_sort(pools.begin(), pools.end(), [](const ObjectPoolBase* a, const ObjectPoolBase* b) {
+            return a->Priority() < b->Priority();
+        });
     return pools;
 }
 

@@ -34,8 +34,9 @@ public:
 
 private:
     friend class ObjectPoolComponent;
-    using Factory = std::unique_ptr<ObjectPoolBase> (*)(std::string name, bool allowMultiSpawn, float autoReleaseInterval,
-                                                         int capacity, float expireTime, int priority);
+    using Factory = std::unique_ptr<ObjectPoolBase> (*)(std::string name, bool allowMultiSpawn,
+                                                        float autoReleaseInterval, int capacity, float expireTime,
+                                                        int priority);
     RuntimeObjectType(const std::type_info& info, Factory create) : m_Info(&info), m_Create(create) {}
     const std::type_info* m_Info;
     Factory m_Create;
@@ -81,11 +82,8 @@ template <class T> class ObjectPoolComponent::ObjectPool final : public IObjectP
 public:
     ObjectPool(std::string name, bool allowMultiSpawn, float autoReleaseInterval, int capacity, float expireTime,
                int priority)
-        : IObjectPool<T>(std::move(name)),
-          m_AllowMultiSpawn(allowMultiSpawn),
-          m_ExpireTime(expireTime),
-          m_Priority(priority),
-          m_AutoReleaseInterval(autoReleaseInterval) {
+        : IObjectPool<T>(std::move(name)), m_AllowMultiSpawn(allowMultiSpawn), m_ExpireTime(expireTime),
+          m_Priority(priority), m_AutoReleaseInterval(autoReleaseInterval) {
         SetCapacity(capacity);
     }
     ~ObjectPool() override { Shutdown(); }
@@ -256,7 +254,8 @@ private:
             for (std::size_t j = i + 1; j < candidates.size(); ++j) {
                 const T* a = candidates[j];
                 const T* b = candidates[lowest];
-                if (a->Priority() < b->Priority() || (a->Priority() == b->Priority() && a->LastUseTime() < b->LastUseTime()))
+                if (a->Priority() < b->Priority() ||
+                    (a->Priority() == b->Priority() && a->LastUseTime() < b->LastUseTime()))
                     lowest = j;
             }
             std::swap(candidates[i], candidates[lowest]);
@@ -281,13 +280,13 @@ private:
 
 template <class T> RuntimeObjectType RuntimeObjectType::Of() {
     if constexpr (std::is_base_of_v<ObjectBase, T>) {
-        return RuntimeObjectType(typeid(T), [](std::string name, bool allowMultiSpawn, float autoReleaseInterval,
-                                               int capacity, float expireTime,
-                                               int priority) -> std::unique_ptr<ObjectPoolBase> {
-            return std::make_unique<ObjectPoolComponent::ObjectPool<T>>(std::move(name), allowMultiSpawn,
-                                                                         autoReleaseInterval, capacity, expireTime,
-                                                                         priority);
-        });
+        return RuntimeObjectType(typeid(T),
+                                 [](std::string name, bool allowMultiSpawn, float autoReleaseInterval, int capacity,
+                                    float expireTime, int priority) -> std::unique_ptr<ObjectPoolBase> {
+                                     return std::make_unique<ObjectPoolComponent::ObjectPool<T>>(
+                                         std::move(name), allowMultiSpawn, autoReleaseInterval, capacity, expireTime,
+                                         priority);
+                                 });
     } else {
         return RuntimeObjectType(typeid(T), nullptr);
     }
@@ -296,9 +295,10 @@ template <class T> RuntimeObjectType RuntimeObjectType::Of() {
 template <class T>
 IObjectPool<T>* ObjectPoolComponent::CreateObjectPool(std::string name, bool allowMultiSpawn, int capacity,
                                                       int priority, float expireTime, float autoReleaseInterval) {
-    if (HasObjectPool(name)) throw GameFrameworkException("An item with the same key has already been added. Key: " + name);
-    auto pool =
-        std::make_unique<ObjectPool<T>>(std::move(name), allowMultiSpawn, autoReleaseInterval, capacity, expireTime, priority);
+    if (HasObjectPool(name))
+        throw GameFrameworkException("An item with the same key has already been added. Key: " + name);
+    auto pool = std::make_unique<ObjectPool<T>>(std::move(name), allowMultiSpawn, autoReleaseInterval, capacity,
+                                                expireTime, priority);
     return static_cast<IObjectPool<T>*>(static_cast<ObjectPool<T>*>(Add(std::move(pool))));
 }
 

@@ -36,7 +36,8 @@ void PlatformWebRequestAgentHelper::Request(const std::string& webRequestUri, co
                                             IReference* /*userData*/) {
     if (!HandlersReady()) return;
     // The body goes out as UTF-8 text: ill-formed bytes become replacement characters.
-    Send(engine::HttpRequest::Post(webRequestUri, ToValidUtf8({reinterpret_cast<const char*>(postData.data()), postData.size()}), {}));
+    Send(engine::HttpRequest::Post(webRequestUri,
+                                   ToValidUtf8({reinterpret_cast<const char*>(postData.data()), postData.size()}), {}));
 }
 
 void PlatformWebRequestAgentHelper::OnFrame() {

@@ -16,12 +16,21 @@ class PlatformWebRequestAgentHelper : public WebRequestAgentHelperBase {
 public:
     ~PlatformWebRequestAgentHelper() override;
 
-    void AddWebRequestAgentHelperComplete(const CompleteHandler& handler) override { m_WebRequestAgentHelperCompleteEventHandler.Add(handler); }
-    void RemoveWebRequestAgentHelperComplete(const CompleteHandler& handler) override { m_WebRequestAgentHelperCompleteEventHandler.Remove(handler); }
-    void AddWebRequestAgentHelperError(const ErrorHandler& handler) override { m_WebRequestAgentHelperErrorEventHandler.Add(handler); }
-    void RemoveWebRequestAgentHelperError(const ErrorHandler& handler) override { m_WebRequestAgentHelperErrorEventHandler.Remove(handler); }
+    void AddWebRequestAgentHelperComplete(const CompleteHandler& handler) override {
+        m_WebRequestAgentHelperCompleteEventHandler.Add(handler);
+    }
+    void RemoveWebRequestAgentHelperComplete(const CompleteHandler& handler) override {
+        m_WebRequestAgentHelperCompleteEventHandler.Remove(handler);
+    }
+    void AddWebRequestAgentHelperError(const ErrorHandler& handler) override {
+        m_WebRequestAgentHelperErrorEventHandler.Add(handler);
+    }
+    void RemoveWebRequestAgentHelperError(const ErrorHandler& handler) override {
+        m_WebRequestAgentHelperErrorEventHandler.Remove(handler);
+    }
     void Request(const std::string& webRequestUri, IReference* userData) override;
-    void Request(const std::string& webRequestUri, const std::vector<std::uint8_t>& postData, IReference* userData) override;
+    void Request(const std::string& webRequestUri, const std::vector<std::uint8_t>& postData,
+                 IReference* userData) override;
     void Reset() override;
 
 protected:

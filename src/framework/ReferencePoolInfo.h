@@ -9,12 +9,9 @@ public:
     ReferencePoolInfo(std::string typeName, int unusedReferenceCount, int usingReferenceCount,
                       int acquireReferenceCount, int releaseReferenceCount, int addReferenceCount,
                       int removeReferenceCount)
-        : m_TypeName(std::move(typeName)),
-          m_UnusedReferenceCount(unusedReferenceCount),
-          m_UsingReferenceCount(usingReferenceCount),
-          m_AcquireReferenceCount(acquireReferenceCount),
-          m_ReleaseReferenceCount(releaseReferenceCount),
-          m_AddReferenceCount(addReferenceCount),
+        : m_TypeName(std::move(typeName)), m_UnusedReferenceCount(unusedReferenceCount),
+          m_UsingReferenceCount(usingReferenceCount), m_AcquireReferenceCount(acquireReferenceCount),
+          m_ReleaseReferenceCount(releaseReferenceCount), m_AddReferenceCount(addReferenceCount),
           m_RemoveReferenceCount(removeReferenceCount) {}
 
     const std::string& TypeName() const { return m_TypeName; }

@@ -18,7 +18,9 @@ std::vector<std::string> AllDependencies(const std::string& bundleName) {
 }
 
 // The record of the expected type carried by the user data, or none.
-template <class T> const std::shared_ptr<T>* Record(const std::any& userData) { return std::any_cast<std::shared_ptr<T>>(&userData); }
+template <class T> const std::shared_ptr<T>* Record(const std::any& userData) {
+    return std::any_cast<std::shared_ptr<T>>(&userData);
+}
 
 } // namespace
 
@@ -36,8 +38,9 @@ ResourceLoadComponent::ResourceLoadComponent(int loadResourceAgentCount, int loa
     m_PreloadAssetCallback = std::make_unique<LoadAssetBundleCallbacks>(
         OrinFramework::LoadAssetBundleSuccessCallback::Bind<&Self::PreLoadAssetSuccessCallback>(this),
         LoadAssetBundleFailureCallback::Bind<&Self::PreLoadAssetFailedCallback>(this));
-    m_LoadAssetCallbacks = std::make_unique<LoadAssetCallbacks>(OrinFramework::LoadAssetSuccessCallback::Bind<&Self::LoadAssetSuccessCallback>(this),
-                                                                LoadAssetFailureCallback::Bind<&Self::LoadAssetFailedCallback>(this));
+    m_LoadAssetCallbacks = std::make_unique<LoadAssetCallbacks>(
+        OrinFramework::LoadAssetSuccessCallback::Bind<&Self::LoadAssetSuccessCallback>(this),
+        LoadAssetFailureCallback::Bind<&Self::LoadAssetFailedCallback>(this));
 }
 
 ResourceLoadComponent::~ResourceLoadComponent() {
@@ -52,10 +55,11 @@ void ResourceLoadComponent::OnCreate() {
     const int agentCount = registered ? registered->m_LoadResourceAgentCount : m_LoadResourceAgentCount;
     using Self = ResourceLoadComponent;
     for (int i = 0; i < agentCount; ++i)
-        m_TaskPool.AddAgent(std::make_unique<LoadResourceAgent>(LoadResourceAgent::TaskFinished::Bind<&Self::OnBundleTaskFinished>(this)));
+        m_TaskPool.AddAgent(std::make_unique<LoadResourceAgent>(
+            LoadResourceAgent::TaskFinished::Bind<&Self::OnBundleTaskFinished>(this)));
     for (int i = 0; i < LoadAssetAgentCount; ++i)
-        m_LoadAssetTaskPool.AddAgent(
-            std::make_unique<LoadAssetInBundleAgent>(LoadAssetInBundleAgent::TaskFinished::Bind<&Self::OnAssetTaskFinished>(this)));
+        m_LoadAssetTaskPool.AddAgent(std::make_unique<LoadAssetInBundleAgent>(
+            LoadAssetInBundleAgent::TaskFinished::Bind<&Self::OnAssetTaskFinished>(this)));
 }
 
 void ResourceLoadComponent::OnFrame() {
@@ -92,7 +96,8 @@ void ResourceLoadComponent::ShutDown() {
 
 // ---- requests ----
 
-void ResourceLoadComponent::AddBundleRequest(const std::string& bundleName, const LoadAssetBundleCallbacks& callbacks, std::any userData) {
+void ResourceLoadComponent::AddBundleRequest(const std::string& bundleName, const LoadAssetBundleCallbacks& callbacks,
+                                             std::any userData) {
     std::vector<std::string> dependencies = AllDependencies(bundleName);
     auto mainTask = std::make_shared<LoadAssetTask>(this, bundleName, dependencies, callbacks, std::move(userData));
     for (const auto& dependency : dependencies) {
@@ -104,20 +109,26 @@ void ResourceLoadComponent::AddBundleRequest(const std::string& bundleName, cons
     m_TaskPool.AddTask(mainTask.get());
 }
 
-void ResourceLoadComponent::AddAssetTask(std::shared_ptr<engine::AssetBundle> bundle, const std::string& assetName, std::any userData) {
-    auto task = std::make_unique<LoadAssetInBundleTask>(std::move(bundle), assetName, *m_LoadAssetCallbacks, std::move(userData));
+void ResourceLoadComponent::AddAssetTask(std::shared_ptr<engine::AssetBundle> bundle, const std::string& assetName,
+                                         std::any userData) {
+    auto task = std::make_unique<LoadAssetInBundleTask>(std::move(bundle), assetName, *m_LoadAssetCallbacks,
+                                                        std::move(userData));
     LoadAssetInBundleTask* raw = task.get();
     m_AssetTasks.emplace(raw, std::move(task));
     m_LoadAssetTaskPool.AddTask(raw);
 }
 
-void ResourceLoadComponent::Load(const std::string& fileName, const std::string& bundleName, const LoadObjectCallback& onLoadEnd) {
-    auto info = std::make_shared<LoadResourceInfo>(LoadResourceInfo{onLoadEnd, PathUtils::GetAssetName(fileName), bundleName});
+void ResourceLoadComponent::Load(const std::string& fileName, const std::string& bundleName,
+                                 const LoadObjectCallback& onLoadEnd) {
+    auto info =
+        std::make_shared<LoadResourceInfo>(LoadResourceInfo{onLoadEnd, PathUtils::GetAssetName(fileName), bundleName});
     AddBundleRequest(bundleName, *m_LoadAssetBundleCallbacks, std::move(info));
 }
 
-void ResourceLoadComponent::LoadSprite(const std::string& fileName, const std::string& bundleName, const LoadSpriteCallback& onLoadEnd) {
-    auto info = std::make_shared<LoadSpriteInfo>(LoadSpriteInfo{PathUtils::GetAssetName(fileName), bundleName, onLoadEnd});
+void ResourceLoadComponent::LoadSprite(const std::string& fileName, const std::string& bundleName,
+                                       const LoadSpriteCallback& onLoadEnd) {
+    auto info =
+        std::make_shared<LoadSpriteInfo>(LoadSpriteInfo{PathUtils::GetAssetName(fileName), bundleName, onLoadEnd});
     AddBundleRequest(bundleName, *m_LoadSpriteCallbacks, std::move(info));
 }
 
@@ -126,13 +137,15 @@ void ResourceLoadComponent::PreloadAssetBundle(const std::string& bundleName, co
     AddBundleRequest(bundleName, *m_PreloadAssetBundleCallback, std::move(info));
 }
 
-void ResourceLoadComponent::PreloadAsset(const std::string& bundleName, const std::string& assetName, const LoadNameCallback& onLoadEnd) {
-    auto info = std::make_shared<PreloadResourceInfo>(PreloadResourceInfo{PathUtils::GetAssetName(assetName), bundleName, onLoadEnd});
+void ResourceLoadComponent::PreloadAsset(const std::string& bundleName, const std::string& assetName,
+                                         const LoadNameCallback& onLoadEnd) {
+    auto info = std::make_shared<PreloadResourceInfo>(
+        PreloadResourceInfo{PathUtils::GetAssetName(assetName), bundleName, onLoadEnd});
     AddBundleRequest(bundleName, *m_PreloadAssetCallback, std::move(info));
 }
 
-void ResourceLoadComponent::LoadEntity(const std::string& bundleName, const std::string&, const LoadAssetBundleCallbacks& callbacks,
-                                       std::any userData) {
+void ResourceLoadComponent::LoadEntity(const std::string& bundleName, const std::string&,
+                                       const LoadAssetBundleCallbacks& callbacks, std::any userData) {
     AddBundleRequest(bundleName, callbacks, std::move(userData));
 }
 
@@ -142,44 +155,52 @@ std::shared_ptr<engine::AssetBundle> ResourceLoadComponent::LoadAssetBundleSync(
     return mgr ? mgr->LoadAssetBundle(PathUtils::PathToBundleName(fileName)) : nullptr;
 }
 
-std::shared_ptr<engine::AssetBundle> ResourceLoadComponent::LoadAssetBundleSync(const std::string& bundleName, const std::string&) {
+std::shared_ptr<engine::AssetBundle> ResourceLoadComponent::LoadAssetBundleSync(const std::string& bundleName,
+                                                                                const std::string&) {
     auto* mgr = IResourceMgr::Current();
     return mgr ? mgr->LoadAssetBundle(bundleName) : nullptr;
 }
 
 // ---- bundle-stage handlers ----
 
-void ResourceLoadComponent::LoadAssetBundleSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float, const std::any& userData) {
+void ResourceLoadComponent::LoadAssetBundleSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float,
+                                                           const std::any& userData) {
     const auto* info = Record<LoadResourceInfo>(userData);
     if (!info) return;
     AddAssetTask(std::move(bundle), (*info)->PrefabName, *info);
 }
 
-void ResourceLoadComponent::LoadAssetBundleFailedCallback(const std::string& bundleName, const std::string& errorMessage, const std::any&) {
+void ResourceLoadComponent::LoadAssetBundleFailedCallback(const std::string& bundleName,
+                                                          const std::string& errorMessage, const std::any&) {
     engine::Log::Error(bundleName + " load failed , reason : " + errorMessage);
 }
 
-void ResourceLoadComponent::LoadSpriteSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float, const std::any& userData) {
+void ResourceLoadComponent::LoadSpriteSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float,
+                                                      const std::any& userData) {
     const auto* info = Record<LoadSpriteInfo>(userData);
     if (!info || !bundle) return;
     if (auto sprite = bundle->LoadAsset<engine::Sprite>((*info)->PrefabName))
         if ((*info)->OnLoadEnd) (*info)->OnLoadEnd(sprite);
 }
 
-void ResourceLoadComponent::PreLoadAssetBundleSuccessCallback(std::shared_ptr<engine::AssetBundle>, float, const std::any& userData) {
+void ResourceLoadComponent::PreLoadAssetBundleSuccessCallback(std::shared_ptr<engine::AssetBundle>, float,
+                                                              const std::any& userData) {
     const auto* info = Record<PreloadResourceInfo>(userData);
     if (!info) return;
     if ((*info)->OnLoadEnd) (*info)->OnLoadEnd((*info)->BundleName);
 }
 
-void ResourceLoadComponent::PreLoadAssetSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float, const std::any& userData) {
+void ResourceLoadComponent::PreLoadAssetSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float,
+                                                        const std::any& userData) {
     const auto* info = Record<PreloadResourceInfo>(userData);
     if (!info) return;
-    auto assetInfo = std::make_shared<LoadAssetInfo>(LoadAssetInfo{(*info)->OnLoadEnd, (*info)->PrefabName, (*info)->BundleName});
+    auto assetInfo =
+        std::make_shared<LoadAssetInfo>(LoadAssetInfo{(*info)->OnLoadEnd, (*info)->PrefabName, (*info)->BundleName});
     AddAssetTask(std::move(bundle), (*info)->PrefabName, std::move(assetInfo));
 }
 
-void ResourceLoadComponent::PreLoadAssetFailedCallback(const std::string& bundleName, const std::string&, const std::any&) {
+void ResourceLoadComponent::PreLoadAssetFailedCallback(const std::string& bundleName, const std::string&,
+                                                       const std::any&) {
     engine::Log::Error("PreLoadAssetFailedCallback : " + bundleName);
 }
 
@@ -193,7 +214,8 @@ void ResourceLoadComponent::LoadAssetSuccessCallback(engine::AssetPtr asset, flo
     }
 }
 
-void ResourceLoadComponent::LoadAssetFailedCallback(const std::string& assetName, const std::string& errorMessage, const std::any&) {
+void ResourceLoadComponent::LoadAssetFailedCallback(const std::string& assetName, const std::string& errorMessage,
+                                                    const std::any&) {
     engine::Log::Error("LoadAssetFailed, assetName is " + assetName + " , reason : " + errorMessage);
 }
 

@@ -31,7 +31,8 @@ public:
     static constexpr int LoadAssetAgentCount = 10;
 
     // The two counts are the component's settings, fixed when it is created.
-    explicit ResourceLoadComponent(int loadResourceAgentCount = DefaultLoadResourceAgentCount, int loadEventCount = DefaultLoadEventCount);
+    explicit ResourceLoadComponent(int loadResourceAgentCount = DefaultLoadResourceAgentCount,
+                                   int loadEventCount = DefaultLoadEventCount);
     ~ResourceLoadComponent() override;
 
     int LoadResourceAgentCount() const { return m_LoadResourceAgentCount; }
@@ -40,18 +41,20 @@ public:
     // The asset named by the file name (without extension) from the bundle; onLoadEnd gets the object.
     void Load(const std::string& fileName, const std::string& bundleName, const LoadObjectCallback& onLoadEnd) override;
     // A sprite of that name from the bundle, taken at once when the bundle is open.
-    void LoadSprite(const std::string& fileName, const std::string& bundleName, const LoadSpriteCallback& onLoadEnd) override;
+    void LoadSprite(const std::string& fileName, const std::string& bundleName,
+                    const LoadSpriteCallback& onLoadEnd) override;
     // Opens the bundle and its dependencies; onLoadEnd gets the bundle name.
     void PreloadAssetBundle(const std::string& bundleName, const LoadNameCallback& onLoadEnd);
     // Opens the bundle and loads the asset; onLoadEnd gets the loaded object's name.
     void PreloadAsset(const std::string& bundleName, const std::string& assetName, const LoadNameCallback& onLoadEnd);
     // Opens the bundle with the caller's own callbacks and user data.
-    void LoadEntity(const std::string& bundleName, const std::string& assetName, const LoadAssetBundleCallbacks& callbacks,
-                    std::any userData);
+    void LoadEntity(const std::string& bundleName, const std::string& assetName,
+                    const LoadAssetBundleCallbacks& callbacks, std::any userData);
     // At once through the resource manager; no reference is taken. Nothing when the file name has no
     // name part or the bundle cannot be opened.
     std::shared_ptr<engine::AssetBundle> LoadAssetBundleSync(const std::string& fileName);
-    std::shared_ptr<engine::AssetBundle> LoadAssetBundleSync(const std::string& bundleName, const std::string& assetName);
+    std::shared_ptr<engine::AssetBundle> LoadAssetBundleSync(const std::string& bundleName,
+                                                             const std::string& assetName);
 
     void AddLoadEvent(LoadResourceEvent loadEvent);
 
@@ -74,15 +77,22 @@ private:
     void OnAssetTaskFinished(LoadAssetInBundleTask* task) { m_AssetTasks.erase(task); }
 
     // Bundle-stage handlers.
-    void LoadAssetBundleSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float costTime, const std::any& userData);
-    void LoadAssetBundleFailedCallback(const std::string& bundleName, const std::string& errorMessage, const std::any& userData);
-    void LoadSpriteSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float costTime, const std::any& userData);
-    void PreLoadAssetBundleSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float costTime, const std::any& userData);
-    void PreLoadAssetSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float costTime, const std::any& userData);
-    void PreLoadAssetFailedCallback(const std::string& bundleName, const std::string& errorMessage, const std::any& userData);
+    void LoadAssetBundleSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float costTime,
+                                        const std::any& userData);
+    void LoadAssetBundleFailedCallback(const std::string& bundleName, const std::string& errorMessage,
+                                       const std::any& userData);
+    void LoadSpriteSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float costTime,
+                                   const std::any& userData);
+    void PreLoadAssetBundleSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float costTime,
+                                           const std::any& userData);
+    void PreLoadAssetSuccessCallback(std::shared_ptr<engine::AssetBundle> bundle, float costTime,
+                                     const std::any& userData);
+    void PreLoadAssetFailedCallback(const std::string& bundleName, const std::string& errorMessage,
+                                    const std::any& userData);
     // Asset-stage handlers.
     void LoadAssetSuccessCallback(engine::AssetPtr asset, float costTime, const std::any& userData);
-    void LoadAssetFailedCallback(const std::string& assetName, const std::string& errorMessage, const std::any& userData);
+    void LoadAssetFailedCallback(const std::string& assetName, const std::string& errorMessage,
+                                 const std::any& userData);
 
     TaskPool<LoadResourceTaskBase> m_TaskPool;
     TaskPool<LoadAssetInBundleTask> m_LoadAssetTaskPool;

@@ -40,7 +40,8 @@ void WebRequestAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
     if (m_WaitTime >= m_Task->Timeout()) Fail("Timeout");
 }
 
-void WebRequestAgent::OnWebRequestAgentHelperComplete(IWebRequestAgentHelper*, const WebRequestAgentHelperCompleteEventArgs& e) {
+void WebRequestAgent::OnWebRequestAgentHelperComplete(IWebRequestAgentHelper*,
+                                                      const WebRequestAgentHelperCompleteEventArgs& e) {
     if (!m_Task) return;
     m_Helper->Reset();
     m_Task->SetStatus(WebRequestTaskStatus::Done);
@@ -48,7 +49,8 @@ void WebRequestAgent::OnWebRequestAgentHelperComplete(IWebRequestAgentHelper*, c
     if (m_Task) m_Task->SetDone(true); // none when the callback removed its own request
 }
 
-void WebRequestAgent::OnWebRequestAgentHelperError(IWebRequestAgentHelper*, const WebRequestAgentHelperErrorEventArgs& e) {
+void WebRequestAgent::OnWebRequestAgentHelperError(IWebRequestAgentHelper*,
+                                                   const WebRequestAgentHelperErrorEventArgs& e) {
     Fail(e.ErrorMessage);
 }
 

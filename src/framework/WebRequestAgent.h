@@ -31,7 +31,8 @@ public:
     void Reset() override;
 
 private:
-    void OnWebRequestAgentHelperComplete(IWebRequestAgentHelper* sender, const WebRequestAgentHelperCompleteEventArgs& e);
+    void OnWebRequestAgentHelperComplete(IWebRequestAgentHelper* sender,
+                                         const WebRequestAgentHelperCompleteEventArgs& e);
     void OnWebRequestAgentHelperError(IWebRequestAgentHelper* sender, const WebRequestAgentHelperErrorEventArgs& e);
     void Fail(const std::string& errorMessage);
     IWebRequestAgentHelper::CompleteHandler CompleteHandler();

@@ -58,8 +58,8 @@ void WebRequestComponent::AddWebRequestAgentHelper(IWebRequestAgentHelper* helpe
     auto agent = std::make_unique<WebRequestAgent>(helper);
     using Self = WebRequestComponent;
     agent->WebRequestAgentStart = engine::Delegate<void(WebRequestAgent*)>::Bind<&Self::OnWebRequestAgentStart>(this);
-    agent->WebRequestAgentSuccess =
-        engine::Delegate<void(WebRequestAgent*, const std::vector<std::uint8_t>&)>::Bind<&Self::OnWebRequestAgentSuccess>(this);
+    agent->WebRequestAgentSuccess = engine::Delegate<void(
+        WebRequestAgent*, const std::vector<std::uint8_t>&)>::Bind<&Self::OnWebRequestAgentSuccess>(this);
     agent->WebRequestAgentFailure =
         engine::Delegate<void(WebRequestAgent*, const std::string&)>::Bind<&Self::OnWebRequestAgentFailure>(this);
     m_TaskPool.AddAgent(std::move(agent));
@@ -81,7 +81,8 @@ int WebRequestComponent::AddWebRequest(const std::string& webRequestUri, const P
     return AddTask(webRequestUri, postData, info);
 }
 
-int WebRequestComponent::AddWebTextureRequest(const std::string& webRequestUri, const WebTextureRequestHandler& handler) {
+int WebRequestComponent::AddWebTextureRequest(const std::string& webRequestUri,
+                                              const WebTextureRequestHandler& handler) {
     return AddWebTextureRequest(webRequestUri, std::nullopt, nullptr, DefaultPriority, {}, handler);
 }
 
@@ -129,17 +130,20 @@ void WebRequestComponent::DropFinishedTasks() {
 
 void WebRequestComponent::OnWebRequestAgentStart(WebRequestAgent*) {}
 
-void WebRequestComponent::OnWebRequestAgentSuccess(WebRequestAgent* agent, const std::vector<std::uint8_t>& webResponseBytes) {
+void WebRequestComponent::OnWebRequestAgentSuccess(WebRequestAgent* agent,
+                                                   const std::vector<std::uint8_t>& webResponseBytes) {
     const WebRequestTask& task = *agent->Task();
     IReference* record = task.UserData();
     if (auto* info = dynamic_cast<WWWFormInfo*>(record)) {
         // A copy: the handler may remove its own request, and with it the record.
         if (WebRequestHandler handler = info->m_Handler)
-            handler(true, ToValidUtf8({reinterpret_cast<const char*>(webResponseBytes.data()), webResponseBytes.size()}));
+            handler(true,
+                    ToValidUtf8({reinterpret_cast<const char*>(webResponseBytes.data()), webResponseBytes.size()}));
     } else if (auto* texture = dynamic_cast<TextureFormInfo*>(record)) {
         if (EventComponent* events = GameEntry::Event())
-            events->Fire(this, WebRequestSuccessEventArgs::Create(task.SerialId(), task.WebRequestUri(), webResponseBytes,
-                                                                  texture->m_UserData, texture->m_Handler));
+            events->Fire(this,
+                         WebRequestSuccessEventArgs::Create(task.SerialId(), task.WebRequestUri(), webResponseBytes,
+                                                            texture->m_UserData, texture->m_Handler));
     }
 }
 

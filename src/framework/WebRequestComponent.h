@@ -38,8 +38,8 @@ public:
     int AddWebRequest(const std::string& webRequestUri, const PostData& postData, const Form& wwwForm, int priority,
                       std::any userData, const WebRequestHandler& handler);
     int AddWebTextureRequest(const std::string& webRequestUri, const WebTextureRequestHandler& handler);
-    int AddWebTextureRequest(const std::string& webRequestUri, const PostData& postData, const Form& wwwForm, int priority,
-                             std::any userData, const WebTextureRequestHandler& handler);
+    int AddWebTextureRequest(const std::string& webRequestUri, const PostData& postData, const Form& wwwForm,
+                             int priority, std::any userData, const WebTextureRequestHandler& handler);
     // True when a waiting or running request was removed; its callback is never called.
     bool RemoveWebRequest(int serialId);
     void RemoveAllWebRequests();

@@ -18,8 +18,9 @@ public:
     static const int EventId;
     int Id() const override { return EventId; }
 
-    static WebRequestSuccessEventArgs* Create(int serialId, std::string webRequestUri, std::vector<std::uint8_t> webResponseBytes,
-                                              std::any userData, WebTextureRequestHandler handlerForLua) {
+    static WebRequestSuccessEventArgs* Create(int serialId, std::string webRequestUri,
+                                              std::vector<std::uint8_t> webResponseBytes, std::any userData,
+                                              WebTextureRequestHandler handlerForLua) {
         auto* e = ReferencePool::Acquire<WebRequestSuccessEventArgs>();
         e->SerialId = serialId;
         e->WebRequestUri = std::move(webRequestUri);
@@ -55,7 +56,8 @@ public:
     static const int EventId;
     int Id() const override { return EventId; }
 
-    static WebRequestFailureEventArgs* Create(int serialId, std::string webRequestUri, std::string errorMessage, std::any userData) {
+    static WebRequestFailureEventArgs* Create(int serialId, std::string webRequestUri, std::string errorMessage,
+                                              std::any userData) {
         auto* e = ReferencePool::Acquire<WebRequestFailureEventArgs>();
         e->SerialId = serialId;
         e->WebRequestUri = std::move(webRequestUri);

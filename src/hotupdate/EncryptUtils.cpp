@@ -12,7 +12,6 @@
 namespace halvor {
 namespace {
 
-
 using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
 std::string Shift(std::string_view text, int by) {
@@ -69,7 +68,8 @@ std::string EncryptUtils::EncodeBase64Bytes(std::span<const std::uint8_t> bytes)
         throw std::length_error("Base64 input too large");
     // EVP_EncodeBlock writes 4 characters per started 3 bytes plus a terminating NUL.
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+    int written =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(written));
     return out;
 }
@@ -93,7 +93,8 @@ std::vector<std::uint8_t> EncryptUtils::DecodeBase64Bytes(std::string_view text)
         }
     }
     std::vector<std::uint8_t> out(clean.size() / 4 * 3);
-    int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()), static_cast<int>(clean.size()));
+    int written = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(clean.data()),
+                                  static_cast<int>(clean.size()));
     if (written < 0) throw std::invalid_argument("invalid Base64 text");
     out.resize(static_cast<std::size_t>(written) - padding);
     return out;

@@ -13,13 +13,16 @@ namespace {
 // Scripts choose these names, so the joined name must stay below the data folder.
 std::optional<std::string> LocalPath(const char* caller, const std::string& relativePath, const std::string& fileName) {
     auto path = engine::JoinUnderRoot(AppConst::DataPath(), relativePath + fileName);
-    if (!path) engine::Log::Error(std::string(caller) + ": refused \"" + relativePath + fileName + "\", which leaves the data folder");
+    if (!path)
+        engine::Log::Error(std::string(caller) + ": refused \"" + relativePath + fileName +
+                           "\", which leaves the data folder");
     return path;
 }
 
 } // namespace
 
-bool FileUtils::SaveLocalFile(const std::string& relativePath, const std::string& fileName, const std::string& content) {
+bool FileUtils::SaveLocalFile(const std::string& relativePath, const std::string& fileName,
+                              const std::string& content) {
     const auto path = LocalPath("SaveLocalFile", relativePath, fileName);
     if (!path) return false;
     std::string error;

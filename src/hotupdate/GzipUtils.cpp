@@ -19,7 +19,8 @@ std::vector<std::uint8_t> Gunzip(const std::uint8_t* data, std::size_t size, std
     // the data, so it is only a hint.
     std::size_t hint = 0;
     if (size >= 18)
-        hint = data[size - 4] | data[size - 3] << 8 | data[size - 2] << 16 | static_cast<std::size_t>(data[size - 1]) << 24;
+        hint = data[size - 4] | data[size - 3] << 8 | data[size - 2] << 16 |
+               static_cast<std::size_t>(data[size - 1]) << 24;
     std::string error;
     auto out = engine::Inflate({data, size}, engine::InflateFormat::Gzip, maxSize, error, hint);
     if (!out) throw std::runtime_error("gzip: " + error);
@@ -61,7 +62,8 @@ std::string GzipUtils::DecompressString(std::string_view text, int startIndex) {
         auto bytes = EncryptUtils::DecodeBase64Bytes(text);
         if (startIndex < 0 || static_cast<std::size_t>(startIndex) > bytes.size())
             throw std::out_of_range("startIndex is outside the decoded data");
-        auto plain = Gunzip(bytes.data() + startIndex, bytes.size() - static_cast<std::size_t>(startIndex), DefaultMaxSize);
+        auto plain =
+            Gunzip(bytes.data() + startIndex, bytes.size() - static_cast<std::size_t>(startIndex), DefaultMaxSize);
         return ToValidUtf8(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
     } catch (const std::exception& e) {
         std::cout << e.what() << std::endl;

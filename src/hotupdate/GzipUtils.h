@@ -19,7 +19,8 @@ public:
     // not gzip, is cut short or unpacks to more than maxSize bytes (found while inflating, before
     // the memory is spent).
     static std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& bytes);
-    static std::vector<std::uint8_t> Decompress(const std::vector<std::uint8_t>& bytes, std::size_t maxSize = DefaultMaxSize);
+    static std::vector<std::uint8_t> Decompress(const std::vector<std::uint8_t>& bytes,
+                                                std::size_t maxSize = DefaultMaxSize);
 
     // UTF-8 bytes, gzip, then standard Base64; "" for "".
     static std::string GZipCompressString(std::string_view text);

@@ -22,7 +22,7 @@ constexpr std::size_t ReadSize = 1024 * 1024;
 
 // One followed file: its descriptor once it could be opened and the digest of what was read.
 struct Followed {
-    std::mutex mutex; // held while reading
+    std::mutex mutex;               // held while reading
     std::atomic<bool> taken{false}; // its thread ends
     int fd = -1;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
@@ -109,9 +109,11 @@ std::string HotfixDigests::Finish(const std::string& partialPath, const std::str
     if (auto followed = Follower::Shared().Take(partialPath)) {
         std::lock_guard reading(followed->mutex);
         // The same live file as the finished one: it was only renamed, never replaced or truncated.
-        struct stat open {}, finished {};
+        struct stat open {
+        }, finished{};
         if (followed->ok && ::fstat(followed->fd, &open) == 0 && open.st_nlink > 0 &&
-            ::stat(finishedPath.c_str(), &finished) == 0 && open.st_dev == finished.st_dev && open.st_ino == finished.st_ino) {
+            ::stat(finishedPath.c_str(), &finished) == 0 && open.st_dev == finished.st_dev &&
+            open.st_ino == finished.st_ino) {
             while (followed->ReadMore()) {
             }
             unsigned char digest[EVP_MAX_MD_SIZE];

@@ -34,7 +34,8 @@ struct HotfixUpdateEvent : HotfixEvent {
 };
 
 struct HotfixMoveEvent : HotfixEvent {
-    HotfixMoveEvent(Hotfixer::MoveEventArg arg, float progress) : HotfixEvent(HotfixEventType::Move), Arg(arg), Progress(progress) {}
+    HotfixMoveEvent(Hotfixer::MoveEventArg arg, float progress)
+        : HotfixEvent(HotfixEventType::Move), Arg(arg), Progress(progress) {}
     Hotfixer::MoveEventArg Arg;
     float Progress;
 };

@@ -39,7 +39,8 @@ std::optional<HotfixIndex> HotfixIndex::Parse(const std::string& text, std::stri
         if (ec != std::errc() || size.empty() || last != size.data() + size.size())
             return fail("index size is not an integer: " + line);
         // A name from the server becomes a path under the content root.
-        if (!engine::IsSafeRelativePath(info.FileName)) return fail("index name leaves the content root: " + info.FileName);
+        if (!engine::IsSafeRelativePath(info.FileName))
+            return fail("index name leaves the content root: " + info.FileName);
         if (index.byMd5_.count(info.Md5)) return fail("index digest listed twice: " + info.Md5);
         index.byMd5_.emplace(info.Md5, index.entries_.size());
         index.entries_.push_back(std::move(info));

@@ -31,7 +31,8 @@ void HotfixTextFetch::Fetch(std::string url, std::function<void(FetchResult)> do
             result.text = DecodeText(result.bytes);
         }
         // Off the transport's worker, which serves every other transfer.
-        engine::ThreadPool::Post([done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); });
+        engine::ThreadPool::Post(
+            [done = std::move(done), result = std::move(result)]() mutable { done(std::move(result)); });
     };
     engine::HttpTransport::Start(std::move(exchange), std::move(hooks));
 }

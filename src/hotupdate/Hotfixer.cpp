@@ -54,8 +54,9 @@ long long LocalSecondsNow() {
 
 } // namespace
 
-std::shared_ptr<Hotfixer> Hotfixer::Create(std::string versionUrl, std::string manifestUrl, std::string localVersionFile,
-                                           std::string localManifestFile, HotfixDownloads downloads) {
+std::shared_ptr<Hotfixer> Hotfixer::Create(std::string versionUrl, std::string manifestUrl,
+                                           std::string localVersionFile, std::string localManifestFile,
+                                           HotfixDownloads downloads) {
     std::shared_ptr<Hotfixer> fix(new Hotfixer());
     fix->_versionUrl = std::move(versionUrl);
     fix->_manifestUrl = std::move(manifestUrl);
@@ -89,7 +90,8 @@ const char* Hotfixer::StepName(WorkStep step) {
 
 void Hotfixer::CheckUpdate() {
     CheckState expected = _checkState;
-    if (expected == CheckState::Checking || !_checkState.compare_exchange_strong(expected, CheckState::Checking)) return;
+    if (expected == CheckState::Checking || !_checkState.compare_exchange_strong(expected, CheckState::Checking))
+        return;
     Task(WorkStep::LoadLocalVersion);
 }
 
@@ -149,7 +151,8 @@ void Hotfixer::SetCheck(CheckState state, std::int32_t bytes, std::int32_t count
 
 void Hotfixer::LoadLocalVersion() {
     _localVersion = 0;
-    if (auto text = engine::ReadFileText(_localVersionFile); !text || !ParseInt(*text, _localVersion)) _localVersion = 0;
+    if (auto text = engine::ReadFileText(_localVersionFile); !text || !ParseInt(*text, _localVersion))
+        _localVersion = 0;
     Task(WorkStep::LoadRemoteVersion);
 }
 
@@ -181,8 +184,10 @@ void Hotfixer::LoadLocalManifest() {
     _localFileMap = HotfixIndex();
     if (auto text = engine::ReadFileText(_localManifestFile)) {
         std::string error;
-        if (auto parsed = HotfixIndex::Parse(*text, &error)) _localFileMap = std::move(parsed);
-        else engine::Log::Info("eee : " + error);
+        if (auto parsed = HotfixIndex::Parse(*text, &error))
+            _localFileMap = std::move(parsed);
+        else
+            engine::Log::Info("eee : " + error);
     }
     Task(WorkStep::LoadRemoteManifest);
 }
@@ -199,8 +204,10 @@ void Hotfixer::LoadRemoteManifest() {
 void Hotfixer::CheckSignature(const FetchResult& index) {
     Fetch(_manifestUrl + ".sig", [this, bytes = index.bytes, text = index.text](const FetchResult& r) {
         std::string why;
-        if (!r.ok) why = "cannot fetch the signature: " + r.error;
-        else if (!IndexSignature::Verify(Settings::Current().indexPublicKey, bytes, r.text, &why)) why = "refused: " + why;
+        if (!r.ok)
+            why = "cannot fetch the signature: " + r.error;
+        else if (!IndexSignature::Verify(Settings::Current().indexPublicKey, bytes, r.text, &why))
+            why = "refused: " + why;
         if (!why.empty()) {
             engine::Log::Error("files.txt.sig " + why);
             return SetCheck(CheckState::CheckFail);
@@ -269,7 +276,8 @@ void Hotfixer::DownloadFiles() {
     _doneList.clear();
     _downCount = 0;
     for (const auto& md5 : _newFiles)
-        if (const ResFileInfo* info = _remoteFileMap->Find(md5)) _downQueue.push_back({info->FileName, info->Md5, info->Size, 0});
+        if (const ResFileInfo* info = _remoteFileMap->Find(md5))
+            _downQueue.push_back({info->FileName, info->Md5, info->Size, 0});
     if (_downQueue.empty()) {
         _updateState = UpdateState::UpdateSuccess;
         RaiseUpdate(UpdateState::UpdateSuccess, 0, 0, 0, 0, 0);
@@ -316,7 +324,8 @@ void Hotfixer::Verified(const std::shared_ptr<ResFileInfo>& info, bool matches) 
     const std::int32_t size = entry ? entry->Size : info->Size;
     _doneList.push_back(info->Md5);
     _receivedBytes += size;
-    _receivedProgress = _newFileBytes > 0 ? static_cast<float>(_receivedBytes) / static_cast<float>(_newFileBytes) : 1.0f;
+    _receivedProgress =
+        _newFileBytes > 0 ? static_cast<float>(_receivedBytes) / static_cast<float>(_newFileBytes) : 1.0f;
     _downCount += 1;
     RaiseUpdate(UpdateState::UpdateProgress, _receivedProgress, size, size, _downCount, _totalCount);
     if (_downCount == static_cast<std::int32_t>(_downQueue.size())) {
@@ -343,7 +352,8 @@ void Hotfixer::Failed(const std::shared_ptr<ResFileInfo>& info, const std::strin
         return;
     }
     engine::Log::Info(fmt::format("retrydownload : {0},  time : {1} , failed by : {2}",
-                                  _resUrl + NameWithDigest(info->FileName, info->Md5), info->RetryCount + 1, errorMessage));
+                                  _resUrl + NameWithDigest(info->FileName, info->Md5), info->RetryCount + 1,
+                                  errorMessage));
     ResFileInfo again = *info;
     again.RetryCount += 1;
     Download(again, errorMessage == RangeNotSatisfiable);
@@ -364,7 +374,8 @@ void Hotfixer::MoveFiles() {
             fs::create_directories(dest.parent_path());
             fs::remove(dest);
             fs::rename(TmpFile(*info), dest);
-            if (OnMove.HasListeners()) OnMove.Raise(MoveEventArg::Progress, static_cast<float>(i + 1) / static_cast<float>(n));
+            if (OnMove.HasListeners())
+                OnMove.Raise(MoveEventArg::Progress, static_cast<float>(i + 1) / static_cast<float>(n));
         }
     } catch (const std::exception& e) {
         engine::Log::Info(std::string("MoveFiles Exception : ") + e.what());

@@ -35,8 +35,16 @@ struct HotfixDownloads {
 class Hotfixer : public std::enable_shared_from_this<Hotfixer> {
 public:
     enum class WorkStep {
-        LoadLocalVersion = 1, LoadRemoteVersion, CompareVersion, LoadLocalManifest, LoadRemoteManifest,
-        CompareManifest, DownloadFiles, MoveFiles, SaveNewVersion, CleanUp
+        LoadLocalVersion = 1,
+        LoadRemoteVersion,
+        CompareVersion,
+        LoadLocalManifest,
+        LoadRemoteManifest,
+        CompareManifest,
+        DownloadFiles,
+        MoveFiles,
+        SaveNewVersion,
+        CleanUp
     };
     enum class CheckState { None = 1, Checking, CheckFail, Deprecated, NoUpdate, NeedUpdate };
     enum class UpdateState { None = 1, Updating, UpdateProgress, UpdateFail, UpdateSuccess };
@@ -47,8 +55,9 @@ public:
     ~Hotfixer();
 
     // On the main thread: subscribes to the download component through `downloads`.
-    static std::shared_ptr<Hotfixer> Create(std::string versionUrl, std::string manifestUrl, std::string localVersionFile,
-                                            std::string localManifestFile, HotfixDownloads downloads);
+    static std::shared_ptr<Hotfixer> Create(std::string versionUrl, std::string manifestUrl,
+                                            std::string localVersionFile, std::string localManifestFile,
+                                            HotfixDownloads downloads);
 
     void CheckUpdate();
     void Retry();

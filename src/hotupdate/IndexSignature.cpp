@@ -47,7 +47,7 @@ std::string RawPublicKey(EVP_PKEY* key) {
 IndexSignature::KeyPair IndexSignature::GenerateKeyPair() {
     EVP_PKEY* made = nullptr;
     std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
-                                                                     &EVP_PKEY_CTX_free);
+                                                                    &EVP_PKEY_CTX_free);
     if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &made) != 1)
         throw std::runtime_error("cannot generate an Ed25519 key");
     Key key(made, &EVP_PKEY_free);
@@ -69,7 +69,8 @@ std::string IndexSignature::Sign(const std::string& privateKeyPem, std::string_v
     std::uint8_t signature[SignatureSize];
     std::size_t size = sizeof signature;
     if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1 ||
-        EVP_DigestSign(ctx.get(), signature, &size, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) != 1)
+        EVP_DigestSign(ctx.get(), signature, &size, reinterpret_cast<const unsigned char*>(bytes.data()),
+                       bytes.size()) != 1)
         throw std::runtime_error("cannot sign");
     return EncryptUtils::EncodeBase64Bytes({signature, size});
 }

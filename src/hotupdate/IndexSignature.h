@@ -21,7 +21,8 @@ public:
     static std::string PublicKeyOf(const std::string& privateKeyPem);
     // True when `signature` (Base64, surrounding white space allowed) signs `bytes` under `publicKey`.
     // False on any malformed key or signature, with the reason in `why`.
-    static bool Verify(std::string_view publicKey, std::string_view bytes, std::string_view signature, std::string* why);
+    static bool Verify(std::string_view publicKey, std::string_view bytes, std::string_view signature,
+                       std::string* why);
 };
 
 } // namespace halvor

@@ -18,8 +18,7 @@ void MessageBox::OnCreate() {
     }
     if (ConfirmBtn)
         UGUIClickListener::Get(ConfirmBtn)->onClick = PointerDelegate::Bind<&MessageBox::OnConfirmClick>(this);
-    if (CancelBtn)
-        UGUIClickListener::Get(CancelBtn)->onClick = PointerDelegate::Bind<&MessageBox::OnCancelClick>(this);
+    if (CancelBtn) UGUIClickListener::Get(CancelBtn)->onClick = PointerDelegate::Bind<&MessageBox::OnCancelClick>(this);
 }
 
 void MessageBox::Show(const std::string& tip, Action onConfirm, Action onCancel) {

@@ -84,13 +84,16 @@ void UpdateMain::Begin() {
         // The application was replaced by one carrying newer content than the last download.
         const std::string root = AppConst::DataPath();
         if (local < packaged && fs::exists(root, ec)) {
-            engine::Log::Info(fmt::format("local content {} is older than the packaged {}: removing {}", local, packaged, root));
+            engine::Log::Info(
+                fmt::format("local content {} is older than the packaged {}: removing {}", local, packaged, root));
             fs::remove_all(root);
             fs::create_directories(root);
             ResourceFileMgr::Init();
         }
-        if (!fs::exists(localFile)) SaveLocal(AppConst::UpdateVersionFileName(), Packaged(AppConst::UpdateVersionFileName()));
-        if (!fs::exists(AppConst::VersionFilePath())) SaveLocal(AppConst::VersionFileName(), Packaged(AppConst::VersionFileName()));
+        if (!fs::exists(localFile))
+            SaveLocal(AppConst::UpdateVersionFileName(), Packaged(AppConst::UpdateVersionFileName()));
+        if (!fs::exists(AppConst::VersionFilePath()))
+            SaveLocal(AppConst::VersionFileName(), Packaged(AppConst::VersionFileName()));
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("the local version files cannot be prepared: ") + e.what());
         Events_().QueueSimpleEvent(Events::DickFull);
@@ -103,7 +106,9 @@ void UpdateMain::Begin() {
     RunNetworkCheck(1);
 }
 
-void UpdateMain::RunNetworkCheck(int mode) { _routines.push_back(AppBehaviour::StartCorotuneGlobal(NetworkCheck(mode))); }
+void UpdateMain::RunNetworkCheck(int mode) {
+    _routines.push_back(AppBehaviour::StartCorotuneGlobal(NetworkCheck(mode)));
+}
 
 engine::Routine UpdateMain::NetworkCheck(int mode) {
     co_await engine::NextFrame{};
@@ -126,9 +131,10 @@ void UpdateMain::GetHotfixUrl() {
     auto& sdk = SDK::SDKWrapper::Instance();
     // The answer may come after this driver ended (a second request while the first was under way).
     const std::uint64_t generation = _generation;
-    HotfixHelper::GetHotfixUrl(sdk.GetChannel(), sdk.GetAppVersion(), engine::Delegate<void(bool)>([generation](bool success) {
-        if (_inst && _inst->_generation == generation) _inst->GetHotfixUrlCallback(success);
-    }));
+    HotfixHelper::GetHotfixUrl(sdk.GetChannel(), sdk.GetAppVersion(),
+                               engine::Delegate<void(bool)>([generation](bool success) {
+                                   if (_inst && _inst->_generation == generation) _inst->GetHotfixUrlCallback(success);
+                               }));
 }
 
 void UpdateMain::GetHotfixUrlCallback(bool success) {
@@ -150,8 +156,9 @@ void UpdateMain::StartCheck() {
     if (!_fix) {
         const std::string base = ContentBaseUrl(SDK::SDKWrapper::Instance().GetChannel());
         auto* downloads = OrinFramework::GameEntry::Download();
-        _fix = Hotfixer::Create(base + "version.txt", base + "files.txt", AppConst::UpdateVersionFilePath(),
-                                AppConst::VersionFilePath(), downloads ? DownloadsThrough(*downloads) : HotfixDownloads{});
+        _fix =
+            Hotfixer::Create(base + "version.txt", base + "files.txt", AppConst::UpdateVersionFilePath(),
+                             AppConst::VersionFilePath(), downloads ? DownloadsThrough(*downloads) : HotfixDownloads{});
         AttachNotices();
     }
     _fix->CheckUpdate();
@@ -171,9 +178,8 @@ void UpdateMain::AttachNotices() {
     _onMove = decltype(_onMove)([queue](Hotfixer::MoveEventArg arg, float progress) {
         queue->Push(std::make_unique<HotfixMoveEvent>(arg, progress));
     });
-    _onCompleted = decltype(_onCompleted)([queue](Hotfixer::CompletedEventArg arg) {
-        queue->Push(std::make_unique<HotfixCompleteEvent>(arg));
-    });
+    _onCompleted = decltype(_onCompleted)(
+        [queue](Hotfixer::CompletedEventArg arg) { queue->Push(std::make_unique<HotfixCompleteEvent>(arg)); });
     _fix->OnCheck.Add(_onCheck);
     _fix->OnUpdate.Add(_onUpdate);
     _fix->OnMove.Add(_onMove);
@@ -219,7 +225,8 @@ void UpdateMain::Handle(const HotfixEvent& record) {
     }
     case HotfixEventType::Move: {
         // Nearest integer, ties to even (the default rounding mode).
-        const auto permyriad = static_cast<std::int32_t>(std::lrint(static_cast<const HotfixMoveEvent&>(record).Progress * 10000.0f));
+        const auto permyriad =
+            static_cast<std::int32_t>(std::lrint(static_cast<const HotfixMoveEvent&>(record).Progress * 10000.0f));
         Queue(std::make_shared<ProgressEvent>(permyriad, 10000, Events::ShowMoveProgress));
         break;
     }

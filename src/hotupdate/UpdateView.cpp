@@ -121,8 +121,10 @@ void UpdateView::CreateView() {
     if (auto manifest = manifestBundle->LoadAsset<engine::AssetBundleManifest>("AssetBundleManifest")) {
         for (const std::string& dependency : manifest->GetAllDependencies(_BundleName)) {
             const std::string file = "asset/" + dependency;
-            if (auto bundle = ResourceFileMgr::LoadAssetBundle(file)) _loadAssets.push_back(std::move(bundle));
-            else engine::Log::Error("AppStartView.GetAssetBundle-can't get file:" + file);
+            if (auto bundle = ResourceFileMgr::LoadAssetBundle(file))
+                _loadAssets.push_back(std::move(bundle));
+            else
+                engine::Log::Error("AppStartView.GetAssetBundle-can't get file:" + file);
         }
     }
     manifestBundle->Unload(true);
@@ -280,7 +282,8 @@ void UpdateView::OnGameInited(EventArg) {
         co_await engine::WaitSeconds{1};
         if (auto alive = view.lock(); alive && !alive->destroyed()) SceneObject::Destroy(alive.get());
     };
-    if (AppBehaviour::Instance()) AppBehaviour::StartCorotuneGlobal(destroyLater(_gameInitView));
+    if (AppBehaviour::Instance())
+        AppBehaviour::StartCorotuneGlobal(destroyLater(_gameInitView));
     else if (SceneObject* view = gameInitView()) // no root behaviour (tools, tests): the screen times itself
         view->GetComponent<RefCounter>()->StartRoutine(destroyLater(_gameInitView));
 }
@@ -288,11 +291,13 @@ void UpdateView::OnGameInited(EventArg) {
 void UpdateView::OnAssetManifestError(EventArg) { ShowTip("资源索引文件读取失败,请重新打开游戏尝试!", Quit, Quit); }
 void UpdateView::OnDickFull(EventArg) { ShowTip("存储空间不足,请清理后再重新打开游戏!", Quit, Quit); }
 void UpdateView::OnNotInWifi(EventArg e) {
-    ShowTip(MsgOf(e), [] { Raise(Events::UpdateWithoutWifi); }, Quit);
+    ShowTip(
+        MsgOf(e), [] { Raise(Events::UpdateWithoutWifi); }, Quit);
 }
 void UpdateView::OnNetNotConnect(EventArg) { ShowTip("无法连接网络,点击确定重试,点击取消退出游戏", Retry, Quit); }
 void UpdateView::OnGetHotfixUrlFail(EventArg) {
-    ShowTip("获取更新地址失败,点击确定重试,点击取消退出游戏", [] { Raise(Events::ReGetHotfixUrl); }, Quit);
+    ShowTip(
+        "获取更新地址失败,点击确定重试,点击取消退出游戏", [] { Raise(Events::ReGetHotfixUrl); }, Quit);
 }
 void UpdateView::OnHotfixCheckFail(EventArg) { ShowTip("更新检测失败请重试", Retry, Quit); }
 void UpdateView::OnHotfixDownloadFail(EventArg) { ShowTip("下载更新文件失败请重试", Retry, Quit); }

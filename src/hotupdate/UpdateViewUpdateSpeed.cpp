@@ -24,7 +24,8 @@ void UpdateViewUpdateSpeed::OnDestroy() {
     if (!listening_) return;
     auto& events = EventManager::Shared();
     events.RemoveListener(Events::ShowUpdateText, EventHandler::Bind<&UpdateViewUpdateSpeed::OnShowUpdateText>(this));
-    events.RemoveListener(Events::ShowMoveProgress, EventHandler::Bind<&UpdateViewUpdateSpeed::OnShowMoveProgress>(this));
+    events.RemoveListener(Events::ShowMoveProgress,
+                          EventHandler::Bind<&UpdateViewUpdateSpeed::OnShowMoveProgress>(this));
 }
 
 void UpdateViewUpdateSpeed::OnShowUpdateText(EventArg) { m_ShowText = true; }

@@ -37,7 +37,8 @@ bool ShellScreen::Frame() {
     renderer_->Render();
     ++frame_;
     if (options_.screenshotEvery > 0 && frame_ % options_.screenshotEvery == 0 && !options_.screenshotDir.empty())
-        renderer_->SaveScreenshot((std::filesystem::path(options_.screenshotDir) / fmt::format("frame_{:05d}.png", frame_)).string());
+        renderer_->SaveScreenshot(
+            (std::filesystem::path(options_.screenshotDir) / fmt::format("frame_{:05d}.png", frame_)).string());
     return open;
 }
 

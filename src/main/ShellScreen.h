@@ -14,9 +14,9 @@ namespace halvor {
 struct ScreenOptions {
     int width = 1080, height = 1920;
     bool window = false;
-    std::string screenshot;     // the last frame, as PNG
-    int screenshotEvery = 0;    // every N frames ...
-    std::string screenshotDir;  // ... into this folder as frame_NNNNN.png
+    std::string screenshot;    // the last frame, as PNG
+    int screenshotEvery = 0;   // every N frames ...
+    std::string screenshotDir; // ... into this folder as frame_NNNNN.png
 };
 
 class ShellScreen {

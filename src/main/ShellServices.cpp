@@ -35,7 +35,9 @@ void RegisterUpdateServices() {
 }
 
 void ShowUpdateScreen(bool console, bool progressLine) {
-    UpdateHooks().CreateScreen = [console, progressLine] { return std::make_shared<UpdateScreen>(console, progressLine); };
+    UpdateHooks().CreateScreen = [console, progressLine] {
+        return std::make_shared<UpdateScreen>(console, progressLine);
+    };
     UpdateMain::SetHooks(UpdateHooks());
 }
 

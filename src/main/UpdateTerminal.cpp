@@ -37,9 +37,10 @@ const char* Failure(std::uint32_t id) {
 } // namespace
 
 UpdateTerminal::UpdateTerminal(std::FILE* out) : out_(out) {
-    for (std::uint32_t id : {Events::UpdateStart, Events::ShowUpdateText, Events::ShowDownloadProgress, Events::ShowMoveProgress,
-                             Events::UpdateSuccess, Events::DickFull, Events::NetNotConnect, Events::GetHotfixUrlFail,
-                             Events::HotfixCheckFail, Events::NotInWifi, Events::UpdateFail, Events::DownloadFailByThreeTimes}) {
+    for (std::uint32_t id :
+         {Events::UpdateStart, Events::ShowUpdateText, Events::ShowDownloadProgress, Events::ShowMoveProgress,
+          Events::UpdateSuccess, Events::DickFull, Events::NetNotConnect, Events::GetHotfixUrlFail,
+          Events::HotfixCheckFail, Events::NotInWifi, Events::UpdateFail, Events::DownloadFailByThreeTimes}) {
         handlers_.emplace_back(id, EventHandler::Bind<&UpdateTerminal::On>(this));
         EventManager::Shared().AddListener(id, handlers_.back().second);
     }
@@ -59,7 +60,8 @@ void UpdateTerminal::On(EventArg e) {
     case Events::UpdateStart: status_ = "checking for updates"; break;
     case Events::ShowUpdateText:
         status_ = static_cast<const MsgEvent&>(*e).Msg();
-        if (status_.rfind("正在下载更新文件(", 0) == 0) size_ = status_.substr(status_.find('(') + 1, status_.size() - status_.find('(') - 2);
+        if (status_.rfind("正在下载更新文件(", 0) == 0)
+            size_ = status_.substr(status_.find('(') + 1, status_.size() - status_.find('(') - 2);
         if (status_ == "更新即将完成,请稍候...") done_ = total_; // every file is in, whatever progress was skipped
         break;
     case Events::ShowDownloadProgress: {
@@ -86,7 +88,8 @@ void UpdateTerminal::On(EventArg e) {
 
 std::string UpdateTerminal::Line() const {
     const int filled = static_cast<int>(progress_ * BarWidth + 0.5f);
-    std::string line = fmt::format("update [{}{}] {:5.1f}%", std::string(filled, '#'), std::string(BarWidth - filled, '-'), progress_ * 100);
+    std::string line = fmt::format("update [{}{}] {:5.1f}%", std::string(filled, '#'),
+                                   std::string(BarWidth - filled, '-'), progress_ * 100);
     if (total_ > 0) line += fmt::format("  files {}/{}", done_, total_);
     if (!size_.empty()) line += fmt::format("  of {}B  {}", size_, Speed());
     return line + "  " + status_;

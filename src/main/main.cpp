@@ -49,11 +49,13 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot-every", every, "N DIR: write every Nth frame into DIR")->expected(2);
     cli.add_flag("--window", screenOptions.window, "show the screen in a window (default: headless)");
     CLI11_PARSE(cli, argc, argv);
-    if (!screenSize.empty() && std::sscanf(screenSize.c_str(), "%dx%d", &screenOptions.width, &screenOptions.height) != 2) {
+    if (!screenSize.empty() &&
+        std::sscanf(screenSize.c_str(), "%dx%d", &screenOptions.width, &screenOptions.height) != 2) {
         std::cerr << "--screen wants WxH, as 1080x1920\n";
         return 2;
     }
-    if (screenOptions.width <= 0 || screenOptions.height <= 0 || screenOptions.width > 8192 || screenOptions.height > 8192) {
+    if (screenOptions.width <= 0 || screenOptions.height <= 0 || screenOptions.width > 8192 ||
+        screenOptions.height > 8192) {
         std::cerr << "--screen: sizes from 1 to 8192\n";
         return 2;
     }
@@ -92,8 +94,10 @@ int main(int argc, char** argv) {
             if (!screen->Frame()) boot->player().RequestQuit();
         });
     int status = 0;
-    if (runMode) status = halvor::RunScriptFile(boot->player(), runScript, scriptArgs, frames);
-    else boot->player().Run(frames); // until a quit, Ctrl-C or the frame limit
+    if (runMode)
+        status = halvor::RunScriptFile(boot->player(), runScript, scriptArgs, frames);
+    else
+        boot->player().Run(frames); // until a quit, Ctrl-C or the frame limit
     if (screen) screen->Finish();
     boot->player().SetRenderStep({});
     halvor::EndUpdatePhase(); // its screen's objects go while the player still runs

@@ -26,8 +26,7 @@ struct TrieNode {
     std::int32_t failure = 0;
     std::int32_t base = 0;
 
-    void AddTransition(std::int32_t c)
-    {
+    void AddTransition(std::int32_t c) {
         if (count == 0) {
             minCode = maxCode = c;
         } else {
@@ -36,8 +35,7 @@ struct TrieNode {
         }
         ++count;
     }
-    void AddResult(std::int32_t word)
-    {
+    void AddResult(std::int32_t word) {
         if (std::find(results.begin(), results.end(), word) == results.end()) results.push_back(word);
     }
 };
@@ -46,13 +44,11 @@ class Trie {
 public:
     std::vector<TrieNode> nodes{1}; // node 0 is the root
 
-    std::int32_t Child(std::int32_t node, std::int32_t code) const
-    {
+    std::int32_t Child(std::int32_t node, std::int32_t code) const {
         auto it = _childIndex.find(Key(node, code));
         return it == _childIndex.end() ? -1 : it->second;
     }
-    std::int32_t AddChild(std::int32_t node, std::int32_t code)
-    {
+    std::int32_t AddChild(std::int32_t node, std::int32_t code) {
         const auto id = static_cast<std::int32_t>(nodes.size());
         nodes.emplace_back();
         nodes[id].code = code;
@@ -63,8 +59,7 @@ public:
     }
 
 private:
-    static std::uint64_t Key(std::int32_t node, std::int32_t code)
-    {
+    static std::uint64_t Key(std::int32_t node, std::int32_t code) {
         return (std::uint64_t(std::uint32_t(node)) << 32) | std::uint32_t(code);
     }
     std::unordered_map<std::uint64_t, std::int32_t> _childIndex;
@@ -72,8 +67,7 @@ private:
 
 // The character code table: characters by weight (inner positions weigh more than first ones),
 // heaviest in the middle of the code range so that busy states keep their transitions close.
-std::vector<std::int32_t> BuildDict(const std::vector<std::u16string>& keywords, std::int32_t& distinct)
-{
+std::vector<std::int32_t> BuildDict(const std::vector<std::u16string>& keywords, std::int32_t& distinct) {
     std::vector<std::int32_t> weight(BaseSearchEx::DictSize, 0);
     std::vector<char16_t> order; // characters in order of first occurrence
     for (const auto& word : keywords) {
@@ -101,8 +95,7 @@ std::vector<std::int32_t> BuildDict(const std::vector<std::u16string>& keywords,
     return dict;
 }
 
-void BuildFailureLinks(Trie& trie)
-{
+void BuildFailureLinks(Trie& trie) {
     auto& nodes = trie.nodes;
     std::deque<std::int32_t> queue;
     for (std::int32_t child : nodes[0].children) {
@@ -133,8 +126,7 @@ void BuildFailureLinks(Trie& trie)
     nodes[0].failure = 0;
 }
 
-void BuildShortcuts(Trie& trie, std::int32_t distinct)
-{
+void BuildShortcuts(Trie& trie, std::int32_t distinct) {
     auto& nodes = trie.nodes;
     // seen[code] == node + 1 while `node` is being completed.
     std::vector<std::int32_t> seen(static_cast<std::size_t>(distinct) + 1, 0);
@@ -157,20 +149,17 @@ void BuildShortcuts(Trie& trie, std::int32_t distinct)
 // candidate bases at once per code.
 class BitSet {
 public:
-    bool Test(std::int64_t i) const
-    {
+    bool Test(std::int64_t i) const {
         const auto w = static_cast<std::size_t>(i >> 6);
         return w < _words.size() && ((_words[w] >> (i & 63)) & 1);
     }
-    void Set(std::int64_t i)
-    {
+    void Set(std::int64_t i) {
         const auto w = static_cast<std::size_t>(i >> 6);
         if (w >= _words.size()) _words.resize(std::max(w + 1, _words.size() * 2), 0);
         _words[w] |= std::uint64_t(1) << (i & 63);
     }
     // Bits i .. i + 63, bit 0 of the result being bit i.
-    std::uint64_t Get64(std::int64_t i) const
-    {
+    std::uint64_t Get64(std::int64_t i) const {
         const auto w = static_cast<std::size_t>(i >> 6);
         const int shift = static_cast<int>(i & 63);
         const std::uint64_t lo = w < _words.size() ? _words[w] : 0;
@@ -179,8 +168,7 @@ public:
         return (lo >> shift) | (hi << (64 - shift));
     }
     // The first clear bit at or after i.
-    std::int64_t NextClear(std::int64_t i) const
-    {
+    std::int64_t NextClear(std::int64_t i) const {
         while (true) {
             const std::uint64_t free = ~Get64(i);
             if (free) return i + std::countr_zero(free);
@@ -193,8 +181,7 @@ private:
 };
 
 // Depth-first, first-fit placement of every state into the double array. Returns cell -> node.
-std::vector<std::int32_t> Place(Trie& trie, std::int32_t& lastUsed)
-{
+std::vector<std::int32_t> Place(Trie& trie, std::int32_t& lastUsed) {
     auto& nodes = trie.nodes;
     BitSet occupied, baseUsed;
     std::vector<std::int32_t> cell(1, 0);
@@ -253,13 +240,11 @@ std::vector<std::int32_t> Place(Trie& trie, std::int32_t& lastUsed)
 
 } // namespace
 
-void BaseSearchEx::RequireReady() const
-{
+void BaseSearchEx::RequireReady() const {
     if (!_ready) throw std::runtime_error("IllegalWordsSearch has no word list: compile or load one first");
 }
 
-void BaseSearchEx::SetKeywords(const std::vector<std::u16string>& keywords)
-{
+void BaseSearchEx::SetKeywords(const std::vector<std::u16string>& keywords) {
     engine::Log::Warning("Compiling the sensitive-word list; this is slow and meant for the content tool");
     _ready = false;
 
@@ -309,8 +294,7 @@ void BaseSearchEx::SetKeywords(const std::vector<std::u16string>& keywords)
     OnAutomatonChanged();
 }
 
-void BaseSearchEx::SetGuides(const std::vector<std::vector<std::int32_t>>& lists)
-{
+void BaseSearchEx::SetGuides(const std::vector<std::vector<std::int32_t>>& lists) {
     _guideBlock.assign(1, static_cast<std::int32_t>(lists.size()));
     _guideAt.clear();
     for (const auto& list : lists) {
@@ -320,8 +304,7 @@ void BaseSearchEx::SetGuides(const std::vector<std::vector<std::int32_t>>& lists
     }
 }
 
-void BaseSearchEx::Save(WordFileWriter& writer) const
-{
+void BaseSearchEx::Save(WordFileWriter& writer) const {
     RequireReady();
     writer.WriteInt32(static_cast<std::int32_t>(_keywords.size()));
     for (const auto& word : _keywords) writer.WriteString(word);
@@ -336,34 +319,29 @@ void BaseSearchEx::Save(WordFileWriter& writer) const
     WriteSettings(writer);
 }
 
-std::vector<std::uint8_t> BaseSearchEx::Save() const
-{
+std::vector<std::uint8_t> BaseSearchEx::Save() const {
     WordFileWriter writer;
     Save(writer);
     return writer.TakeBytes();
 }
 
-void BaseSearchEx::Save(const std::filesystem::path& path) const
-{
+void BaseSearchEx::Save(const std::filesystem::path& path) const {
     std::string error;
     if (!engine::WriteFileReplacing(path.string(), Save(), &error)) throw std::runtime_error("word file: " + error);
 }
 
-void BaseSearchEx::Load(std::span<const std::uint8_t> bytes)
-{
+void BaseSearchEx::Load(std::span<const std::uint8_t> bytes) {
     WordFileReader reader(bytes);
     Load(reader);
 }
 
-void BaseSearchEx::Load(const std::filesystem::path& path)
-{
+void BaseSearchEx::Load(const std::filesystem::path& path) {
     auto bytes = engine::ReadFileBytes(path.string());
     if (!bytes) throw WordFileError("word file: cannot open " + path.string());
     Load(std::span<const std::uint8_t>(*bytes));
 }
 
-void BaseSearchEx::Load(WordFileReader& reader)
-{
+void BaseSearchEx::Load(WordFileReader& reader) {
     _ready = false;
     ReadAutomaton(reader);
     ReadSettings(reader);
@@ -371,8 +349,7 @@ void BaseSearchEx::Load(WordFileReader& reader)
     OnAutomatonChanged();
 }
 
-void BaseSearchEx::ReadAutomaton(WordFileReader& reader)
-{
+void BaseSearchEx::ReadAutomaton(WordFileReader& reader) {
     const std::int32_t count = reader.ReadInt32("word count");
     if (count < 0) reader.Fail("word count", "negative count " + std::to_string(count));
     // Every word takes at least its one-byte length.

@@ -54,8 +54,7 @@ protected:
     // each list as its length and its word indices), so loading copies one block.
     std::vector<std::int32_t> _guideBlock;
     std::vector<std::int32_t> _guideAt; // where each list's length stands in the block
-    std::span<const std::int32_t> Guide(std::int32_t list) const
-    {
+    std::span<const std::int32_t> Guide(std::int32_t list) const {
         const std::int32_t* at = _guideBlock.data() + _guideAt[static_cast<std::size_t>(list)];
         return {at + 1, static_cast<std::size_t>(*at)};
     }

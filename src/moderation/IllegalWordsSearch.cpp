@@ -26,8 +26,7 @@ const std::u16string_view IllegalWordsSearch::_skipList =
 
 namespace {
 
-bool IsAsciiLetterOrDigit(char16_t c)
-{
+bool IsAsciiLetterOrDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
@@ -48,8 +47,7 @@ thread_local ScanScratch t_scratch;
 // Where an accepted match of a word of `length` code units ending at `end` starts, or -1. Only
 // characters that moved the automaton count towards the length, so skipped and repeated ones
 // inside the match are stepped over. A match glued to ASCII letters or digits is refused.
-int FindStart(const std::uint8_t* marks, int end, bool gluedAfter, std::int32_t length)
-{
+int FindStart(const std::uint8_t* marks, int end, bool gluedAfter, std::int32_t length) {
     if (gluedAfter && (marks[end] & AsciiAlnum)) return -1;
     std::int32_t m = length;
     for (int j = end;; --j) {
@@ -63,8 +61,7 @@ int FindStart(const std::uint8_t* marks, int end, bool gluedAfter, std::int32_t 
 // well-formed runs are copied as they stand (decoding and encoding them again gives the same bytes)
 // and an ill-formed sequence becomes U+FFFD, as the UTF-16 round trip makes it. None for the cases
 // where surrogate pairing could join or split characters.
-std::optional<std::string> MaskedCopy(std::string_view text, const std::uint8_t* marks, char16_t replaceChar)
-{
+std::optional<std::string> MaskedCopy(std::string_view text, const std::uint8_t* marks, char16_t replaceChar) {
     if (replaceChar >= 0xD800 && replaceChar <= 0xDFFF) return std::nullopt;
     std::string mask;
     Utf16Codec::AppendCodePoint(replaceChar, mask);
@@ -111,13 +108,11 @@ std::optional<std::string> MaskedCopy(std::string_view text, const std::uint8_t*
 
 } // namespace
 
-IllegalWordsSearch::IllegalWordsSearch() : _skipBitArray(DictSize, 0)
-{
+IllegalWordsSearch::IllegalWordsSearch() : _skipBitArray(DictSize, 0) {
     for (char16_t c : _skipList) _skipBitArray[c] = 1;
 }
 
-char16_t IllegalWordsSearch::ToSenseWord(char16_t c) const
-{
+char16_t IllegalWordsSearch::ToSenseWord(char16_t c) const {
     if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
     if (_useDBCcaseConverter) {
         if (c == 0x3000) return u' ';
@@ -130,8 +125,7 @@ char16_t IllegalWordsSearch::ToSenseWord(char16_t c) const
     return c;
 }
 
-void IllegalWordsSearch::SetKeywords(const std::vector<std::string>& keywords)
-{
+void IllegalWordsSearch::SetKeywords(const std::vector<std::string>& keywords) {
     std::vector<std::u16string> words;
     std::unordered_set<std::u16string> seen;
     words.reserve(keywords.size());
@@ -143,44 +137,33 @@ void IllegalWordsSearch::SetKeywords(const std::vector<std::string>& keywords)
     BaseSearchEx::SetKeywords(words);
 }
 
-void IllegalWordsSearch::SetSkipWords(std::string_view skipList)
-{
+void IllegalWordsSearch::SetSkipWords(std::string_view skipList) {
     std::vector<std::uint8_t> marks(DictSize, 0);
     for (char16_t c : Utf16Codec::FromUtf8(skipList)) marks[c] = 1;
     _skipBitArray = std::move(marks);
 }
 
-void IllegalWordsSearch::SetBlacklist(std::vector<std::int32_t> blacklist)
-{
-    _blacklist = std::move(blacklist);
-}
+void IllegalWordsSearch::SetBlacklist(std::vector<std::int32_t> blacklist) { _blacklist = std::move(blacklist); }
 
-void IllegalWordsSearch::SetUseDBCcaseConverter(bool on)
-{
+void IllegalWordsSearch::SetUseDBCcaseConverter(bool on) {
     _useDBCcaseConverter = on;
     RebuildSenseCodes();
 }
 
-void IllegalWordsSearch::SetUseSimplifiedChineseConverter(bool on)
-{
+void IllegalWordsSearch::SetUseSimplifiedChineseConverter(bool on) {
     _useSimplifiedChineseConverter = on;
     RebuildSenseCodes();
 }
 
-void IllegalWordsSearch::OnAutomatonChanged()
-{
-    RebuildSenseCodes();
-}
+void IllegalWordsSearch::OnAutomatonChanged() { RebuildSenseCodes(); }
 
-void IllegalWordsSearch::RebuildSenseCodes()
-{
+void IllegalWordsSearch::RebuildSenseCodes() {
     if (!_ready) return;
     _senseCode.resize(DictSize);
     for (std::size_t c = 0; c < DictSize; ++c) _senseCode[c] = _dict[ToSenseWord(static_cast<char16_t>(c))];
 }
 
-void IllegalWordsSearch::WriteSettings(WordFileWriter& writer) const
-{
+void IllegalWordsSearch::WriteSettings(WordFileWriter& writer) const {
     writer.WriteBool(_useSkipWordFilter);
     writer.WriteByteBlock(_skipBitArray);
     writer.WriteBool(_useDuplicateWordFilter);
@@ -190,8 +173,7 @@ void IllegalWordsSearch::WriteSettings(WordFileWriter& writer) const
     writer.WriteBool(_useSimplifiedChineseConverter);
 }
 
-void IllegalWordsSearch::ReadSettings(WordFileReader& reader)
-{
+void IllegalWordsSearch::ReadSettings(WordFileReader& reader) {
     const bool skip = reader.ReadBool("skip filter switch");
     const auto marks = reader.ReadByteBlock("skip marks");
     if (marks.size() != DictSize)
@@ -211,16 +193,14 @@ void IllegalWordsSearch::ReadSettings(WordFileReader& reader)
     _useSimplifiedChineseConverter = simplified;
 }
 
-std::int32_t IllegalWordsSearch::CategoriesOf(std::int32_t word) const
-{
+std::int32_t IllegalWordsSearch::CategoriesOf(std::int32_t word) const {
     // A word without an entry has no category and so never satisfies a non-empty flag.
     return static_cast<std::size_t>(word) < _blacklist.size() ? _blacklist[word] : 0;
 }
 
 template <class Sink>
 bool IllegalWordsSearch::Evaluate(std::int32_t list, int end, bool gluedAfter, const std::uint8_t* marks,
-                                  std::int32_t flag, Sink& sink) const
-{
+                                  std::int32_t flag, Sink& sink) const {
     for (std::int32_t word : Guide(list)) {
         if (_useBlacklistFilter) {
             const std::int32_t categories = CategoriesOf(word);
@@ -235,9 +215,7 @@ bool IllegalWordsSearch::Evaluate(std::int32_t list, int end, bool gluedAfter, c
     return false;
 }
 
-template <class Sink>
-void IllegalWordsSearch::Scan(std::string_view text, std::int32_t flag, Sink&& sink) const
-{
+template <class Sink> void IllegalWordsSearch::Scan(std::string_view text, std::int32_t flag, Sink&& sink) const {
     Utf8Reader source(text);
     auto& buffer = t_scratch.marks;
     if (buffer.size() < source.MaxUnits()) buffer.resize(source.MaxUnits());
@@ -287,8 +265,7 @@ void IllegalWordsSearch::Scan(std::string_view text, std::int32_t flag, Sink&& s
 }
 
 IllegalWordsSearchResult IllegalWordsSearch::MakeResult(std::int32_t word, int start, int end,
-                                                        std::string_view src) const
-{
+                                                        std::string_view src) const {
     IllegalWordsSearchResult r;
     r.Success = true;
     r.Start = start;
@@ -299,8 +276,7 @@ IllegalWordsSearchResult IllegalWordsSearch::MakeResult(std::int32_t word, int s
     return r;
 }
 
-bool IllegalWordsSearch::ContainsAny(std::string_view text, std::int32_t flag) const
-{
+bool IllegalWordsSearch::ContainsAny(std::string_view text, std::int32_t flag) const {
     RequireReady();
     bool found = false;
     Scan(text, flag, [&](std::int32_t, int, int) {
@@ -310,13 +286,11 @@ bool IllegalWordsSearch::ContainsAny(std::string_view text, std::int32_t flag) c
     return found;
 }
 
-bool IllegalWordsSearch::ContainsAny(std::string_view text, BlacklistType type) const
-{
+bool IllegalWordsSearch::ContainsAny(std::string_view text, BlacklistType type) const {
     return ContainsAny(text, static_cast<std::int32_t>(type));
 }
 
-std::optional<IllegalWordsSearchResult> IllegalWordsSearch::FindFirst(std::string_view text, std::int32_t flag) const
-{
+std::optional<IllegalWordsSearchResult> IllegalWordsSearch::FindFirst(std::string_view text, std::int32_t flag) const {
     RequireReady();
     std::optional<IllegalWordsSearchResult> first;
     Scan(text, flag, [&](std::int32_t word, int start, int end) {
@@ -326,13 +300,11 @@ std::optional<IllegalWordsSearchResult> IllegalWordsSearch::FindFirst(std::strin
     return first;
 }
 
-std::optional<IllegalWordsSearchResult> IllegalWordsSearch::FindFirst(std::string_view text, BlacklistType type) const
-{
+std::optional<IllegalWordsSearchResult> IllegalWordsSearch::FindFirst(std::string_view text, BlacklistType type) const {
     return FindFirst(text, static_cast<std::int32_t>(type));
 }
 
-std::vector<IllegalWordsSearchResult> IllegalWordsSearch::FindAll(std::string_view text, std::int32_t flag) const
-{
+std::vector<IllegalWordsSearchResult> IllegalWordsSearch::FindAll(std::string_view text, std::int32_t flag) const {
     RequireReady();
     std::vector<IllegalWordsSearchResult> all;
     Scan(text, flag, [&](std::int32_t word, int start, int end) {
@@ -342,13 +314,11 @@ std::vector<IllegalWordsSearchResult> IllegalWordsSearch::FindAll(std::string_vi
     return all;
 }
 
-std::vector<IllegalWordsSearchResult> IllegalWordsSearch::FindAll(std::string_view text, BlacklistType type) const
-{
+std::vector<IllegalWordsSearchResult> IllegalWordsSearch::FindAll(std::string_view text, BlacklistType type) const {
     return FindAll(text, static_cast<std::int32_t>(type));
 }
 
-std::string IllegalWordsSearch::Replace(std::string_view text, char16_t replaceChar, std::int32_t flag) const
-{
+std::string IllegalWordsSearch::Replace(std::string_view text, char16_t replaceChar, std::int32_t flag) const {
     RequireReady();
     // Matches only mark their characters; the text is decoded and rebuilt only when one was found.
     bool masked = false;
@@ -370,8 +340,7 @@ std::string IllegalWordsSearch::Replace(std::string_view text, char16_t replaceC
     return Utf16Codec::ToUtf8(wide);
 }
 
-std::string IllegalWordsSearch::Replace(std::string_view text, char16_t replaceChar, BlacklistType type) const
-{
+std::string IllegalWordsSearch::Replace(std::string_view text, char16_t replaceChar, BlacklistType type) const {
     return Replace(text, replaceChar, static_cast<std::int32_t>(type));
 }
 

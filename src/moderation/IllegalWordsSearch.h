@@ -65,8 +65,7 @@ protected:
 private:
     enum class Next { Continue, NextList, Stop };
     // One left-to-right pass over the UTF-16 code units of `text`; `sink` hears every accepted match.
-    template <class Sink>
-    void Scan(std::string_view text, std::int32_t flag, Sink&& sink) const;
+    template <class Sink> void Scan(std::string_view text, std::int32_t flag, Sink&& sink) const;
     template <class Sink>
     bool Evaluate(std::int32_t list, int end, bool gluedAfter, const std::uint8_t* marks, std::int32_t flag,
                   Sink& sink) const;

@@ -8,22 +8,19 @@
 
 namespace halvor {
 
-bool StringUtils::ContainChineseMark(std::string_view str)
-{
+bool StringUtils::ContainChineseMark(std::string_view str) {
     static const RE2 pattern{std::string(_ChineseMarkRegex)};
     return RE2::PartialMatch(str, pattern);
 }
 
-bool StringUtils::ContainEmoj(std::string_view str)
-{
+bool StringUtils::ContainEmoj(std::string_view str) {
     // Each UTF-16 code unit taken alone: a surrogate cannot be encoded and becomes U+FFFD.
     for (char16_t c : Utf16Codec::FromUtf8(str))
         if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFD) return true;
     return false;
 }
 
-std::map<std::string, std::string> StringUtils::ParseDictionary(std::string_view src)
-{
+std::map<std::string, std::string> StringUtils::ParseDictionary(std::string_view src) {
     std::map<std::string, std::string> result;
     std::size_t pos = 0;
     while (pos <= src.size()) {

@@ -12,10 +12,7 @@ public:
     static constexpr std::size_t Size = Last - First + 1; // 20,902
 
     // Simplified form of `c` when `c` lies in [First, Last]; `c` itself elsewhere.
-    static char16_t Convert(char16_t c)
-    {
-        return c >= First && c <= Last ? Entries[c - First] : c;
-    }
+    static char16_t Convert(char16_t c) { return c >= First && c <= Last ? Entries[c - First] : c; }
 
     static const char16_t Entries[Size + 1]; // NUL-terminated
 };

@@ -7,8 +7,7 @@ constexpr char32_t Replacement = 0xFFFD;
 
 // Decodes one code point at `i` and advances `i`. Follows the "maximal subpart" rule: an
 // ill-formed sequence consumes only the bytes that could still have started a valid one.
-char32_t DecodeOne(std::string_view s, std::size_t& i)
-{
+char32_t DecodeOne(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
     if (b0 < 0x80) {
         ++i;
@@ -49,13 +48,9 @@ char32_t DecodeOne(std::string_view s, std::size_t& i)
 
 } // namespace
 
-char32_t Utf16Codec::DecodeCodePoint(std::string_view utf8, std::size_t& i)
-{
-    return DecodeOne(utf8, i);
-}
+char32_t Utf16Codec::DecodeCodePoint(std::string_view utf8, std::size_t& i) { return DecodeOne(utf8, i); }
 
-bool Utf16Codec::MeasureWellFormed(std::string_view utf8, std::size_t& units)
-{
+bool Utf16Codec::MeasureWellFormed(std::string_view utf8, std::size_t& units) {
     units = 0;
     const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -64,7 +59,8 @@ bool Utf16Codec::MeasureWellFormed(std::string_view utf8, std::size_t& units)
             ++units;
             continue;
         }
-        if (b[i] >= 0xE1 && b[i] <= 0xEC && utf8.size() - i >= 3 && (b[i + 1] & 0xC0) == 0x80 && (b[i + 2] & 0xC0) == 0x80) {
+        if (b[i] >= 0xE1 && b[i] <= 0xEC && utf8.size() - i >= 3 && (b[i + 1] & 0xC0) == 0x80 &&
+            (b[i + 2] & 0xC0) == 0x80) {
             i += 3;
             ++units;
             continue;
@@ -76,8 +72,7 @@ bool Utf16Codec::MeasureWellFormed(std::string_view utf8, std::size_t& units)
     return true;
 }
 
-void Utf16Codec::AppendCodePoint(char32_t cp, std::string& out)
-{
+void Utf16Codec::AppendCodePoint(char32_t cp, std::string& out) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -95,8 +90,7 @@ void Utf16Codec::AppendCodePoint(char32_t cp, std::string& out)
     }
 }
 
-char16_t Utf8Reader::NextSlow()
-{
+char16_t Utf8Reader::NextSlow() {
     const std::string_view rest(reinterpret_cast<const char*>(_p), static_cast<std::size_t>(_end - _p));
     std::size_t used = 0;
     const char32_t cp = DecodeOne(rest, used);
@@ -106,8 +100,7 @@ char16_t Utf8Reader::NextSlow()
     return static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
 }
 
-void Utf16Codec::FromUtf8(std::string_view utf8, std::u16string& out)
-{
+void Utf16Codec::FromUtf8(std::string_view utf8, std::u16string& out) {
     Utf8Reader reader(utf8);
     out.resize(reader.MaxUnits()); // never fewer bytes than code units
     std::size_t n = 0;
@@ -115,20 +108,17 @@ void Utf16Codec::FromUtf8(std::string_view utf8, std::u16string& out)
     out.resize(n);
 }
 
-std::u16string Utf16Codec::FromUtf8(std::string_view utf8)
-{
+std::u16string Utf16Codec::FromUtf8(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
     FromUtf8(utf8, out);
     return out;
 }
 
-void Utf16Codec::AppendUtf8(std::u16string_view utf16, std::string& out)
-{
+void Utf16Codec::AppendUtf8(std::u16string_view utf16, std::string& out) {
     for (std::size_t i = 0; i < utf16.size(); ++i) {
         const char16_t u = utf16[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
-            utf16[i + 1] <= 0xDFFF) {
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
             AppendCodePoint(0x10000 + ((char32_t(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00), out);
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
@@ -139,23 +129,19 @@ void Utf16Codec::AppendUtf8(std::u16string_view utf16, std::string& out)
     }
 }
 
-std::string Utf16Codec::ToUtf8(std::u16string_view utf16)
-{
+std::string Utf16Codec::ToUtf8(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size() * 3);
     AppendUtf8(utf16, out);
     return out;
 }
 
-bool Utf16Codec::IsWhiteSpace(char32_t c)
-{
+bool Utf16Codec::IsWhiteSpace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-std::string_view Utf16Codec::Trim(std::string_view text)
-{
+std::string_view Utf16Codec::Trim(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {
         std::size_t next = begin;

@@ -12,12 +12,9 @@ namespace halvor {
 class Utf8Reader {
 public:
     explicit Utf8Reader(std::string_view utf8)
-        : _p(reinterpret_cast<const unsigned char*>(utf8.data())), _end(_p + utf8.size())
-    {
-    }
+        : _p(reinterpret_cast<const unsigned char*>(utf8.data())), _end(_p + utf8.size()) {}
 
-    bool Next(char16_t& unit)
-    {
+    bool Next(char16_t& unit) {
         if (_pendingLow != 0) {
             unit = _pendingLow;
             _pendingLow = 0;

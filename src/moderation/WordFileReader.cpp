@@ -5,37 +5,30 @@
 
 namespace halvor {
 
-void WordFileReader::Fail(std::string_view field, std::string_view problem) const
-{
+void WordFileReader::Fail(std::string_view field, std::string_view problem) const {
     throw WordFileError("word file: " + std::string(field) + ": " + std::string(problem) + " (at byte " +
                         std::to_string(_pos) + " of " + std::to_string(_bytes.size()) + ")");
 }
 
-std::span<const std::uint8_t> WordFileReader::Take(std::size_t count, std::string_view field)
-{
+std::span<const std::uint8_t> WordFileReader::Take(std::size_t count, std::string_view field) {
     if (count > Remaining())
-        Fail(field, "file ends early: " + std::to_string(count) + " bytes needed, " +
-                        std::to_string(Remaining()) + " left");
+        Fail(field,
+             "file ends early: " + std::to_string(count) + " bytes needed, " + std::to_string(Remaining()) + " left");
     auto part = _bytes.subspan(_pos, count);
     _pos += count;
     return part;
 }
 
-std::int32_t WordFileReader::ReadInt32(std::string_view field)
-{
+std::int32_t WordFileReader::ReadInt32(std::string_view field) {
     auto b = Take(4, field);
-    const std::uint32_t v = std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
-                            (std::uint32_t(b[3]) << 24);
+    const std::uint32_t v =
+        std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
     return static_cast<std::int32_t>(v);
 }
 
-bool WordFileReader::ReadBool(std::string_view field)
-{
-    return Take(1, field)[0] != 0;
-}
+bool WordFileReader::ReadBool(std::string_view field) { return Take(1, field)[0] != 0; }
 
-std::string WordFileReader::ReadString(std::string_view field)
-{
+std::string WordFileReader::ReadString(std::string_view field) {
     std::uint32_t length = 0;
     for (int shift = 0;; shift += 7) {
         if (shift > 28) Fail(field, "string length takes more than five bytes");
@@ -48,25 +41,22 @@ std::string WordFileReader::ReadString(std::string_view field)
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-std::size_t WordFileReader::ReadByteCount(std::string_view field)
-{
+std::size_t WordFileReader::ReadByteCount(std::string_view field) {
     const std::int32_t count = ReadInt32(field);
     if (count < 0) Fail(field, "negative byte count " + std::to_string(count));
     if (static_cast<std::size_t>(count) > Remaining())
-        Fail(field, "byte count " + std::to_string(count) + " larger than the " + std::to_string(Remaining()) +
-                        " bytes left");
+        Fail(field,
+             "byte count " + std::to_string(count) + " larger than the " + std::to_string(Remaining()) + " bytes left");
     return static_cast<std::size_t>(count);
 }
 
-std::span<const std::uint8_t> WordFileReader::ReadIntBytes(std::string_view field)
-{
+std::span<const std::uint8_t> WordFileReader::ReadIntBytes(std::string_view field) {
     const std::size_t count = ReadByteCount(field);
     if (count % 4 != 0) Fail(field, "byte count " + std::to_string(count) + " is not a multiple of 4");
     return Take(count, field);
 }
 
-std::vector<std::int32_t> WordFileReader::ReadIntBlock(std::string_view field)
-{
+std::vector<std::int32_t> WordFileReader::ReadIntBlock(std::string_view field) {
     auto bytes = ReadIntBytes(field);
     const std::size_t count = bytes.size();
     std::vector<std::int32_t> values(count / 4);
@@ -82,8 +72,7 @@ std::vector<std::int32_t> WordFileReader::ReadIntBlock(std::string_view field)
     return values;
 }
 
-std::span<const std::uint8_t> WordFileReader::ReadByteBlock(std::string_view field)
-{
+std::span<const std::uint8_t> WordFileReader::ReadByteBlock(std::string_view field) {
     return Take(ReadByteCount(field), field);
 }
 

@@ -32,11 +32,10 @@ public:
     std::span<const std::uint8_t> ReadByteBlock(std::string_view field);
 
     // The little-endian int32 at index `i` of a block from ReadIntBytes.
-    static std::int32_t IntAt(std::span<const std::uint8_t> block, std::size_t i)
-    {
+    static std::int32_t IntAt(std::span<const std::uint8_t> block, std::size_t i) {
         const std::uint8_t* b = block.data() + 4 * i;
-        return static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) |
-                                         (std::uint32_t(b[3]) << 24));
+        return static_cast<std::int32_t>(std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                                         (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
     }
 
     std::size_t Position() const { return _pos; }

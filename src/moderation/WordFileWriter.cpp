@@ -5,8 +5,7 @@
 
 namespace halvor {
 
-void WordFileWriter::WriteInt32(std::int32_t value)
-{
+void WordFileWriter::WriteInt32(std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);
     _bytes.push_back(static_cast<std::uint8_t>(v));
     _bytes.push_back(static_cast<std::uint8_t>(v >> 8));
@@ -14,13 +13,9 @@ void WordFileWriter::WriteInt32(std::int32_t value)
     _bytes.push_back(static_cast<std::uint8_t>(v >> 24));
 }
 
-void WordFileWriter::WriteBool(bool value)
-{
-    _bytes.push_back(value ? 1 : 0);
-}
+void WordFileWriter::WriteBool(bool value) { _bytes.push_back(value ? 1 : 0); }
 
-void WordFileWriter::WriteString(std::string_view utf8)
-{
+void WordFileWriter::WriteString(std::string_view utf8) {
     if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw std::length_error("word file: string too long");
     auto length = static_cast<std::uint32_t>(utf8.size());
@@ -32,8 +27,7 @@ void WordFileWriter::WriteString(std::string_view utf8)
     _bytes.insert(_bytes.end(), utf8.begin(), utf8.end());
 }
 
-void WordFileWriter::WriteIntBlock(std::span<const std::int32_t> values)
-{
+void WordFileWriter::WriteIntBlock(std::span<const std::int32_t> values) {
     if (values.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()) / 4)
         throw std::length_error("word file: int block too long");
     WriteInt32(static_cast<std::int32_t>(values.size() * 4));
@@ -41,8 +35,7 @@ void WordFileWriter::WriteIntBlock(std::span<const std::int32_t> values)
     for (std::int32_t v : values) WriteInt32(v);
 }
 
-void WordFileWriter::WriteByteBlock(std::span<const std::uint8_t> bytes)
-{
+void WordFileWriter::WriteByteBlock(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw std::length_error("word file: byte block too long");
     WriteInt32(static_cast<std::int32_t>(bytes.size()));

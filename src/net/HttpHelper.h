@@ -25,11 +25,12 @@ public:
     // (false, message) on any failure (a script function as the callback is handed to the main
     // thread by the binding layer and runs during a later frame); without a content type no Content-Type header is sent. A URL
     // that cannot be used at all is reported before PostAsync returns.
-    static void PostAsync(const std::string& url, const std::string& data, const std::optional<std::string>& contentType,
-                          HttpRequestCallback callback);
+    static void PostAsync(const std::string& url, const std::string& data,
+                          const std::optional<std::string>& contentType, HttpRequestCallback callback);
 
 private:
-    static std::string PostToUrl(const std::string& urlStr, const std::string& postData, const std::string& contentType);
+    static std::string PostToUrl(const std::string& urlStr, const std::string& postData,
+                                 const std::string& contentType);
 };
 
 } // namespace halvor

@@ -29,12 +29,14 @@ void SocketClient::Init(int socketType) {
     SocketClientBase::Init(socketType);
     if (hooked_) return; // initialised twice without Dispose: stay hooked once
     AppBehaviour::BindUpdateAction(UpdateStep(this));
-    EventManager::Shared().AddListener(Events::ApplicationQuit, EventHandler::Bind<&SocketClient::OnApplicationQuit>(this));
+    EventManager::Shared().AddListener(Events::ApplicationQuit,
+                                       EventHandler::Bind<&SocketClient::OnApplicationQuit>(this));
     hooked_ = true;
 }
 
 void SocketClient::Dispose() {
-    EventManager::Shared().RemoveListener(Events::ApplicationQuit, EventHandler::Bind<&SocketClient::OnApplicationQuit>(this));
+    EventManager::Shared().RemoveListener(Events::ApplicationQuit,
+                                          EventHandler::Bind<&SocketClient::OnApplicationQuit>(this));
     AppBehaviour::UnbindUpdateAction(UpdateStep(this));
     hooked_ = false;
     CloseSocket();

@@ -267,10 +267,12 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
         std::unique_lock lock(clientLock);
         if (!client || !client->connected) return false;
         auto conn = client;
-        const std::size_t unsent = conn->pending.size() + (conn->writing ? conn->inFlight.size() - conn->inFlightSent : 0);
+        const std::size_t unsent =
+            conn->pending.size() + (conn->writing ? conn->inFlight.size() - conn->inFlightSent : 0);
         if (unsent + NetFrameFormat::HeadLen + length > MaxUnsentBytes) {
             lock.unlock();
-            const std::string reason = "more than " + std::to_string(MaxUnsentBytes) + " bytes unsent; the server does not read";
+            const std::string reason =
+                "more than " + std::to_string(MaxUnsentBytes) + " bytes unsent; the server does not read";
             SocketError(conn, &reason);
             return true;
         }
@@ -306,11 +308,11 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
     // Holding clientLock. One write_some at a time rather than a composed write, whose continuations
     // would touch the socket from the I/O thread without the lock.
     void WriteSome(const std::shared_ptr<Connection>& conn) {
-        conn->socket.async_write_some(asio::buffer(conn->inFlight.data() + conn->inFlightSent,
-                                                   conn->inFlight.size() - conn->inFlightSent),
-                                      [self = shared_from_this(), conn](const asio::error_code& ec, std::size_t n) {
-                                          self->OnWrite(conn, ec, n);
-                                      });
+        conn->socket.async_write_some(
+            asio::buffer(conn->inFlight.data() + conn->inFlightSent, conn->inFlight.size() - conn->inFlightSent),
+            [self = shared_from_this(), conn](const asio::error_code& ec, std::size_t n) {
+                self->OnWrite(conn, ec, n);
+            });
     }
 
     void OnWrite(const std::shared_ptr<Connection>& conn, const asio::error_code& ec, std::size_t n) {
@@ -409,7 +411,8 @@ void SocketClientBase::SendBase(const NetPacketBase* packet) {
     }
     if (!packet) return;
     try {
-        if (engine::Log::Enabled()) engine::Log::Info("开始发送 : " + std::to_string(packet->CmdId)); // no text built when off
+        if (engine::Log::Enabled())
+            engine::Log::Info("开始发送 : " + std::to_string(packet->CmdId)); // no text built when off
         const std::size_t length = packet->Data ? packet->Data->size() : 0;
         if (length > MaxPayloadLength) {
             // The length field would wrap and the server would lose the frame boundaries.

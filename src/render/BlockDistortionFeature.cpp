@@ -18,7 +18,8 @@ void BlockDistortionRenderPass::Execute(engine::RenderContext& context) {
 }
 
 void BlockDistortionFeature::Create() {
-    _airDistortionRenderPass = std::make_unique<BlockDistortionRenderPass>(settings.Event, settings.AirDistortionMaterial);
+    _airDistortionRenderPass =
+        std::make_unique<BlockDistortionRenderPass>(settings.Event, settings.AirDistortionMaterial);
 }
 
 void BlockDistortionFeature::AddRenderPasses(engine::ScriptableRenderer& renderer) {

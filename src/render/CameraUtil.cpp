@@ -27,7 +27,9 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
         engine::Log::Error("cannot write " + path);
 }
 
-Rect FullScreen() { return {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())}; }
+Rect FullScreen() {
+    return {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
 
 std::vector<std::uint8_t> RgbPng(Rect region) {
     auto picture = engine::ScreenCapture::ReadPixels(region, TextureFormat::RGB24);
@@ -49,10 +51,10 @@ engine::RoutineHandle Start(engine::Behaviour* mono, engine::Routine routine) {
 
 Rect CameraUtil::CenteredRegion(int W, int H, float w, float h) {
     const float f = static_cast<float>(W) / static_cast<float>(H) < 0.5625f ? static_cast<float>(W) / 1080.0f
-                                                                              : static_cast<float>(H) / 1920.0f;
+                                                                            : static_cast<float>(H) / 1920.0f;
     const int rw = static_cast<int>(f * w), rh = static_cast<int>(f * h);
-    return {static_cast<float>(std::abs((W - rw) / 2)), static_cast<float>(std::abs((H - rh) / 2)), static_cast<float>(rw),
-            static_cast<float>(rh)};
+    return {static_cast<float>(std::abs((W - rw) / 2)), static_cast<float>(std::abs((H - rh) / 2)),
+            static_cast<float>(rw), static_cast<float>(rh)};
 }
 
 void CameraUtil::CaptureScreenToFile(const std::string& filename) { WriteFile(filename, CaptureScreenToByte()); }
@@ -65,16 +67,18 @@ void CameraUtil::CaptureScreenToFile(const std::string& filename, const engine::
 
 std::vector<std::uint8_t> CameraUtil::CaptureScreenToByte() { return RgbPng(FullScreen()); }
 
-void CameraUtil::CaptureScreenToFileAsyns(const std::string& fileName, const engine::ui::RectTransform* rectTrans, Finished onFinish) {
-    Start(AppBehaviour::Instance(), AfterFrame([fileName, rectTrans] { CaptureScreenToFile(fileName, rectTrans); }, true,
-                                               std::move(onFinish)));
+void CameraUtil::CaptureScreenToFileAsyns(const std::string& fileName, const engine::ui::RectTransform* rectTrans,
+                                          Finished onFinish) {
+    Start(AppBehaviour::Instance(),
+          AfterFrame([fileName, rectTrans] { CaptureScreenToFile(fileName, rectTrans); }, true, std::move(onFinish)));
 }
 
 void CameraUtil::CaptureScreenToByteAsyns(BytesFinished onFinish) {
     auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-    Start(AppBehaviour::Instance(), AfterFrame([bytes] { *bytes = CaptureScreenToByte(); }, true, [bytes, onFinish] {
-              if (onFinish) onFinish(*bytes);
-          }));
+    Start(AppBehaviour::Instance(), AfterFrame([bytes] { *bytes = CaptureScreenToByte(); }, true,
+                                               [bytes, onFinish] {
+                                                   if (onFinish) onFinish(*bytes);
+                                               }));
 }
 
 void CameraUtil::CaptureFullScreen(const std::string& filename) { CaptureScreen(filename, 1); }
@@ -98,11 +102,14 @@ engine::RoutineHandle CameraUtil::CaptureFullScreenshotAsTextureIE(engine::Behav
     return CaptureScreenshotAsTextureIE(mono, 1, std::move(CallbackFun));
 }
 
-engine::RoutineHandle CameraUtil::CaptureScreenshotAsTextureIE(engine::Behaviour* mono, int superSize, Obtained CallbackFun) {
-    return Start(mono, AfterFrame([superSize, CallbackFun] {
-                     bool obtained = CaptureScreenshotAsTexture(superSize) != nullptr;
-                     if (CallbackFun) CallbackFun(obtained);
-                 }, false, nullptr));
+engine::RoutineHandle CameraUtil::CaptureScreenshotAsTextureIE(engine::Behaviour* mono, int superSize,
+                                                               Obtained CallbackFun) {
+    return Start(mono, AfterFrame(
+                           [superSize, CallbackFun] {
+                               bool obtained = CaptureScreenshotAsTexture(superSize) != nullptr;
+                               if (CallbackFun) CallbackFun(obtained);
+                           },
+                           false, nullptr));
 }
 
 std::shared_ptr<Texture> CameraUtil::CaptureFullScreenshot() { return CaptureScreenshot(FullScreen()); }
@@ -116,17 +123,22 @@ engine::RoutineHandle CameraUtil::CaptureFullScreenshotIE(engine::Behaviour* mon
 }
 
 engine::RoutineHandle CameraUtil::CaptureScreenshotIE(engine::Behaviour* mono, Rect rect, Obtained CallbackFun) {
-    return Start(mono, AfterFrame([rect, CallbackFun] {
-                     bool obtained = CaptureScreenshot(rect) != nullptr;
-                     if (CallbackFun) CallbackFun(obtained);
-                 }, false, nullptr));
+    return Start(mono, AfterFrame(
+                           [rect, CallbackFun] {
+                               bool obtained = CaptureScreenshot(rect) != nullptr;
+                               if (CallbackFun) CallbackFun(obtained);
+                           },
+                           false, nullptr));
 }
 
-std::shared_ptr<Texture> CameraUtil::CaptureFullCamera(engine::Camera* camera) { return CaptureCamera(camera, FullScreen()); }
+std::shared_ptr<Texture> CameraUtil::CaptureFullCamera(engine::Camera* camera) {
+    return CaptureCamera(camera, FullScreen());
+}
 
 std::shared_ptr<Texture> CameraUtil::CaptureCamera(engine::Camera* camera, Rect rect) {
     if (!camera) return nullptr;
-    auto target = std::make_shared<engine::RenderTexture>(static_cast<int>(rect.width), static_cast<int>(rect.height), 0);
+    auto target =
+        std::make_shared<engine::RenderTexture>(static_cast<int>(rect.width), static_cast<int>(rect.height), 0);
     camera->targetTexture = target;
     camera->Render();
     engine::RenderTexture::SetActive(target);
@@ -136,11 +148,13 @@ std::shared_ptr<Texture> CameraUtil::CaptureCamera(engine::Camera* camera, Rect 
     return picture;
 }
 
-void CameraUtil::SavePicToDisk(const std::shared_ptr<Texture>& screenShot, const std::string& filename, const std::string& dataPath) {
+void CameraUtil::SavePicToDisk(const std::shared_ptr<Texture>& screenShot, const std::string& filename,
+                               const std::string& dataPath) {
     SavePicToDisk(screenShot ? screenShot->EncodePng() : std::vector<std::uint8_t>{}, filename, dataPath);
 }
 
-void CameraUtil::SavePicToDisk(const std::vector<std::uint8_t>& bytes, const std::string& filename, const std::string& dataPath) {
+void CameraUtil::SavePicToDisk(const std::vector<std::uint8_t>& bytes, const std::string& filename,
+                               const std::string& dataPath) {
     std::string name = filename;
     if (Blank(name)) {
         engine::Log::Error("将图片保存到磁盘时，图片名为Null");

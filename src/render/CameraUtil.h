@@ -29,7 +29,8 @@ public:
     static void CaptureScreenToFile(const std::string& filename);
     static void CaptureScreenToFile(const std::string& filename, const engine::ui::RectTransform* rectTransform);
     static std::vector<std::uint8_t> CaptureScreenToByte();
-    static void CaptureScreenToFileAsyns(const std::string& fileName, const engine::ui::RectTransform* rectTrans, Finished onFinish);
+    static void CaptureScreenToFileAsyns(const std::string& fileName, const engine::ui::RectTransform* rectTrans,
+                                         Finished onFinish);
     static void CaptureScreenToByteAsyns(BytesFinished onFinish);
 
     static void CaptureFullScreen(const std::string& filename);
@@ -37,7 +38,8 @@ public:
     static std::shared_ptr<engine::Texture> CaptureFullScreenshotAsTexture();
     static std::shared_ptr<engine::Texture> CaptureScreenshotAsTexture(int superSize);
     static engine::RoutineHandle CaptureFullScreenshotAsTextureIE(engine::Behaviour* mono, Obtained CallbackFun);
-    static engine::RoutineHandle CaptureScreenshotAsTextureIE(engine::Behaviour* mono, int superSize, Obtained CallbackFun);
+    static engine::RoutineHandle CaptureScreenshotAsTextureIE(engine::Behaviour* mono, int superSize,
+                                                              Obtained CallbackFun);
 
     static std::shared_ptr<engine::Texture> CaptureFullScreenshot();
     static std::shared_ptr<engine::Texture> CaptureScreenshot(engine::Rect rect);
@@ -47,8 +49,10 @@ public:
     static std::shared_ptr<engine::Texture> CaptureFullCamera(engine::Camera* camera);
     static std::shared_ptr<engine::Texture> CaptureCamera(engine::Camera* camera, engine::Rect rect);
 
-    static void SavePicToDisk(const std::shared_ptr<engine::Texture>& screenShot, const std::string& filename, const std::string& dataPath);
-    static void SavePicToDisk(const std::vector<std::uint8_t>& bytes, const std::string& filename, const std::string& dataPath);
+    static void SavePicToDisk(const std::shared_ptr<engine::Texture>& screenShot, const std::string& filename,
+                              const std::string& dataPath);
+    static void SavePicToDisk(const std::vector<std::uint8_t>& bytes, const std::string& filename,
+                              const std::string& dataPath);
     static void StopCoroutine(engine::Behaviour* mono, engine::RoutineHandle coro);
 };
 

@@ -47,7 +47,8 @@ void CloudMask::UpdateMask() {
             for (int i = 0; i < source->width(); ++i) {
                 const int x = ox + i;
                 if (x < 0 || x >= texWidth) continue;
-                const std::uint8_t* s = &source->pixels()[(static_cast<std::size_t>(source->height() - 1 - j) * source->width() + i) * 4];
+                const std::uint8_t* s =
+                    &source->pixels()[(static_cast<std::size_t>(source->height() - 1 - j) * source->width() + i) * 4];
                 std::uint8_t* d = &mask[(static_cast<std::size_t>(texHeight - 1 - y) * texWidth + x) * 4];
                 d[0] = s[0];
                 d[1] = s[1];

@@ -18,19 +18,25 @@ BlockDistortionFeature* FeatureManager::GetBlockDistortionFeature(const std::str
 
 // A missing feature is reported and skipped, so one absent feature leaves the other working.
 void FeatureManager::SetBlockDistortionFeature(std::shared_ptr<engine::Material> material) {
-    if (auto* feature = GetBlockDistortionFeature(DistortionFeatureName)) feature->settings.AirDistortionMaterial = std::move(material);
-    else engine::Log::Warning(std::string("FeatureManager: no ") + DistortionFeatureName);
+    if (auto* feature = GetBlockDistortionFeature(DistortionFeatureName))
+        feature->settings.AirDistortionMaterial = std::move(material);
+    else
+        engine::Log::Warning(std::string("FeatureManager: no ") + DistortionFeatureName);
 }
 
 void FeatureManager::SetRenderMaskFeature(std::shared_ptr<engine::Material> material) {
-    if (auto* feature = dynamic_cast<RenderMaskFeature*>(GetFeature(MaskFeatureName))) feature->Setting.Material = std::move(material);
-    else engine::Log::Warning(std::string("FeatureManager: no ") + MaskFeatureName);
+    if (auto* feature = dynamic_cast<RenderMaskFeature*>(GetFeature(MaskFeatureName)))
+        feature->Setting.Material = std::move(material);
+    else
+        engine::Log::Warning(std::string("FeatureManager: no ") + MaskFeatureName);
 }
 
 void FeatureManager::ChangeRenderState(bool state) {
     for (const char* name : {MaskFeatureName, DistortionFeatureName}) {
-        if (auto* feature = GetFeature(name)) feature->SetActive(state);
-        else engine::Log::Warning(std::string("FeatureManager: no ") + name);
+        if (auto* feature = GetFeature(name))
+            feature->SetActive(state);
+        else
+            engine::Log::Warning(std::string("FeatureManager: no ") + name);
     }
 }
 

@@ -80,7 +80,8 @@ void GhostShadow::InitGhost(engine::Transform* weapon, engine::Transform* broken
     brokenWeaponObjs.assign(ghostCount, nullptr);
     for (int slot = 0; slot < ghostCount; ++slot) {
         for (auto* skinned : meshRender)
-            ghostObjs[slot].push_back(MakeGhostObject(skinned->sceneObject()->name() + "_ghost", FirstMaterial(*skinned)));
+            ghostObjs[slot].push_back(
+                MakeGhostObject(skinned->sceneObject()->name() + "_ghost", FirstMaterial(*skinned)));
         if (weapon) weapobObjs[slot] = CopyWeapon(weapon, ghostObjs[slot][0]);
         if (brokenWeapon) brokenWeaponObjs[slot] = CopyWeapon(brokenWeapon, ghostObjs[slot][0]);
     }

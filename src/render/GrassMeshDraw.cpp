@@ -11,7 +11,8 @@ namespace {
 void Collect(engine::SceneObject* object, std::vector<engine::MeshFilter*>& out) {
     if (!object->activeInHierarchy()) return;
     if (auto* filter = object->GetComponent<engine::MeshFilter>()) out.push_back(filter);
-    for (std::size_t i = 0; i < object->transform()->childCount(); ++i) Collect(object->transform()->GetChild(i)->sceneObject(), out);
+    for (std::size_t i = 0; i < object->transform()->childCount(); ++i)
+        Collect(object->transform()->GetChild(i)->sceneObject(), out);
 }
 
 } // namespace
@@ -37,7 +38,8 @@ void GrassMeshDraw::OnCreate() {
 void GrassMeshDraw::OnFrame() {
     engine::Camera* camera = engine::Camera::main();
     if (camera && camera->transform()->localPosition().x > 9999) return;
-    engine::Graphics::DrawMeshInstanced(mesh, 0, rander->sharedMaterial(), matrices, sceneObject()->layer(), rander->sortingOrder);
+    engine::Graphics::DrawMeshInstanced(mesh, 0, rander->sharedMaterial(), matrices, sceneObject()->layer(),
+                                        rander->sortingOrder);
 }
 
 } // namespace halvor

@@ -11,9 +11,9 @@ namespace halvor {
 
 class PlayParticleOnEnableAndDisable : public engine::Behaviour {
 public:
-    float delay = 0;        // seconds before playing
-    float disableTime = 3;  // seconds of playing
-    bool destory = false;   // destroy the object at the end rather than hide its children
+    float delay = 0;       // seconds before playing
+    float disableTime = 3; // seconds of playing
+    bool destory = false;  // destroy the object at the end rather than hide its children
     std::vector<engine::ParticleSystem*> particleSystems;
     engine::Transform* mTransform = nullptr;
     std::vector<engine::Transform*> childs;

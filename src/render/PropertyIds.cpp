@@ -18,6 +18,8 @@ int PropertyIds::Of(const std::string& name) {
     return static_cast<int>(names.size() - 1);
 }
 
-std::string PropertyIds::Name(int id) { return id >= 0 && id < static_cast<int>(Names().size()) ? Names()[id] : std::string(); }
+std::string PropertyIds::Name(int id) {
+    return id >= 0 && id < static_cast<int>(Names().size()) ? Names()[id] : std::string();
+}
 
 } // namespace halvor

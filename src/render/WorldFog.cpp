@@ -21,8 +21,8 @@ constexpr std::uint8_t On = 255;
 } // namespace
 
 WorldFog::Pixel WorldFog::Encode(int oldState, int newState) {
-    return {oldState == 0 ? On : std::uint8_t{0}, newState == 0 ? On : std::uint8_t{0}, oldState == 1 ? On : std::uint8_t{0},
-            newState == 1 ? On : std::uint8_t{0}};
+    return {oldState == 0 ? On : std::uint8_t{0}, newState == 0 ? On : std::uint8_t{0},
+            oldState == 1 ? On : std::uint8_t{0}, newState == 1 ? On : std::uint8_t{0}};
 }
 
 void WorldFog::OnCreate() {
@@ -69,7 +69,8 @@ std::vector<engine::Vector3> WorldFog::LoadJson(const std::string& userId, int m
     std::vector<int> states(static_cast<std::size_t>(count), 0);
     if (!text.empty()) {
         auto json = nlohmann::json::parse(text, nullptr, false);
-        if (json.is_object() && json.contains("data") && json["data"].is_array() && json["data"].size() == states.size()) {
+        if (json.is_object() && json.contains("data") && json["data"].is_array() &&
+            json["data"].size() == states.size()) {
             for (int i = 0; i < count; ++i)
                 if (json["data"][i].is_number()) states[i] = json["data"][i].get<int>();
         }

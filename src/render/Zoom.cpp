@@ -19,7 +19,8 @@ void Zoom::SetPos(float x, float y) {
     if (material()) tempPos = {x, y};
 }
 
-void Zoom::OnRenderImage(engine::RenderContext& context, const engine::RenderTexture& source, const engine::RenderTexture& destination) {
+void Zoom::OnRenderImage(engine::RenderContext& context, const engine::RenderTexture& source,
+                         const engine::RenderTexture& destination) {
     const auto& m = material();
     if (m) {
         m->SetVector("_Pos", {pos.x, pos.y, 0, 0});

@@ -19,7 +19,8 @@ std::array<std::uint8_t, 256> Inverse(const std::array<std::uint8_t, 256>& map) 
     return inverse;
 }
 
-void Substitute(std::vector<std::uint8_t>& bytes, int startIndex, int endIndex, const std::array<std::uint8_t, 256>& map) {
+void Substitute(std::vector<std::uint8_t>& bytes, int startIndex, int endIndex,
+                const std::array<std::uint8_t, 256>& map) {
     const int size = static_cast<int>(bytes.size());
     startIndex = std::clamp(startIndex, 0, size);
     endIndex = std::clamp(endIndex, startIndex, size);
@@ -36,7 +37,8 @@ std::vector<std::uint8_t>& EncodeMapByte::EncodeLuaBytes(std::vector<std::uint8_
     return bytes;
 }
 
-std::vector<std::uint8_t>& EncodeMapByte::DecodeLuaBytes(std::vector<std::uint8_t>& bytes, int startIndex, int endIndex) {
+std::vector<std::uint8_t>& EncodeMapByte::DecodeLuaBytes(std::vector<std::uint8_t>& bytes, int startIndex,
+                                                         int endIndex) {
     Substitute(bytes, startIndex, endIndex, _RecvByteMap);
     return bytes;
 }

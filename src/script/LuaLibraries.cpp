@@ -41,8 +41,7 @@ void LuaLibraries::Open(lua_State* L, const char* name, lua_CFunction opener) {
     lua_getfield(L, -1, name);
     bool recorded = !lua_isnil(L, -1);
     lua_pop(L, 2);
-    if (!recorded && !lua_isnil(L, -1))
-        SetLoaded(L, name);
+    if (!recorded && !lua_isnil(L, -1)) SetLoaded(L, name);
     lua_settop(L, top);
 }
 

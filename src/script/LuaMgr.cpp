@@ -30,7 +30,8 @@ bool Running(lua_State* L) {
 
 void CloseIdleStates() {
     auto& states = Closing();
-    states.erase(std::remove_if(states.begin(), states.end(), [](const auto& s) { return !Running(s->L()); }), states.end());
+    states.erase(std::remove_if(states.begin(), states.end(), [](const auto& s) { return !Running(s->L()); }),
+                 states.end());
 }
 
 engine::Routine CloseNextFrame() {
@@ -178,13 +179,19 @@ void LuaMgr::CallFunction(const std::string& funcName, const std::vector<Arg>& a
         std::visit(
             [L](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::nullptr_t>) lua_pushnil(L);
-                else if constexpr (std::is_same_v<V, bool>) lua_pushboolean(L, v);
-                else if constexpr (std::is_same_v<V, double>) lua_pushnumber(L, v);
+                if constexpr (std::is_same_v<V, std::nullptr_t>)
+                    lua_pushnil(L);
+                else if constexpr (std::is_same_v<V, bool>)
+                    lua_pushboolean(L, v);
+                else if constexpr (std::is_same_v<V, double>)
+                    lua_pushnumber(L, v);
                 else if constexpr (std::is_same_v<V, lua::Ref>) {
-                    if (v.State() == L) v.Push(L);
-                    else lua_pushnil(L);
-                } else lua_pushlstring(L, v.data(), v.size());
+                    if (v.State() == L)
+                        v.Push(L);
+                    else
+                        lua_pushnil(L);
+                } else
+                    lua_pushlstring(L, v.data(), v.size());
             },
             arg);
     }

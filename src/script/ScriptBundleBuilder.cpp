@@ -15,9 +15,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Script {
-    std::string source;                // path below the scripts root
-    std::string name;                  // runtime file name
-    std::optional<bool> editionMorva;  // set for Online/ and Morva/ scripts
+    std::string source;               // path below the scripts root
+    std::string name;                 // runtime file name
+    std::optional<bool> editionMorva; // set for Online/ and Morva/ scripts
 };
 
 bool Hidden(const fs::path& relative) {
@@ -41,9 +41,12 @@ std::vector<Script> Collect(const fs::path& root) {
             name = name.substr(folder.size() + 1);
             return true;
         };
-        if (strip("Online")) s.editionMorva = false;
-        else if (strip("Morva")) s.editionMorva = true;
-        else strip("Binding"); // the binding layer's folder is a search path of its own
+        if (strip("Online"))
+            s.editionMorva = false;
+        else if (strip("Morva"))
+            s.editionMorva = true;
+        else
+            strip("Binding"); // the binding layer's folder is a search path of its own
         s.name = name;
         scripts.push_back(std::move(s));
     }
@@ -87,7 +90,9 @@ std::map<std::string, std::vector<std::uint8_t>> ScriptBundleBuilder::Build(cons
         for (bool morva : editions) {
             ScriptLocation where = ScriptNames::Locate(s.name, morva);
             auto [it, fresh] = taken.emplace(std::make_pair(where.bundle, where.asset), s.source);
-            if (!fresh) throw ScriptBundleError(s.source + ": " + where.bundle + "/" + where.asset + " comes from " + it->second + " already");
+            if (!fresh)
+                throw ScriptBundleError(s.source + ": " + where.bundle + "/" + where.asset + " comes from " +
+                                        it->second + " already");
             bundles[where.bundle].push_back({where.asset, s.source, payload});
         }
     }

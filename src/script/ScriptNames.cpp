@@ -21,8 +21,8 @@ void RemoveAll(std::string& s, std::string_view what) {
 } // namespace
 
 bool ScriptNames::IsSharedName(std::string_view fileName) {
-    static const std::array<std::string_view, 9> prefixes = {"Application", "Base", "cjson", "jit", "lpeg",
-                                                            "misc", "protobuf", "socket", "System"};
+    static const std::array<std::string_view, 9> prefixes = {"Application", "Base",     "cjson",  "jit",   "lpeg",
+                                                             "misc",        "protobuf", "socket", "System"};
     if (StartsWith(fileName, EngineNamespace)) return true;
     return std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view p) { return StartsWith(fileName, p); });
 }

@@ -75,8 +75,8 @@ bool Pending(lua_State* L, const engine::Player& player) {
     auto* timers = OrinFramework::GameEntry::Timer();
     return ScriptRuntime::PendingRoutines(L) > 0 || player.RunningRoutineCount() > 0 ||
            (timers && timers->TimerCount() > 0) || TransfersPending() || AppBehaviour::UpdateActionCount() > 0 ||
-           engine::MainThread::Pending() > 0 || HasGlobalFunction(L, "Update") ||
-           HasGlobalFunction(L, "LateUpdate") || HasGlobalFunction(L, "FixedUpdate");
+           engine::MainThread::Pending() > 0 || HasGlobalFunction(L, "Update") || HasGlobalFunction(L, "LateUpdate") ||
+           HasGlobalFunction(L, "FixedUpdate");
 }
 
 } // namespace

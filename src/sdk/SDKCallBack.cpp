@@ -23,10 +23,10 @@ SDKCallBack* SDKCallBack::Instance() {
 void SDKCallBack::OnCreate() {
     mInst = this;
     // Messages passed on under their own name.
-    for (const char* name : {"OnSDKLoginSuccess", "OnSDKLoginFailed", "OnSDKLogout", "OnSDKLoginCancel",
-                             "OnSDKSwitchAccountSuccess", "OnPaySuccess", "OnPayFailed", "OnPayCancel",
-                             "UMengShareResult", "OnSDKUserData", "OnAppEvent", "OnSDKActionResult",
-                             "OnTapTapMomentSdkGetNoticeMsg"}) {
+    for (const char* name :
+         {"OnSDKLoginSuccess", "OnSDKLoginFailed", "OnSDKLogout", "OnSDKLoginCancel", "OnSDKSwitchAccountSuccess",
+          "OnPaySuccess", "OnPayFailed", "OnPayCancel", "UMengShareResult", "OnSDKUserData", "OnAppEvent",
+          "OnSDKActionResult", "OnTapTapMomentSdkGetNoticeMsg"}) {
         RegisterMessage(name, [this, method = std::string(name)](const std::string& msg) { Relay(method, msg); });
     }
     RegisterMessage("CurUserIsTapTapChannel",

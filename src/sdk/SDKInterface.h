@@ -60,8 +60,8 @@ public:
     virtual bool CheckHuganbao(const std::string& huganbaoPackageName);
     // Calendar form.
     virtual void AddLocalPush(const std::string& identifier, const std::string& title, const std::string& subTitle,
-                              const std::string& body, bool isRepeat, int badge, int year, int month, int day,
-                              int hour, int minute, int second);
+                              const std::string& body, bool isRepeat, int badge, int year, int month, int day, int hour,
+                              int minute, int second);
     // Weekday form.
     virtual void AddLocalPush(const std::string& identifier, const std::string& title, const std::string& subTitle,
                               const std::string& body, bool isRepeat, int badge, int weekday, int hour, int minute,

@@ -8,9 +8,8 @@ namespace {
 
 engine::HostObject CommonInstance() {
     engine::HostClass activity("com.varo.game.MainActivity"); // released when this returns
-    return engine::HostObject(
-        engine::HostValueAs<engine::HostObjectRef>(activity.CallStatic<engine::HostValue>("getCommonInstance"),
-                                                   "com.varo.game.MainActivity.getCommonInstance"));
+    return engine::HostObject(engine::HostValueAs<engine::HostObjectRef>(
+        activity.CallStatic<engine::HostValue>("getCommonInstance"), "com.varo.game.MainActivity.getCommonInstance"));
 }
 
 } // namespace
@@ -99,10 +98,10 @@ void SDKInterfaceAndroid::Pay(const std::string& appuserid, int waresid, float i
                   productName, value, serverIP);
 }
 
-void SDKInterfaceAndroid::CustomPay(const std::string& payType, const std::string& appuserid, int waresid,
-                                    float iprice, const std::string& cporderid, const std::string& notifyurl,
-                                    const std::string& paykey, const std::string& productName,
-                                    const std::string& value, const std::string& serverIP) {
+void SDKInterfaceAndroid::CustomPay(const std::string& payType, const std::string& appuserid, int waresid, float iprice,
+                                    const std::string& cporderid, const std::string& notifyurl,
+                                    const std::string& paykey, const std::string& productName, const std::string& value,
+                                    const std::string& serverIP) {
     SDKCall<void>("CustomPay", payType, appuserid, static_cast<std::int32_t>(waresid), iprice, cporderid, notifyurl,
                   paykey, productName, value, serverIP);
 }
@@ -144,8 +143,8 @@ void SDKInterfaceAndroid::AddLocalPush(const std::string& identifier, const std:
                                        const std::string& subTitle, const std::string& body, bool isRepeat, int badge,
                                        int weekday, int hour, int minute, int second) {
     using I = std::int32_t;
-    SDKCall<void>("AddLocalPush", identifier, title, subTitle, body, isRepeat, I(badge), I(weekday), I(hour),
-                  I(minute), I(second));
+    SDKCall<void>("AddLocalPush", identifier, title, subTitle, body, isRepeat, I(badge), I(weekday), I(hour), I(minute),
+                  I(second));
 }
 
 void SDKInterfaceAndroid::AddLocalPush(const std::string& identifier, const std::string& title,
@@ -155,7 +154,9 @@ void SDKInterfaceAndroid::AddLocalPush(const std::string& identifier, const std:
     SDKCall<void>("AddLocalPush", identifier, title, subTitle, body, isRepeat, I(badge), I(delaySecond));
 }
 
-void SDKInterfaceAndroid::RemoveLocalPush(const std::string& identifier) { SDKCall<void>("RemoveLocalPush", identifier); }
+void SDKInterfaceAndroid::RemoveLocalPush(const std::string& identifier) {
+    SDKCall<void>("RemoveLocalPush", identifier);
+}
 void SDKInterfaceAndroid::ClearBadge() { SDKCall<void>("ClearBadge"); }
 std::string SDKInterfaceAndroid::GetJPushRID() { return SDKCallText("GetJPushRegisterId").value_or(""); }
 bool SDKInterfaceAndroid::CopyStreamingAssets(const std::string& srcPath, const std::string& dstPath) {

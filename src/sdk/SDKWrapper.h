@@ -63,7 +63,9 @@ public:
     void ShowRequestStoreReview() { sdkInterface->ShowRequestStoreReview(); }
     void OpenUserServer() { sdkInterface->OpenUserServer(); }
     void OpenUserCenter() { sdkInterface->OpenUserCenter(); }
-    bool CheckHuganbao(const std::string& huganbaoPackageName) { return sdkInterface->CheckHuganbao(huganbaoPackageName); }
+    bool CheckHuganbao(const std::string& huganbaoPackageName) {
+        return sdkInterface->CheckHuganbao(huganbaoPackageName);
+    }
     void AddLocalPush(const std::string& identifier, const std::string& title, const std::string& subTitle,
                       const std::string& body, bool isRepeat, int badge, int year, int month, int day, int hour,
                       int minute, int second) {
@@ -100,7 +102,9 @@ public:
     void DownloadApk(const std::string& apkUrl) { sdkInterface->UpdateAndroidAPK(apkUrl); }
     int GetDownloadProgress() { return sdkInterface->GetProgress(); }
     void InstallApk() { sdkInterface->Install(); }
-    void ShareImage(const std::string& platform, const std::string& path) { sdkInterface->YouMengShare(platform, path); }
+    void ShareImage(const std::string& platform, const std::string& path) {
+        sdkInterface->YouMengShare(platform, path);
+    }
     // The SDK reports its initialisation through the "OnSDKInit" callback.
     void InitSdk() { sdkInterface->SDKInit(); }
     // Deliberately not forwarded to the implementation.

@@ -150,8 +150,10 @@ void BezierMove::Reset() {
 void BezierMove::OnFrame() {
     float u = 1 - t;
     Vector3 p = from * (u * u) + center * (2 * t * u) + to * (t * t);
-    if (isLocalPosition) transform()->SetLocalPosition(p);
-    else transform()->SetPosition(p);
+    if (isLocalPosition)
+        transform()->SetLocalPosition(p);
+    else
+        transform()->SetPosition(p);
     if (t == 1) {
         SetEnabled(false);
         return;

@@ -52,7 +52,8 @@ void AttrStarImage::UpdateDisplay() {
         const float c = static_cast<float>(std::cos(a)), s = static_cast<float>(std::sin(a));
         const Vector3 dir{c * StartDirection.x + s * StartDirection.y, c * StartDirection.y - s * StartDirection.x, 0};
         // A maximum of nothing reaches nowhere rather than dividing by zero.
-        const float reach = MaxValue != 0 ? static_cast<float>(Attributes[static_cast<std::size_t>(j)]) / MaxValue * radius : 0;
+        const float reach =
+            MaxValue != 0 ? static_cast<float>(Attributes[static_cast<std::size_t>(j)]) / MaxValue * radius : 0;
         const Vector3 tip = dir * reach;
         vertices.push_back({tip, colour, {}});
         if (NodeImage && static_cast<std::size_t>(j) < nodeList.size() && nodeList[static_cast<std::size_t>(j)])

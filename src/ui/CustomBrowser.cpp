@@ -20,7 +20,8 @@ bool CustomBrowser::Open(const std::string& pageUrl) {
     Vector2 size = RectTransform::Of(sceneObject())->size();
     sinceCapture_ = 0;
     framesShown_ = 0;
-    if (!view_.Open(pageUrl, std::max(1, static_cast<int>(size.x)), std::max(1, static_cast<int>(size.y)))) return false;
+    if (!view_.Open(pageUrl, std::max(1, static_cast<int>(size.x)), std::max(1, static_cast<int>(size.y))))
+        return false;
     for (const auto& entry : functions_) Bind(entry.first);
     return true;
 }
@@ -41,7 +42,8 @@ void CustomBrowser::Bind(const std::string& funcName) {
     });
 }
 
-void CustomBrowser::EvaluateJS(const std::string& script, std::function<void(const std::string&, const std::string&)> done) {
+void CustomBrowser::EvaluateJS(const std::string& script,
+                               std::function<void(const std::string&, const std::string&)> done) {
     std::weak_ptr<bool> alive = alive_;
     view_.Evaluate(script, [alive, done = std::move(done)](const std::string& json, const std::string& error) {
         if (!alive.expired() && done) done(json, error);

@@ -23,7 +23,8 @@ public:
     bool Open(const std::string& pageUrl);
     // Kept for every page this view opens, before or after the call.
     void RegisterFunc(const std::string& funcName, std::function<void(const std::string& json)> callback);
-    void EvaluateJS(const std::string& script, std::function<void(const std::string& json, const std::string& error)> done);
+    void EvaluateJS(const std::string& script,
+                    std::function<void(const std::string& json, const std::string& error)> done);
     bool loaded() const { return view_.Loaded(); }
     int framesShown() const { return framesShown_; }
 

@@ -28,7 +28,8 @@ template <class T> std::vector<T*> AllBelow(SceneObject* root) {
         SceneObject* o = open.back();
         open.pop_back();
         for (auto* c : o->GetComponents<T>()) out.push_back(c);
-        for (std::size_t i = o->transform()->childCount(); i-- > 0;) open.push_back(o->transform()->GetChild(i)->sceneObject());
+        for (std::size_t i = o->transform()->childCount(); i-- > 0;)
+            open.push_back(o->transform()->GetChild(i)->sceneObject());
     }
     return out;
 }
@@ -67,7 +68,8 @@ void HudView::Place(HudEntry& e, Transform* parent, Vector2 anchorMax, Vector2 a
 }
 
 void HudView::SortAndTrim() {
-    std::stable_sort(mList.begin(), mList.end(), [](const auto& a, const auto& b) { return a->movementStart() < b->movementStart(); });
+    std::stable_sort(mList.begin(), mList.end(),
+                     [](const auto& a, const auto& b) { return a->movementStart() < b->movementStart(); });
     // The entry nearest its end makes room, so the one just added is always seen.
     if (static_cast<int>(mList.size()) > maxTextCount) Delete(mList.front());
 }
@@ -91,8 +93,10 @@ void HudView::OnFrame() {
         } else {
             e->trans->SetLocalScale({1, 1, 1});
         }
-        if (t > end) Delete(e);
-        else Show(*e);
+        if (t > end)
+            Delete(e);
+        else
+            Show(*e);
     }
     float sum = 0;
     for (std::size_t j = mList.size(); j-- > 0;) {
@@ -110,8 +114,10 @@ void HudTextStyle::Apply(Text& label) const {
     label.SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     label.SetVerticalOverflow(VerticalWrapMode::Overflow);
     SceneObject* o = label.sceneObject();
-    if (effect == 2) o->AddComponent<Outline>()->effectColor = effectColor;
-    else if (effect == 1) o->AddComponent<Shadow>()->effectColor = effectColor;
+    if (effect == 2)
+        o->AddComponent<Outline>()->effectColor = effectColor;
+    else if (effect == 1)
+        o->AddComponent<Shadow>()->effectColor = effectColor;
     if (applyGradient) {
         auto* g = o->AddComponent<TextGradientColor>();
         g->topColor = ToColor32(gradientTop);

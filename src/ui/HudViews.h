@@ -20,14 +20,14 @@
 namespace engine {
 class SceneObject;
 class Transform;
-}
+} // namespace engine
 namespace engine::ui {
 class Graphic;
 class Image;
 class RectTransform;
 class Text;
 class UITweener;
-}
+} // namespace engine::ui
 
 namespace halvor {
 
@@ -40,7 +40,7 @@ struct HudEntry {
     float offset = 0;
     engine::Vector3 startPos{};
     float stay = 0;
-    float time = 0; // real time of creation or re-use
+    float time = 0;                            // real time of creation or re-use
     std::weak_ptr<engine::SceneObject> object; // gone when the parent the scripts gave was destroyed
     float movementStart() const { return time + stay; }
     bool gone() const { return object.expired(); }
@@ -176,8 +176,8 @@ public:
     using Value = std::variant<double, std::string>;
 
     WorldPosHud() { gradienBottom = {0, 0, 0, 0}; }
-    bool Add(const Value& obj, engine::Color c, float stayDuration, engine::Vector3 startPos,
-             engine::Transform* parent, engine::Vector2 anchorMax, engine::Vector2 anchorMin);
+    bool Add(const Value& obj, engine::Color c, float stayDuration, engine::Vector3 startPos, engine::Transform* parent,
+             engine::Vector2 anchorMax, engine::Vector2 anchorMin);
     const std::shared_ptr<engine::ui::Font>& ambigiousFont() const { return trueTypeFont; }
     // A font replaces trueTypeFont; nothing changes nothing.
     void SetAmbigiousFont(std::shared_ptr<engine::ui::Font> font);

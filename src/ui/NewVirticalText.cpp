@@ -55,12 +55,14 @@ void NewVirticalText::ModifyMesh(engine::ui::VertexHelper& vh) {
 void NewVirticalText::MoveGlyph(engine::ui::VertexHelper& vh, int quad, int column, int row) const {
     if (quad < 0 || vh.currentVertCount() < 4 * (quad + 1)) return; // nothing drawn (a space)
     const bool normal = column + 1 < WriteLine;
-    const float rowPitch = normal ? textSpacing : WriteTextSpacing, colPitch = normal ? lineSpacing : WritetextLinespacing;
+    const float rowPitch = normal ? textSpacing : WriteTextSpacing,
+                colPitch = normal ? lineSpacing : WritetextLinespacing;
     engine::ui::UIVertex a, c;
     vh.PopulateUIVertex(a, 4 * quad);
     vh.PopulateUIVertex(c, 4 * quad + 2);
     const Vector3 centre = (a.position + c.position) * 0.5f;
-    const Vector3 place{xOffset - colPitch * static_cast<float>(column), yOffset - rowPitch * static_cast<float>(row), 0};
+    const Vector3 place{xOffset - colPitch * static_cast<float>(column), yOffset - rowPitch * static_cast<float>(row),
+                        0};
     for (int v = 4 * quad; v < 4 * quad + 4; ++v) {
         engine::ui::UIVertex vertex;
         vh.PopulateUIVertex(vertex, v);

@@ -78,7 +78,8 @@ bool PolygonImage::IsRaycastLocationValid(Vector2 screenPoint, const engine::Cam
     if (!raycastTarget || !edgeWeights.hasWeights || !rectTransform()) return false;
     const int c = edgeWeights.EdgeCount();
     if (c <= 2) return Graphic::IsRaycastLocationValid(screenPoint, eventCamera);
-    auto local = engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rectTransform(), screenPoint, eventCamera);
+    auto local = engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*rectTransform(), screenPoint,
+                                                                                      eventCamera);
     if (!local) return false;
     bool inside = false;
     for (int i = 0; i < c && !inside; ++i) inside = InTriangle(*local, {0, 0}, Corner((i + 1) % c), Corner(i));

@@ -86,15 +86,19 @@ void ScrollList::Layout(bool gapsInPitch) {
         if (pitch > 0) totalCount = static_cast<int>(std::ceil(H / pitch)) + 1;
         const float lineWidth = itemSize.x * perLine + columuSpace * (perLine - 1);
         float x = marginLeft;
-        if (horizontalAlign == HorizontalAlign::Middle) x = W * 0.5f - lineWidth * 0.5f;
-        else if (horizontalAlign == HorizontalAlign::Right) x = W - marginRight - lineWidth;
+        if (horizontalAlign == HorizontalAlign::Middle)
+            x = W * 0.5f - lineWidth * 0.5f;
+        else if (horizontalAlign == HorizontalAlign::Right)
+            x = W - marginRight - lineWidth;
         startPos = {x, -marginTop};
     } else if (arrangement == Arrangement::Horizontal) {
         if (pitch > 0) totalCount = static_cast<int>(std::ceil(W / pitch)) + 1;
         const float lineHeight = itemSize.y * perLine + rowSpace * (perLine - 1);
         float y = -marginTop;
-        if (verticalAlign == VerticalAlign::Middle) y = -(H * 0.5f - lineHeight * 0.5f);
-        else if (verticalAlign == VerticalAlign::Bottom) y = -(H - marginBottom - lineHeight);
+        if (verticalAlign == VerticalAlign::Middle)
+            y = -(H * 0.5f - lineHeight * 0.5f);
+        else if (verticalAlign == VerticalAlign::Bottom)
+            y = -(H - marginBottom - lineHeight);
         startPos = {marginLeft, y};
     }
 }
@@ -148,18 +152,23 @@ void ScrollList::SetChildCount(int value, bool) {
     if (!content) return;
     const int L = CeilDiv(childCount, maxPerLine);
     // An empty list has no gap to count, so its content is the margins alone, never negative.
-    const float lines = static_cast<float>(L), gaps = static_cast<float>(std::max(L - 1, 0)), perLine = static_cast<float>(maxPerLine);
+    const float lines = static_cast<float>(L), gaps = static_cast<float>(std::max(L - 1, 0)),
+                perLine = static_cast<float>(maxPerLine);
     Vector2 position = content->anchoredPosition();
     if (arrangement == Arrangement::Horizontal) {
         const float width = marginLeft + marginRight + itemSize.x * lines + columuSpace * gaps;
-        const float height = std::max(viewPort.y, marginTop + marginBottom + itemSize.y * perLine + rowSpace * (perLine - 1));
+        const float height =
+            std::max(viewPort.y, marginTop + marginBottom + itemSize.y * perLine + rowSpace * (perLine - 1));
         content->SetSizeDelta({width, height});
-        if (width > viewPort.x && position.x < viewPort.x - width) content->SetAnchoredPosition({viewPort.x - width, position.y});
+        if (width > viewPort.x && position.x < viewPort.x - width)
+            content->SetAnchoredPosition({viewPort.x - width, position.y});
     } else {
-        const float width = std::max(marginLeft + marginRight + itemSize.x * perLine + columuSpace * (perLine - 1), viewPort.x);
+        const float width =
+            std::max(marginLeft + marginRight + itemSize.x * perLine + columuSpace * (perLine - 1), viewPort.x);
         const float height = marginTop + marginBottom + itemSize.y * lines + rowSpace * gaps;
         content->SetSizeDelta({width, height});
-        if (height > viewPort.y && position.y > height - viewPort.y) content->SetAnchoredPosition({position.x, height - viewPort.y});
+        if (height > viewPort.y && position.y > height - viewPort.y)
+            content->SetAnchoredPosition({position.x, height - viewPort.y});
     }
     UpdateRectItem(GetCurLineIndex(), true);
 }
@@ -265,8 +274,10 @@ void ScrollList::BackTop() {
 void ScrollList::BackBottom() {
     if (!content || maxPerLine <= 0) return;
     const Vector2 size = content->size();
-    if (arrangement == Arrangement::Vertical) content->SetAnchoredPosition({0, std::max(0.0f, size.y - viewPort.y)});
-    else content->SetAnchoredPosition({std::min(0.0f, viewPort.x - size.x), 0});
+    if (arrangement == Arrangement::Vertical)
+        content->SetAnchoredPosition({0, std::max(0.0f, size.y - viewPort.y)});
+    else
+        content->SetAnchoredPosition({std::min(0.0f, viewPort.x - size.x), 0});
     const int line = CeilDiv(childCount, maxPerLine) - totalCount + 1;
     if (line >= 0) UpdateRectItem(line, true);
     _repeatRenderList.clear();

@@ -54,8 +54,10 @@ float ScrollPage::Position() const {
 
 void ScrollPage::SetPosition(float value) {
     if (!_srect) return;
-    if (IsVertical) _srect->SetVerticalNormalizedPosition(value);
-    else _srect->SetHorizontalNormalizedPosition(value);
+    if (IsVertical)
+        _srect->SetVerticalNormalizedPosition(value);
+    else
+        _srect->SetHorizontalNormalizedPosition(value);
 }
 
 void ScrollPage::OnFrame() {
@@ -69,14 +71,17 @@ int ScrollPage::CalculateIndex() {
     const float a = Position();
     int b = 0;
     for (std::size_t k = 1; k < _listPageValue.size(); ++k)
-        if (std::fabs(_listPageValue[k] - a) < std::fabs(_listPageValue[static_cast<std::size_t>(b)] - a)) b = static_cast<int>(k);
+        if (std::fabs(_listPageValue[k] - a) < std::fabs(_listPageValue[static_cast<std::size_t>(b)] - a))
+            b = static_cast<int>(k);
     const int previous = static_cast<int>(_nowindex);
     _targetPos = _listPageValue[static_cast<std::size_t>(b)];
     _nowindex = static_cast<float>(b);
     if (b == previous && _easyTurn) {
         const float at = _listPageValue[static_cast<std::size_t>(b)];
-        if (b > 0 && a < at && at - a > _easyDist) --b;
-        else if (a > at && b < static_cast<int>(_listPageValue.size()) - 1 && a - at > _easyDist) ++b;
+        if (b > 0 && a < at && at - a > _easyDist)
+            --b;
+        else if (a > at && b < static_cast<int>(_listPageValue.size()) - 1 && a - at > _easyDist)
+            ++b;
         _nowindex = static_cast<float>(b);
         _targetPos = _listPageValue[static_cast<std::size_t>(b)];
     }

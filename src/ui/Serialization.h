@@ -18,7 +18,9 @@ public:
     const std::vector<T>& ToList() const { return target_; }
 
     friend void to_json(nlohmann::json& j, const SerializationList& s) { j = nlohmann::json{{"target", s.target_}}; }
-    friend void from_json(const nlohmann::json& j, SerializationList& s) { s.target_ = j.at("target").get<std::vector<T>>(); }
+    friend void from_json(const nlohmann::json& j, SerializationList& s) {
+        s.target_ = j.at("target").get<std::vector<T>>();
+    }
 
 private:
     std::vector<T> target_;

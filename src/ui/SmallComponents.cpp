@@ -44,9 +44,9 @@ void DMY::OnCreate() {
 }
 
 std::string DMY::MonthText(int month, E_DisplayType displayType) {
-    static const std::array<const char*, 12> chinese = {"一月", "二月", "三月", "四月", "五月", "六月",
+    static const std::array<const char*, 12> chinese = {"一月", "二月", "三月", "四月", "五月",   "六月",
                                                         "七月", "八月", "九月", "十月", "十一月", "十二月"};
-    static const std::array<const char*, 12> standard = {"Jan.", "Feb.", "Mar.", "Apr.", "May.", "Jun.",
+    static const std::array<const char*, 12> standard = {"Jan.", "Feb.", "Mar.",  "Apr.", "May.", "Jun.",
                                                          "Jul.", "Aug.", "Sept.", "Oct.", "Nov.", "Dec."};
     if (month < 1 || month > 12) return "";
     if (displayType == E_DisplayType::Chinese) return chinese[month - 1];

@@ -14,7 +14,7 @@ class Image;
 class InlineText;
 class RectTransform;
 class Text;
-}
+} // namespace engine::ui
 
 namespace halvor {
 

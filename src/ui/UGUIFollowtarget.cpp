@@ -15,8 +15,8 @@ void UGUIFollowtarget::OnFrame() {
     if (!_targetTransform || !_mainCam) return;
     engine::Vector3 screen = _mainCam->WorldToScreenPoint(_targetTransform->position());
     if (_cavasTrans) {
-        auto world = engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(*_cavasTrans, {screen.x, screen.y},
-                                                                                          _mainCam);
+        auto world = engine::ui::RectTransformUtility::ScreenPointToWorldPointInRectangle(
+            *_cavasTrans, {screen.x, screen.y}, _mainCam);
         if (world) transform()->SetPosition(*world);
     } else {
         transform()->SetPosition({screen.x, screen.y, 0});

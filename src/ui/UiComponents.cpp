@@ -18,19 +18,27 @@ namespace halvor {
 void RegisterUiComponents() {
     using engine::ComponentRegistry;
     engine::ui::RegisterComponents();
-    ComponentRegistry::Register<UGUIEventListener>("UGUIEventListener").Field("LongTapTime", &UGUIEventListener::LongTapTime);
+    ComponentRegistry::Register<UGUIEventListener>("UGUIEventListener")
+        .Field("LongTapTime", &UGUIEventListener::LongTapTime);
     ComponentRegistry::Register<UGUIClickListener>("UGUIClickListener");
     ComponentRegistry::Register<UGUILongTapListener>("UGUILongTapListener")
         .Field("LongTapTime", &UGUILongTapListener::LongTapTime);
     ComponentRegistry::Register<UGUIFollowtarget>("UGUIFollowtarget");
     ComponentRegistry::Register<TweenButton>("TweenButton");
     ComponentRegistry::Register<DynamicCanvasScaler>("DynamicCanvasScaler");
-    ComponentRegistry::Register<ScaleWithScreen>("ScaleWithScreen").Field("StandardSize", &ScaleWithScreen::StandardSize);
+    ComponentRegistry::Register<ScaleWithScreen>("ScaleWithScreen")
+        .Field("StandardSize", &ScaleWithScreen::StandardSize);
     ComponentRegistry::Register<VillageImageScale>("VillageImageScale");
-    ComponentRegistry::Register<UguiScaler>("UguiScaler").Field("Factor", &UguiScaler::Factor).Field("Start", &UguiScaler::Start);
-    ComponentRegistry::Register<FontSetHelper>("FontSetHelper").Field("Style", &FontSetHelper::Style).Field("Set", &FontSetHelper::Set);
+    ComponentRegistry::Register<UguiScaler>("UguiScaler")
+        .Field("Factor", &UguiScaler::Factor)
+        .Field("Start", &UguiScaler::Start);
+    ComponentRegistry::Register<FontSetHelper>("FontSetHelper")
+        .Field("Style", &FontSetHelper::Style)
+        .Field("Set", &FontSetHelper::Set);
     RegisterWidgetComponents();
-    ComponentRegistry::Register<ImageAnimation>("ImageAnimation").Field("frameInterval", &ImageAnimation::frameInterval).Field("loop", &ImageAnimation::loop);
+    ComponentRegistry::Register<ImageAnimation>("ImageAnimation")
+        .Field("frameInterval", &ImageAnimation::frameInterval)
+        .Field("loop", &ImageAnimation::loop);
     ComponentRegistry::Register<TweenAlphaUGUI>("TweenAlphaUGUI")
         .Field("duration", &TweenAlphaUGUI::duration)
         .Field("delay", &TweenAlphaUGUI::delay)
@@ -38,7 +46,9 @@ void RegisterUiComponents() {
         .Field("to", &TweenAlphaUGUI::to)
         .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren);
     ComponentRegistry::Register<TextGradientColor>("TextGradientColor");
-    ComponentRegistry::Register<CustomImage>("CustomImage").Field("endValue", &CustomImage::endValue).Field("duration", &CustomImage::duration);
+    ComponentRegistry::Register<CustomImage>("CustomImage")
+        .Field("endValue", &CustomImage::endValue)
+        .Field("duration", &CustomImage::duration);
     ComponentRegistry::Register<BezierMove>("BezierMove")
         .Field("from", &BezierMove::from)
         .Field("center", &BezierMove::center)
@@ -75,7 +85,9 @@ void RegisterUiComponents() {
         .Field("m_PaddingWidth", &BubbleItem::m_PaddingWidth);
     ComponentRegistry::Register<DMY>("DMY");
     ComponentRegistry::Register<ChessEffectSetGongFaName>("ChessEffectSetGongFaName");
-    ComponentRegistry::Register<CustomBrowser>("CustomBrowser").Field("url", &CustomBrowser::url).Field("captureInterval", &CustomBrowser::captureInterval);
+    ComponentRegistry::Register<CustomBrowser>("CustomBrowser")
+        .Field("url", &CustomBrowser::url)
+        .Field("captureInterval", &CustomBrowser::captureInterval);
     ComponentRegistry::Register<ParamSet>("ParamSet").Field("Keys", &ParamSet::Keys).Field("Values", &ParamSet::Values);
     ComponentRegistry::Register<CustomTag>("CustomTag");
     ComponentRegistry::Register<Dict>("Dict");

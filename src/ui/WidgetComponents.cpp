@@ -31,7 +31,9 @@ void RegisterWidgetComponents() {
     using engine::ComponentRegistry;
     ListType<ScrollList>("ScrollList");
     ListType<ExScrollList>("ExScrollList");
-    ComponentRegistry::Register<ScrollPage>("ScrollPage").Field("Smooting", &ScrollPage::Smooting).Field("IsVertical", &ScrollPage::IsVertical);
+    ComponentRegistry::Register<ScrollPage>("ScrollPage")
+        .Field("Smooting", &ScrollPage::Smooting)
+        .Field("IsVertical", &ScrollPage::IsVertical);
     ComponentRegistry::Register<AttrStarImage>("AttrStarImage")
         .Field("MaxValue", &AttrStarImage::MaxValue)
         .Field("StartDirection", &AttrStarImage::StartDirection);
@@ -41,7 +43,9 @@ void RegisterWidgetComponents() {
         .Field("WriteLine", &NewVirticalText::WriteLine)
         .Field("writeSpacing", &NewVirticalText::writeSpacing)
         .Field("WriteLinespacing", &NewVirticalText::WriteLinespacing);
-    ComponentRegistry::Register<JoyStick>("JoyStick").Field("Radius", &JoyStick::Radius).Field("invalidRadius", &JoyStick::invalidRadius);
+    ComponentRegistry::Register<JoyStick>("JoyStick")
+        .Field("Radius", &JoyStick::Radius)
+        .Field("invalidRadius", &JoyStick::invalidRadius);
 }
 
 } // namespace halvor

@@ -65,13 +65,17 @@ int RunChild(const std::string& dir, const std::string& url, const std::string& 
     std::atomic<bool> needUpdate{false};
     fix->OnCheck.Add(Hotfixer::CheckNotice::Handler([&](Hotfixer::CheckState s, std::int32_t, std::int32_t) {
         emit("check " + std::to_string(static_cast<int>(s)));
-        if (s == Hotfixer::CheckState::NeedUpdate) needUpdate = true;
-        else result = s == Hotfixer::CheckState::NoUpdate ? 1 : 2;
+        if (s == Hotfixer::CheckState::NeedUpdate)
+            needUpdate = true;
+        else
+            result = s == Hotfixer::CheckState::NoUpdate ? 1 : 2;
     }));
-    fix->OnUpdate.Add(Hotfixer::UpdateNotice::Handler([&](Hotfixer::UpdateState s, float, std::int64_t, std::int64_t, std::int32_t done, std::int32_t) {
-        emit("update " + std::to_string(static_cast<int>(s)) + " " + std::to_string(done));
-    }));
-    fix->OnMove.Add(Hotfixer::MoveNotice::Handler([&](Hotfixer::MoveEventArg a, float) { emit("move " + std::to_string(static_cast<int>(a))); }));
+    fix->OnUpdate.Add(Hotfixer::UpdateNotice::Handler(
+        [&](Hotfixer::UpdateState s, float, std::int64_t, std::int64_t, std::int32_t done, std::int32_t) {
+            emit("update " + std::to_string(static_cast<int>(s)) + " " + std::to_string(done));
+        }));
+    fix->OnMove.Add(Hotfixer::MoveNotice::Handler(
+        [&](Hotfixer::MoveEventArg a, float) { emit("move " + std::to_string(static_cast<int>(a))); }));
     fix->HotfixCompleted.Add(Hotfixer::CompletedNotice::Handler([&](Hotfixer::CompletedEventArg a) {
         emit("completed " + std::to_string(static_cast<int>(a)));
         result = a == Hotfixer::CompletedEventArg::Success ? 1 : 2;
@@ -139,7 +143,8 @@ Child Spawn(const std::string& dir, const std::string& url, const Trial* trial) 
         ::close(toChild[1]);
         ::close(fromChild[0]);
         std::vector<std::string> args = {"stress_hotfix", "--child", dir, "--url", url};
-        if (trial) args.insert(args.end(), {"--pause-at", trial->pauseAt, "--occurrence", std::to_string(trial->occurrence)});
+        if (trial)
+            args.insert(args.end(), {"--pause-at", trial->pauseAt, "--occurrence", std::to_string(trial->occurrence)});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -219,7 +224,8 @@ int main(int argc, char** argv) {
     const fs::path root = fs::temp_directory_path() / ("halvor-stress-hotfix-" + std::to_string(::getpid()));
     fs::remove_all(root);
     // Version 1 on the device; version 2 replaces one file, drops one and adds thirty.
-    Files old = {{"asset/keep.content", Bytes(64 * 1024, 1)}, {"asset/ui.content", Bytes(64 * 1024, 2)},
+    Files old = {{"asset/keep.content", Bytes(64 * 1024, 1)},
+                 {"asset/ui.content", Bytes(64 * 1024, 2)},
                  {"asset/gone.content", Bytes(1000, 3)}};
     Files next = {old[0], {"asset/ui.content", Bytes(64 * 1024, 4)}};
     for (int i = 0; i < 30; ++i) next.push_back({"asset/f" + std::to_string(i) + ".content", Bytes(64 * 1024, 10 + i)});
@@ -237,15 +243,26 @@ int main(int argc, char** argv) {
     server.Start();
     const std::string url = server.RootUrl(), newIndex = IndexOf(next);
 
-    std::vector<Trial> trials = {
-        {"downloads", "update 3", 1, 2000},   {"downloads", "update 3", 4, 0},     {"downloads", "update 3", 9, 5000},
-        {"downloads", "update 3", 15, 1000},  {"downloads", "update 3", 25, 0},    {"downloads", "DownloadFiles", 1, 20000},
-        {"moves", "move 1", 1, 0},            {"moves", "move 2", 1, 0},           {"moves", "move 2", 8, 0},
-        {"moves", "move 2", 16, 50},          {"moves", "move 2", 31, 0},          {"moves", "move 3", 1, 0},
-        {"version files", "SaveNewVersion", 1, 0},   {"version files", "SaveNewVersion", 1, 60},
-        {"version files", "SaveNewVersion", 1, 150}, {"version files", "SaveNewVersion", 1, 400},
-        {"clean-up", "CleanUp", 1, 0},        {"clean-up", "CleanUp", 1, 100},     {"clean-up", "CleanUp", 1, 300},
-        {"clean-up", "completed 1", 1, 0}};
+    std::vector<Trial> trials = {{"downloads", "update 3", 1, 2000},
+                                 {"downloads", "update 3", 4, 0},
+                                 {"downloads", "update 3", 9, 5000},
+                                 {"downloads", "update 3", 15, 1000},
+                                 {"downloads", "update 3", 25, 0},
+                                 {"downloads", "DownloadFiles", 1, 20000},
+                                 {"moves", "move 1", 1, 0},
+                                 {"moves", "move 2", 1, 0},
+                                 {"moves", "move 2", 8, 0},
+                                 {"moves", "move 2", 16, 50},
+                                 {"moves", "move 2", 31, 0},
+                                 {"moves", "move 3", 1, 0},
+                                 {"version files", "SaveNewVersion", 1, 0},
+                                 {"version files", "SaveNewVersion", 1, 60},
+                                 {"version files", "SaveNewVersion", 1, 150},
+                                 {"version files", "SaveNewVersion", 1, 400},
+                                 {"clean-up", "CleanUp", 1, 0},
+                                 {"clean-up", "CleanUp", 1, 100},
+                                 {"clean-up", "CleanUp", 1, 300},
+                                 {"clean-up", "completed 1", 1, 0}};
     if (shortRun) trials = {trials[2], trials[8], trials[13], trials[17], trials[19]};
 
     int converged = 0, reached = 0;
@@ -263,9 +280,9 @@ int main(int argc, char** argv) {
         bool same = rc == 0 && Read(dir / "files.txt") == newIndex && Read(dir / "version.txt") == "2";
         for (auto& [name, content] : next) same = same && Read(dir / name) == content;
         converged += same;
-        std::printf("trial %2zu %-13s kill at %-15s #%-2d +%5d us: %s; %s; after restart %s%s\n", i + 1, t.phase.c_str(),
-                    t.pauseAt.c_str(), t.occurrence, t.delayMicros, paused ? "killed" : "ended before the kill",
-                    after.c_str(), same ? "converged" : "NOT converged",
+        std::printf("trial %2zu %-13s kill at %-15s #%-2d +%5d us: %s; %s; after restart %s%s\n", i + 1,
+                    t.phase.c_str(), t.pauseAt.c_str(), t.occurrence, t.delayMicros,
+                    paused ? "killed" : "ended before the kill", after.c_str(), same ? "converged" : "NOT converged",
                     fs::exists(dir / "asset/gone.content") ? " (the dropped file stays, unlisted)" : "");
     }
     std::printf("%d of %zu kill trials converged (%d killed at their moment)\n", converged, trials.size(), reached);

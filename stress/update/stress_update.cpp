@@ -71,8 +71,8 @@ std::string Left(const ShellWorld& world) {
             const bool downloading = entry.path().parent_path().filename() == "tmp";
             (downloading ? partial : files)++;
         }
-    return "version " + world.LocalVersion() + ", " + std::to_string(files) + " local files, " + std::to_string(partial) +
-           " in tmp";
+    return "version " + world.LocalVersion() + ", " + std::to_string(files) + " local files, " +
+           std::to_string(partial) + " in tmp";
 }
 
 } // namespace
@@ -127,12 +127,14 @@ int main(int argc, char** argv) {
         converged += done;
         mixed += sawMix;
         std::printf("trial %2d: kill %s at \"%s\" +%d us (left %s), %d restart%s: %s%s%s\n", index + 1,
-                    killed ? "sent" : "missed", moment.line + 7, moment.delayMicros, left.c_str(), runs, runs == 1 ? "" : "s",
+                    killed ? "sent" : "missed", moment.line + 7, moment.delayMicros, left.c_str(), runs,
+                    runs == 1 ? "" : "s",
                     done ? "the server's content" : ("differs:" + world.DifferenceFromServer()).c_str(),
                     sawMix ? ", scripts started on mixed content:" : "", sawMix ? why.c_str() : "");
         std::fflush(stdout);
     }
-    std::printf("kill trials: %d of %zu converged to the server's content and version; %d started scripts on mixed content; %d restarts\n",
+    std::printf("kill trials: %d of %zu converged to the server's content and version; %d started scripts on mixed "
+                "content; %d restarts\n",
                 converged, picked.size(), mixed, restarts);
     return converged == static_cast<int>(picked.size()) && mixed == 0 ? 0 : 1;
 }

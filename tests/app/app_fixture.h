@@ -41,12 +41,14 @@ public:
     std::string answer;
     bool fail = false;
     bool HasClass(const std::string& className) override { return className == "com.varo.game.MainActivity"; }
-    engine::HostValue CallStatic(const std::string&, const std::string& method, const std::vector<engine::HostValue>&) override {
+    engine::HostValue CallStatic(const std::string&, const std::string& method,
+                                 const std::vector<engine::HostValue>&) override {
         if (fail) throw engine::HostError("java.lang.NoSuchMethodError: " + method);
         return answer;
     }
     engine::HostValue GetStatic(const std::string&, const std::string&) override { return {}; }
-    engine::HostValue Call(const engine::HostObjectRef&, const std::string&, const std::vector<engine::HostValue>&) override {
+    engine::HostValue Call(const engine::HostObjectRef&, const std::string&,
+                           const std::vector<engine::HostValue>&) override {
         return {};
     }
 };

@@ -3,9 +3,9 @@
 #include "app/NumberText.h"
 #include "app_fixture.h"
 
+using engine::RuntimePlatform;
 using halvor::AppConst;
 using halvor::LuaConst;
-using engine::RuntimePlatform;
 
 namespace {
 
@@ -195,9 +195,18 @@ TEST(NumberText, ParsesDecimalTextLikeTheServersWriteIt) {
     struct Case {
         const char* text;
         std::optional<std::int32_t> value;
-    } cases[] = {{"2318", 2318}, {" 42\r\n", 42}, {"-5", -5}, {"+7", 7}, {"0", 0}, {"", std::nullopt},
-                 {"abc", std::nullopt}, {"12abc", std::nullopt}, {"2147483647", 2147483647},
-                 {"2147483648", std::nullopt}, {"+-1", std::nullopt}, {"1 2", std::nullopt}};
+    } cases[] = {{"2318", 2318},
+                 {" 42\r\n", 42},
+                 {"-5", -5},
+                 {"+7", 7},
+                 {"0", 0},
+                 {"", std::nullopt},
+                 {"abc", std::nullopt},
+                 {"12abc", std::nullopt},
+                 {"2147483647", 2147483647},
+                 {"2147483648", std::nullopt},
+                 {"+-1", std::nullopt},
+                 {"1 2", std::nullopt}};
     for (auto& c : cases) EXPECT_EQ(halvor::ParseInt32(c.text), c.value) << c.text;
 }
 

@@ -12,10 +12,10 @@
 #include "script/IScriptMgr.h"
 #include "sdk/step_server.h"
 
+using engine::RuntimePlatform;
 using halvor::AppBehaviour;
 using halvor::AppMgr;
 using halvor::Events;
-using engine::RuntimePlatform;
 
 namespace {
 
@@ -58,7 +58,9 @@ public:
     void ChangeLuaSearchPath() override { calls_->push_back("script.ChangeLuaSearchPath"); }
     void GC() override { calls_->push_back("script.GC"); }
     void PrintLua() override { calls_->push_back("script.PrintLua"); }
-    void RecordLua(bool isBefore) override { calls_->push_back(isBefore ? "script.RecordLua(before)" : "script.RecordLua(after)"); }
+    void RecordLua(bool isBefore) override {
+        calls_->push_back(isBefore ? "script.RecordLua(before)" : "script.RecordLua(after)");
+    }
     void CompareLua() override { calls_->push_back("script.CompareLua"); }
     void StartTestScriptEngine() override {}
 
@@ -81,9 +83,8 @@ protected:
 
     // Plugs in the services the later subsystems bring.
     void PlugServices(bool resourceInitResult = true) {
-        AppMgr::SetResourceMgrFactory([c = calls_, resourceInitResult] {
-            return std::make_unique<FakeResourceMgr>(c, resourceInitResult);
-        });
+        AppMgr::SetResourceMgrFactory(
+            [c = calls_, resourceInitResult] { return std::make_unique<FakeResourceMgr>(c, resourceInitResult); });
         AppMgr::SetScriptMgrFactory([c = calls_] { return std::make_unique<FakeScriptMgr>(c); });
     }
     // The first scene's root object; creating the behaviour starts the shell.
@@ -93,9 +94,8 @@ protected:
     }
     // Records the events of an id as "event:<name>" in the call list.
     void Watch(std::uint32_t id, const std::string& name) {
-        AppMgr::EventManager().AddListener(id, halvor::EventHandler([c = calls_, name](halvor::EventArg) {
-            c->push_back("event:" + name);
-        }));
+        AppMgr::EventManager().AddListener(
+            id, halvor::EventHandler([c = calls_, name](halvor::EventArg) { c->push_back("event:" + name); }));
     }
     bool Called(const std::string& call) const {
         return std::find(calls_->begin(), calls_->end(), call) != calls_->end();
@@ -208,11 +208,11 @@ TEST_F(AppLifecycle, EngineLogStaysOnOnlyForDebugChannelsAndEditors) {
         RuntimePlatform platform;
         int channel;
         bool logOn;
-    } cases[] = {{RuntimePlatform::Android, 40001, true},  {RuntimePlatform::Android, 40000, false},
-                 {RuntimePlatform::Android, 50000, true},  {RuntimePlatform::Android, 30000, true},
-                 {RuntimePlatform::Android, 0, true},      {RuntimePlatform::Android, 3000, true},
-                 {RuntimePlatform::Android, 1027, false},  {RuntimePlatform::WindowsEditor, 40000, true},
-                 {RuntimePlatform::OSXEditor, 1, true},    {RuntimePlatform::WindowsPlayer, 1, false}};
+    } cases[] = {{RuntimePlatform::Android, 40001, true}, {RuntimePlatform::Android, 40000, false},
+                 {RuntimePlatform::Android, 50000, true}, {RuntimePlatform::Android, 30000, true},
+                 {RuntimePlatform::Android, 0, true},     {RuntimePlatform::Android, 3000, true},
+                 {RuntimePlatform::Android, 1027, false}, {RuntimePlatform::WindowsEditor, 40000, true},
+                 {RuntimePlatform::OSXEditor, 1, true},   {RuntimePlatform::WindowsPlayer, 1, false}};
     for (auto& c : cases) {
         player_.reset();
         AppMgr::ResetForTests();
@@ -234,8 +234,7 @@ TEST_F(AppLifecycle, LowMemoryLogsAndCollects) {
     player_->StepFrames(3);
     calls_->clear();
     engine::Application::NotifyLowMemory();
-    EXPECT_TRUE(Logged(engine::LogLevel::Error,
-                       "————————————————————lowMemory————————————————————！！！！！！！！"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "————————————————————lowMemory————————————————————！！！！！！！！"));
     EXPECT_EQ(unloads, 1);
     EXPECT_EQ(*calls_, std::vector<std::string>{"script.GC"});
     engine::Application::SetUnusedAssetUnloader(nullptr);
@@ -442,7 +441,7 @@ TEST_F(AppLifecycle, RefusedStepReportsLeaveTheSavedStepAsItWas) {
     engine::Device::SetModel("TestPhone");
     engine::Preferences::SetInt("APP_STEP", 1);
 
-    Boot();         // step "1" was confirmed before; "2" is reported
+    Boot();          // step "1" was confirmed before; "2" is reported
     player_->Step(); // the start event: steps "3" and "4"
     auto bodies = server.WaitFor(3);
     ASSERT_EQ(bodies.size(), 3u);
@@ -466,16 +465,22 @@ TEST_F(ContentVersion, LocalFileWinsUnlessItIsZeroOrUnreadable) {
         std::optional<std::string> packaged;
         std::int32_t version;
     } cases[] = {
-        {"2400", "2318", 2400}, {"0", "2318", 2318},          {"-5", "2318", 0},
-        {"abc", "2318", 2318},  {std::nullopt, "2318\n", 2318}, {std::nullopt, "-3", 0},
-        {std::nullopt, std::nullopt, 0}, {"0", "junk", 0},
+        {"2400", "2318", 2400},
+        {"0", "2318", 2318},
+        {"-5", "2318", 0},
+        {"abc", "2318", 2318},
+        {std::nullopt, "2318\n", 2318},
+        {std::nullopt, "-3", 0},
+        {std::nullopt, std::nullopt, 0},
+        {"0", "junk", 0},
     };
     for (auto& c : cases) {
         std::filesystem::remove(halvor::AppConst::UpdateVersionFilePath());
         std::filesystem::remove(Dir("package") + "/version.txt");
         if (c.local) Write(halvor::AppConst::UpdateVersionFilePath(), *c.local);
         if (c.packaged) Write(Dir("package") + "/version.txt", *c.packaged);
-        EXPECT_EQ(AppMgr::GetResVersion(), c.version) << c.local.value_or("(none)") << " / " << c.packaged.value_or("(none)");
+        EXPECT_EQ(AppMgr::GetResVersion(), c.version)
+            << c.local.value_or("(none)") << " / " << c.packaged.value_or("(none)");
         EXPECT_EQ(AppMgr::GetLocalVersion(), c.version);
     }
 }

@@ -29,7 +29,8 @@ std::shared_ptr<IEventData> Simple(std::uint32_t id) { return std::make_shared<S
 struct Recorder {
     std::vector<std::string> seen;
     EventHandler Tag(std::string tag) {
-        return halvor::EventHandler([this, tag](EventArg e) { seen.push_back(tag + ":" + std::to_string(e->GetEventType())); });
+        return halvor::EventHandler(
+            [this, tag](EventArg e) { seen.push_back(tag + ":" + std::to_string(e->GetEventType())); });
     }
 };
 
@@ -89,10 +90,10 @@ TEST_F(EventManagerTest, DispatchRunsTheHandlersStoredWhenItBegan) {
     EventHandler second = rec.Tag("second");
     EventHandler late = rec.Tag("late");
     mgr.AddListener(A, halvor::EventHandler([&](EventArg) {
-        rec.seen.push_back("first");
-        mgr.RemoveListener(A, second);
-        mgr.AddListener(A, late);
-    }));
+                        rec.seen.push_back("first");
+                        mgr.RemoveListener(A, second);
+                        mgr.AddListener(A, late);
+                    }));
     mgr.AddListener(A, second);
 
     EXPECT_TRUE(mgr.TriggerEvent(Simple(A)));
@@ -153,9 +154,9 @@ TEST_F(EventManagerTest, ARecordWhoseListenerLeftBeforeTheDrainIsSkipped) {
 TEST_F(EventManagerTest, AHandlerQueueingItsOwnIdWaitsForTheNextDrain) {
     int calls = 0;
     mgr.AddListener(A, halvor::EventHandler([&](EventArg) {
-        ++calls;
-        mgr.QueueSimpleEvent(A);
-    }));
+                        ++calls;
+                        mgr.QueueSimpleEvent(A);
+                    }));
     mgr.QueueSimpleEvent(A);
 
     EXPECT_TRUE(mgr.Update(0));
@@ -168,9 +169,9 @@ TEST_F(EventManagerTest, UpdateOnAnEmptyActiveQueueDoesNotSwitchQueues) {
     // A drain from inside a handler finds the fresh queue empty; had it switched back, it would have
     // cleared the queue still being drained and lost B.
     mgr.AddListener(A, halvor::EventHandler([&](EventArg) {
-        rec.seen.push_back("a");
-        EXPECT_TRUE(mgr.Update(0));
-    }));
+                        rec.seen.push_back("a");
+                        EXPECT_TRUE(mgr.Update(0));
+                    }));
     mgr.AddListener(B, rec.Tag("b"));
     mgr.QueueEvent(Simple(A));
     mgr.QueueEvent(Simple(B));
@@ -192,13 +193,13 @@ TEST_F(EventManagerTest, AbortTouchesOnlyTheActiveQueue) {
     mgr.AddListener(B, tagged("b"));
     mgr.AddListener(C, tagged("c"));
     mgr.AddListener(A, halvor::EventHandler([&](EventArg) {
-        order.push_back("a");
-        mgr.QueueEvent(std::make_shared<SimpleEventData>(C, 1));
-        mgr.QueueEvent(std::make_shared<SimpleEventData>(C, 2));
-        // B waits in the queue being drained: out of reach. Only the earliest new C goes.
-        EXPECT_TRUE(mgr.AbortEvent(B, true));
-        EXPECT_TRUE(mgr.AbortEvent(C, false));
-    }));
+                        order.push_back("a");
+                        mgr.QueueEvent(std::make_shared<SimpleEventData>(C, 1));
+                        mgr.QueueEvent(std::make_shared<SimpleEventData>(C, 2));
+                        // B waits in the queue being drained: out of reach. Only the earliest new C goes.
+                        EXPECT_TRUE(mgr.AbortEvent(B, true));
+                        EXPECT_TRUE(mgr.AbortEvent(C, false));
+                    }));
     mgr.QueueEvent(Simple(A));
     mgr.QueueEvent(Simple(B));
 
@@ -238,11 +239,12 @@ TEST_F(EventManagerTest, ASlowHandlerSpendsTheFrameBudgetAndTheRestMovesAheadOfN
     constexpr std::uint32_t Slow = Events::StartApp, Fast = Events::ShowUpdateText;
     std::vector<std::string> order;
     mgr.AddListener(Slow, halvor::EventHandler([&](EventArg) {
-        order.push_back("slow");
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        mgr.QueueEvent(std::make_shared<MsgEvent>("newer", Fast));
-    }));
-    mgr.AddListener(Fast, halvor::EventHandler([&](EventArg e) { order.push_back(static_cast<const MsgEvent&>(*e).Msg()); }));
+                        order.push_back("slow");
+                        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                        mgr.QueueEvent(std::make_shared<MsgEvent>("newer", Fast));
+                    }));
+    mgr.AddListener(Fast,
+                    halvor::EventHandler([&](EventArg e) { order.push_back(static_cast<const MsgEvent&>(*e).Msg()); }));
     mgr.QueueSimpleEvent(Slow);
     mgr.QueueEvent(std::make_shared<MsgEvent>("second", Fast));
     mgr.QueueEvent(std::make_shared<MsgEvent>("third", Fast));

@@ -37,8 +37,10 @@ protected:
         tzset();
     }
     void TearDown() override {
-        if (saved_) setenv("TZ", saved_->c_str(), 1);
-        else unsetenv("TZ");
+        if (saved_)
+            setenv("TZ", saved_->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     }
 
@@ -61,16 +63,19 @@ TEST_F(ChinaTime, StampsConvertToLocalDatesAndBack) {
 }
 
 TEST_F(ChinaTime, DaysOfWeekAndMinuteArithmetic) {
-    EXPECT_EQ(DateUtils::GetCurDayOfWeek(0), 4);              // a Thursday
-    EXPECT_EQ(DateUtils::GetCurDayOfWeek(3 * 86400.f), 0);    // Sunday
-    EXPECT_EQ(DateUtils::GetCurDayOfWeek(57600.f), 5);         // Friday 00:00 local, still Thursday in UTC
+    EXPECT_EQ(DateUtils::GetCurDayOfWeek(0), 4);           // a Thursday
+    EXPECT_EQ(DateUtils::GetCurDayOfWeek(3 * 86400.f), 0); // Sunday
+    EXPECT_EQ(DateUtils::GetCurDayOfWeek(57600.f), 5);     // Friday 00:00 local, still Thursday in UTC
 
     const auto thursday = DateUtils::UnixStampToDate(0);
     EXPECT_EQ(DateUtils::GetWeekUpOfDate(thursday, 1, 1), 4 * 1440.0); // next week's Monday
     EXPECT_EQ(DateUtils::GetWeekUpOfDate(thursday, 4, 0), 0.0);
     EXPECT_EQ(DateUtils::GetWeekUpOfDate(thursday, 0, 0), -4 * 1440.0);
 
-    struct Case { float now, next; std::int32_t minutes; };
+    struct Case {
+        float now, next;
+        std::int32_t minutes;
+    };
     for (Case c : {Case{0, 90, 1}, Case{90, 0, -2}, Case{0, 59, 0}, Case{0, 60, 1}, Case{60, 0, -1}})
         EXPECT_EQ(DateUtils::GetDuringTime(c.now, c.next), c.minutes) << c.now << " -> " << c.next;
     EXPECT_EQ(DateUtils::GetDuringTime(0, std::numeric_limits<float>::max()), std::numeric_limits<std::int32_t>::max());
@@ -137,7 +142,7 @@ TEST(FixedMathTest, CreationFromIntegersFloatsAndFractions) {
     EXPECT_EQ(FM::Create(-2), -131072);
     EXPECT_EQ(FM::Create(1.5), 98304);
     EXPECT_EQ(FM::Create(-1.5f), -98304);
-    EXPECT_EQ(FM::Create(1.0 / 65536 * 0.99), 0);   // truncates towards zero
+    EXPECT_EQ(FM::Create(1.0 / 65536 * 0.99), 0); // truncates towards zero
     EXPECT_EQ(FM::Create(-1.0 / 65536 * 1.5), -1);
     EXPECT_EQ(FM::Create(1e30), I64Max);
     EXPECT_EQ(FM::Create(-1e30f), I64Min);
@@ -148,15 +153,21 @@ TEST(FixedMathTest, CreationFromIntegersFloatsAndFractions) {
 }
 
 TEST(FixedMathTest, TryParseReadsDecimalText) {
-    struct Case { const char* text; bool ok; std::int64_t raw; };
+    struct Case {
+        const char* text;
+        bool ok;
+        std::int64_t raw;
+    };
     const Case cases[] = {
-        {"2.25", true, 147456},  {"3", true, 196608},      {"-1.5", true, -98304},
-        {"-0.5", true, -32768},  {"+4", true, 262144},     {"0.1", true, 6553},
-        {"-7", true, -458752},   {"0.99999999999999999999999999", true, 65535},
-        {"1.2.3", false, 0},     {"abc", false, 0},        {"1.x", false, 0},
-        {"", false, 0},          {"1.", false, 0},         {".5", false, 0},
-        {"-.5", false, 0},       {"1.-5", false, 0},       {" 1", false, 0},
-        {"99999999999999999999", false, 0},
+        {"2.25", true, 147456}, {"3", true, 196608},
+        {"-1.5", true, -98304}, {"-0.5", true, -32768},
+        {"+4", true, 262144},   {"0.1", true, 6553},
+        {"-7", true, -458752},  {"0.99999999999999999999999999", true, 65535},
+        {"1.2.3", false, 0},    {"abc", false, 0},
+        {"1.x", false, 0},      {"", false, 0},
+        {"1.", false, 0},       {".5", false, 0},
+        {"-.5", false, 0},      {"1.-5", false, 0},
+        {" 1", false, 0},       {"99999999999999999999", false, 0},
     };
     for (const Case& c : cases) {
         std::int64_t result = 12345;
@@ -185,11 +196,15 @@ TEST(FixedMathTest, ArithmeticWrapsAndDivisionByZeroIsDefined) {
 }
 
 TEST(FixedMathTest, RoundingTable) {
-    struct Case { double value; std::int64_t truncate, round, ceil; std::int32_t toInt, roundToInt, ceilToInt; };
+    struct Case {
+        double value;
+        std::int64_t truncate, round, ceil;
+        std::int32_t toInt, roundToInt, ceilToInt;
+    };
     const Case cases[] = {
-        {0.5, 0, 0, 1, 0, 0, 1},        {1.5, 1, 1, 2, 1, 1, 2},         {-1.5, -2, -2, -1, -2, -2, -1},
-        {-0.5, -1, -1, 0, -1, -1, 0},   {2.25, 2, 2, 3, 2, 2, 3},        {2.75, 2, 3, 3, 2, 3, 3},
-        {3.0, 3, 3, 3, 3, 3, 3},        {-2.25, -3, -2, -2, -3, -2, -2},
+        {0.5, 0, 0, 1, 0, 0, 1},      {1.5, 1, 1, 2, 1, 1, 2},         {-1.5, -2, -2, -1, -2, -2, -1},
+        {-0.5, -1, -1, 0, -1, -1, 0}, {2.25, 2, 2, 3, 2, 2, 3},        {2.75, 2, 3, 3, 2, 3, 3},
+        {3.0, 3, 3, 3, 3, 3, 3},      {-2.25, -3, -2, -2, -3, -2, -2},
     };
     for (const Case& c : cases) {
         const std::int64_t f = FM::Create(c.value);
@@ -261,7 +276,7 @@ TEST(FixedMathTest, ConversionsToFloatingPointAndText) {
     EXPECT_EQ(FM::ToDouble(98304), 1.5);
     EXPECT_EQ(FM::ToFloat(-98304), -1.5f);
     EXPECT_EQ(FM::ToPreciseFloat(FM::Half), 0.5f);
-    EXPECT_EQ(FM::ToFormattedDouble(8192), 0.13);   // 0.125: the half goes away from zero
+    EXPECT_EQ(FM::ToFormattedDouble(8192), 0.13); // 0.125: the half goes away from zero
     EXPECT_EQ(FM::ToFormattedDouble(-8192), -0.13);
     EXPECT_EQ(FM::ToFormattedDouble(FM::Create(2)), 2.0);
 
@@ -301,10 +316,13 @@ TEST(MathUtilsTest, TruncateCutsTowardsZero) {
 }
 
 TEST(ToolsUtilTest, AudioRolloffFromSettingNumbers) {
-    struct Case { int setting; AudioRolloffMode mode; };
-    for (Case c : {Case{1, AudioRolloffMode::Linear}, Case{2, AudioRolloffMode::Custom},
-                   Case{0, AudioRolloffMode::Logarithmic}, Case{5, AudioRolloffMode::Logarithmic},
-                   Case{-1, AudioRolloffMode::Logarithmic}})
+    struct Case {
+        int setting;
+        AudioRolloffMode mode;
+    };
+    for (Case c :
+         {Case{1, AudioRolloffMode::Linear}, Case{2, AudioRolloffMode::Custom}, Case{0, AudioRolloffMode::Logarithmic},
+          Case{5, AudioRolloffMode::Logarithmic}, Case{-1, AudioRolloffMode::Logarithmic}})
         EXPECT_EQ(ToolsUtil::GetAudioRolloffModeType(c.setting), c.mode) << c.setting;
 }
 
@@ -312,7 +330,8 @@ TEST(ToolsUtilTest, FloatTweenStepsEachFrameAndEndsOnce) {
     engine::Player player(engine::ClockKind::Manual);
     std::vector<float> values;
     int ended = 0;
-    ToolsUtil::TweenToByFloat(engine::Delegate<void(float)>([&](float v) { values.push_back(v); }), 0.f, 10.f, 1.f, engine::Delegate<void()>([&] { ++ended; }));
+    ToolsUtil::TweenToByFloat(engine::Delegate<void(float)>([&](float v) { values.push_back(v); }), 0.f, 10.f, 1.f,
+                              engine::Delegate<void()>([&] { ++ended; }));
     EXPECT_TRUE(values.empty()); // nothing before the first frame
 
     player.StepFrames(3, 0.25);
@@ -328,9 +347,12 @@ TEST(ToolsUtilTest, ZeroDurationEmptyCallbacksAndTweensStartedFromCallbacks) {
     engine::Player player(engine::ClockKind::Manual);
     std::vector<float> values;
     ToolsUtil::TweenToByFloat({}, 0.f, 1.f, 0.5f, {}); // either callback may be empty
-    ToolsUtil::TweenToByFloat(engine::Delegate<void(float)>([&](float v) { values.push_back(v); }), 3.f, -3.f, 0.f, engine::Delegate<void()>([&] {
-        ToolsUtil::TweenToByFloat(engine::Delegate<void(float)>([&](float v) { values.push_back(v); }), 100.f, 200.f, 0.f, {});
-    }));
+    ToolsUtil::TweenToByFloat(engine::Delegate<void(float)>([&](float v) { values.push_back(v); }), 3.f, -3.f, 0.f,
+                              engine::Delegate<void()>([&] {
+                                  ToolsUtil::TweenToByFloat(
+                                      engine::Delegate<void(float)>([&](float v) { values.push_back(v); }), 100.f,
+                                      200.f, 0.f, {});
+                              }));
 
     player.Step(0.1);
     EXPECT_EQ(values, (std::vector<float>{-3.f}));

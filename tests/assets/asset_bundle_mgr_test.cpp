@@ -30,7 +30,8 @@ protected:
         ContentFixture::SetUp();
         WritePng("Base/Textures/T1.png");
         Write("Base/Materials/M1.mat", R"({"shader":"s","textures":{"_MainTex":{"path":"Base/Textures/T1.png"}}})");
-        Write("Base/Prefabs/P1.prefab", R"({"name":"P1","components":[{"type":"Any","fields":{"mat":{"path":"Base/Materials/M1.mat"}}}]})");
+        Write("Base/Prefabs/P1.prefab",
+              R"({"name":"P1","components":[{"type":"Any","fields":{"mat":{"path":"Base/Materials/M1.mat"}}}]})");
         Write("Online/Scenes/S1.scene", R"({"roots":[{"name":"R"}]})");
         Build();
     }
@@ -46,7 +47,9 @@ protected:
         auto* d = AssetBundleCache::GetCacheData(name);
         return d ? d->RefCnt : -999;
     }
-    void Corrupt(const std::string& bundle) { fs::resize_file(BundleFile(bundle), fs::file_size(BundleFile(bundle)) / 2); }
+    void Corrupt(const std::string& bundle) {
+        fs::resize_file(BundleFile(bundle), fs::file_size(BundleFile(bundle)) / 2);
+    }
 
     engine::Player player{engine::ClockKind::Manual};
     AssetBundleMgr mgr;
@@ -66,7 +69,8 @@ class ManifestErrors : public AssetBundleMgrTest {
 protected:
     int Raised() { return raised; }
     void Listen() {
-        halvor::AppMgr::EventManager().AddListener(halvor::Events::AssetManifestError, halvor::EventHandler([this](halvor::EventArg) { ++raised; }));
+        halvor::AppMgr::EventManager().AddListener(halvor::Events::AssetManifestError,
+                                                   halvor::EventHandler([this](halvor::EventArg) { ++raised; }));
     }
     int raised = 0;
 };
@@ -83,7 +87,8 @@ TEST_F(ManifestErrors, ManifestBundleWithoutTheManifestCountsAsMissing) {
     engine::AssetBundleWriter w("asset");
     w.Add(engine::AssetType::Text, "SomethingElse", "", std::string("x"));
     auto bytes = w.Write("quellorbint");
-    std::ofstream(BundleFile("asset"), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(BundleFile("asset"), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     EXPECT_FALSE(mgr.Init());
     EXPECT_EQ(Raised(), 1);
     EXPECT_TRUE(engine::AssetBundle::GetAllLoadedAssetBundles().empty()); // closed again, so a retry can open it
@@ -113,7 +118,8 @@ TEST_F(AssetBundleMgrTest, TruncatedOrCorruptFilesGiveNoBundle) {
     EXPECT_FALSE(AssetBundleCache::IsInCache(T1));
     auto bytes = *engine::ReadFileBytes(BundleFile(M1).string());
     for (std::size_t i = 11; i < 40 && i < bytes.size(); ++i) bytes[i] = 0xFF;
-    std::ofstream(BundleFile(M1), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::ofstream(BundleFile(M1), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     EXPECT_FALSE(mgr.LoadAssetBundle(M1));
     // The prefab's bundle itself is sound and opens; its dependencies did not.
     EXPECT_TRUE(mgr.LoadAssetBundle(P1));
@@ -152,9 +158,9 @@ TEST_F(AssetBundleMgrTest, AReleaseDuringTheLoadIsAppliedAfterTheCallbacks) {
     ASSERT_TRUE(mgr.Init());
     bool called = false;
     mgr.GetAssetBundleAsync(P1, halvor::AssetBundleMgr::BundleAction([&](auto) {
-        called = true;
-        AssetBundleCache::AddBundleRefCnt(P1, 1);
-    }));
+                                called = true;
+                                AssetBundleCache::AddBundleRefCnt(P1, 1);
+                            }));
     mgr.UnloadAssetBundle("base_prefabs_p1", 1); // suffix optional
     StepUntil([&] { return called && !mgr.IsLoading(P1); });
     EXPECT_FALSE(AssetBundleCache::IsInCache(P1));
@@ -168,7 +174,8 @@ TEST_F(AssetBundleMgrTest, SceneReleaseDuringTheLoadHasNoEffect) {
     mgr.UnloadSceneBundle("Scenes/S1", 1);
     StepUntil([&] { return AssetBundleCache::IsInCache(S1); });
     EXPECT_EQ(Count(S1), 0);
-    EXPECT_EQ(AssetBundleCache::GetCacheBundle(S1)->GetAllScenePaths(), std::vector<std::string>{"Online/Scenes/S1.scene"});
+    EXPECT_EQ(AssetBundleCache::GetCacheBundle(S1)->GetAllScenePaths(),
+              std::vector<std::string>{"Online/Scenes/S1.scene"});
 }
 
 TEST_F(AssetBundleMgrTest, UnloadAssetGoesByAssetPath) {
@@ -202,7 +209,8 @@ TEST_F(AssetBundleMgrTest, AFailedOpenEndsItsLoaderAndTheOnesWaitingForIt) {
 TEST_F(AssetBundleMgrTest, ADependencyMissingFromTheIndexEndsEveryLoaderWaitingForIt) {
     ASSERT_TRUE(mgr.Init());
     halvor::ResourceFileMap map;
-    for (const std::string& name : std::vector<std::string>{"asset/asset", std::string("asset/") + P1, std::string("asset/") + M1}) {
+    for (const std::string& name :
+         std::vector<std::string>{"asset/asset", std::string("asset/") + P1, std::string("asset/") + M1}) {
         auto info = std::make_shared<halvor::ResourceFileInfo>();
         info->FileName = name;
         info->LoadPath = (out() / name).string();
@@ -263,7 +271,8 @@ TEST_F(AssetBundleMgrTest, ADependencyCycleInTheManifestEnds) {
     engine::AssetBundleWriter mw("asset");
     mw.Add(engine::AssetType::Manifest, "AssetBundleManifest", "", manifest.ToJson());
     auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        std::ofstream(BundleFile(name), std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(BundleFile(name), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
     write("asset", mw.Write("quellorbint"));
     for (const char* n : {"x", "y"}) {

@@ -24,7 +24,8 @@ protected:
         Device::SetUp();
         halvor::Settings::Current().analyticsHost = "http://127.0.0.1:1"; // step reports go nowhere
         UseSdk(std::make_unique<apptest::ChannelSdk>("PC", 40001));
-        halvor::content::BuildContent(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample", root_ / "package", 1);
+        halvor::content::BuildContent(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample",
+                                      root_ / "package", 1);
         player_ = std::make_unique<engine::Player>(engine::ClockKind::Manual);
     }
     void TearDown() override {
@@ -40,7 +41,8 @@ TEST_F(AssetServicesTest, TheShellRunsOnTheSampleContent) {
     halvor::RegisterAssetServices();
     engine::SceneObject::Create("App")->AddComponent<halvor::AppBehaviour>();
     int inited = 0;
-    AppMgr::EventManager().AddListener(halvor::Events::ResourceMgrInited, halvor::EventHandler([&](halvor::EventArg) { ++inited; }));
+    AppMgr::EventManager().AddListener(halvor::Events::ResourceMgrInited,
+                                       halvor::EventHandler([&](halvor::EventArg) { ++inited; }));
     auto* mgr = dynamic_cast<halvor::AssetBundleMgr*>(AppMgr::ResourceMgr());
     ASSERT_NE(mgr, nullptr);
     player_->Step(); // the start event: the manager reads the packaged manifest
@@ -55,7 +57,8 @@ TEST_F(AssetServicesTest, TheShellRunsOnTheSampleContent) {
 
     // Over several frames, on the root behaviour's routines, with its dependency.
     std::shared_ptr<engine::AssetBundle> material;
-    mgr->GetAssetBundleAsync("base_materials_logo.content", halvor::AssetBundleMgr::BundleAction([&](auto b) { material = b; }));
+    mgr->GetAssetBundleAsync("base_materials_logo.content",
+                             halvor::AssetBundleMgr::BundleAction([&](auto b) { material = b; }));
     for (int i = 0; i < 2000 && !material; ++i) {
         player_->Step();
         if (!material) std::this_thread::sleep_for(std::chrono::milliseconds(1));

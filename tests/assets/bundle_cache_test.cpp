@@ -123,9 +123,13 @@ TEST_F(BundleCacheTest, ClearUnloadsEverything) {
 
 TEST(AssetBundleLoaderTest, CompletionRunsBeforeTheDeferredReleases) {
     std::vector<std::string> order;
-    AssetBundleLoader loader("x", AssetBundleLoader::LoadEndAction([&](std::shared_ptr<engine::AssetBundle>) { order.push_back("first"); }), {});
-    loader.AddLoadEndAction(halvor::AssetBundleLoader::LoadEndAction([&](std::shared_ptr<engine::AssetBundle>) { order.push_back("second"); }));
-    loader.AddLoadEndToRemoveRefAction(halvor::AssetBundleLoader::RemoveRefAction([&](const std::string& name) { order.push_back("release " + name); }));
+    AssetBundleLoader loader(
+        "x", AssetBundleLoader::LoadEndAction([&](std::shared_ptr<engine::AssetBundle>) { order.push_back("first"); }),
+        {});
+    loader.AddLoadEndAction(halvor::AssetBundleLoader::LoadEndAction(
+        [&](std::shared_ptr<engine::AssetBundle>) { order.push_back("second"); }));
+    loader.AddLoadEndToRemoveRefAction(halvor::AssetBundleLoader::RemoveRefAction(
+        [&](const std::string& name) { order.push_back("release " + name); }));
     loader.OnLoadComplete(nullptr);
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "release x"}));
     loader.OnLoadComplete(nullptr); // the releases are used up
@@ -135,9 +139,9 @@ TEST(AssetBundleLoaderTest, CompletionRunsBeforeTheDeferredReleases) {
 TEST(AssetBundleLoaderTest, DependenciesReadyAtZero) {
     int ready = 0;
     AssetBundleLoader loader("x", {}, AssetBundleLoader::DependReadyAction([&](AssetBundleLoader* l) {
-        EXPECT_EQ(l->BundleName, "x");
-        ++ready;
-    }));
+                                 EXPECT_EQ(l->BundleName, "x");
+                                 ++ready;
+                             }));
     loader.LoadDependAssetBundleCnt = 2;
     loader.OnDependLoaded();
     EXPECT_EQ(ready, 0);

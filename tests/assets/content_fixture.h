@@ -27,10 +27,12 @@ protected:
     void SetUp() override {
         engine::Log::SetEcho(false);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = fs::temp_directory_path() / ("halvor_assets_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+        root_ = fs::temp_directory_path() /
+                ("halvor_assets_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
         fs::remove_all(root_);
         fs::create_directories(src());
-        logToken_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) { log_.emplace_back(level, line); });
+        logToken_ = engine::Log::AddListener(
+            [this](engine::LogLevel level, const std::string& line) { log_.emplace_back(level, line); });
     }
     void TearDown() override {
         engine::Log::RemoveListener(logToken_);

@@ -32,10 +32,11 @@ protected:
     std::shared_ptr<engine::Sprite> SpriteOf(const std::string& path) {
         std::shared_ptr<engine::Sprite> got;
         bool called = false;
-        EXPECT_TRUE(mgr_->LoadSpriteAsset(path, halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite> s) {
-            got = std::move(s);
-            called = true;
-        })));
+        EXPECT_TRUE(
+            mgr_->LoadSpriteAsset(path, halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite> s) {
+                                      got = std::move(s);
+                                      called = true;
+                                  })));
         EXPECT_TRUE(StepUntil([&] { return called; }));
         return got;
     }
@@ -60,12 +61,15 @@ TEST_F(RequestsTest, RefusedRequestsTakeNothing) {
 
 TEST_F(RequestsTest, LoadAssetInBundleUsesTheEditionBundle) {
     engine::AssetPtr got;
-    ASSERT_TRUE(mgr_->LoadAssetInBundle("Icon", "Atlas_Common", halvor::IResourceMgr::ObjectCallback([&](engine::AssetPtr a) { got = std::move(a); })));
+    ASSERT_TRUE(mgr_->LoadAssetInBundle(
+        "Icon", "Atlas_Common", halvor::IResourceMgr::ObjectCallback([&](engine::AssetPtr a) { got = std::move(a); })));
     ASSERT_TRUE(StepUntil([&] { return got != nullptr; }));
     EXPECT_EQ(got->name(), "Icon");
     EXPECT_EQ(Refs(Atlas), 1);
     std::shared_ptr<engine::Sprite> sprite;
-    ASSERT_TRUE(mgr_->LoadSpriteInAtlas("Icon", "Atlas_Common", halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite> s) { sprite = std::move(s); })));
+    ASSERT_TRUE(mgr_->LoadSpriteInAtlas(
+        "Icon", "Atlas_Common",
+        halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite> s) { sprite = std::move(s); })));
     ASSERT_TRUE(StepUntil([&] { return sprite != nullptr; }));
     EXPECT_EQ(Refs(Atlas), 2);
 }
@@ -86,8 +90,12 @@ TEST_F(RequestsTest, AtOnceLoadsHoldOneReferenceWhenTheAssetExists) {
 
 TEST_F(RequestsTest, LoadTextAssetHandsOverTextOrNothing) {
     std::vector<std::shared_ptr<engine::TextAsset>> got;
-    ASSERT_TRUE(mgr_->LoadTextAsset("Base/Texts/Note", halvor::IResourceMgr::TextCallback([&](std::shared_ptr<engine::TextAsset> t) { got.push_back(t); })));
-    ASSERT_TRUE(mgr_->LoadTextAsset("Base/Prefabs/P", halvor::IResourceMgr::TextCallback([&](std::shared_ptr<engine::TextAsset> t) { got.push_back(t); })));
+    ASSERT_TRUE(mgr_->LoadTextAsset(
+        "Base/Texts/Note",
+        halvor::IResourceMgr::TextCallback([&](std::shared_ptr<engine::TextAsset> t) { got.push_back(t); })));
+    ASSERT_TRUE(mgr_->LoadTextAsset(
+        "Base/Prefabs/P",
+        halvor::IResourceMgr::TextCallback([&](std::shared_ptr<engine::TextAsset> t) { got.push_back(t); })));
     ASSERT_TRUE(StepUntil([&] { return got.size() == 2; }));
     int texts = 0;
     for (auto& t : got) texts += t && t->text() == "hello";
@@ -100,7 +108,9 @@ TEST_F(RequestsTest, SpriteCacheCountsHoldsAndGivesTheBundleBackWithTheLast) {
     EXPECT_EQ(first->rect(), (engine::Rect{0, 0, 8, 4}));
     EXPECT_EQ(first->pivot(), (engine::Vector2{0.5f, 0.5f}));
     std::shared_ptr<engine::Sprite> second;
-    EXPECT_TRUE(mgr_->LoadSpriteAsset("Base/Textures/Solo", halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite> s) { second = std::move(s); })));
+    EXPECT_TRUE(mgr_->LoadSpriteAsset(
+        "Base/Textures/Solo",
+        halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite> s) { second = std::move(s); })));
     EXPECT_EQ(second, first); // from the cache, inside the call
     EXPECT_EQ(LogCount(std::string("Load SoloSpriteFromCache:") + Solo + ",RefCnt:2"), 1);
     EXPECT_EQ(Holds(Solo), 2);
@@ -117,8 +127,10 @@ TEST_F(RequestsTest, SpriteCacheCountsHoldsAndGivesTheBundleBackWithTheLast) {
 
 TEST_F(RequestsTest, TwoSpriteLoadsInFlightTakeTwoReferences) {
     int calls = 0;
-    mgr_->LoadSpriteAsset("Base/Textures/Solo", halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite>) { ++calls; }));
-    mgr_->LoadSpriteAsset("Base/Textures/Solo", halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite>) { ++calls; }));
+    mgr_->LoadSpriteAsset("Base/Textures/Solo",
+                          halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite>) { ++calls; }));
+    mgr_->LoadSpriteAsset("Base/Textures/Solo",
+                          halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite>) { ++calls; }));
     ASSERT_TRUE(StepUntil([&] { return calls == 2; }));
     EXPECT_EQ(Holds(Solo), 2);
     EXPECT_EQ(Refs(Solo), 2);
@@ -242,8 +254,10 @@ TEST(LocalResMgrTest, LoadsNothing) {
     int done = 0;
     bool called = false;
     EXPECT_TRUE(mgr.Init());
-    EXPECT_TRUE(mgr.LoadAsset("Base/X", halvor::IResourceMgr::ObjectCallback([&](engine::AssetPtr) { called = true; })));
-    EXPECT_TRUE(mgr.LoadSpriteAsset("Base/X", halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite>) { called = true; })));
+    EXPECT_TRUE(
+        mgr.LoadAsset("Base/X", halvor::IResourceMgr::ObjectCallback([&](engine::AssetPtr) { called = true; })));
+    EXPECT_TRUE(mgr.LoadSpriteAsset(
+        "Base/X", halvor::IResourceMgr::SpriteCallback([&](std::shared_ptr<engine::Sprite>) { called = true; })));
     EXPECT_TRUE(mgr.LoadAssetBundle("b", halvor::IResourceMgr::DoneCallback([&] { ++done; })));
     EXPECT_TRUE(mgr.LoadSceneBundle("s", halvor::IResourceMgr::DoneCallback([&] { ++done; })));
     EXPECT_TRUE(mgr.LoadSceneBundle("s", {}));

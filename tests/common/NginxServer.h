@@ -27,7 +27,8 @@ public:
     // throws with a clear message when nginx cannot be started.
     explicit NginxServer(const std::filesystem::path& root, const std::string& serverConfig = {}) {
         namespace fs = std::filesystem;
-        prefix_ = fs::temp_directory_path() / ("halvor-nginx-" + std::to_string(::getpid()) + "-" + std::to_string(Counter()++));
+        prefix_ = fs::temp_directory_path() /
+                  ("halvor-nginx-" + std::to_string(::getpid()) + "-" + std::to_string(Counter()++));
         fs::remove_all(prefix_);
         fs::create_directories(prefix_);
         port_ = FreeLoopbackPort();

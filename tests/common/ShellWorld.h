@@ -57,9 +57,9 @@ public:
         server = std::make_unique<halvor::ContentServer>(options);
         server->Start();
         const std::string url = server->RootUrl().substr(0, server->RootUrl().size() - 1);
-        Write(root_ / "halvor.toml", "[server]\ngame_server_url = \"" + url + "\"\n[analytics]\nstep_report_host = \"" + url +
-                                         "\"\nstatistics_host = \"" + url + "\"\n[hotupdate]\nindex_public_key = \"" +
-                                         publicKey + "\"\n");
+        Write(root_ / "halvor.toml", "[server]\ngame_server_url = \"" + url + "\"\n[analytics]\nstep_report_host = \"" +
+                                         url + "\"\nstatistics_host = \"" + url +
+                                         "\"\n[hotupdate]\nindex_public_key = \"" + publicKey + "\"\n");
         UseChannel(3000, url);
     }
     ~ShellWorld() {
@@ -85,10 +85,21 @@ public:
         Client client;
         client.log = root_ / logName;
         std::filesystem::remove(client.log); // nobody reads an earlier run's log as this one's
-        const std::vector<std::string> args = {HALVOR_BINARY_DIR "/bin/halvor", "--config", (root_ / "halvor.toml").string(),
-                                               "--platform", "android", "--fake-host", (root_ / "host.toml").string(),
-                                               "--data-dir", (root_ / "app").string(), "--persistent-dir", Data().string(),
-                                               "--package-dir", Package().string(), "--frames", std::to_string(frames)};
+        const std::vector<std::string> args = {HALVOR_BINARY_DIR "/bin/halvor",
+                                               "--config",
+                                               (root_ / "halvor.toml").string(),
+                                               "--platform",
+                                               "android",
+                                               "--fake-host",
+                                               (root_ / "host.toml").string(),
+                                               "--data-dir",
+                                               (root_ / "app").string(),
+                                               "--persistent-dir",
+                                               Data().string(),
+                                               "--package-dir",
+                                               Package().string(),
+                                               "--frames",
+                                               std::to_string(frames)};
         client.pid = ::fork();
         if (client.pid == 0) {
             int log = ::open(client.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -131,7 +142,8 @@ public:
     };
     static std::optional<MainRun> MainOf(const std::string& log) {
         std::smatch m;
-        if (!std::regex_search(log, m, std::regex("Main: sample game starting.* content release (\\d+) content version (\\d+)")))
+        if (!std::regex_search(
+                log, m, std::regex("Main: sample game starting.* content release (\\d+) content version (\\d+)")))
             return std::nullopt;
         return MainRun{std::stoi(m[1]), std::stoi(m[2])};
     }

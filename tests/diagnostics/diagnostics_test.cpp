@@ -67,7 +67,9 @@ TEST_F(DiagnosticsTest, FpsDisplayReportsWholeFramesPerSecond) {
 
 TEST_F(DiagnosticsTest, DebugWindowDefaultsAndLabel) {
     auto* w = Add<DebugFloatWindow>();
-    struct Case { Rect actual, expected; } rects[] = {
+    struct Case {
+        Rect actual, expected;
+    } rects[] = {
         {w->m_DragRect, {0, 0, FLT_MAX, 25}}, {w->m_IconRect, {10, 10, 60, 60}}, {w->m_WindowRect, {10, 10, 640, 480}}};
     for (const Case& c : rects) EXPECT_EQ(c.actual, c.expected);
     EXPECT_FLOAT_EQ(w->m_WindowScale, 1);
@@ -79,7 +81,12 @@ TEST_F(DiagnosticsTest, DebugWindowDefaultsAndLabel) {
 }
 
 TEST_F(DiagnosticsTest, RichTextTags) {
-    struct Case { const char* markup; std::string text; std::optional<Color> color; std::optional<float> size; } cases[] = {
+    struct Case {
+        const char* markup;
+        std::string text;
+        std::optional<Color> color;
+        std::optional<float> size;
+    } cases[] = {
         {"<color=#ff000080><b>A</b></color>", "A", Color{1, 0, 0, 128 / 255.0f}, std::nullopt},
         {"<size=100>清理</size>", "清理", std::nullopt, 100.0f},
         {"a < b <i>", "a < b <i>", std::nullopt, std::nullopt}, // not tags of ours: kept
@@ -105,8 +112,14 @@ TEST_F(DiagnosticsTest, LogViewLinesAndKinds) {
     Log::Error("broken");
     Log::SetEcho(true);
     ASSERT_EQ(view->Chat().size(), 3u);
-    struct Case { const char* author; const char* start; bool trace; int kind; } cases[] = {
-        {"Log", "plain", false, 1}, {"Warning", "careful\nStackTrace:", true, 1}, {"Error", "broken\nStackTrace:", true, 0}};
+    struct Case {
+        const char* author;
+        const char* start;
+        bool trace;
+        int kind;
+    } cases[] = {{"Log", "plain", false, 1},
+                 {"Warning", "careful\nStackTrace:", true, 1},
+                 {"Error", "broken\nStackTrace:", true, 0}};
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& line = view->Chat()[i];
         EXPECT_EQ(line.author, cases[i].author);
@@ -124,7 +137,8 @@ TEST_F(DiagnosticsTest, LogViewLinesAndKinds) {
 
 TEST_F(DiagnosticsTest, ResourceCheckButtons) {
     std::vector<std::string> calls;
-    ResourceCheck::SetActions({[&] { calls.push_back("print"); }, [&](bool before) { calls.push_back(before ? "before" : "after"); },
+    ResourceCheck::SetActions({[&] { calls.push_back("print"); },
+                               [&](bool before) { calls.push_back(before ? "before" : "after"); },
                                [&] { calls.push_back("compare"); }});
     EXPECT_STREQ(ResourceCheck::Labels[0], "<size=100>清理</size>");
     EXPECT_STREQ(ResourceCheck::Labels[4], "<size=100>开始对比</size>");

@@ -36,9 +36,11 @@ std::vector<std::uint8_t> SampleBundle(const std::string& name = "ui_main.conten
     AssetBundleWriter w(name);
     w.Add(AssetType::Text, "Readme", "Base/Text/Readme.txt", std::string(200, 'a'));
     w.Add(AssetType::Texture, "Atlas", "Base/Ui/Atlas.png", Png(8, 4));
-    w.Add(AssetType::Sprite, "Icon", "Base/Ui/Icon.sprite", R"({"texture":{"asset":"Atlas"},"rect":[0,0,4,4],"pivot":[0,1]})");
-    w.Add(AssetType::Material, "Glow", "Base/Ui/Glow.mat",
-          R"({"shader":"Ui/Glow","floats":{"_Power":2.5},"colors":{"_Tint":[1,0,0,1]},"vectors":{"_Dir":[0,1,0,0]},"textures":{"_MainTex":{"asset":"Atlas"}}})");
+    w.Add(AssetType::Sprite, "Icon", "Base/Ui/Icon.sprite",
+          R"({"texture":{"asset":"Atlas"},"rect":[0,0,4,4],"pivot":[0,1]})");
+    w.Add(
+        AssetType::Material, "Glow", "Base/Ui/Glow.mat",
+        R"({"shader":"Ui/Glow","floats":{"_Power":2.5},"colors":{"_Tint":[1,0,0,1]},"vectors":{"_Dir":[0,1,0,0]},"textures":{"_MainTex":{"asset":"Atlas"}}})");
     w.Add(AssetType::Prefab, "Panel", "Base/Ui/Panel.prefab",
           R"({"name":"Panel","children":[{"name":"Title","position":[1,2,3]}]})");
     w.Add(AssetType::Scene, "Town", "Base/Scenes/Town.scene", R"({"roots":[{"name":"TownRoot"}]})");
@@ -124,7 +126,7 @@ TEST_F(AssetBundleTest, LargeAssetsArePackedAndSmallOnesStoredAsTheyAre) {
     w.Add(AssetType::Text, "Big", "Base/Text/Big.txt", big);
     w.Add(AssetType::Text, "Small", "Base/Text/Small.txt", small);
     const auto bytes = w.Write();
-    EXPECT_LT(bytes.size(), big.size());                                                 // packed
+    EXPECT_LT(bytes.size(), big.size());                                                         // packed
     EXPECT_NE(std::search(bytes.begin(), bytes.end(), small.begin(), small.end()), bytes.end()); // stored
     auto bundle = AssetBundle::LoadFromMemory(bytes);
     ASSERT_TRUE(bundle);
@@ -182,8 +184,10 @@ TEST_F(AssetBundleTest, ReferencesIntoAnotherBundleNeedItOpen) {
     AssetBundleWriter textures("textures.content");
     textures.Add(AssetType::Texture, "Logo", "Base/Textures/Logo.png", Png(2, 2));
     AssetBundleWriter ui("ui.content");
-    ui.Add(AssetType::Sprite, "LogoSprite", "", R"({"texture":{"asset":"Logo","bundle":"textures.content"},"rect":[0,0,2,2]})");
-    ui.Add(AssetType::Sprite, "Orphan", "", R"({"texture":{"asset":"Logo","bundle":"elsewhere.content"},"rect":[0,0,2,2]})");
+    ui.Add(AssetType::Sprite, "LogoSprite", "",
+           R"({"texture":{"asset":"Logo","bundle":"textures.content"},"rect":[0,0,2,2]})");
+    ui.Add(AssetType::Sprite, "Orphan", "",
+           R"({"texture":{"asset":"Logo","bundle":"elsewhere.content"},"rect":[0,0,2,2]})");
     auto tex = AssetBundle::LoadFromMemory(textures.Write());
     auto bundle = AssetBundle::LoadFromMemory(ui.Write());
     auto sprite = bundle->LoadAsset<Sprite>("LogoSprite");
@@ -287,17 +291,27 @@ TEST_F(AssetBundleTest, CorruptBytesNeverCrash) {
 
 // Hand-made tables that lie about their sizes.
 TEST_F(AssetBundleTest, HostileTablesAreRefused) {
-    auto make = [](std::uint32_t count, std::uint32_t offset, std::uint32_t stored, std::uint32_t size, std::uint8_t storage,
-                   std::uint32_t tableSizeDelta = 0) {
+    auto make = [](std::uint32_t count, std::uint32_t offset, std::uint32_t stored, std::uint32_t size,
+                   std::uint8_t storage, std::uint32_t tableSizeDelta = 0) {
         std::vector<std::uint8_t> t;
-        auto u16 = [&](std::uint16_t v) { t.push_back(v & 0xFF); t.push_back(v >> 8); };
-        auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) t.push_back((v >> (8 * i)) & 0xFF); };
-        u16(1); t.push_back('b');
+        auto u16 = [&](std::uint16_t v) {
+            t.push_back(v & 0xFF);
+            t.push_back(v >> 8);
+        };
+        auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) t.push_back((v >> (8 * i)) & 0xFF);
+        };
+        u16(1);
+        t.push_back('b');
         u32(count);
-        t.push_back(1); t.push_back(storage);
-        u16(1); t.push_back('x');
+        t.push_back(1);
+        t.push_back(storage);
+        u16(1);
+        t.push_back('x');
         u16(0);
-        u32(offset); u32(stored); u32(size);
+        u32(offset);
+        u32(stored);
+        u32(size);
         std::vector<std::uint8_t> out = {'H', 'V', 'B', 'N', 1, 0, 0, 0};
         std::uint32_t ts = static_cast<std::uint32_t>(t.size()) + tableSizeDelta;
         for (int i = 0; i < 4; ++i) out.push_back((ts >> (8 * i)) & 0xFF);
@@ -307,7 +321,10 @@ TEST_F(AssetBundleTest, HostileTablesAreRefused) {
     };
     ASSERT_TRUE(AssetBundle::LoadFromMemory(make(1, 0, 4, 4, 0)));
     AssetBundle::UnloadAllAssetBundles(true);
-    struct Case { const char* what; std::vector<std::uint8_t> bytes; };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
     std::vector<Case> cases = {
         {"count larger than the table", make(0xFFFFFFFFu, 0, 4, 4, 0)},
         {"payload past the end", make(1, 2, 4, 4, 0)},

@@ -111,8 +111,13 @@ TEST_F(AssetPrefabTest, MalformedTemplatesAreRefused) {
     for (int i = 0; i < MaxTemplateDepth + 2; ++i) deep += "}]";
     deep += "}";
     const char* cases[] = {
-        "not json", "[]", R"({"noname":1})", R"({"name":"a","components":{}})", R"({"name":"a","position":[1,2]})",
-        R"({"name":"a","components":[{"type":"Spinner","fields":{"icon":{"nope":1}}}]})", deep.c_str(),
+        "not json",
+        "[]",
+        R"({"noname":1})",
+        R"({"name":"a","components":{}})",
+        R"({"name":"a","position":[1,2]})",
+        R"({"name":"a","components":[{"type":"Spinner","fields":{"icon":{"nope":1}}}]})",
+        deep.c_str(),
     };
     for (const char* c : cases) {
         std::string error;
@@ -132,7 +137,8 @@ TEST(AssetScene, OpeningASceneReplacesTheRootsNotKept) {
     auto* kept = engine::SceneObject::Create("Kept");
     engine::SceneObject::KeepAcrossSceneLoads(kept);
     engine::SceneObject::Create("Old");
-    auto scene = engine::Scene::Parse("Town", R"({"roots":[{"name":"TownRoot","children":[{"name":"Ground"}]},{"name":"Sky"}]})");
+    auto scene = engine::Scene::Parse(
+        "Town", R"({"roots":[{"name":"TownRoot","children":[{"name":"Ground"}]},{"name":"Sky"}]})");
     ASSERT_TRUE(scene);
     ASSERT_TRUE(scene->Open());
     EXPECT_EQ(player.sceneName(), "Town");

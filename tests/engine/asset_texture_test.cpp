@@ -17,7 +17,8 @@ using engine::Texture;
 std::shared_ptr<Texture> Checker(int w, int h) {
     auto t = std::make_shared<Texture>("checker", w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) t->SetPixel(x, y, (x + y) % 2 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 1, 0.5f});
+        for (int x = 0; x < w; ++x)
+            t->SetPixel(x, y, (x + y) % 2 ? engine::Color{1, 0, 0, 1} : engine::Color{0, 0, 1, 0.5f});
     return t;
 }
 
@@ -51,9 +52,9 @@ TEST(AssetTexture, MalformedPicturesAreRefused) {
     std::vector<std::vector<std::uint8_t>> cases = {
         {},
         {1, 2, 3},
-        std::vector<std::uint8_t>(png.begin(), png.begin() + 20),             // header only
-        std::vector<std::uint8_t>(png.begin(), png.end() - 20),               // cut image data
-        std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 30),           // cut JPEG header
+        std::vector<std::uint8_t>(png.begin(), png.begin() + 20),   // header only
+        std::vector<std::uint8_t>(png.begin(), png.end() - 20),     // cut image data
+        std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 30), // cut JPEG header
     };
     auto flipped = png;
     flipped[40] ^= 0xFF; // corrupts the compressed data or its CRC

@@ -14,7 +14,9 @@ using namespace engine;
 
 TEST(AnimationCurveTest, FlatKeysClampAndHermitePieces) {
     AnimationCurve flat = AnimationCurve::Flat({{0, 0}, {3, 40}});
-    struct Case { float t, v; } cases[] = {{-1, 0}, {0, 0}, {1.5f, 20}, {0.75f, 40 * 0.15625f}, {3, 40}, {9, 40}};
+    struct Case {
+        float t, v;
+    } cases[] = {{-1, 0}, {0, 0}, {1.5f, 20}, {0.75f, 40 * 0.15625f}, {3, 40}, {9, 40}};
     for (auto c : cases) EXPECT_NEAR(flat.Evaluate(c.t), c.v, 1e-4) << c.t;
     AnimationCurve line = AnimationCurve::Linear(0, 1, 2, 5);
     EXPECT_NEAR(line.Evaluate(0.5f), 2, 1e-5);
@@ -43,7 +45,8 @@ TEST(ValueTweenTest, EasedStepsDelayAndOneEndCallback) {
     auto* o = SceneObject::Create("T");
     std::vector<float> steps;
     int ends = 0;
-    auto* t = ValueTween::Start(o, 0, 8, 0.4f, Ease::InCubic, [&](float v) { steps.push_back(v); }, [&] { ++ends; });
+    auto* t = ValueTween::Start(
+        o, 0, 8, 0.4f, Ease::InCubic, [&](float v) { steps.push_back(v); }, [&] { ++ends; });
     t->delay = 0.1f;
     player.StepFrames(8, 0.1);
     // The delay ends with the first frame; then progress 0.25, 0.5, 0.75, 1 cubed.
@@ -57,9 +60,13 @@ TEST(ValueTweenTest, EasedStepsDelayAndOneEndCallback) {
     t->delay = 0;
     player.StepFrames(4, 0.1);
     EXPECT_EQ(ends, 2);
-    struct EaseCase { Ease e; float p, v; } eases[] = {
-        {Ease::Linear, 0.3f, 0.3f}, {Ease::InQuad, 0.5f, 0.25f}, {Ease::OutQuad, 0.5f, 0.75f}, {Ease::InOutCubic, 0.5f, 0.5f},
-        {Ease::OutBounce, 1, 1}, {Ease::InBack, 0, 0}, {Ease::Linear, 2, 1}};
+    struct EaseCase {
+        Ease e;
+        float p, v;
+    } eases[] = {{Ease::Linear, 0.3f, 0.3f},   {Ease::InQuad, 0.5f, 0.25f},
+                 {Ease::OutQuad, 0.5f, 0.75f}, {Ease::InOutCubic, 0.5f, 0.5f},
+                 {Ease::OutBounce, 1, 1},      {Ease::InBack, 0, 0},
+                 {Ease::Linear, 2, 1}};
     for (auto c : eases) EXPECT_NEAR(Evaluate(c.e, c.p), c.v, 1e-4) << static_cast<int>(c.e);
 }
 

@@ -220,7 +220,8 @@ TEST_F(HttpTest, TransportCompletesOnItsWorkerAndWaitsForBlockingCallers) {
     hooks.done = [&](HttpOutcome&& outcome) {
         where.set_value(std::this_thread::get_id());
         // A blocking call from the worker itself runs there instead of waiting on itself.
-        nested.set_value(outcome.failure == HttpFailure::None ? HttpTransport::Perform(Exchange(Url("/range"))).body : "");
+        nested.set_value(outcome.failure == HttpFailure::None ? HttpTransport::Perform(Exchange(Url("/range"))).body
+                                                              : "");
     };
     HttpTransport::Start(Exchange(Url("/big")), std::move(hooks));
     auto thread = where.get_future();

@@ -21,8 +21,11 @@ constexpr float Radius = 0.25f;
 NavMeshBuildSettings Field() {
     NavMeshBuildSettings s;
     s.walkable = {0, 0, 20, 10};
-    s.obstacles = {{0, -1, 1, 8},                                  // wall x -0.5..0.5, z -5..3
-                   {8, -4, 4, 0.4f}, {8, -2, 4, 0.4f}, {6, -3, 0.4f, 2.4f}, {10, -3, 0.4f, 2.4f}}; // pen
+    s.obstacles = {{0, -1, 1, 8}, // wall x -0.5..0.5, z -5..3
+                   {8, -4, 4, 0.4f},
+                   {8, -2, 4, 0.4f},
+                   {6, -3, 0.4f, 2.4f},
+                   {10, -3, 0.4f, 2.4f}}; // pen
     s.agentRadius = Radius;
     return s;
 }
@@ -70,7 +73,10 @@ TEST_F(NavMeshTest, AgentWalksAroundTheWallOnANearShortestPath) {
 }
 
 TEST_F(NavMeshTest, UnreachableDestinationsLeaveTheAgentStanding) {
-    struct Case { const char* what; Vector3 target; };
+    struct Case {
+        const char* what;
+        Vector3 target;
+    };
     const Case cases[] = {
         {"inside the wall", {0, 0, -2}},
         {"inside the closed pen", {8, 0, -3}},

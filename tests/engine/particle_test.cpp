@@ -19,13 +19,17 @@ ParticleSystem* Emitter(const char* name, Transform* parent = nullptr) {
 }
 
 TEST(ParticleSystem, EmitsByRateAfterTheDelayAndLivesItsLifetime) {
-    struct Case { float delay, lifetime, rate; double seconds; std::size_t alive; };
+    struct Case {
+        float delay, lifetime, rate;
+        double seconds;
+        std::size_t alive;
+    };
     const Case cases[] = {
-        {0, 100, 10, 1.0, 10},    // a second at 10 a second
-        {0.5f, 100, 10, 1.0, 5},  // half of it waits
-        {0, 0.3f, 10, 2.0, 3},    // steady state: rate x lifetime
-        {0, 100, 0, 1.0, 0},      // a rate of 0 emits nothing
-        {2, 100, 10, 1.0, 0},     // still waiting
+        {0, 100, 10, 1.0, 10},   // a second at 10 a second
+        {0.5f, 100, 10, 1.0, 5}, // half of it waits
+        {0, 0.3f, 10, 2.0, 3},   // steady state: rate x lifetime
+        {0, 100, 0, 1.0, 0},     // a rate of 0 emits nothing
+        {2, 100, 10, 1.0, 0},    // still waiting
     };
     for (const Case& c : cases) {
         Player player;

@@ -93,7 +93,7 @@ TEST_F(PhysicsTest, CollisionRecordCarriesOtherColliderPointNormalAndRelativeVel
     EXPECT_EQ(onBall.collider, ground);
     EXPECT_EQ(onBall.thisCollider, ball);
     EXPECT_EQ(onBall.sceneObject(), ground->sceneObject());
-    EXPECT_NEAR(onBall.point.y, 0.45f, 1e-5);   // middle of the overlap between y 0.4 and 0.5
+    EXPECT_NEAR(onBall.point.y, 0.45f, 1e-5);     // middle of the overlap between y 0.4 and 0.5
     EXPECT_EQ(onBall.normal, (Vector3{0, 1, 0})); // pushes the ball up, out of the ground
     EXPECT_NEAR(onBall.relativeVelocity.y, 4.2f, 1e-4);
     const Collision& onGround = ground->sceneObject()->GetComponent<ContactRecorder>()->last;

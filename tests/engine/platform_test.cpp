@@ -45,12 +45,23 @@ TEST(Preferences, ValuesSurviveAReopenAndKeepTheirType) {
 }
 
 TEST(SafePath, RejectsNamesThatLeaveTheRoot) {
-    struct Case { std::string name; bool safe; };
+    struct Case {
+        std::string name;
+        bool safe;
+    };
     const Case cases[] = {
-        {"asset/ui.content", true}, {"files.txt", true},   {"a/b/c", true},
-        {"", false},                {"/etc/passwd", false}, {"../x", false},
-        {"a/../../x", false},       {"a/./b", false},       {"a\\..\\b", false},
-        {"C:/x", false},            {"a//b", false},        {std::string("a\0b", 3), false},
+        {"asset/ui.content", true},
+        {"files.txt", true},
+        {"a/b/c", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"../x", false},
+        {"a/../../x", false},
+        {"a/./b", false},
+        {"a\\..\\b", false},
+        {"C:/x", false},
+        {"a//b", false},
+        {std::string("a\0b", 3), false},
         {"a/", false},
     };
     for (auto& c : cases) EXPECT_EQ(IsSafeRelativePath(c.name), c.safe) << c.name;
@@ -87,7 +98,9 @@ public:
     std::string got;
 
 protected:
-    void OnCreate() override { RegisterMessage("OnSdkMsg", [this](const std::string& m) { got = m; }); }
+    void OnCreate() override {
+        RegisterMessage("OnSdkMsg", [this](const std::string& m) { got = m; });
+    }
 };
 } // namespace
 

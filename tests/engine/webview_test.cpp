@@ -43,10 +43,11 @@ TEST(WebView, APageCallsBackEvaluatesAndIsCaptured) {
     EXPECT_TRUE(StepUntil(player, [&] { return view.Loaded(); })); // the load event follows the page's call
 
     std::string value, error = "?";
-    view.Evaluate("({ sum: 1 + 2, title: document.body.style.background })", [&](const std::string& v, const std::string& e) {
-        value = v;
-        error = e;
-    });
+    view.Evaluate("({ sum: 1 + 2, title: document.body.style.background })",
+                  [&](const std::string& v, const std::string& e) {
+                      value = v;
+                      error = e;
+                  });
     ASSERT_TRUE(StepUntil(player, [&] { return error != "?"; }));
     EXPECT_EQ(error, "");
     EXPECT_EQ(value, R"js({"sum":3,"title":"rgb(255, 0, 0)"})js");

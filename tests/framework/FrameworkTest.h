@@ -10,14 +10,14 @@
 #include "engine/Player.h"
 #include "framework/GameFrameworkException.h"
 
-#define EXPECT_FRAMEWORK_ERROR(statement, message)                                              \
-    do {                                                                                        \
-        try {                                                                                   \
-            statement;                                                                          \
-            ADD_FAILURE() << "no error from " #statement;                                       \
-        } catch (const halvor::OrinFramework::GameFrameworkException& error) {                  \
-            EXPECT_EQ(std::string(error.what()), std::string(message));                         \
-        }                                                                                       \
+#define EXPECT_FRAMEWORK_ERROR(statement, message)                                                                     \
+    do {                                                                                                               \
+        try {                                                                                                          \
+            statement;                                                                                                 \
+            ADD_FAILURE() << "no error from " #statement;                                                              \
+        } catch (const halvor::OrinFramework::GameFrameworkException& error) {                                         \
+            EXPECT_EQ(std::string(error.what()), std::string(message));                                                \
+        }                                                                                                              \
     } while (0)
 
 class FrameworkTest : public ::testing::Test {

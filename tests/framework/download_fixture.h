@@ -19,8 +19,9 @@ class NetworkFrameworkTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("halvor-dl-" + std::to_string(::getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("halvor-dl-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         object = engine::SceneObject::Create("GameFramework");
@@ -42,7 +43,8 @@ protected:
         ++frames;
     }
     // Frames until the condition holds, for at most `limit` of real time.
-    bool RunUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::milliseconds(8000)) {
+    bool RunUntil(const std::function<bool()>& condition,
+                  std::chrono::milliseconds limit = std::chrono::milliseconds(8000)) {
         const auto until = std::chrono::steady_clock::now() + limit;
         last = std::chrono::steady_clock::now();
         while (!condition()) {

@@ -24,7 +24,11 @@ constexpr std::size_t FourMiB = 4194304;
 
 // Everything the four events said, with the frame each came in.
 struct Seen {
-    struct Start { int serial; std::int64_t length; int frame; };
+    struct Start {
+        int serial;
+        std::int64_t length;
+        int frame;
+    };
     std::vector<Start> starts;
     std::vector<std::int64_t> updates;
     std::vector<std::pair<int, int>> successes; // serial, frame
@@ -38,18 +42,22 @@ protected:
     void SetUp() override {
         NetworkFrameworkTest::SetUp();
         download = object->AddComponent<DownloadComponent>();
-        download->DownloadStart().Add(On<DownloadStartEventArgs>([this](DownloadComponent* sender, const DownloadStartEventArgs& e) {
-            EXPECT_EQ(sender, download);
-            seen.starts.push_back({e.SerialId, e.CurrentLength, frames});
-        }));
-        download->DownloadUpdate().Add(On<DownloadUpdateEventArgs>([this](DownloadComponent*, const DownloadUpdateEventArgs& e) { seen.updates.push_back(e.CurrentLength); }));
-        download->DownloadSuccess().Add(On<DownloadSuccessEventArgs>([this](DownloadComponent*, const DownloadSuccessEventArgs& e) {
-            seen.successes.emplace_back(e.SerialId, frames);
-            successLength = e.CurrentLength;
-        }));
-        download->DownloadFailure().Add(On<DownloadFailureEventArgs>([this](DownloadComponent*, const DownloadFailureEventArgs& e) {
-            seen.failures.emplace_back(e.SerialId, e.ErrorMessage);
-        }));
+        download->DownloadStart().Add(
+            On<DownloadStartEventArgs>([this](DownloadComponent* sender, const DownloadStartEventArgs& e) {
+                EXPECT_EQ(sender, download);
+                seen.starts.push_back({e.SerialId, e.CurrentLength, frames});
+            }));
+        download->DownloadUpdate().Add(On<DownloadUpdateEventArgs>(
+            [this](DownloadComponent*, const DownloadUpdateEventArgs& e) { seen.updates.push_back(e.CurrentLength); }));
+        download->DownloadSuccess().Add(
+            On<DownloadSuccessEventArgs>([this](DownloadComponent*, const DownloadSuccessEventArgs& e) {
+                seen.successes.emplace_back(e.SerialId, frames);
+                successLength = e.CurrentLength;
+            }));
+        download->DownloadFailure().Add(
+            On<DownloadFailureEventArgs>([this](DownloadComponent*, const DownloadFailureEventArgs& e) {
+                seen.failures.emplace_back(e.SerialId, e.ErrorMessage);
+            }));
     }
     void TearDown() override {
         {
@@ -113,12 +121,12 @@ TEST_F(NginxDownloadTest, AnInterruptedDownloadResumesWithARangeAndEndsByteIdent
     // Our server sends 4 MiB of the file and then drops the connection.
     halvortest::LoopbackHttpServer cutting;
     cutting.server().Get("/cut", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content_provider(content.size(), "application/octet-stream",
-                                 [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                     if (offset >= FourMiB) return false;
-                                     sink.write(content.data() + offset, std::min<std::size_t>(65536, FourMiB - offset));
-                                     return true;
-                                 });
+        res.set_content_provider(
+            content.size(), "application/octet-stream", [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                if (offset >= FourMiB) return false;
+                sink.write(content.data() + offset, std::min<std::size_t>(65536, FourMiB - offset));
+                return true;
+            });
     });
     cutting.Start();
     const fs::path target = dir / "out" / "data.bin";
@@ -148,7 +156,11 @@ TEST_F(NginxDownloadTest, AnInterruptedDownloadResumesWithARangeAndEndsByteIdent
 }
 
 TEST_F(NginxDownloadTest, HttpErrorsFailTheTaskAndLeaveTheTargetAlone) {
-    struct Case { const char* path; bool completePartial; const char* error; };
+    struct Case {
+        const char* path;
+        bool completePartial;
+        const char* error;
+    };
     const Case cases[] = {
         {"/files/data.bin", true, "HTTP/1.1 416 Range Not Satisfiable"},
         {"/files/missing.bin", false, "HTTP/1.1 404 Not Found"},
@@ -177,14 +189,18 @@ TEST_F(DownloadTest, StallsLongerThanTheTimeOutFailButSlowChunksInsideItDoNot) {
     // /drip/<gap in ms>: five chunks of 1000 bytes, the gap apart.
     slow.server().Get(R"(/drip/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
         const int gap = std::stoi(req.matches[1]);
-        res.set_content_provider(5000, "application/octet-stream", [this, gap](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-            if (offset > 0) ServerPause(std::chrono::milliseconds(gap));
-            return sink.write(std::string(1000, 'c').data(), 1000);
-        });
+        res.set_content_provider(5000, "application/octet-stream",
+                                 [this, gap](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) ServerPause(std::chrono::milliseconds(gap));
+                                     return sink.write(std::string(1000, 'c').data(), 1000);
+                                 });
     });
     slow.Start();
     download->SetTimeout(0.4f);
-    struct Case { int gapMillis; bool succeeds; };
+    struct Case {
+        int gapMillis;
+        bool succeeds;
+    };
     for (const Case c : {Case{120, true}, Case{900, false}}) {
         seen = {};
         const fs::path target = dir / ("drip" + std::to_string(c.gapMillis));
@@ -217,7 +233,8 @@ TEST_F(DownloadTest, ArgumentAndFileErrorsAreReported) {
     Write(source, Bytes(20000));
     download->AddDownload(full.string(), "file://" + source.string(), false, {});
     ASSERT_TRUE(RunUntil([&] { return Finished(2); }));
-    EXPECT_NE(seen.failures.back().second.find("No space left on device"), std::string::npos) << seen.failures.back().second;
+    EXPECT_NE(seen.failures.back().second.find("No space left on device"), std::string::npos)
+        << seen.failures.back().second;
 }
 
 TEST_F(DownloadTest, NoNetworkPausesDownloadsUntilResumed) {
@@ -252,7 +269,8 @@ TEST_F(DownloadTest, ThreeAgentsRunFiveTasksInTheOrderAdded) {
     download->SetDownloadPause(true);
     std::vector<int> serials;
     for (int i = 0; i < 5; ++i)
-        serials.push_back(download->AddDownload((dir / ("t" + std::to_string(i))).string(), "file://" + source.string(), false, {}));
+        serials.push_back(
+            download->AddDownload((dir / ("t" + std::to_string(i))).string(), "file://" + source.string(), false, {}));
     player->StepFrames(3);
     EXPECT_TRUE(seen.starts.empty()); // paused: nothing starts
     download->SetDownloadPause(false);

@@ -45,7 +45,8 @@ protected:
         RecordingEntity::hides.clear();
         RecordingEntity::updates.clear();
         RecordingEntity::onUpdate = nullptr;
-        const std::string prefab = R"({"name":"N","components":[{"type":"RecordingEntity"}],"children":[{"name":"Slot"}]})";
+        const std::string prefab =
+            R"({"name":"N","components":[{"type":"RecordingEntity"}],"children":[{"name":"Slot"}]})";
         Write("Online/Views/X.prefab", prefab);
         Write("Morva/Views/X.prefab", prefab);
         Write("Base/Views/B.prefab", prefab);
@@ -58,11 +59,12 @@ protected:
         std::any userData;
     };
     EntityComponent::ShowEntityHandler Handler(Shown& shown) {
-        return halvor::OrinFramework::EntityComponent::ShowEntityHandler([&shown](engine::SceneObject* instance, const std::any& userData) {
-            ++shown.calls;
-            shown.instance = instance;
-            shown.userData = userData;
-        });
+        return halvor::OrinFramework::EntityComponent::ShowEntityHandler(
+            [&shown](engine::SceneObject* instance, const std::any& userData) {
+                ++shown.calls;
+                shown.instance = instance;
+                shown.userData = userData;
+            });
     }
     // Shows and waits until the handler ran.
     int ShowLoaded(const std::string& file, Shown& shown, const std::string& group = "ui") {
@@ -71,8 +73,12 @@ protected:
         EXPECT_TRUE(StepUntil([&] { return shown.calls > 0; }));
         return id;
     }
-    halvor::OrinFramework::ObjectPoolBase* Pool(const std::string& group = "ui") { return pools_->GetObjectPool("Entity Pool " + group); }
-    engine::SceneObject* GroupObject(const std::string& group = "ui") { return entities_->GetEntityGroup(group)->Handle(); }
+    halvor::OrinFramework::ObjectPoolBase* Pool(const std::string& group = "ui") {
+        return pools_->GetObjectPool("Entity Pool " + group);
+    }
+    engine::SceneObject* GroupObject(const std::string& group = "ui") {
+        return entities_->GetEntityGroup(group)->Handle();
+    }
 };
 
 TEST_F(EntityTest, EditorGroupsGetTheirObjectsUnderTheRoot) {
@@ -165,7 +171,8 @@ TEST_F(EntityTest, HidingWhileTheTemplateLoadsPoolsTheInstanceUnseen) {
     const int id = entities_->ShowEntity("Views/X", "ui", Handler(shown));
     // Both bundle stages finish in the next frame, in this order: the entity's handler asks for the
     // template, then this one hides the entity.
-    loader_->PreloadAssetBundle(X, halvor::OrinFramework::LoadNameCallback([&](const std::string&) { entities_->HideEntity(id); }));
+    loader_->PreloadAssetBundle(
+        X, halvor::OrinFramework::LoadNameCallback([&](const std::string&) { entities_->HideEntity(id); }));
     Step();
     EXPECT_EQ(LogCount("ToCloseLoadingEntity : " + std::to_string(id) + " "), 1);
     ASSERT_TRUE(StepUntil([&] { return LogCount("ToCloseLoadingEntity : X") == 1; }));
@@ -182,11 +189,13 @@ TEST_F(EntityTest, HidingWhileTheTemplateLoadsPoolsTheInstanceUnseen) {
 TEST_F(EntityTest, AnInactiveStateAskedWhileLoadingAppliesAfterTheHandler) {
     Shown shown;
     bool activeInHandler = false;
-    const int id = entities_->ShowEntity("Views/X", "ui", halvor::OrinFramework::EntityComponent::ShowEntityHandler([&](engine::SceneObject* instance, const std::any&) {
-        ++shown.calls;
-        shown.instance = instance;
-        activeInHandler = instance->activeSelf();
-    }));
+    const int id = entities_->ShowEntity(
+        "Views/X", "ui",
+        halvor::OrinFramework::EntityComponent::ShowEntityHandler([&](engine::SceneObject* instance, const std::any&) {
+            ++shown.calls;
+            shown.instance = instance;
+            activeInHandler = instance->activeSelf();
+        }));
     entities_->ActiveEntity(id, false);
     entities_->ActiveEntity(id, true); // the first request wins
     ASSERT_TRUE(StepUntil([&] { return shown.calls > 0; }));

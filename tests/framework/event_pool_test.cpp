@@ -138,9 +138,9 @@ TEST_F(EventPoolTest, MisuseFailsWithItsMessage) {
 TEST_F(EventPoolTest, AHandlerThatUnsubscribesTheNextOneStopsItForThisDelivery) {
     Handler b = Logger("b");
     pool.Subscribe(7, Handler([&](void*, GameEventArgs&) {
-        log.push_back("a");
-        pool.Unsubscribe(7, b);
-    }));
+                       log.push_back("a");
+                       pool.Unsubscribe(7, b);
+                   }));
     pool.Subscribe(7, b);
     pool.Subscribe(7, Logger("c"));
     pool.FireNow(nullptr, Ping::Make(1));
@@ -179,9 +179,9 @@ TEST_F(EventPoolTest, RemovingTheLastHandlersDuringDeliveryEndsItCleanly) {
 TEST_F(EventPoolTest, AHandlerAddedDuringDeliveryRunsUnlessItsAdderWasLast) {
     Handler late = Logger("late");
     pool.Subscribe(7, Handler([&](void*, GameEventArgs&) {
-        log.push_back("first");
-        if (!pool.Check(7, late)) pool.Subscribe(7, late);
-    }));
+                       log.push_back("first");
+                       if (!pool.Check(7, late)) pool.Subscribe(7, late);
+                   }));
     pool.Subscribe(7, Logger("second"));
     pool.FireNow(nullptr, Ping::Make(1));
     EXPECT_EQ(log, (std::vector<std::string>{"first", "second:1", "late:1"}));
@@ -189,9 +189,9 @@ TEST_F(EventPoolTest, AHandlerAddedDuringDeliveryRunsUnlessItsAdderWasLast) {
     Pool lonely(EventPoolMode::AllowMultiHandler);
     log.clear();
     lonely.Subscribe(7, Handler([&](void*, GameEventArgs&) {
-        log.push_back("only");
-        if (!lonely.Check(7, late)) lonely.Subscribe(7, late);
-    }));
+                         log.push_back("only");
+                         if (!lonely.Check(7, late)) lonely.Subscribe(7, late);
+                     }));
     lonely.FireNow(nullptr, Ping::Make(2));
     EXPECT_EQ(log, std::vector<std::string>{"only"});
     lonely.FireNow(nullptr, Ping::Make(3));
@@ -210,9 +210,9 @@ TEST_F(EventPoolTest, RemovingAHandlerFromAnotherKindDoesNotSkipItInThisDelivery
 
 TEST_F(EventPoolTest, EventsFiredByHandlersDuringUpdateAreDeliveredInTheSameUpdate) {
     pool.Subscribe(7, Handler([&](void*, GameEventArgs&) {
-        log.push_back("ping");
-        pool.Fire(nullptr, Pong::Make(2));
-    }));
+                       log.push_back("ping");
+                       pool.Fire(nullptr, Pong::Make(2));
+                   }));
     pool.Subscribe(8, Logger("pong"));
     pool.Fire(nullptr, Ping::Make(1));
     pool.Fire(nullptr, Ping::Make(1));
@@ -223,9 +223,9 @@ TEST_F(EventPoolTest, EventsFiredByHandlersDuringUpdateAreDeliveredInTheSameUpda
 TEST_F(EventPoolTest, AThrowingHandlerLeavesTheRestQueuedForTheNextUpdate) {
     bool fail = true;
     pool.Subscribe(7, Handler([&](void*, GameEventArgs& e) {
-        if (fail) throw std::runtime_error("handler failed");
-        log.push_back(std::to_string(static_cast<Valued&>(e).value));
-    }));
+                       if (fail) throw std::runtime_error("handler failed");
+                       log.push_back(std::to_string(static_cast<Valued&>(e).value));
+                   }));
     pool.Fire(nullptr, Ping::Make(1));
     pool.Fire(nullptr, Ping::Make(2));
     EXPECT_THROW(pool.Update(0, 0), std::runtime_error);
@@ -266,9 +266,9 @@ TEST_F(EventPoolTest, ClearAndShutDownDropEverything) {
 
 TEST_F(EventPoolTest, ShuttingDownFromAHandlerEndsTheDelivery) {
     pool.Subscribe(7, Handler([&](void*, GameEventArgs&) {
-        log.push_back("first");
-        pool.ShutDown();
-    }));
+                       log.push_back("first");
+                       pool.ShutDown();
+                   }));
     pool.Subscribe(7, Logger("second"));
     pool.FireNow(nullptr, Ping::Make(1));
     EXPECT_EQ(log, std::vector<std::string>{"first"});

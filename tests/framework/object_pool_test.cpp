@@ -40,7 +40,8 @@ protected:
         g_events.clear();
         component = engine::SceneObject::Create("ObjectPool")->AddComponent<ObjectPoolComponent>();
     }
-    IObjectPool<Thing>* Pool(bool allowMultiSpawn = false, int capacity = 100, float expireTime = ObjectPoolComponent::Never,
+    IObjectPool<Thing>* Pool(bool allowMultiSpawn = false, int capacity = 100,
+                             float expireTime = ObjectPoolComponent::Never,
                              float autoReleaseInterval = ObjectPoolComponent::Never) {
         return component->CreateObjectPool<Thing>("P", allowMultiSpawn, capacity, 0, expireTime, autoReleaseInterval);
     }

@@ -19,7 +19,8 @@ protected:
         LoadingFixture::SetUp();
         WritePng("Base/Textures/D2.png");
         Write("Base/Materials/D1.mat", R"({"shader":"s","textures":{"_MainTex":{"path":"Base/Textures/D2.png"}}})");
-        Write("Base/Prefabs/P.prefab", R"({"name":"P","components":[{"type":"Any","fields":{"mat":{"path":"Base/Materials/D1.mat"}}}]})");
+        Write("Base/Prefabs/P.prefab",
+              R"({"name":"P","components":[{"type":"Any","fields":{"mat":{"path":"Base/Materials/D1.mat"}}}]})");
         Write("Base/Texts/Note.txt", "hello");
         Start();
     }
@@ -28,9 +29,9 @@ protected:
         engine::AssetPtr got;
         bool called = false;
         loader_->Load("Base/Prefabs/P", P, halvor::OrinFramework::LoadObjectCallback([&](engine::AssetPtr asset) {
-            got = asset;
-            called = true;
-        }));
+                          got = asset;
+                          called = true;
+                      }));
         EXPECT_TRUE(StepUntil([&] { return called; }));
         return got;
     }
@@ -69,11 +70,13 @@ TEST_F(ResourceLoadTest, LoadingAgainWhileCachedCountsTheDependenciesTwice) {
 
 TEST_F(ResourceLoadTest, TwoLoadsInOneFrameOpenTheBundleOnce) {
     int calls = 0;
-    loader_->Load("Base/Prefabs/P", P, halvor::OrinFramework::LoadObjectCallback([&](engine::AssetPtr asset) { calls += asset ? 1 : 0; }));
-    loader_->Load("Base/Prefabs/P", P, halvor::OrinFramework::LoadObjectCallback([&](engine::AssetPtr asset) { calls += asset ? 1 : 0; }));
+    loader_->Load("Base/Prefabs/P", P,
+                  halvor::OrinFramework::LoadObjectCallback([&](engine::AssetPtr asset) { calls += asset ? 1 : 0; }));
+    loader_->Load("Base/Prefabs/P", P,
+                  halvor::OrinFramework::LoadObjectCallback([&](engine::AssetPtr asset) { calls += asset ? 1 : 0; }));
     Step();
     EXPECT_EQ(halvor::OrinFramework::LoadResourceAgent::LoadingResourceNames().count(P), 0u); // waits for D1, D2
-    EXPECT_EQ(loader_->BundleTaskPool().WaitingTaskCount(), 4);                               // both main tasks and the second pair
+    EXPECT_EQ(loader_->BundleTaskPool().WaitingTaskCount(), 4); // both main tasks and the second pair
     ASSERT_TRUE(StepUntil([&] { return calls == 2; }));
     EXPECT_EQ(LogContaining("OnLoadAssetFailure"), 0);
     EXPECT_EQ(Refs(P), 2);
@@ -87,7 +90,9 @@ TEST_F(ResourceLoadTest, TwentyFiveFinishedTasksCallBackTwentyThisFrameAndFiveTh
     loader_->PreloadAssetBundle(D2, halvor::OrinFramework::LoadNameCallback([&](const std::string&) { warm = true; }));
     ASSERT_TRUE(StepUntil([&] { return warm; }));
     std::vector<std::string> names;
-    for (int i = 0; i < 25; ++i) loader_->PreloadAssetBundle(D2, halvor::OrinFramework::LoadNameCallback([&](const std::string& name) { names.push_back(name); }));
+    for (int i = 0; i < 25; ++i)
+        loader_->PreloadAssetBundle(
+            D2, halvor::OrinFramework::LoadNameCallback([&](const std::string& name) { names.push_back(name); }));
     Step();
     EXPECT_EQ(names.size(), 20u);
     EXPECT_EQ(loader_->LoadEventQueueCount(), 5);
@@ -99,21 +104,25 @@ TEST_F(ResourceLoadTest, TwentyFiveFinishedTasksCallBackTwentyThisFrameAndFiveTh
 
 TEST_F(ResourceLoadTest, PreloadAssetHandsOverTheLoadedObjectsName) {
     std::string got;
-    loader_->PreloadAsset("base_texts_note.content", "Note", halvor::OrinFramework::LoadNameCallback([&](const std::string& name) { got = name; }));
+    loader_->PreloadAsset("base_texts_note.content", "Note",
+                          halvor::OrinFramework::LoadNameCallback([&](const std::string& name) { got = name; }));
     ASSERT_TRUE(StepUntil([&] { return !got.empty(); }));
     EXPECT_EQ(got, "Note");
 }
 
 TEST_F(ResourceLoadTest, LoadSpriteTakesTheSpriteFromTheOpenBundle) {
     std::shared_ptr<engine::Sprite> sprite;
-    loader_->LoadSprite("D2", D2, halvor::OrinFramework::LoadSpriteCallback([&](std::shared_ptr<engine::Sprite> s) { sprite = std::move(s); }));
+    loader_->LoadSprite("D2", D2, halvor::OrinFramework::LoadSpriteCallback([&](std::shared_ptr<engine::Sprite> s) {
+                            sprite = std::move(s);
+                        }));
     ASSERT_TRUE(StepUntil([&] { return sprite != nullptr; }));
     EXPECT_EQ(sprite->rect(), (engine::Rect{0, 0, 4, 2}));
 }
 
 TEST_F(ResourceLoadTest, LoadSpriteOfAMissingNameCallsNothingAndLogsNothing) {
     bool called = false;
-    loader_->LoadSprite("Nope", D2, halvor::OrinFramework::LoadSpriteCallback([&](std::shared_ptr<engine::Sprite>) { called = true; }));
+    loader_->LoadSprite(
+        "Nope", D2, halvor::OrinFramework::LoadSpriteCallback([&](std::shared_ptr<engine::Sprite>) { called = true; }));
     ASSERT_TRUE(StepUntil([&] { return Refs(D2) == 1; }));
     Step(3);
     EXPECT_FALSE(called);
@@ -122,7 +131,8 @@ TEST_F(ResourceLoadTest, LoadSpriteOfAMissingNameCallsNothingAndLogsNothing) {
 
 TEST_F(ResourceLoadTest, ABundleMissingFromTheIndexIsLoggedAndNeverCalledBack) {
     bool called = false;
-    loader_->Load("Base/X/Gone", "base_x_gone.content", halvor::OrinFramework::LoadObjectCallback([&](engine::AssetPtr) { called = true; }));
+    loader_->Load("Base/X/Gone", "base_x_gone.content",
+                  halvor::OrinFramework::LoadObjectCallback([&](engine::AssetPtr) { called = true; }));
     Step(3);
     EXPECT_FALSE(called);
     EXPECT_EQ(LogCount("OnLoadAssetFailure : base_x_gone.content not exist"), 1);
@@ -130,7 +140,8 @@ TEST_F(ResourceLoadTest, ABundleMissingFromTheIndexIsLoggedAndNeverCalledBack) {
 
 TEST_F(ResourceLoadTest, AnAssetMissingFromTheBundleLogsBothLinesAndHoldsTheBundle) {
     bool called = false;
-    loader_->Load("Base/Prefabs/Nope", P, halvor::OrinFramework::LoadObjectCallback([&](engine::AssetPtr) { called = true; }));
+    loader_->Load("Base/Prefabs/Nope", P,
+                  halvor::OrinFramework::LoadObjectCallback([&](engine::AssetPtr) { called = true; }));
     ASSERT_TRUE(StepUntil([&] { return LogCount("OnLoadAssetInBundleFailure : Nope not exsit!") == 1; }));
     EXPECT_EQ(LogCount("LoadAssetFailed, assetName is Nope , reason : Nope not exsit!"), 1);
     EXPECT_FALSE(called);
@@ -150,7 +161,8 @@ TEST_F(ResourceLoadTest, LoadAssetBundleSyncOpensAtOnceWithoutAReference) {
 
 TEST_F(ResourceLoadTest, EventsOfAnotherRecordTypeAreIgnored) {
     bool called = false;
-    loader_->Load("Base/Prefabs/P", P, halvor::OrinFramework::LoadObjectCallback([&](engine::AssetPtr) { called = true; }));
+    loader_->Load("Base/Prefabs/P", P,
+                  halvor::OrinFramework::LoadObjectCallback([&](engine::AssetPtr) { called = true; }));
     halvor::OrinFramework::LoadResourceEvent foreign;
     foreign.m_UserData = std::string("not a record");
     loader_->AddLoadEvent(foreign);

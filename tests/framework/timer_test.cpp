@@ -50,11 +50,11 @@ struct Schedule {
 
 TEST_F(TimerTest, FiringsFollowDelayTickAndCount) {
     const Schedule cases[] = {
-        {0, 1, 3, 4.0, {0.25, 1.0, 2.0}, 0},        // first step, then every second, three times
-        {2, 1, 1, 4.0, {2.0}, 0},                   // once, when the delay has passed
-        {2, 1, 3, 5.0, {2.0, 3.0, 4.0}, 0},         // delay, then ticks
+        {0, 1, 3, 4.0, {0.25, 1.0, 2.0}, 0},              // first step, then every second, three times
+        {2, 1, 1, 4.0, {2.0}, 0},                         // once, when the delay has passed
+        {2, 1, 3, 5.0, {2.0, 3.0, 4.0}, 0},               // delay, then ticks
         {0, 0.5f, 0, 2.0, {0.25, 0.5, 1.0, 1.5, 2.0}, 1}, // forever
-        {0, 0.1f, 2, 2.0, {0.25, 0.5}, 0},          // at most one firing per frame
+        {0, 0.1f, 2, 2.0, {0.25, 0.5}, 0},                // at most one firing per frame
     };
     for (const Schedule& c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delay << " tick " << c.tick << " count " << c.count);
@@ -81,9 +81,9 @@ TEST_F(TimerTest, RemovingItselfFromItsCallbackEndsItInTheSameStep) {
     int id = 0;
     int runs = 0;
     id = timers->AddTimer(0, 0.25f, 0, halvor::OrinFramework::Timer::Action([&] {
-        ++runs;
-        timers->RemoveTimer(id);
-    }));
+                              ++runs;
+                              timers->RemoveTimer(id);
+                          }));
     player->Step(kFrame);
     EXPECT_EQ(timers->TimerCount(), 0);
     Run(2.0);
@@ -142,8 +142,8 @@ TEST_F(TimerTest, AThrowingCallbackStopsTheStepAndDelaysRemovals) {
     bool fail = false;
     int later = 0;
     timers->AddTimer(0, 0.25f, 0, halvor::OrinFramework::Timer::Action([&] {
-        if (fail) throw std::runtime_error("callback failed");
-    }));
+                         if (fail) throw std::runtime_error("callback failed");
+                     }));
     int doomed = timers->AddTimer(0, 0.25f, 0, halvor::OrinFramework::Timer::Action([&] { ++later; }));
     player->Step(kFrame);
     fail = false;
@@ -152,8 +152,8 @@ TEST_F(TimerTest, AThrowingCallbackStopsTheStepAndDelaysRemovals) {
     fail = true;
     timers->RemoveTimer(doomed);
     EXPECT_THROW(player->Step(kFrame), std::runtime_error);
-    EXPECT_EQ(later, 2);                   // not advanced after the failure
-    EXPECT_EQ(timers->TimerCount(), 2);    // the removal waits
+    EXPECT_EQ(later, 2);                // not advanced after the failure
+    EXPECT_EQ(timers->TimerCount(), 2); // the removal waits
     fail = false;
     player->Step(kFrame);
     EXPECT_EQ(later, 3);

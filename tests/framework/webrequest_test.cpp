@@ -51,7 +51,8 @@ protected:
             std::unique_lock lock(mutex);
             arrivals.push_back(std::stoi(req.matches[1]));
             changed.notify_all();
-            changed.wait_for(lock, std::chrono::seconds(5), [&] { return stopping || released.count(std::stoi(req.matches[1])); });
+            changed.wait_for(lock, std::chrono::seconds(5),
+                             [&] { return stopping || released.count(std::stoi(req.matches[1])); });
             res.set_content(req.matches[1], "text/plain");
         });
         s.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
@@ -92,8 +93,11 @@ protected:
     }
 
     WebRequestHandler Into(std::vector<Answer>& answers) {
-        return WebRequestHandler::WithIdentity([&answers](bool ok, const std::string& text) { answers.push_back({ok, text}); },
-                                               &answers, nullptr);
+        return WebRequestHandler::WithIdentity(
+            [&answers](bool ok, const std::string& text) {
+                answers.push_back({ok, text});
+            },
+            &answers, nullptr);
     }
     void Release(int id) {
         std::lock_guard lock(mutex);
@@ -140,8 +144,12 @@ TEST_F(WebRequestTest, PlainRequestsCallBackWithTheTextOrTheError) {
     EXPECT_EQ(answers[2].text, "你好");
     for (auto& a : answers) EXPECT_TRUE(a.success);
 
-    struct Case { std::string url; const char* error; };
-    for (const Case& c : {Case{http.Url("/missing"), "HTTP/1.1 404 Not Found"}, Case{"http://127.0.0.1:1/", "Cannot connect to destination host"}}) {
+    struct Case {
+        std::string url;
+        const char* error;
+    };
+    for (const Case& c : {Case{http.Url("/missing"), "HTTP/1.1 404 Not Found"},
+                          Case{"http://127.0.0.1:1/", "Cannot connect to destination host"}}) {
         answers.clear();
         web->AddWebRequest(c.url, Into(answers));
         ASSERT_TRUE(RunUntil([&] { return !answers.empty(); }));
@@ -154,14 +162,16 @@ TEST_F(WebRequestTest, MisuseRaisesItsErrors) {
     std::vector<Answer> answers;
     EXPECT_FRAMEWORK_ERROR(web->AddWebRequest("", Into(answers)), "Web request uri is invalid.");
     auto* fresh = engine::SceneObject::Create("Fresh")->AddComponent<WebRequestComponent>();
-    EXPECT_FRAMEWORK_ERROR(fresh->AddWebRequest(http.Url("/text"), Into(answers)), "You must add web request agent first.");
+    EXPECT_FRAMEWORK_ERROR(fresh->AddWebRequest(http.Url("/text"), Into(answers)),
+                           "You must add web request agent first.");
     engine::SceneObject::DestroyImmediate(fresh->sceneObject());
 }
 
 TEST_F(WebRequestTest, FiveRequestsRunThreeAtATimeInTheOrderAdded) {
     std::vector<Answer> answers;
     std::vector<int> serials;
-    for (int i = 0; i < 5; ++i) serials.push_back(web->AddWebRequest(http.Url("/hold/" + std::to_string(i)), Into(answers)));
+    for (int i = 0; i < 5; ++i)
+        serials.push_back(web->AddWebRequest(http.Url("/hold/" + std::to_string(i)), Into(answers)));
     Frame();
     ASSERT_TRUE(WaitArrivals(3));
     player->StepFrames(5);
@@ -213,9 +223,11 @@ TEST_F(WebRequestTest, TextureRequestsFireTheirEventsThroughTheEventComponent) {
             EXPECT_TRUE(s.HandlerForLua() == handler);
             EXPECT_EQ(std::any_cast<int>(s.UserData), 42);
             successes.push_back(s.SerialId);
-        }, &successes, nullptr);
+        },
+        &successes, nullptr);
     const EventComponent::EventHandler onFailure = EventComponent::EventHandler::WithIdentity(
-        [&](void*, GameEventArgs& e) { failure = dynamic_cast<WebRequestFailureEventArgs&>(e).ErrorMessage; }, &failure, nullptr);
+        [&](void*, GameEventArgs& e) { failure = dynamic_cast<WebRequestFailureEventArgs&>(e).ErrorMessage; }, &failure,
+        nullptr);
     events->Subscribe(WebRequestSuccessEventArgs::EventId, onSuccess);
     events->Subscribe(WebRequestFailureEventArgs::EventId, onFailure);
     const int serial = web->AddWebTextureRequest(http.Url("/png"), std::nullopt, nullptr, 0, 42, handler);

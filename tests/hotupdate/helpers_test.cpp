@@ -55,10 +55,12 @@ TEST(Utf8Text, IllFormedSequencesBecomeOneReplacementPerMaximalSubpart) {
     } cases[] = {
         {"plain", "plain"},
         {"中文", "中文"},
-        {"\xC0\xAF", r + r},             // overlong lead bytes are never valid
-        {"\xE4\xB8", r},                 // cut short: one replacement
-        {"\xE4\xB8" "A", r + "A"},
-        {"\xED\xA0\x80", r + r + r},     // surrogate: the second byte does not fit
+        {"\xC0\xAF", r + r}, // overlong lead bytes are never valid
+        {"\xE4\xB8", r},     // cut short: one replacement
+        {"\xE4\xB8"
+         "A",
+         r + "A"},
+        {"\xED\xA0\x80", r + r + r}, // surrogate: the second byte does not fit
         {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
         {"\xF5\x80", r + r},
     };
@@ -145,9 +147,11 @@ TEST_F(LocalFiles, NamesThatLeaveTheDataFolderAreRefused) {
         const char* relativePath;
         const char* fileName;
     };
-    const Case cases[] = {{"../../", "x"}, {"", "../x"}, {"config/../../", "x"}, {"/tmp/", "x"}, {"", ""}, {"a//", "x"}, {"..", "/x"}};
+    const Case cases[] = {{"../../", "x"}, {"", "../x"}, {"config/../../", "x"}, {"/tmp/", "x"}, {"", ""},
+                          {"a//", "x"},    {"..", "/x"}};
     for (const auto& c : cases) {
-        EXPECT_FALSE(halvor::FileUtils::SaveLocalFile(c.relativePath, c.fileName, "escaped")) << c.relativePath << c.fileName;
+        EXPECT_FALSE(halvor::FileUtils::SaveLocalFile(c.relativePath, c.fileName, "escaped"))
+            << c.relativePath << c.fileName;
         EXPECT_EQ(halvor::FileUtils::ReadLocalFile(c.relativePath, c.fileName), "") << c.relativePath << c.fileName;
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Local("")).parent_path().parent_path() / "x"));

@@ -30,8 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, HotfixVersionTest,
                                            VersionCase{"7,0", 3, "check 6 8 2"},   // flag 0: update check
                                            VersionCase{"7,1,5", 3, "check 6 8 2"}, // three parts: flag ignored
                                            VersionCase{" 7 , 1 ", 3, "check 4 0 0"},
-                                           VersionCase{"abc", 3, "check 5 0 0"},   // reads as 0
-                                           VersionCase{"3", 3, "check 5 0 0"},     // equal, though indexes differ
+                                           VersionCase{"abc", 3, "check 5 0 0"}, // reads as 0
+                                           VersionCase{"3", 3, "check 5 0 0"},   // equal, though indexes differ
                                            VersionCase{"2", 3, "check 5 0 0"}));
 
 TEST_F(HotfixTest, NewFilesAreTheRemoteDigestsTheLocalIndexLacks) {
@@ -173,8 +173,10 @@ TEST_F(SignedIndexTest, ATamperedIndexOrSignatureOrNoSignatureIsRefused) {
     for (const Case& c : {Case{index + "lua/evil.content|0123456789abcdef0123456789abcdef|3\n", signature},
                           Case{index, other}, Case{index, "not base64!"}, Case{index, ""}}) {
         Write((serverDir_ / "files.txt").string(), c.index);
-        if (c.signature.empty()) std::filesystem::remove(serverDir_ / "files.txt.sig");
-        else Write((serverDir_ / "files.txt.sig").string(), c.signature);
+        if (c.signature.empty())
+            std::filesystem::remove(serverDir_ / "files.txt.sig");
+        else
+            Write((serverDir_ / "files.txt.sig").string(), c.signature);
         MakeFix();
         EXPECT_EQ(Check(), "check 3 0 0") << c.signature;
         EXPECT_EQ(Read(halvor::AppConst::UpdateVersionFilePath()), "3");

@@ -21,7 +21,8 @@ std::string Pattern(std::size_t size, unsigned seed) {
 
 class HotfixDevServerTest : public HotfixTest {
 protected:
-    const Files Old = {{"asset/keep.content", "keep"}, {"asset/ui_main.content", "old ui"}, {"asset/gone.content", "gone"}};
+    const Files Old = {
+        {"asset/keep.content", "keep"}, {"asset/ui_main.content", "old ui"}, {"asset/gone.content", "gone"}};
     const Files New = {{"asset/keep.content", "keep"},
                        {"asset/ui_main.content", Pattern(300 * 1024, 1)},
                        {"lua/lua_main.content", Pattern(40 * 1024, 2)},
@@ -47,10 +48,12 @@ protected:
     // Starts the update and runs frames until it completed or gave up.
     void Update() {
         fix_->StartUpdate(Tmp(), halvor::AppConst::DataPath(), server_->RootUrl());
-        ASSERT_TRUE(StepUntil([&] {
-            halvor::EventManager::Shared().Update(1000);
-            return notices_.Has("completed 1") || gaveUp_ > 0;
-        }, 30));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                halvor::EventManager::Shared().Update(1000);
+                return notices_.Has("completed 1") || gaveUp_ > 0;
+            },
+            30));
     }
     static std::string Tmp() { return halvor::AppConst::DataPath() + "tmp/"; }
     void ExpectServersContent() {
@@ -65,7 +68,8 @@ protected:
         EXPECT_EQ(Read(halvor::AppConst::UpdateVersionFilePath()), "3");
     }
     int Retries() const {
-        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [](auto& l) { return l.text.rfind("retrydownload : ", 0) == 0; }));
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                              [](auto& l) { return l.text.rfind("retrydownload : ", 0) == 0; }));
     }
 
     engine::SceneObject* object_ = nullptr;
@@ -137,9 +141,11 @@ TEST_F(HotfixDevServerTest, AMissingFileIsTriedFourTimes) {
 TEST_F(HotfixDevServerTest, AnEngineDroppedBeforeItsUpdateLeavesTheComponentToOthers) {
     EXPECT_EQ(download_->DownloadSuccess().Count(), 1u);
     fix_.reset();
-    EXPECT_TRUE(StepUntil([&] { return download_->DownloadSuccess().Count() == 0 && download_->DownloadFailure().Count() == 0; }));
+    EXPECT_TRUE(StepUntil(
+        [&] { return download_->DownloadSuccess().Count() == 0 && download_->DownloadFailure().Count() == 0; }));
     bool fetched = false;
-    download_->DownloadSuccess().Add(DownloadComponent::Event<halvor::OrinFramework::DownloadSuccessEventArgs>::Handler([&fetched](DownloadComponent*, const auto&) { fetched = true; }));
+    download_->DownloadSuccess().Add(DownloadComponent::Event<halvor::OrinFramework::DownloadSuccessEventArgs>::Handler(
+        [&fetched](DownloadComponent*, const auto&) { fetched = true; }));
     download_->AddDownload(Tmp() + "other", server_->RootUrl() + "version.txt", false, std::string("not the engine's"));
     EXPECT_TRUE(StepUntil([&] { return fetched; }));
 }

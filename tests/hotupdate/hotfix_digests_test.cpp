@@ -31,8 +31,9 @@ TEST_F(HotfixDigestsTest, AFileFollowedWhileItGrowsGetsItsDigest) {
     }
     std::filesystem::rename(partial(), finished());
     Append(finished(), "tail");
-    EXPECT_EQ(HotfixDigests::Finish(partial(), finished()),
-              Md5(std::string(part.size(), 'a') + std::string(part.size(), 'b') + std::string(part.size(), 'c') + "tail"));
+    EXPECT_EQ(
+        HotfixDigests::Finish(partial(), finished()),
+        Md5(std::string(part.size(), 'a') + std::string(part.size(), 'b') + std::string(part.size(), 'c') + "tail"));
 }
 
 TEST_F(HotfixDigestsTest, AReplacedMissingOrUnfollowedFileIsHashedWhole) {

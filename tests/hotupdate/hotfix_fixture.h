@@ -31,21 +31,25 @@ public:
             std::lock_guard lock(state->mutex);
             state->lines.push_back(std::move(line));
         };
-        fix.OnCheck.Add(Hotfixer::CheckNotice::Handler([Push](Hotfixer::CheckState s, std::int32_t bytes, std::int32_t count) {
-            Push("check " + std::to_string(static_cast<int>(s)) + " " + std::to_string(bytes) + " " + std::to_string(count));
-        }));
-        fix.OnUpdate.Add(Hotfixer::UpdateNotice::Handler([Push](Hotfixer::UpdateState s, float p, std::int64_t r, std::int64_t, std::int32_t d, std::int32_t t) {
-            char progress[32];
-            std::snprintf(progress, sizeof progress, "%.2f", p);
-            Push("update " + std::to_string(static_cast<int>(s)) + " " + progress + " " + std::to_string(r) + " " +
-                 std::to_string(d) + "/" + std::to_string(t));
-        }));
+        fix.OnCheck.Add(
+            Hotfixer::CheckNotice::Handler([Push](Hotfixer::CheckState s, std::int32_t bytes, std::int32_t count) {
+                Push("check " + std::to_string(static_cast<int>(s)) + " " + std::to_string(bytes) + " " +
+                     std::to_string(count));
+            }));
+        fix.OnUpdate.Add(Hotfixer::UpdateNotice::Handler(
+            [Push](Hotfixer::UpdateState s, float p, std::int64_t r, std::int64_t, std::int32_t d, std::int32_t t) {
+                char progress[32];
+                std::snprintf(progress, sizeof progress, "%.2f", p);
+                Push("update " + std::to_string(static_cast<int>(s)) + " " + progress + " " + std::to_string(r) + " " +
+                     std::to_string(d) + "/" + std::to_string(t));
+            }));
         fix.OnMove.Add(Hotfixer::MoveNotice::Handler([Push](Hotfixer::MoveEventArg a, float p) {
             char progress[32];
             std::snprintf(progress, sizeof progress, "%.2f", p);
             Push("move " + std::to_string(static_cast<int>(a)) + " " + progress);
         }));
-        fix.HotfixCompleted.Add(Hotfixer::CompletedNotice::Handler([Push](Hotfixer::CompletedEventArg a) { Push("completed " + std::to_string(static_cast<int>(a))); }));
+        fix.HotfixCompleted.Add(Hotfixer::CompletedNotice::Handler(
+            [Push](Hotfixer::CompletedEventArg a) { Push("completed " + std::to_string(static_cast<int>(a))); }));
     }
     std::vector<std::string> Lines() const {
         std::lock_guard lock(state_->mutex);
@@ -93,7 +97,8 @@ protected:
     static std::string Md5(const std::string& text) { return halvor::EncryptUtils::HashToMD5Hex(text); }
     static std::string IndexOf(const Files& files) {
         std::string index;
-        for (auto& [name, content] : files) index += name + "|" + Md5(content) + "|" + std::to_string(content.size()) + "\n";
+        for (auto& [name, content] : files)
+            index += name + "|" + Md5(content) + "|" + std::to_string(content.size()) + "\n";
         return index;
     }
 

@@ -15,9 +15,12 @@ namespace {
 using namespace halvor::OrinFramework;
 
 TEST_F(HotfixTest, AWholeUpdateFromNginx) {
-    const Files old = {{"asset/keep.content", "keep"}, {"asset/ui_main.content", "old"}, {"asset/gone.content", "gone"}};
-    const Files next = {{"asset/keep.content", "keep"}, {"asset/ui_main.content", std::string(70000, 'u')},
-                        {"asset/asset", std::string(3000, 'm')}, {"lua/lua_main.content", std::string(9000, 'l')}};
+    const Files old = {
+        {"asset/keep.content", "keep"}, {"asset/ui_main.content", "old"}, {"asset/gone.content", "gone"}};
+    const Files next = {{"asset/keep.content", "keep"},
+                        {"asset/ui_main.content", std::string(70000, 'u')},
+                        {"asset/asset", std::string(3000, 'm')},
+                        {"lua/lua_main.content", std::string(9000, 'l')}};
     Install(old, 3);
     Publish(next, "4");
     halvortest::NginxServer content(serverDir_);
@@ -48,7 +51,8 @@ TEST_F(HotfixTest, AWholeUpdateFromNginx) {
     EXPECT_FALSE(std::filesystem::exists(Local("asset/gone.content")));
     EXPECT_EQ(Read(halvor::AppConst::UpdateVersionFilePath()), "4");
     EXPECT_EQ(Read(halvor::AppConst::VersionFilePath()), IndexOf(next));
-    EXPECT_NE(content.AccessLog().find("/asset/asset." + Md5(next[2].second) + " - 200"), std::string::npos) << content.AccessLog();
+    EXPECT_NE(content.AccessLog().find("/asset/asset." + Md5(next[2].second) + " - 200"), std::string::npos)
+        << content.AccessLog();
 
     engine::SceneObject::DestroyImmediate(object);
     GameEntry::InitComponents();

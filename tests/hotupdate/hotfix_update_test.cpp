@@ -24,7 +24,8 @@ public:
         halvor::HotfixDownloads d;
         d.Subscribe = [this](std::weak_ptr<Hotfixer> fix) { fix_ = std::move(fix); };
         d.Unsubscribe = [this] { unsubscribed = true; };
-        d.AddDownload = [this](const std::string& path, const std::string& uri, bool removeOld, std::shared_ptr<ResFileInfo> info) {
+        d.AddDownload = [this](const std::string& path, const std::string& uri, bool removeOld,
+                               std::shared_ptr<ResFileInfo> info) {
             EXPECT_TRUE(engine::MainThread::IsCurrent());
             requests.push_back({path, uri, removeOld, info});
             pending.push_back(requests.back());
@@ -55,7 +56,7 @@ public:
     std::vector<Request> requests;
     std::deque<Request> pending;
     std::map<std::string, std::deque<std::string>> failures; // by file name, one message per attempt
-    std::map<std::string, int> corrupt;                       // by file name, how many attempts
+    std::map<std::string, int> corrupt;                      // by file name, how many attempts
     bool paused = false;
     bool unsubscribed = false;
 
@@ -86,7 +87,9 @@ protected:
         while (!downloads_.pending.empty()) {
             std::size_t before = notices_.Count(), requests = downloads_.requests.size();
             downloads_.Complete(pick(downloads_.pending.size()), server_->RootUrl(), serverDir_);
-            ASSERT_TRUE(StepUntil([&] { return notices_.Count() > before || downloads_.requests.size() > requests || downloads_.paused; }));
+            ASSERT_TRUE(StepUntil([&] {
+                return notices_.Count() > before || downloads_.requests.size() > requests || downloads_.paused;
+            }));
             if (downloads_.paused) return;
         }
         ASSERT_TRUE(StepUntil([&] { return notices_.Has("completed 1") || notices_.Has("completed 2"); }));
@@ -106,8 +109,9 @@ TEST_F(HotfixUpdateTest, AFullUpdateFetchesMovesSavesAndCleansUp) {
     // The last file first, then the first: progress follows completion, not the list.
     Drive([](std::size_t n) { return n == 3 ? 2 : 0; });
     EXPECT_EQ(From("update"), (std::vector<std::string>{"update 3 0.70 700 1/3", "update 3 0.80 100 2/3",
-                                                       "update 3 1.00 200 3/3", "update 5 0.00 0 0/0"}));
-    EXPECT_EQ(From("move"), (std::vector<std::string>{"move 1 0.00", "move 2 0.33", "move 2 0.67", "move 2 1.00", "move 3 1.00"}));
+                                                        "update 3 1.00 200 3/3", "update 5 0.00 0 0/0"}));
+    EXPECT_EQ(From("move"),
+              (std::vector<std::string>{"move 1 0.00", "move 2 0.33", "move 2 0.67", "move 2 1.00", "move 3 1.00"}));
     EXPECT_EQ(From("completed"), (std::vector<std::string>{"completed 1"}));
 
     const std::string root = server_->RootUrl();
@@ -117,8 +121,8 @@ TEST_F(HotfixUpdateTest, AFullUpdateFetchesMovesSavesAndCleansUp) {
         EXPECT_EQ(r.path, halvor::AppConst::DataPath() + "tmp/" + r.info->Md5 + "_tmp");
         EXPECT_FALSE(r.removeOld);
     }
-    EXPECT_EQ(uris, (std::vector<std::string>{"asset/b." + Md5(New[1].second) + ".content", "asset/asset." + Md5(New[2].second),
-                                              ".hidden." + Md5(New[3].second)}));
+    EXPECT_EQ(uris, (std::vector<std::string>{"asset/b." + Md5(New[1].second) + ".content",
+                                              "asset/asset." + Md5(New[2].second), ".hidden." + Md5(New[3].second)}));
     for (auto& [name, content] : New) EXPECT_EQ(Read(Local(name)), content) << name;
     EXPECT_FALSE(std::filesystem::exists(Local("asset/gone.content")));
     EXPECT_FALSE(std::filesystem::exists(Local("tmp")));
@@ -130,14 +134,16 @@ TEST_F(HotfixUpdateTest, AFullUpdateFetchesMovesSavesAndCleansUp) {
 }
 
 TEST_F(HotfixUpdateTest, FailuresAreRetriedAndA416StartsFromTheFirstByte) {
-    downloads_.failures["asset/b.content"] = {"Request timeout", "HTTP/1.1 416 Range Not Satisfiable", "Request timeout"};
+    downloads_.failures["asset/b.content"] = {"Request timeout", "HTTP/1.1 416 Range Not Satisfiable",
+                                              "Request timeout"};
     Drive([](std::size_t) { return 0; });
     std::vector<std::pair<int, bool>> attempts; // retry count, partial data removed
     for (auto& r : downloads_.requests)
         if (r.info->FileName == "asset/b.content") attempts.emplace_back(r.info->RetryCount, r.removeOld);
     EXPECT_EQ(attempts, (std::vector<std::pair<int, bool>>{{0, false}, {1, false}, {2, true}, {3, false}}));
     std::string address = server_->RootUrl() + "asset/b." + Md5(New[1].second) + ".content";
-    EXPECT_TRUE(Logged(engine::LogLevel::Info, "retrydownload : " + address + ",  time : 2 , failed by : HTTP/1.1 416 Range Not Satisfiable"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Info,
+                       "retrydownload : " + address + ",  time : 2 , failed by : HTTP/1.1 416 Range Not Satisfiable"));
     EXPECT_EQ(Read(Local("asset/b.content")), New[1].second);
     EXPECT_EQ(Read(halvor::AppConst::UpdateVersionFilePath()), "4");
 }

@@ -5,8 +5,8 @@
 #include "hotupdate/ResourceFileMgr.h"
 #include "hotupdate_fixture.h"
 
-using halvor::ResourceFileMgr;
 using engine::LogLevel;
+using halvor::ResourceFileMgr;
 
 namespace {
 
@@ -75,9 +75,14 @@ TEST_F(ResourceIndex, LocalNamesMatchCaseSensitively) {
 }
 
 TEST_F(ResourceIndex, UnsafeNamesNeverBecomePaths) {
-    const std::vector<std::string> unsafe = {"/etc/passwd", "../outside.txt", "asset/../../outside.txt",
-                                             "asset\\..\\..\\outside.txt", "C:/outside.txt",
-                                             std::string("asset/a\0b", 9), "asset//double", "./here"};
+    const std::vector<std::string> unsafe = {"/etc/passwd",
+                                             "../outside.txt",
+                                             "asset/../../outside.txt",
+                                             "asset\\..\\..\\outside.txt",
+                                             "C:/outside.txt",
+                                             std::string("asset/a\0b", 9),
+                                             "asset//double",
+                                             "./here"};
     std::vector<std::string> lines;
     for (auto& name : unsafe) lines.push_back(name + "|1|1");
     lines.push_back("asset/good.content|1|1");
@@ -85,7 +90,8 @@ TEST_F(ResourceIndex, UnsafeNamesNeverBecomePaths) {
     ResourceFileMgr::InitEx(lines);
 
     EXPECT_EQ(Names(), std::vector<std::string>{"asset/good.content"});
-    for (auto& name : unsafe) EXPECT_TRUE(Logged(LogLevel::Error, "files.txt: skipped an unsafe file name: " + name)) << name;
+    for (auto& name : unsafe)
+        EXPECT_TRUE(Logged(LogLevel::Error, "files.txt: skipped an unsafe file name: " + name)) << name;
 }
 
 TEST_F(ResourceIndex, LinesWithoutBarAndRepeatedNamesAreSkippedKeepingIndexOrder) {

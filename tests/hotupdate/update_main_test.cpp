@@ -36,27 +36,37 @@ class ScreenEvents {
 public:
     ScreenEvents() {
         const std::pair<std::uint32_t, const char*> ids[] = {
-            {Events::DickFull, "DickFull"}, {Events::NetNotConnect, "NetNotConnect"}, {Events::UpdateStart, "UpdateStart"},
-            {Events::GetHotfixUrlFail, "GetHotfixUrlFail"}, {Events::HotfixCheckFail, "HotfixCheckFail"},
-            {Events::NotInWifi, "NotInWifi"}, {Events::ShowUpdateText, "ShowUpdateText"},
-            {Events::ShowDownloadProgress, "ShowDownloadProgress"}, {Events::ShowMoveProgress, "ShowMoveProgress"},
-            {Events::UpdateFail, "UpdateFail"}, {Events::UpdateSuccess, "UpdateSuccess"}, {Events::StartApp, "StartApp"},
+            {Events::DickFull, "DickFull"},
+            {Events::NetNotConnect, "NetNotConnect"},
+            {Events::UpdateStart, "UpdateStart"},
+            {Events::GetHotfixUrlFail, "GetHotfixUrlFail"},
+            {Events::HotfixCheckFail, "HotfixCheckFail"},
+            {Events::NotInWifi, "NotInWifi"},
+            {Events::ShowUpdateText, "ShowUpdateText"},
+            {Events::ShowDownloadProgress, "ShowDownloadProgress"},
+            {Events::ShowMoveProgress, "ShowMoveProgress"},
+            {Events::UpdateFail, "UpdateFail"},
+            {Events::UpdateSuccess, "UpdateSuccess"},
+            {Events::StartApp, "StartApp"},
             {Events::DownloadFailByThreeTimes, "DownloadFailByThreeTimes"}};
         for (auto [id, name] : ids) {
             std::string label = name;
             handlers_.emplace_back(id, halvor::EventHandler([this, label](halvor::EventArg e) {
-                std::string line = label;
-                if (auto* msg = dynamic_cast<halvor::MsgEvent*>(e.get())) line += " " + msg->Msg();
-                if (auto* p = dynamic_cast<halvor::ProgressEvent*>(e.get()))
-                    line += " " + std::to_string(p->CurCnt()) + "/" + std::to_string(p->TotalCnt());
-                lines.push_back(line);
-            }));
+                                       std::string line = label;
+                                       if (auto* msg = dynamic_cast<halvor::MsgEvent*>(e.get()))
+                                           line += " " + msg->Msg();
+                                       if (auto* p = dynamic_cast<halvor::ProgressEvent*>(e.get()))
+                                           line +=
+                                               " " + std::to_string(p->CurCnt()) + "/" + std::to_string(p->TotalCnt());
+                                       lines.push_back(line);
+                                   }));
             halvor::EventManager::Shared().AddListener(id, handlers_.back().second);
         }
     }
     bool Has(const std::string& prefix) const { return Count(prefix) > 0; }
     int Count(const std::string& prefix) const {
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.rfind(prefix, 0) == 0; }));
+        return static_cast<int>(
+            std::count_if(lines.begin(), lines.end(), [&](auto& l) { return l.rfind(prefix, 0) == 0; }));
     }
     std::vector<std::string> lines;
 
@@ -67,7 +77,9 @@ private:
 class UpdateMainTest : public HotfixTest {
 protected:
     const Files V1 = {{"asset/keep.content", "keep"}, {"asset/ui.content", "old ui"}, {"asset/gone.content", "gone"}};
-    const Files V2 = {{"asset/keep.content", "keep"}, {"asset/ui.content", std::string(70000, 'u')}, {"lua/lua_main.content", "main v2"}};
+    const Files V2 = {{"asset/keep.content", "keep"},
+                      {"asset/ui.content", std::string(70000, 'u')},
+                      {"lua/lua_main.content", "main v2"}};
 
     void SetUp() override {
         HotfixTest::SetUp();
@@ -109,10 +121,12 @@ protected:
         halvor::EventManager::Shared().Update(0);
     }
     template <class F> bool FramesUntil(F done, int seconds = 10) {
-        return StepUntil([&] {
-            halvor::EventManager::Shared().Update(0);
-            return done();
-        }, seconds);
+        return StepUntil(
+            [&] {
+                halvor::EventManager::Shared().Update(0);
+                return done();
+            },
+            seconds);
     }
     bool Until(const std::string& prefix, int seconds = 10) {
         bool ok = FramesUntil([&] { return events_->Has(prefix); }, seconds);
@@ -120,11 +134,14 @@ protected:
             for (auto& l : events_->lines) ADD_FAILURE() << "event: " << l;
         return ok;
     }
-    static void Answer(std::uint32_t id) { halvor::EventManager::Shared().TriggerEvent(std::make_shared<halvor::SimpleEventData>(id)); }
+    static void Answer(std::uint32_t id) {
+        halvor::EventManager::Shared().TriggerEvent(std::make_shared<halvor::SimpleEventData>(id));
+    }
     // What the next start reads: every file of the index, from the local root or the package.
     void ExpectVersion(const Files& files, const std::string& version) {
         halvor::ResourceFileMgr::Init();
-        for (auto& [name, content] : files) EXPECT_EQ(halvor::ResourceFileMgr::ReadAllText(name).value_or("<missing>"), content) << name;
+        for (auto& [name, content] : files)
+            EXPECT_EQ(halvor::ResourceFileMgr::ReadAllText(name).value_or("<missing>"), content) << name;
         EXPECT_EQ(Read(halvor::AppConst::UpdateVersionFilePath()), version);
         EXPECT_EQ(Read(halvor::AppConst::VersionFilePath()), IndexOf(files));
     }
@@ -136,7 +153,11 @@ protected:
 
 TEST_F(UpdateMainTest, AFreshDeviceUpdatesToTheServersVersionAndASecondStartFetchesNothing) {
     int screens = 0;
-    UpdateMain::SetHooks({[&] { ++screens; return std::make_shared<int>(0); }, {}});
+    UpdateMain::SetHooks({[&] {
+                              ++screens;
+                              return std::make_shared<int>(0);
+                          },
+                          {}});
     UpdateMain::Start();
     ASSERT_TRUE(Until("StartApp", 20));
     EXPECT_EQ(screens, 1);
@@ -166,7 +187,11 @@ TEST_F(UpdateMainTest, ChannelsThatNeverUpdateStartAtOnceWithoutAScreen) {
     for (int channel : {30002, 30003}) {
         UseChannel(channel);
         int screens = 0;
-        UpdateMain::SetHooks({[&] { ++screens; return std::make_shared<int>(0); }, {}});
+        UpdateMain::SetHooks({[&] {
+                                  ++screens;
+                                  return std::make_shared<int>(0);
+                              },
+                              {}});
         events_->lines.clear();
         UpdateMain::Start();
         EXPECT_EQ(UpdateMain::Instance(), nullptr);
@@ -209,7 +234,8 @@ TEST_F(UpdateMainTest, VersionFilesThatCannotBeMadeReportAFullDisk) {
     Frame();
     EXPECT_EQ(events_->lines, std::vector<std::string>{"DickFull"});
     // Nothing listens for the screen's answers.
-    EXPECT_FALSE(halvor::EventManager::Shared().TriggerEvent(std::make_shared<halvor::SimpleEventData>(Events::RetryUpdate)));
+    EXPECT_FALSE(
+        halvor::EventManager::Shared().TriggerEvent(std::make_shared<halvor::SimpleEventData>(Events::RetryUpdate)));
 }
 
 TEST_F(UpdateMainTest, AForcedApplicationUpdateFinishesWithoutTheContentServer) {
@@ -239,7 +265,8 @@ TEST_F(UpdateMainTest, OnMobileDataTheUserIsAskedAndASecondConsentStartsNothingN
     engine::Application::SetInternetReachability(Reach::ReachableViaCarrierDataNetwork);
     UpdateMain::Start();
     ASSERT_TRUE(Until("NotInWifi"));
-    EXPECT_TRUE(events_->Has("NotInWifi 更新文件总大小<color=#FF0000FF>0.07</color>M,\n当前没有连接WIFI,确定继续更新吗?"));
+    EXPECT_TRUE(
+        events_->Has("NotInWifi 更新文件总大小<color=#FF0000FF>0.07</color>M,\n当前没有连接WIFI,确定继续更新吗?"));
     EXPECT_FALSE(events_->Has("ShowUpdateText"));
     Answer(Events::UpdateWithoutWifi);
     Answer(Events::UpdateWithoutWifi);
@@ -262,7 +289,8 @@ TEST_F(UpdateMainTest, AFailedAddressRequestIsAskedAgainOnTheScreensAnswer) {
 
 // A test channel reads the version and index from its own address, the files from the looked-up one.
 TEST_F(UpdateMainTest, TestChannelsCheckAgainstTheirOwnContentAddress) {
-    auto other = std::make_unique<halvor::ContentServer>(halvor::ContentServer::Options{serverDir_.string(), "", false, {}});
+    auto other =
+        std::make_unique<halvor::ContentServer>(halvor::ContentServer::Options{serverDir_.string(), "", false, {}});
     other->Start();
     halvor::Settings::Current().testContentUrls[50000] = other->RootUrl();
     UseChannel(50000);
@@ -270,7 +298,8 @@ TEST_F(UpdateMainTest, TestChannelsCheckAgainstTheirOwnContentAddress) {
     ASSERT_TRUE(Until("StartApp", 20));
     ExpectVersion(V2, "2");
     EXPECT_EQ(other->Requests().size(), 2u);
-    for (auto& r : other->Requests()) EXPECT_TRUE(r.rfind("/version.txt?", 0) == 0 || r.rfind("/files.txt?", 0) == 0) << r;
+    for (auto& r : other->Requests())
+        EXPECT_TRUE(r.rfind("/version.txt?", 0) == 0 || r.rfind("/files.txt?", 0) == 0) << r;
     for (auto& r : server_->Requests()) EXPECT_EQ(r.find("files.txt"), std::string::npos) << r;
 }
 
@@ -312,9 +341,12 @@ TEST_F(UpdateMainTest, AHostileServerGetsTheRightDialogAndInstallsNothingWrong) 
     Faults reset;
     reset.files = {"files.txt"};
     reset.dropAfter = 10;
-    const Case cases[] = {{"truncated", truncated, "DownloadFailByThreeTimes"}, {"corrupt", corrupt, "DownloadFailByThreeTimes"},
-                          {"404", missing, "DownloadFailByThreeTimes"},       {"500", broken, "HotfixCheckFail"},
-                          {"stall", stalled, "HotfixCheckFail"},             {"reset", reset, "HotfixCheckFail"}};
+    const Case cases[] = {{"truncated", truncated, "DownloadFailByThreeTimes"},
+                          {"corrupt", corrupt, "DownloadFailByThreeTimes"},
+                          {"404", missing, "DownloadFailByThreeTimes"},
+                          {"500", broken, "HotfixCheckFail"},
+                          {"stall", stalled, "HotfixCheckFail"},
+                          {"reset", reset, "HotfixCheckFail"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(halvor::AppConst::DataPath());
@@ -360,7 +392,9 @@ protected:
         fix = UpdateMain::Instance()->Fix();
         events_->lines.clear();
     }
-    void Progress(int done) { fix->OnUpdate.Raise(Hotfixer::UpdateState::UpdateProgress, done / 5.0f, done * 10, 50, done, 5); }
+    void Progress(int done) {
+        fix->OnUpdate.Raise(Hotfixer::UpdateState::UpdateProgress, done / 5.0f, done * 10, 50, done, 5);
+    }
     Hotfixer* fix = nullptr;
 };
 
@@ -392,8 +426,9 @@ TEST_F(UpdateQueueTest, OneRecordPerFrameAndMoveProgressInTenThousandths) {
     Frame();
     fix->OnMove.Raise(Move::Progress, 0.5f);
     Frame();
-    EXPECT_EQ(events_->lines, (std::vector<std::string>{"ShowMoveProgress 0/10000", "ShowMoveProgress 3333/10000",
-                                                        "ShowMoveProgress 10000/10000", "ShowMoveProgress 5000/10000"}));
+    EXPECT_EQ(events_->lines,
+              (std::vector<std::string>{"ShowMoveProgress 0/10000", "ShowMoveProgress 3333/10000",
+                                        "ShowMoveProgress 10000/10000", "ShowMoveProgress 5000/10000"}));
 }
 
 TEST(HotfixEventQueue, DropsOnlyProgressThatNewerRecordsMadeStale) {

@@ -21,7 +21,8 @@ class UpdateViewTest : public apptest::Device {
 protected:
     void SetUp() override {
         Device::SetUp();
-        halvor::content::BuildContent(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample", root_ / "package", 1);
+        halvor::content::BuildContent(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample",
+                                      root_ / "package", 1);
         engine::Screen::SetResolution(1080, 1920);
         halvor::ResourceFileMgr::Init();
         Restart();

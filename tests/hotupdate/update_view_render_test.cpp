@@ -64,7 +64,8 @@ TEST_F(UpdateViewRenderTest, BarFillAndStatusLine) {
     ASSERT_EQ(verts.size(), 8u * 4);
     engine::Transform* t = Node("Text")->transform();
     for (std::size_t g = 0; g < verts.size(); g += 4) {
-        engine::Vector3 topLeft = t->TransformPoint(verts[g].position), bottomRight = t->TransformPoint(verts[g + 2].position);
+        engine::Vector3 topLeft = t->TransformPoint(verts[g].position),
+                        bottomRight = t->TransformPoint(verts[g + 2].position);
         int inked = 0;
         for (float py = bottomRight.y + 1; py < topLeft.y - 1; py += 1)
             for (float px = topLeft.x + 1; px < bottomRight.x - 1; px += 1) inked += At(shot, px, py).r > 0.8f;

@@ -30,7 +30,10 @@ TEST_F(UpdateViewTest, StartScreenShowsNoBarNoDialogAndTheGameInfo) {
 }
 
 TEST_F(UpdateViewTest, ChannelsShowTheBadgeOrHideTheTitle) {
-    struct Case { int channel; bool badge, title; } cases[] = {{9999, true, true}, {8888, false, false}};
+    struct Case {
+        int channel;
+        bool badge, title;
+    } cases[] = {{9999, true, true}, {8888, false, false}};
     for (auto c : cases) {
         UseSdk(std::make_unique<apptest::ChannelSdk>("PC", c.channel));
         view_.reset();
@@ -68,7 +71,11 @@ TEST_F(UpdateViewTest, StatusAndProgressFollowTheEvents) {
 enum class Outcome { Quit, Retry, WithoutWifi, ReGetUrl, Nothing };
 
 TEST_F(UpdateViewTest, EveryFailureShowsItsBoxAndItsButtonsAnswer) {
-    struct Case { std::uint32_t event; std::string text; Outcome confirm, cancel; } cases[] = {
+    struct Case {
+        std::uint32_t event;
+        std::string text;
+        Outcome confirm, cancel;
+    } cases[] = {
         {Events::AssetManifestError, "资源索引文件读取失败,请重新打开游戏尝试!", Outcome::Quit, Outcome::Quit},
         {Events::DickFull, "存储空间不足,请清理后再重新打开游戏!", Outcome::Quit, Outcome::Quit},
         {Events::NotInWifi, "当前不是WiFi网络,是否继续下载?", Outcome::WithoutWifi, Outcome::Quit},
@@ -86,9 +93,12 @@ TEST_F(UpdateViewTest, EveryFailureShowsItsBoxAndItsButtonsAnswer) {
             View();
             std::vector<std::uint32_t> raised;
             for (auto id : {Events::RetryUpdate, Events::UpdateWithoutWifi, Events::ReGetHotfixUrl})
-                halvor::EventManager::Shared().AddListener(id, halvor::EventHandler([&raised, id](halvor::EventArg) { raised.push_back(id); }));
-            if (c.event == Events::NotInWifi) RaiseMsg(c.event, c.text);
-            else Raise(c.event);
+                halvor::EventManager::Shared().AddListener(
+                    id, halvor::EventHandler([&raised, id](halvor::EventArg) { raised.push_back(id); }));
+            if (c.event == Events::NotInWifi)
+                RaiseMsg(c.event, c.text);
+            else
+                Raise(c.event);
             ASSERT_TRUE(Node("TipView")->activeSelf()) << std::hex << c.event;
             EXPECT_EQ(TextOf(Node("TipView/Dialog/Tip")), c.text);
             Press(std::string("TipView/Dialog/") + button);
@@ -108,7 +118,8 @@ TEST_F(UpdateViewTest, EveryFailureShowsItsBoxAndItsButtonsAnswer) {
 TEST_F(UpdateViewTest, ASecondFailureReplacesTheFirst) {
     View();
     int retries = 0;
-    halvor::EventManager::Shared().AddListener(Events::RetryUpdate, halvor::EventHandler([&](halvor::EventArg) { ++retries; }));
+    halvor::EventManager::Shared().AddListener(Events::RetryUpdate,
+                                               halvor::EventHandler([&](halvor::EventArg) { ++retries; }));
     Raise(Events::UpdateFail);
     Raise(Events::DickFull);
     EXPECT_EQ(TextOf(Node("TipView/Dialog/Tip")), "存储空间不足,请清理后再重新打开游戏!");
@@ -119,7 +130,8 @@ TEST_F(UpdateViewTest, ASecondFailureReplacesTheFirst) {
 
 TEST_F(UpdateViewTest, ARetryThatFailsAtOnceKeepsItsNewBox) {
     View();
-    halvor::EventManager::Shared().AddListener(Events::RetryUpdate, halvor::EventHandler([](halvor::EventArg) { Raise(Events::HotfixCheckFail); }));
+    halvor::EventManager::Shared().AddListener(
+        Events::RetryUpdate, halvor::EventHandler([](halvor::EventArg) { Raise(Events::HotfixCheckFail); }));
     Raise(Events::NetNotConnect);
     Press("TipView/Dialog/Confirm");
     EXPECT_TRUE(Node("TipView")->activeSelf());
@@ -127,14 +139,19 @@ TEST_F(UpdateViewTest, ARetryThatFailsAtOnceKeepsItsNewBox) {
 }
 
 TEST_F(UpdateViewTest, LengthTexts) {
-    struct Case { std::int64_t length; const char* text; } cases[] = {
-        {0, "0 Bytes"},       {1023, "1023 Bytes"},      {1024, "1.00 KB"},       {1536, "1.50 KB"},
-        {1048576, "1.00 MB"}, {1073741823, "1024.00 MB"}, {1073741824, "1.00 GB"}, {5368709120, "5.00 GB"}};
+    struct Case {
+        std::int64_t length;
+        const char* text;
+    } cases[] = {{0, "0 Bytes"},       {1023, "1023 Bytes"},       {1024, "1.00 KB"},       {1536, "1.50 KB"},
+                 {1048576, "1.00 MB"}, {1073741823, "1024.00 MB"}, {1073741824, "1.00 GB"}, {5368709120, "5.00 GB"}};
     for (auto& c : cases) EXPECT_EQ(UpdateView::GetLengthString(c.length), c.text) << c.length;
 }
 
 TEST_F(UpdateViewTest, BackgroundCoversEveryScreen) {
-    struct Case { int w, h; float factor; } cases[] = {
+    struct Case {
+        int w, h;
+        float factor;
+    } cases[] = {
         {1080, 2340, 1.21875f}, {1536, 2048, 1.3333334f}, {1080, 1920, 1}, {720, 1280, 1}, {1920, 1080, 3.1604939f}};
     for (auto& c : cases) EXPECT_FLOAT_EQ(UpdateView::BackgroundFactor(c.w, c.h), c.factor) << c.w << "x" << c.h;
     engine::Screen::SetResolution(1080, 2340);

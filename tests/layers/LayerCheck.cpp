@@ -35,7 +35,8 @@ std::optional<std::size_t> LayerMap::LayerOf(const std::string& path) const {
     if (slash == std::string::npos) return std::nullopt;
     const std::string folder = path.substr(0, slash);
     std::string stem = path.substr(slash + 1);
-    if (auto dot = stem.rfind('.'); dot != std::string::npos && stem.find('/', dot) == std::string::npos) stem.resize(dot);
+    if (auto dot = stem.rfind('.'); dot != std::string::npos && stem.find('/', dot) == std::string::npos)
+        stem.resize(dot);
     std::optional<std::size_t> fallback;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         const Layer& layer = layers_[i];

@@ -14,7 +14,8 @@ const fs::path kSource = HALVOR_SOURCE_DIR;
 
 TEST(LayersTest, EveryIncludeOfTheSourceKeepsTheOrder) {
     const auto map = layers::LayerMap::Read(kSource / "cmake" / "Layers.txt");
-    for (const auto& violation : layers::FindViolations(kSource / "src", map)) ADD_FAILURE() << layers::Describe(violation);
+    for (const auto& violation : layers::FindViolations(kSource / "src", map))
+        ADD_FAILURE() << layers::Describe(violation);
 }
 
 TEST(LayersTest, FilesBelongToTheFirstMatchingLayerOfTheirFolder) {

@@ -76,10 +76,9 @@ TEST(ScanCryptography, KnownAnswers) {
 }
 
 TEST(ScanEncode, Base64WithPadding) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"你", "5L2g"}};
-    for (auto [in, out] : cases)
-        EXPECT_EQ(Encode::Base64Encode(std::string_view(in)), out) << in;
+    const std::pair<const char*, const char*> cases[] = {{"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"你", "5L2g"}};
+    for (auto [in, out] : cases) EXPECT_EQ(Encode::Base64Encode(std::string_view(in)), out) << in;
     const std::vector<unsigned char> bytes = {0xFF, 0xFE, 0x00, 0xFB};
     EXPECT_EQ(Encode::Base64Encode(bytes), "//4A+w==");
 }
@@ -110,8 +109,8 @@ TEST(ScanHttpClient, SignatureCoversTheUnencodedQuery) {
     request.accessKeySecret = "a-test-secret";
     request.AddQueryParameter("clientInfo", "{\"ip\":\"127.0.0.1\"}");
     request.AddQueryParameter("a", "b c");
-    auto headers = HttpClient::SignatureHeader(request, "XrY7u+Ae7tCTyyK7j1rNww==",
-                                               "0f8e2a4c-1b3d-4e5f-8a9b-0c1d2e3f4a5b", March5);
+    auto headers = HttpClient::SignatureHeader(
+        request, "XrY7u+Ae7tCTyyK7j1rNww==", "0f8e2a4c-1b3d-4e5f-8a9b-0c1d2e3f4a5b", March5);
     const HttpClient::Headers expected = {
         {"Accept", "application/json"},
         {"Content-Type", "application/json"},
@@ -160,8 +159,7 @@ protected:
                                             "HALVOR_SCAN_REGION",        "HALVOR_SCAN_ENDPOINT",
                                             "HALVOR_SCAN_PROTOCOL",      "HALVOR_SCAN_TIMEOUT_MS"};
     void SetUp() override {
-        for (const char* name : Names)
-            unsetenv(name);
+        for (const char* name : Names) unsetenv(name);
     }
     void TearDown() override { SetUp(); }
 };

@@ -55,26 +55,35 @@ inline nlohmann::json ScriptedItem(const nlohmann::json& task) {
     auto customized = [&](const char* suggestion, std::vector<nlohmann::json> libCodes) {
         nlohmann::json r = result(suggestion, "customized");
         nlohmann::json contexts = nlohmann::json::array();
-        for (auto& code : libCodes)
-            contexts.push_back({{"context", "word"}, {"libCode", code}, {"libName", "own"}});
+        for (auto& code : libCodes) contexts.push_back({{"context", "word"}, {"libCode", code}, {"libName", "own"}});
         r["details"] = {{{"label", "customized"}, {"contexts", contexts}}};
         return r;
     };
     nlohmann::json item = {{"code", 200}, {"msg", "OK"}, {"dataId", task.at("dataId")}, {"content", content}};
-    if (word == "pass") item["results"] = {result("pass", "normal")};
-    else if (word == "block") item["results"] = {result("block", "abuse")};
-    else if (word == "review") item["results"] = {result("review", "porn")};
-    else if (word == "code400") item = {{"code", 400}, {"msg", "bad item"}, {"dataId", task.at("dataId")}};
-    else if (word == "odd") item["results"] = {result("unheard-of", "normal")};
-    else if (word == "custom-pass") item["results"] = {customized("block", {"2980013", "2984010", "2974023"})};
-    else if (word == "custom-other") item["results"] = {customized("pass", {"2980013", "1234567"})};
-    else if (word == "custom-number") item["results"] = {customized("block", {2974023})};
+    if (word == "pass")
+        item["results"] = {result("pass", "normal")};
+    else if (word == "block")
+        item["results"] = {result("block", "abuse")};
+    else if (word == "review")
+        item["results"] = {result("review", "porn")};
+    else if (word == "code400")
+        item = {{"code", 400}, {"msg", "bad item"}, {"dataId", task.at("dataId")}};
+    else if (word == "odd")
+        item["results"] = {result("unheard-of", "normal")};
+    else if (word == "custom-pass")
+        item["results"] = {customized("block", {"2980013", "2984010", "2974023"})};
+    else if (word == "custom-other")
+        item["results"] = {customized("pass", {"2980013", "1234567"})};
+    else if (word == "custom-number")
+        item["results"] = {customized("block", {2974023})};
     else if (word == "custom-empty") {
         nlohmann::json r = result("review", "customized");
         r["details"] = nlohmann::json::array();
         item["results"] = {r};
-    } else if (word == "no-results") item.erase("results");
-    else ADD_FAILURE() << "unscripted text " << content;
+    } else if (word == "no-results")
+        item.erase("results");
+    else
+        ADD_FAILURE() << "unscripted text " << content;
     return item;
 }
 
@@ -138,8 +147,7 @@ public:
 
 private:
     void Check(bool ok, const std::string& problem) {
-        if (!ok)
-            _Problems.push_back(problem);
+        if (!ok) _Problems.push_back(problem);
     }
 
     void VerifySignature(const httplib::Request& req) {
@@ -178,8 +186,8 @@ private:
             }
         }
         const std::string text = req.method + "\napplication/json\n" + contentMD5 + "\napplication/json\n" +
-                                 header("Date") + "\nx-acs-signature-method:HMAC-SHA1\nx-acs-signature-nonce:" +
-                                 nonce + "\nx-acs-signature-version:1.0\nx-acs-version:2017-01-12\n" + path + query;
+                                 header("Date") + "\nx-acs-signature-method:HMAC-SHA1\nx-acs-signature-nonce:" + nonce +
+                                 "\nx-acs-signature-version:1.0\nx-acs-version:2017-01-12\n" + path + query;
         unsigned char mac[EVP_MAX_MD_SIZE];
         unsigned int macSize = 0;
         HMAC(EVP_sha1(), Secret, static_cast<int>(std::strlen(Secret)),
@@ -205,12 +213,10 @@ private:
             answer = _Answer;
         }
         const nlohmann::json body = nlohmann::json::parse(req.body);
-        if (answer)
-            return answer(body, res);
+        if (answer) return answer(body, res);
         nlohmann::json data = nlohmann::json::array();
         for (const auto& task : body.at("tasks"))
-            if (task.value("content", "").rfind("drop", 0) != 0)
-                data.push_back(ScriptedItem(task));
+            if (task.value("content", "").rfind("drop", 0) != 0) data.push_back(ScriptedItem(task));
         res.set_content(nlohmann::json{{"code", 200}, {"msg", "OK"}, {"requestId", "r-1"}, {"data", data}}.dump(),
                         "application/json");
     }

@@ -127,7 +127,8 @@ TEST_F(CloudTextScanTest, MalformedItemsRaiseAnError) {
     EXPECT_THROW(scan.CheckMultiText({"no-results x"}), std::runtime_error);
 
     for (const char* body : {R"({"code":200})", R"({"code":200,"data":{"a":1}})"}) {
-        service.SetAnswer([body](const nlohmann::json&, httplib::Response& res) { res.set_content(body, "application/json"); });
+        service.SetAnswer(
+            [body](const nlohmann::json&, httplib::Response& res) { res.set_content(body, "application/json"); });
         EXPECT_THROW(scan.CheckMultiText({"pass x"}), std::runtime_error) << body;
     }
 }
@@ -177,10 +178,11 @@ protected:
 };
 
 TEST_F(AliYunClientTest, WithoutQueryThePathAloneIsSignedAndSent) {
-    service.SetAnswer([](const nlohmann::json&, httplib::Response& res) { res.set_content("plain answer", "text/plain"); });
+    service.SetAnswer(
+        [](const nlohmann::json&, httplib::Response& res) { res.set_content("plain answer", "text/plain"); });
     ScanCore::AliYunClient client(service.Settings());
     ScanCore::Request request = PlainRequest("/green/text/scan");
-    request.domain = "wrong.invalid";  // replaced by the region's host
+    request.domain = "wrong.invalid"; // replaced by the region's host
     request.protocol = "http";
     EXPECT_EQ(client.GetResponse(request), "plain answer");
     EXPECT_EQ(request.domain, service.Host());

@@ -8,13 +8,9 @@
 
 namespace halvor::wordfilter_test {
 
-inline void QuietLog()
-{
-    engine::Log::SetEcho(false);
-}
+inline void QuietLog() { engine::Log::SetEcho(false); }
 
-inline IllegalWordsSearch Compile(const std::vector<std::string>& words)
-{
+inline IllegalWordsSearch Compile(const std::vector<std::string>& words) {
     QuietLog();
     IllegalWordsSearch search;
     search.SetKeywords(words);
@@ -22,8 +18,7 @@ inline IllegalWordsSearch Compile(const std::vector<std::string>& words)
 }
 
 // "word@start-end" for each result, in order.
-inline std::vector<std::string> Describe(const std::vector<IllegalWordsSearchResult>& results)
-{
+inline std::vector<std::string> Describe(const std::vector<IllegalWordsSearchResult>& results) {
     std::vector<std::string> out;
     for (const auto& r : results)
         out.push_back(r.Keyword + "@" + std::to_string(r.Start) + "-" + std::to_string(r.End));

@@ -16,26 +16,22 @@ struct BoundaryCase {
     bool contains;
 };
 
-TEST(WordFilterMatcher, AsciiWordNeedsBoundaries)
-{
+TEST(WordFilterMatcher, AsciiWordNeedsBoundaries) {
     const IllegalWordsSearch search = Compile({"abc"});
     const BoundaryCase cases[] = {
-        {"abc", true},        {" abc ", true},     {"(abc)", true},     {"中abc", true},    {"abc中", true},
-        {"xabc", false},      {"abc1", false},     {"9abc", false},     {"abcd", false},    {"ABC", true},
-        {"ＡＢＣ", true},     {"ａbc", true},      {"abcｄ", true},     {"x abc y", true},  {"abab", false},
-        {"ab c", false},      {"", false},         {"a", false},
+        {"abc", true},   {" abc ", true},   {"(abc)", true}, {"中abc", true}, {"abc中", true},  {"xabc", false},
+        {"abc1", false}, {"9abc", false},   {"abcd", false}, {"ABC", true},   {"ＡＢＣ", true}, {"ａbc", true},
+        {"abcｄ", true}, {"x abc y", true}, {"abab", false}, {"ab c", false}, {"", false},      {"a", false},
     };
     for (const auto& c : cases) EXPECT_EQ(search.ContainsAny(c.text), c.contains) << c.text;
 }
 
-TEST(WordFilterMatcher, NormalisationOfCharacters)
-{
+TEST(WordFilterMatcher, NormalisationOfCharacters) {
     const IllegalWordsSearch search = Compile({});
     const std::pair<char16_t, char16_t> cases[] = {
-        {u'A', u'a'},  {u'Z', u'z'},      {u'a', u'a'},     {u'5', u'5'},      {u'\u3000', u' '},
-        {u'Ａ', u'a'}, {u'Ｚ', u'z'},     {u'ｑ', u'q'},    {u'！', u'!'},     {u'～', u'~'},
-        {u'０', u'0'}, {u'國', u'国'},    {u'這', u'这'},   {u'国', u'国'},    {u'乾', u'乾'},
-        {u'龜', u'龟'}, {u'\uFF5F', u'\uFF5F'}, {u'Ä', u'Ä'},
+        {u'A', u'a'},   {u'Z', u'z'},   {u'a', u'a'},   {u'5', u'5'},   {u'\u3000', u' '},      {u'Ａ', u'a'},
+        {u'Ｚ', u'z'},  {u'ｑ', u'q'},  {u'！', u'!'},  {u'～', u'~'},  {u'０', u'0'},          {u'國', u'国'},
+        {u'這', u'这'}, {u'国', u'国'}, {u'乾', u'乾'}, {u'龜', u'龟'}, {u'\uFF5F', u'\uFF5F'}, {u'Ä', u'Ä'},
     };
     for (auto [in, out] : cases) EXPECT_EQ(search.ToSenseWord(in), out) << int(in);
 
@@ -48,8 +44,7 @@ TEST(WordFilterMatcher, NormalisationOfCharacters)
     EXPECT_EQ(plain.ToSenseWord(u'國'), u'國');
 }
 
-TEST(WordFilterMatcher, TraditionalWordIsStoredSimplified)
-{
+TEST(WordFilterMatcher, TraditionalWordIsStoredSimplified) {
     const IllegalWordsSearch search = Compile({"壞蛋"});
     auto first = search.FindFirst("你這個坏蛋");
     ASSERT_TRUE(first);
@@ -57,8 +52,7 @@ TEST(WordFilterMatcher, TraditionalWordIsStoredSimplified)
     EXPECT_EQ(Describe(search.FindAll("壞蛋和坏蛋")), (Results{"坏蛋@0-1", "坏蛋@3-4"}));
 }
 
-TEST(WordFilterMatcher, OverlappingWordsInOrderOfEndPosition)
-{
+TEST(WordFilterMatcher, OverlappingWordsInOrderOfEndPosition) {
     const IllegalWordsSearch search = Compile({"甲乙", "乙丙", "甲乙丙丁", "丙"});
     EXPECT_EQ(Describe(search.FindAll("甲乙丙丁")), (Results{"甲乙@0-1", "乙丙@1-2", "丙@2-2", "甲乙丙丁@0-3"}));
     EXPECT_EQ(Describe(search.FindAll("x甲乙x甲乙x")), (Results{"甲乙@1-2", "甲乙@4-5"}));
@@ -70,16 +64,14 @@ TEST(WordFilterMatcher, OverlappingWordsInOrderOfEndPosition)
     EXPECT_FALSE(search.FindFirst("甲天乙"));
 }
 
-TEST(WordFilterMatcher, ShortcutTransitionsFollowTheLongestSuffix)
-{
+TEST(WordFilterMatcher, ShortcutTransitionsFollowTheLongestSuffix) {
     // "她们好" fails over from the branch "她们" to "们好" without going back to the root.
     const IllegalWordsSearch search = Compile({"她们的", "们好", "好人", "她"});
     EXPECT_EQ(Describe(search.FindAll("她们好人")), (Results{"她@0-0", "们好@1-2", "好人@2-3"}));
     EXPECT_EQ(Describe(search.FindAll("她们的")), (Results{"她@0-0", "她们的@0-2"}));
 }
 
-TEST(WordFilterMatcher, OneResultPerOccurrenceAtTheEndOfText)
-{
+TEST(WordFilterMatcher, OneResultPerOccurrenceAtTheEndOfText) {
     // The last match is reported once even when characters outside the list follow it.
     const IllegalWordsSearch search = Compile({"甲乙", "ab"});
     EXPECT_EQ(Describe(search.FindAll("甲乙!")), (Results{"甲乙@0-1"}));
@@ -89,8 +81,7 @@ TEST(WordFilterMatcher, OneResultPerOccurrenceAtTheEndOfText)
     EXPECT_EQ(search.Replace("甲乙!"), "**!");
 }
 
-TEST(WordFilterMatcher, RepeatedCharacterWordsCountEveryCharacter)
-{
+TEST(WordFilterMatcher, RepeatedCharacterWordsCountEveryCharacter) {
     // From the third character on, the state loops through a shortcut cell; each repeat still
     // counts as one character of the match.
     const IllegalWordsSearch search = Compile({"哈哈"});
@@ -98,45 +89,37 @@ TEST(WordFilterMatcher, RepeatedCharacterWordsCountEveryCharacter)
     EXPECT_EQ(search.Replace("哈哈哈哈哈"), "*****");
 }
 
-TEST(WordFilterMatcher, PositionsAreUtf16CodeUnits)
-{
+TEST(WordFilterMatcher, PositionsAreUtf16CodeUnits) {
     const IllegalWordsSearch search = Compile({"坏蛋"});
     EXPECT_EQ(Describe(search.FindAll("😀坏蛋")), (Results{"坏蛋@2-3"}));
     EXPECT_EQ(search.Replace("😀坏蛋😀"), "😀**😀");
 }
 
-TEST(WordFilterMatcher, ReplaceMasksEachAcceptedMatchAndKeepsLength)
-{
+TEST(WordFilterMatcher, ReplaceMasksEachAcceptedMatchAndKeepsLength) {
     const IllegalWordsSearch search = Compile({"坏蛋", "abc", "甲乙丙"});
     const std::pair<const char*, const char*> cases[] = {
-        {"你是坏蛋吗", "你是**吗"},
-        {"坏蛋坏蛋", "****"},
-        {"ABC abc xabc", "*** *** xabc"},
-        {"甲乙丙", "***"},
-        {"没有", "没有"},
-        {"", ""},
+        {"你是坏蛋吗", "你是**吗"}, {"坏蛋坏蛋", "****"}, {"ABC abc xabc", "*** *** xabc"},
+        {"甲乙丙", "***"},          {"没有", "没有"},     {"", ""},
     };
     for (auto [in, out] : cases) EXPECT_EQ(search.Replace(in), out) << in;
     EXPECT_EQ(search.Replace("坏蛋", u'#'), "##");
     EXPECT_EQ(search.Replace("坏蛋", u'口'), "口口");
 }
 
-TEST(WordFilterMatcher, ReplaceGivesTheRestOfTheTextAsItsUtf16FormReadsBack)
-{
+TEST(WordFilterMatcher, ReplaceGivesTheRestOfTheTextAsItsUtf16FormReadsBack) {
     const IllegalWordsSearch search = Compile({"坏蛋", "坏😀"});
     const std::pair<std::string, std::string> cases[] = {
-        {"\xff坏蛋", "\xEF\xBF\xBD**"},                     // an ill-formed byte reads as U+FFFD
+        {"\xff坏蛋", "\xEF\xBF\xBD**"}, // an ill-formed byte reads as U+FFFD
         {"a\xC0坏蛋😀", "a\xEF\xBF\xBD**😀"},
-        {"x坏😀y", "x***y"},                                  // each code unit of a pair is masked
-        {"坏蛋\xE4\xBD", "**\xEF\xBF\xBD"},                   // a cut sequence at the end
+        {"x坏😀y", "x***y"},                 // each code unit of a pair is masked
+        {"坏蛋\xE4\xBD", "**\xEF\xBF\xBD"}, // a cut sequence at the end
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(search.Replace(in), out) << in;
     // A surrogate as the mask cannot stand alone in UTF-8.
     EXPECT_EQ(search.Replace("坏蛋", char16_t(0xD800)), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
-TEST(WordFilterMatcher, SkipFilterStepsOverMarkedCharacters)
-{
+TEST(WordFilterMatcher, SkipFilterStepsOverMarkedCharacters) {
     IllegalWordsSearch search = Compile({"坏蛋"});
     EXPECT_FALSE(search.ContainsAny("坏 蛋"));
     search.SetUseSkipWordFilter(true);
@@ -150,8 +133,7 @@ TEST(WordFilterMatcher, SkipFilterStepsOverMarkedCharacters)
     EXPECT_FALSE(search.ContainsAny("坏 蛋"));
 }
 
-TEST(WordFilterMatcher, DuplicateFilterKeepsStateOnRepeats)
-{
+TEST(WordFilterMatcher, DuplicateFilterKeepsStateOnRepeats) {
     IllegalWordsSearch search = Compile({"甲乙丙"});
     EXPECT_FALSE(search.ContainsAny("甲乙乙丙"));
     search.SetUseDuplicateWordFilter(true);
@@ -160,18 +142,13 @@ TEST(WordFilterMatcher, DuplicateFilterKeepsStateOnRepeats)
     EXPECT_FALSE(search.ContainsAny("甲乙丁丙"));
 }
 
-TEST(WordFilterMatcher, CategoryFilterNeedsEveryBitOfTheFlag)
-{
+TEST(WordFilterMatcher, CategoryFilterNeedsEveryBitOfTheFlag) {
     IllegalWordsSearch search = Compile({"坏蛋", "笨蛋"});
     search.SetBlacklist({0b011, 0b100});
     search.SetUseBlacklistFilter(true);
     const std::pair<std::int32_t, Results> cases[] = {
-        {0b001, {"坏蛋@0-1"}},
-        {0b011, {"坏蛋@0-1"}},
-        {0b100, {"笨蛋@2-3"}},
-        {0b101, {}},
-        {0, {"坏蛋@0-1", "笨蛋@2-3"}},
-        {IllegalWordsSearch::AllCategories, {}},
+        {0b001, {"坏蛋@0-1"}}, {0b011, {"坏蛋@0-1"}},         {0b100, {"笨蛋@2-3"}},
+        {0b101, {}},           {0, {"坏蛋@0-1", "笨蛋@2-3"}}, {IllegalWordsSearch::AllCategories, {}},
     };
     for (const auto& [flag, expected] : cases) EXPECT_EQ(Describe(search.FindAll("坏蛋笨蛋", flag)), expected) << flag;
     auto first = search.FindFirst("笨蛋", BlacklistType::Level03);
@@ -183,15 +160,13 @@ TEST(WordFilterMatcher, CategoryFilterNeedsEveryBitOfTheFlag)
     EXPECT_FALSE(search.ContainsAny("笨蛋", BlacklistType::Level01));
 }
 
-TEST(WordFilterMatcher, RepeatsAndCaseVariantsCompileToOneWord)
-{
+TEST(WordFilterMatcher, RepeatsAndCaseVariantsCompileToOneWord) {
     const IllegalWordsSearch search = Compile({"Abc", "abc", "ＡＢＣ", "壞", "坏", ""});
     EXPECT_EQ(search.KeywordCount(), 3u);
     EXPECT_EQ(Describe(search.FindAll("abc 坏")), (Results{"abc@0-2", "坏@4-4"}));
 }
 
-TEST(WordFilterMatcher, QueriesWithoutWordListFail)
-{
+TEST(WordFilterMatcher, QueriesWithoutWordListFail) {
     const IllegalWordsSearch search;
     EXPECT_FALSE(search.IsReady());
     EXPECT_THROW(search.ContainsAny("x"), std::runtime_error);
@@ -201,23 +176,22 @@ TEST(WordFilterMatcher, QueriesWithoutWordListFail)
     EXPECT_THROW(search.Save(), std::runtime_error);
 }
 
-TEST(WordFilterMatcher, EmptyListMatchesNothing)
-{
+TEST(WordFilterMatcher, EmptyListMatchesNothing) {
     const IllegalWordsSearch search = Compile({});
     EXPECT_TRUE(search.IsReady());
     EXPECT_FALSE(search.ContainsAny("anything 任何"));
     EXPECT_EQ(search.Replace("abc"), "abc");
 }
 
-TEST(WordFilterMatcher, DefaultSkipListHas350DistinctCharacters)
-{
+TEST(WordFilterMatcher, DefaultSkipListHas350DistinctCharacters) {
     const std::u16string_view list = IllegalWordsSearch::_skipList;
     EXPECT_EQ(list.size(), 350u);
     std::u16string sorted(list);
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
     const IllegalWordsSearch search;
-    for (char16_t c : {u' ', u'\t', u'\n', u'，', u'。', u'【', u'α', u'Ω', u'Ⅻ', u'①', u'⑴', u'⒈', u'≠', u'￥', u'→', u'★', u'─', u'╋'})
+    for (char16_t c : {u' ', u'\t', u'\n', u'，', u'。', u'【', u'α', u'Ω', u'Ⅻ', u'①', u'⑴', u'⒈', u'≠', u'￥', u'→',
+                       u'★', u'─', u'╋'})
         EXPECT_TRUE(search.IsSkipCharacter(c)) << int(c);
     for (char16_t c : {u'a', u'0', u'中', u'丶'}) EXPECT_FALSE(search.IsSkipCharacter(c)) << int(c);
 }

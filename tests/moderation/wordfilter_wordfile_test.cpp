@@ -31,17 +31,14 @@ struct FileImage {
     std::vector<std::int32_t> blacklist;
     bool dbc = true, simplified = true;
 
-    static void Int(Bytes& out, std::int32_t v)
-    {
+    static void Int(Bytes& out, std::int32_t v) {
         for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * k)));
     }
-    static void Ints(Bytes& out, const std::vector<std::int32_t>& values)
-    {
+    static void Ints(Bytes& out, const std::vector<std::int32_t>& values) {
         Int(out, static_cast<std::int32_t>(values.size() * 4));
         for (auto v : values) Int(out, v);
     }
-    Bytes Build() const
-    {
+    Bytes Build() const {
         Bytes out;
         Int(out, static_cast<std::int32_t>(words.size()));
         for (const auto& w : words) {
@@ -68,8 +65,7 @@ struct FileImage {
 
 // {"ab", "b"}: b is heavier (it stands inside a word) and takes the middle code 1, a gets 2. The
 // root sits at base 0, "a" at base 2; "ab" also ends "b", so its list holds both words.
-FileImage AbAndB()
-{
+FileImage AbAndB() {
     FileImage f;
     f.words = {"ab", "b"};
     f.guides = {3, 1, 0, 1, 1, 2, 0, 1};
@@ -83,8 +79,7 @@ FileImage AbAndB()
     return f;
 }
 
-TEST(WordFilterFile, CompiledBytesAreExact)
-{
+TEST(WordFilterFile, CompiledBytesAreExact) {
     const IllegalWordsSearch search = Compile({"ab", "b"});
     const Bytes expected = AbAndB().Build();
     const Bytes actual = search.Save();
@@ -96,8 +91,7 @@ TEST(WordFilterFile, CompiledBytesAreExact)
     EXPECT_EQ(actual[tail - 65536 - 4 - 1], 0);
 }
 
-TEST(WordFilterFile, LongWordLengthIsSevenBitEncoded)
-{
+TEST(WordFilterFile, LongWordLengthIsSevenBitEncoded) {
     std::string word;
     for (int i = 0; i < 50; ++i) word += "中";
     const Bytes bytes = Compile({word}).Save();
@@ -109,9 +103,10 @@ TEST(WordFilterFile, LongWordLengthIsSevenBitEncoded)
 }
 
 // A deterministic mixed list: Chinese words (some traditional), Latin words, repeats, an empty line.
-std::vector<std::string> MixedWords()
-{
-    const std::u16string chars = u"的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年得就那要下以生会自着去之过家学对可里后小么心多天而能好都然没日于起還發成事只作當想看文無開手十用主行方又如前所本見經頭面";
+std::vector<std::string> MixedWords() {
+    const std::u16string chars =
+        u"的一是不了人我在有他这中大来上国个到说们为子和你地出道也时年得就那要下以生会自着去之过家学对可里后小么心多天"
+        u"而能好都然没日于起還發成事只作當想看文無開手十用主行方又如前所本見經頭面";
     std::mt19937 rng(20261222);
     std::vector<std::string> words;
     for (int i = 0; i < 3000; ++i) {
@@ -132,10 +127,10 @@ std::vector<std::string> MixedWords()
     return words;
 }
 
-std::vector<std::string> MixedTexts()
-{
-    const std::vector<std::string> pieces = {"你好", "我們", "的人", "damn", " ", "!", "GG", "abc1", "xyz1", "大家",
-                                             "好人", "😀", "ＦＯＯＬ", "時間", "，", "國", "noob", "a", "了"};
+std::vector<std::string> MixedTexts() {
+    const std::vector<std::string> pieces = {"你好", "我們", "的人", "damn", " ", "!",        "GG",
+                                             "abc1", "xyz1", "大家", "好人", "😀", "ＦＯＯＬ", "時間",
+                                             "，",   "國",   "noob", "a",    "了"};
     std::mt19937 rng(7);
     std::vector<std::string> texts;
     for (int i = 0; i < 400; ++i) {
@@ -147,8 +142,7 @@ std::vector<std::string> MixedTexts()
     return texts;
 }
 
-void ExpectSameAnswers(const IllegalWordsSearch& a, const IllegalWordsSearch& b)
-{
+void ExpectSameAnswers(const IllegalWordsSearch& a, const IllegalWordsSearch& b) {
     for (const auto& text : MixedTexts()) {
         EXPECT_EQ(Describe(a.FindAll(text)), Describe(b.FindAll(text))) << text;
         EXPECT_EQ(a.Replace(text), b.Replace(text)) << text;
@@ -156,8 +150,7 @@ void ExpectSameAnswers(const IllegalWordsSearch& a, const IllegalWordsSearch& b)
     }
 }
 
-TEST(WordFilterFile, ReadBackAnswersAsTheWriter)
-{
+TEST(WordFilterFile, ReadBackAnswersAsTheWriter) {
     const IllegalWordsSearch written = Compile(MixedWords());
     const Bytes bytes = written.Save();
     IllegalWordsSearch read;
@@ -172,8 +165,7 @@ TEST(WordFilterFile, ReadBackAnswersAsTheWriter)
     EXPECT_GT(matched, 100u); // the texts do exercise the list
 }
 
-TEST(WordFilterFile, SettingsTravelWithTheFile)
-{
+TEST(WordFilterFile, SettingsTravelWithTheFile) {
     IllegalWordsSearch written = Compile({"坏蛋", "笨蛋"});
     written.SetUseSkipWordFilter(true);
     written.SetUseDuplicateWordFilter(true);
@@ -194,8 +186,7 @@ TEST(WordFilterFile, SettingsTravelWithTheFile)
     EXPECT_EQ(Describe(read.FindAll("坏-蛋坏坏蛋", 1)), Describe(written.FindAll("坏-蛋坏坏蛋", 1)));
 }
 
-TEST(WordFilterFile, ToolWritesAFileThatLoads)
-{
+TEST(WordFilterFile, ToolWritesAFileThatLoads) {
     wordfilter_test::QuietLog();
     const auto dir = std::filesystem::temp_directory_path() / ("wordfilter_tool_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -225,16 +216,14 @@ TEST(WordFilterFile, ToolWritesAFileThatLoads)
     std::filesystem::remove_all(dir);
 }
 
-void ExpectRefused(const Bytes& bytes, const std::string& label)
-{
+void ExpectRefused(const Bytes& bytes, const std::string& label) {
     IllegalWordsSearch search = Compile({"old"});
     EXPECT_THROW(search.Load(bytes), WordFileError) << label;
     EXPECT_FALSE(search.IsReady()) << label;
     EXPECT_THROW(search.ContainsAny("ab"), std::runtime_error) << label;
 }
 
-TEST(WordFilterFile, DamagedFilesAreRefused)
-{
+TEST(WordFilterFile, DamagedFilesAreRefused) {
     struct Case {
         const char* label;
         void (*damage)(FileImage&);
@@ -269,8 +258,7 @@ TEST(WordFilterFile, DamagedFilesAreRefused)
     EXPECT_TRUE(good.ContainsAny("ab"));
 }
 
-TEST(WordFilterFile, CategoryFilterWithoutCategoriesLoads)
-{
+TEST(WordFilterFile, CategoryFilterWithoutCategoriesLoads) {
     // Taken as stored: words without a category entry satisfy only the empty flag.
     FileImage f = AbAndB();
     f.blacklistOn = true;
@@ -280,12 +268,12 @@ TEST(WordFilterFile, CategoryFilterWithoutCategoriesLoads)
     EXPECT_EQ(Describe(search.FindAll("ab", 0)), (std::vector<std::string>{"ab@0-1"}));
 }
 
-TEST(WordFilterFile, DamagedCountsAreRefused)
-{
+TEST(WordFilterFile, DamagedCountsAreRefused) {
     const Bytes good = AbAndB().Build();
     auto patched = [&](std::size_t offset, std::int32_t value) {
         Bytes b = good;
-        for (int k = 0; k < 4; ++k) b[offset + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            b[offset + k] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * k));
         return b;
     };
     ExpectRefused(patched(0, -1), "negative word count");
@@ -301,8 +289,7 @@ TEST(WordFilterFile, DamagedCountsAreRefused)
     ExpectRefused(longLength, "string length of six bytes");
 }
 
-TEST(WordFilterFile, TruncatedFilesAreRefused)
-{
+TEST(WordFilterFile, TruncatedFilesAreRefused) {
     const Bytes good = AbAndB().Build();
     std::vector<std::size_t> cuts;
     for (std::size_t n = 0; n < 200; ++n) cuts.push_back(n);
@@ -318,8 +305,7 @@ TEST(WordFilterFile, TruncatedFilesAreRefused)
     EXPECT_TRUE(search.ContainsAny("ab"));
 }
 
-TEST(WordFilterFile, MissingFileIsRefused)
-{
+TEST(WordFilterFile, MissingFileIsRefused) {
     IllegalWordsSearch search;
     EXPECT_THROW(search.Load(std::filesystem::path("/nonexistent/IllegalBit.iws")), WordFileError);
 }

@@ -142,11 +142,14 @@ TEST(HttpHelperTest, BlockingPostsSendTheirTypeWithoutKeepAliveAndTrimTheReply) 
 
 TEST(HttpHelperTest, BlockingPostFailuresGiveAnEmptyTextAndWriteTheError) {
     LocalServer server;
-    struct Case { std::string url; const char* mentions; };
+    struct Case {
+        std::string url;
+        const char* mentions;
+    };
     const Case cases[] = {
-        {ClosedUrl(), "127.0.0.1"},               // unreachable host
-        {server.Url("/missing"), "404"},          // an error status is a failure
-        {"file:///etc/hostname", "file"},         // not a web address
+        {ClosedUrl(), "127.0.0.1"},       // unreachable host
+        {server.Url("/missing"), "404"},  // an error status is a failure
+        {"file:///etc/hostname", "file"}, // not a web address
         {"not a url at all", ""},
     };
     for (const Case& c : cases) {
@@ -230,7 +233,8 @@ TEST(GameDataAnalysisToolTest, PostToServerSendsTheFixedBody) {
     LocalServer server;
     std::vector<std::string> lines;
     engine::Log::SetEcho(false);
-    const int token = engine::Log::AddListener([&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    const int token =
+        engine::Log::AddListener([&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
 
     GameDataAnalysisTool::PostToServer(server.Url("/Statistical.ashx"), 3, 7, "abc", 2, 5);
     const Seen seen = server.WaitFor(1);

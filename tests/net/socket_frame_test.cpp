@@ -161,7 +161,8 @@ TEST(NetPacketTest, CompressIsGzipAndDecompressUndoesIt) {
 TEST(NetPacketTest, PayloadUnpackingPastTheLimitIsAnError) {
     const auto member = GzipUtils::Compress(Bytes(std::string(1u << 20, 'x')));
     NetPacket::Bytes bomb;
-    for (std::size_t i = 0; i <= NetPacketBase::MaxPayloadSize >> 20; ++i) bomb.insert(bomb.end(), member.begin(), member.end());
+    for (std::size_t i = 0; i <= NetPacketBase::MaxPayloadSize >> 20; ++i)
+        bomb.insert(bomb.end(), member.begin(), member.end());
     NetPacket packet(8, bomb);
     EXPECT_THROW(packet.Decompress(), std::runtime_error);
 }

@@ -46,7 +46,9 @@ protected:
         objects.push_back(o);
         return r;
     }
-    static Color At(const std::shared_ptr<Texture>& t, int x, int yFromBottom) { return t->GetPixel(x, t->height() - 1 - yFromBottom); }
+    static Color At(const std::shared_ptr<Texture>& t, int x, int yFromBottom) {
+        return t->GetPixel(x, t->height() - 1 - yFromBottom);
+    }
 
     Player player;
     std::unique_ptr<render::ScreenRenderer> renderer;
@@ -63,7 +65,10 @@ TEST_F(CameraTest, TargetTextureHoldsTheQuadOverTheBackground) {
     RenderTexture::SetActive(camera->targetTexture);
     auto pixels = ScreenCapture::ReadPixels({0, 0, 100, 100});
     RenderTexture::SetActive(nullptr);
-    struct Case { int x, y; Color expected; } cases[] = {
+    struct Case {
+        int x, y;
+        Color expected;
+    } cases[] = {
         {50, 50, {1, 0, 0, 1}}, {31, 31, {1, 0, 0, 1}}, {69, 69, {1, 0, 0, 1}},
         {28, 50, {0, 0, 1, 1}}, {72, 50, {0, 0, 1, 1}}, {50, 90, {0, 0, 1, 1}},
     };
@@ -71,7 +76,12 @@ TEST_F(CameraTest, TargetTextureHoldsTheQuadOverTheBackground) {
 }
 
 TEST_F(CameraTest, CullingMaskSortingOrderAndPerspective) {
-    struct Case { bool orthographic; int mask; int redOrder; Color centre; } cases[] = {
+    struct Case {
+        bool orthographic;
+        int mask;
+        int redOrder;
+        Color centre;
+    } cases[] = {
         {true, -1, 0, {0, 1, 0, 1}},     // same order: the later-listed, nearer one wins (equal distance: list order)
         {true, -1, 5, {1, 0, 0, 1}},     // a higher sorting order draws last
         {true, 1 << 0, 5, {1, 0, 0, 1}}, // only layer 0 (red)
@@ -142,7 +152,8 @@ TEST_F(CameraTest, TemporaryTargetsAreReused) {
 }
 
 TEST_F(CameraTest, ShadersAreFoundByNameAndTestedForSupport) {
-    render::ShaderLibrary::Register("Test/Red", "", "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main(){c=vec4(1,0,0,1);}\n");
+    render::ShaderLibrary::Register(
+        "Test/Red", "", "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main(){c=vec4(1,0,0,1);}\n");
     render::ShaderLibrary::Register("Test/Broken", "", "#version 300 es\nnot glsl\n");
     EXPECT_EQ(Shader::Find("Test/Missing"), nullptr);
     EXPECT_TRUE(Shader::Find("Test/Red")->isSupported());

@@ -38,7 +38,9 @@ protected:
         RectTransform::Of(o)->SetAnchoredPosition(at);
     }
     // Alpha of the mask pixel (x, y from the bottom).
-    int Alpha(int x, int y) { return static_cast<int>(mask->maskTex->pixels()[((mask->texHeight - 1 - y) * mask->texWidth + x) * 4 + 3]); }
+    int Alpha(int x, int y) {
+        return static_cast<int>(mask->maskTex->pixels()[((mask->texHeight - 1 - y) * mask->texWidth + x) * 4 + 3]);
+    }
 
     Player player;
     SceneObject* canvas = nullptr;
@@ -46,17 +48,19 @@ protected:
 };
 
 TEST_F(CloudTest, ChildrenAddTheirCoverageInsideTheMask) {
-    Child(4, 4, {255, 0, 0, 100}, {8, 8});    // pixels (2..5, 2..5)
-    Child(4, 4, {0, 255, 0, 200}, {16, 16});  // (4..7, 4..7): overlaps, saturates
-    Child(6, 6, {0, 0, 255, 50}, {68, 28});   // (17..22, 7..12): partly outside
+    Child(4, 4, {255, 0, 0, 100}, {8, 8});   // pixels (2..5, 2..5)
+    Child(4, 4, {0, 255, 0, 200}, {16, 16}); // (4..7, 4..7): overlaps, saturates
+    Child(6, 6, {0, 0, 255, 50}, {68, 28});  // (17..22, 7..12): partly outside
     mask->InitCloud();
     EXPECT_EQ(mask->texWidth, 20);
     EXPECT_EQ(mask->texHeight, 10);
     ASSERT_EQ(mask->childMaps.size(), 3u);
     EXPECT_TRUE(mask->isChange);
     mask->UpdateMask();
-    struct Case { int x, y, alpha; } cases[] = {
-        {2, 2, 100}, {5, 3, 100}, {4, 4, 255}, {7, 7, 200}, {1, 1, 0}, {17, 7, 50}, {19, 9, 50}, {16, 9, 0}, {0, 9, 0}};
+    struct Case {
+        int x, y, alpha;
+    } cases[] = {{2, 2, 100}, {5, 3, 100}, {4, 4, 255}, {7, 7, 200}, {1, 1, 0},
+                 {17, 7, 50}, {19, 9, 50}, {16, 9, 0},  {0, 9, 0}};
     for (const Case& c : cases) EXPECT_EQ(Alpha(c.x, c.y), c.alpha) << c.x << "," << c.y;
     EXPECT_EQ(mask->cloudImg->material()->GetTexture("_Mask"), mask->maskTex);
     EXPECT_NE(mask->cloudImg->material(), Graphic::defaultMaterial());

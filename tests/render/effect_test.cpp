@@ -35,12 +35,16 @@ struct Effect {
 };
 
 TEST(EffectPlayer, CallbackRulesAndDefaults) {
-    struct Case { float duration; bool callback; bool plays; int callsAtOnce; };
+    struct Case {
+        float duration;
+        bool callback;
+        bool plays;
+        int callsAtOnce;
+    };
     const Case cases[] = {
-        {1, true, true, 0},   // timed: plays, reports at the end
-        {1, false, true, 0},
-        {0, true, false, 1},  // untimed with a callback: reports at once, shows nothing
-        {0, false, true, 0},  // untimed without: plays
+        {1, true, true, 0},                        // timed: plays, reports at the end
+        {1, false, true, 0},  {0, true, false, 1}, // untimed with a callback: reports at once, shows nothing
+        {0, false, true, 0},                       // untimed without: plays
         {-1, true, false, 1},
     };
     for (const Case& c : cases) {
@@ -51,7 +55,8 @@ TEST(EffectPlayer, CallbackRulesAndDefaults) {
         EXPECT_EQ(fx->AnimationList.size(), 1u);
         fx->Duration = c.duration;
         std::vector<SceneObject*> ended;
-        fx->Show(c.callback ? EffectPlayer::ShowEnd([&](SceneObject* o) { ended.push_back(o); }) : EffectPlayer::ShowEnd{});
+        fx->Show(c.callback ? EffectPlayer::ShowEnd([&](SceneObject* o) { ended.push_back(o); })
+                            : EffectPlayer::ShowEnd{});
         EXPECT_EQ(e.spark->isPlaying(), c.plays) << c.duration;
         EXPECT_EQ(e.glowParticles->isPlaying(), c.plays) << c.duration;
         EXPECT_EQ(e.swing->IsPlaying("swing"), c.plays) << c.duration;

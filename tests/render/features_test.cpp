@@ -20,7 +20,8 @@ namespace {
 using namespace engine;
 using namespace halvor;
 
-const char* const SolidFragment = "#version 300 es\nprecision mediump float;\nuniform vec4 _Color;\nout vec4 c;\nvoid main(){c=_Color;}\n";
+const char* const SolidFragment =
+    "#version 300 es\nprecision mediump float;\nuniform vec4 _Color;\nout vec4 c;\nvoid main(){c=_Color;}\n";
 const char* const InvertFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D _MainTex;
@@ -128,8 +129,8 @@ TEST_F(FeaturesTest, VolumeComponentIsAddedOnce) {
 
 TEST_F(FeaturesTest, MaskDrawsTheChosenLayersWithItsMaterialNextFrame) {
     FeatureManager* m = Manager(false);
-    Square({1, 0, 0, 1}, -2.5f, 5, 6);  // masked layer, left half
-    Square({0, 0, 1, 1}, 2.5f, 5, 0);   // other layer, right half
+    Square({1, 0, 0, 1}, -2.5f, 5, 6); // masked layer, left half
+    Square({0, 0, 1, 1}, 2.5f, 5, 0);  // other layer, right half
     static_cast<RenderMaskFeature&>(*data->rendererFeatures[0]).Setting.LayerMask = 1 << 6;
     ASSERT_TRUE(renderer->Render());
     EXPECT_EQ(RenderPipeline::GetGlobalTexture("_MaskSoildColor"), nullptr); // off: nothing drawn
@@ -144,7 +145,7 @@ TEST_F(FeaturesTest, MaskDrawsTheChosenLayersWithItsMaterialNextFrame) {
     RenderTexture::SetActive(nullptr);
     EXPECT_EQ(pixels->GetPixel(32, 64), (Color{1, 1, 0, 1})); // the masked square in the override colour
     EXPECT_EQ(pixels->GetPixel(96, 64), (Color{0, 0, 0, 1})); // the other layer is not drawn: black
-    EXPECT_EQ(Frame(25, 50), (Color{1, 0, 0, 1}));          // the camera image keeps its own colours
+    EXPECT_EQ(Frame(25, 50), (Color{1, 0, 0, 1}));            // the camera image keeps its own colours
     EXPECT_EQ(Frame(75, 50), (Color{0, 0, 1, 1}));
 }
 

@@ -36,8 +36,9 @@ std::string Read(const fs::path& p) {
 class EffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("halvor_effects_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("halvor_effects_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
         Application::SetPaths(root.string(), root.string(), root.string());
@@ -59,7 +60,9 @@ protected:
         fog->InitParams(width, height, 3, 7, 1, 0.5f);
         return fog;
     }
-    fs::path FogFile(const std::string& user, int map) { return fs::path(halvor::AppConst::DataPath()) / "OpenWorldPath" / user / (std::to_string(map) + ".json"); }
+    fs::path FogFile(const std::string& user, int map) {
+        return fs::path(halvor::AppConst::DataPath()) / "OpenWorldPath" / user / (std::to_string(map) + ".json");
+    }
     // The texture pixel of cell i (row 0 at the bottom).
     static WorldFog::Pixel CellPixel(const WorldFog& fog, int i, int width) {
         const auto& t = *fog.texture();
@@ -77,11 +80,15 @@ protected:
 };
 
 TEST_F(EffectsTest, FogPixelEncoding) {
-    struct Case { int oldState, newState; WorldFog::Pixel expected; } cases[] = {
-        {0, 0, {255, 255, 0, 0}}, {1, 1, {0, 0, 255, 255}}, {2, 2, {0, 0, 0, 0}}, {7, 7, {0, 0, 0, 0}},
+    struct Case {
+        int oldState, newState;
+        WorldFog::Pixel expected;
+    } cases[] = {
+        {0, 0, {255, 255, 0, 0}}, {1, 1, {0, 0, 255, 255}}, {2, 2, {0, 0, 0, 0}},   {7, 7, {0, 0, 0, 0}},
         {0, 1, {255, 0, 0, 255}}, {1, 0, {0, 255, 255, 0}}, {0, 2, {255, 0, 0, 0}}, {2, 1, {0, 0, 0, 255}},
     };
-    for (const Case& c : cases) EXPECT_EQ(WorldFog::Encode(c.oldState, c.newState), c.expected) << c.oldState << "->" << c.newState;
+    for (const Case& c : cases)
+        EXPECT_EQ(WorldFog::Encode(c.oldState, c.newState), c.expected) << c.oldState << "->" << c.newState;
 }
 
 TEST_F(EffectsTest, FogInitSetsSizeOrderAndDepth) {
@@ -96,10 +103,14 @@ TEST_F(EffectsTest, FogInitSetsSizeOrderAndDepth) {
 }
 
 TEST_F(EffectsTest, FogLoadsTheSavedFileOrAZeroGrid) {
-    struct Case { const char* file; std::vector<int> states; std::string saved; } cases[] = {
+    struct Case {
+        const char* file;
+        std::vector<int> states;
+        std::string saved;
+    } cases[] = {
         {nullptr, {0, 0, 0, 0, 0, 0}, R"({"data":[0,0,0,0,0,0]})"},
         {R"({"data":[1,0,5,-1,0,1]})", {1, 0, 1, -1, 0, 1}, R"({"data":[1,0,5,-1,0,1]})"}, // 5 is kept in the file
-        {R"({"data":[1,1]})", {0, 0, 0, 0, 0, 0}, R"({"data":[0,0,0,0,0,0]})"},             // wrong length
+        {R"({"data":[1,1]})", {0, 0, 0, 0, 0, 0}, R"({"data":[0,0,0,0,0,0]})"},            // wrong length
         {R"({"other":[1,1,1,1,1,1]})", {0, 0, 0, 0, 0, 0}, R"({"data":[0,0,0,0,0,0]})"},
         {"not json", {0, 0, 0, 0, 0, 0}, R"({"data":[0,0,0,0,0,0]})"},
     };
@@ -128,7 +139,7 @@ TEST_F(EffectsTest, FogTextureFollowsCellOrderFromTheBottomRow) {
     ASSERT_EQ(fog->texture()->width(), 3);
     EXPECT_EQ(fog->texture()->filterMode(), FilterMode::Point);
     const WorldFog::Pixel expected[] = {{0, 0, 255, 255}, {255, 255, 0, 0}, {255, 255, 0, 0},
-                                        {255, 255, 0, 0}, {0, 0, 0, 0},       {0, 0, 255, 255}}; // 2 became 1
+                                        {255, 255, 0, 0}, {0, 0, 0, 0},     {0, 0, 255, 255}}; // 2 became 1
     for (int i = 0; i < 6; ++i) EXPECT_EQ(CellPixel(*fog, i, 3), expected[i]) << i;
     EXPECT_EQ(fog->spriteRenderer()->material()->GetTexture("_Texture"), fog->texture());
 }
@@ -156,7 +167,15 @@ TEST_F(EffectsTest, UpdateFadesOnTheFixedStepAndSettles) {
     EXPECT_EQ(Read(FogFile("p", 2)), R"({"data":[1,0,0,0]})");
     auto& material = *fog->spriteRenderer()->material();
     // Speed 1, delay 0.5: no progress for the first half unit, then 0.02 per frame, whatever the frame time.
-    struct Step { int frames; float progress; bool fading; } steps[] = {{10, 0, true}, {15, 0, true}, {5, 0.1f, true}, {44, 0.98f, true}, {2, 1, false}}; // float sums reach 1 a frame late
+    struct Step {
+        int frames;
+        float progress;
+        bool fading;
+    } steps[] = {{10, 0, true},
+                 {15, 0, true},
+                 {5, 0.1f, true},
+                 {44, 0.98f, true},
+                 {2, 1, false}}; // float sums reach 1 a frame late
     for (const Step& s : steps) {
         player.StepFrames(s.frames, 0.1);
         EXPECT_NEAR(material.GetFloat("_Alpha"), s.progress, 1e-4);
@@ -178,19 +197,26 @@ TEST_F(EffectsTest, ANewUpdateFinishesTheRunningFade) {
 }
 
 TEST_F(EffectsTest, CaptureRegionFromTheReferenceResolution) {
-    struct Case { int W, H; float w, h; Rect expected; } cases[] = {
+    struct Case {
+        int W, H;
+        float w, h;
+        Rect expected;
+    } cases[] = {
         {720, 1600, 1080, 1080, {0, 440, 720, 720}},   // narrow screen: by width
         {1080, 1920, 1200, 600, {60, 660, 1200, 600}}, // |(1080 - 1200) / 2| = 60
         {1080, 1920, 540, 960, {270, 480, 540, 960}},
         {2160, 1920, 1080, 1920, {540, 0, 1080, 1920}}, // wide screen: by height
     };
-    for (const Case& c : cases) EXPECT_EQ(CameraUtil::CenteredRegion(c.W, c.H, c.w, c.h), c.expected) << c.W << "x" << c.H;
+    for (const Case& c : cases)
+        EXPECT_EQ(CameraUtil::CenteredRegion(c.W, c.H, c.w, c.h), c.expected) << c.W << "x" << c.H;
 }
 
 TEST_F(EffectsTest, SavePicToDiskNamesAndLogs) {
     const std::string folder = root.string();
     std::vector<std::string> infos;
-    int t = Log::AddListener([&](LogLevel level, const std::string& text) { if (level == LogLevel::Info) infos.emplace_back(text); });
+    int t = Log::AddListener([&](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Info) infos.emplace_back(text);
+    });
     CameraUtil::SavePicToDisk(std::vector<std::uint8_t>{1, 2}, "a", folder + "/");
     CameraUtil::SavePicToDisk(std::vector<std::uint8_t>{1, 2}, "a", folder); // no separator added
     CameraUtil::SavePicToDisk(std::vector<std::uint8_t>{1, 2}, " ", folder + "/");

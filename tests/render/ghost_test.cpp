@@ -104,9 +104,13 @@ TEST(GhostShadow, SlotsTurnOverAndTheFadeFollowsItsFormula) {
 
     auto* item = g.ghostObjs[1][0]->GetComponent<GhostItem>();
     const double start = Time::time();
-    struct Case { double at; float alpha; };
+    struct Case {
+        double at;
+        float alpha;
+    };
     // Full strength through the delay, then startA x ((deleteTime - now) / duration x 135 + 120) / 255.
-    for (const Case& c : {Case{0.1, 1}, Case{1, (1.0f / 2 * 135 + 120) / 255}, Case{1.5, (0.5f / 2 * 135 + 120) / 255}}) {
+    for (const Case& c :
+         {Case{0.1, 1}, Case{1, (1.0f / 2 * 135 + 120) / 255}, Case{1.5, (0.5f / 2 * 135 + 120) / 255}}) {
         while (Time::time() < start + c.at - 1e-6) player.Step(0.05);
         EXPECT_NEAR(item->meshRenderer->material->GetColor("_GhostColor").a, c.alpha, 0.01f) << c.at;
     }
@@ -154,7 +158,7 @@ TEST(GhostShadow, BrokenWeaponWithoutACopyShowsTheNormalOneAndThePoseIsFrozen) {
     const Mesh& baked = *g.ghostObjs[1][0]->GetComponent<MeshFilter>()->sharedMesh;
     ASSERT_EQ(baked.vertices.size(), 3u);
     EXPECT_EQ(baked.vertices[0], (Vector3{0, 1, 2})); // follows the moved bone
-    EXPECT_EQ(baked.vertices[2], (Vector3{0, 0, 0}));  // bound to no bone
+    EXPECT_EQ(baked.vertices[2], (Vector3{0, 0, 0})); // bound to no bone
     hero.bip->transform()->SetLocalPosition({0, 0, 0});
     EXPECT_EQ(baked.vertices[0], (Vector3{0, 1, 2})); // a copy: later poses leave it alone
 }

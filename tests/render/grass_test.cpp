@@ -69,7 +69,10 @@ TEST_F(GrassTest, BladesBecomeOneInstancedDrawAndHideWhileCovered) {
     EXPECT_EQ(field->transform()->childCount(), 1u); // the recorded holders are gone
     ASSERT_TRUE(renderer->Render());
     EXPECT_EQ(renderer->drawCallsLastFrame(), 1);
-    struct Case { int x, y; Color c; } cases[] = {{20, 50, {0, 1, 0, 1}}, {50, 80, {0, 1, 0, 1}}, {80, 50, {0, 1, 0, 1}}, {50, 20, {0, 0, 0, 1}}};
+    struct Case {
+        int x, y;
+        Color c;
+    } cases[] = {{20, 50, {0, 1, 0, 1}}, {50, 80, {0, 1, 0, 1}}, {80, 50, {0, 1, 0, 1}}, {50, 20, {0, 0, 0, 1}}};
     for (const Case& c : cases) EXPECT_EQ(At(c.x, c.y), c.c) << c.x << "," << c.y;
 
     eye->transform()->SetLocalPosition({10000, 0, -10});

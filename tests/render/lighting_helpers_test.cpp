@@ -27,7 +27,9 @@ TEST(PointLightControl, IntensityFollowsTheMissingSun) {
     player.Step();
     EXPECT_EQ(light->intensity, 2); // no sky: nothing happens
     auto* sky = SceneObject::Create("Sky")->AddComponent<TimeOfDaySky>();
-    struct Case { float visibility, intensity; };
+    struct Case {
+        float visibility, intensity;
+    };
     for (const Case& c : {Case{1, 0}, Case{0.25f, 1.5f}, Case{0, 2}, Case{0.5f, 1}}) {
         sky->SetHour(HourFor(c.visibility));
         player.Step();

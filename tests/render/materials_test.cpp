@@ -24,7 +24,9 @@ class VariantResourceMgr : public IResourceMgr {
 public:
     bool Init() override { return true; }
     std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string&) override { return nullptr; }
-    void UnloadAsset(const std::string& path, std::int32_t n) override { released.push_back(path + "x" + std::to_string(n)); }
+    void UnloadAsset(const std::string& path, std::int32_t n) override {
+        released.push_back(path + "x" + std::to_string(n));
+    }
     void UnloadAssetBundle(const std::string&, std::int32_t) override {}
     void UnloadSceneBundle(const std::string&, std::int32_t) override {}
     void Reset() override {}
@@ -96,7 +98,8 @@ TEST_F(MaterialsTest, VariantSetsLoadInTheirSlotsAndAreGivenBack) {
     IResourceMgr::SetCurrent(std::move(mgr));
     SceneObject* o = Object("Rock");
     auto* r = o->AddComponent<MeshRenderer>();
-    r->sharedMaterials = {std::make_shared<Material>("AStone", "UI/Default"), std::make_shared<Material>("AWood", "UI/Default")};
+    r->sharedMaterials = {std::make_shared<Material>("AStone", "UI/Default"),
+                          std::make_shared<Material>("AWood", "UI/Default")};
     auto* helper = o->AddComponent<MaterialsHelper>();
     EXPECT_EQ(helper->m_baseMats.size(), 2u);
 

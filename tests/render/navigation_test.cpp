@@ -80,7 +80,10 @@ TEST_F(NavigationTest, HeroWalksToTheClickedGroundAroundTheWall) {
 }
 
 TEST_F(NavigationTest, AxesSteerTheHeroAtItsSpeed) {
-    struct Case { float h, v; Vector3 moved; };
+    struct Case {
+        float h, v;
+        Vector3 moved;
+    };
     const float d = 0.5f / std::sqrt(2.0f);
     const Case cases[] = {{1, 0, {0.5f, 0, 0}}, {0, -1, {0, 0, -0.5f}}, {0.3f, 0.3f, {d, 0, d}}, {0, 0, {0, 0, 0}}};
     for (const Case& c : cases) {

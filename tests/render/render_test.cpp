@@ -52,7 +52,10 @@ TEST_F(RenderTest, ImagesCoverTheirRectanglesInHierarchyOrder) {
     bar->SetFillAmount(0.75f);
     ASSERT_TRUE(renderer->Render());
     auto shot = renderer->Screenshot();
-    struct Case { int x, y; Color expected; } cases[] = {
+    struct Case {
+        int x, y;
+        Color expected;
+    } cases[] = {
         {10, 90, {1, 0, 0, 1}},  // left half, above the bar
         {10, 10, {0, 0, 1, 1}},  // the bar is drawn over the left half
         {140, 10, {0, 0, 1, 1}}, // inside the 75 % fill

@@ -15,7 +15,9 @@ using namespace halvor;
 
 TEST(SceneHelpers, RectangleCornersFollowTheObject) {
     Player player;
-    struct Case { float x, z, w, h, xmin, ymin; };
+    struct Case {
+        float x, z, w, h, xmin, ymin;
+    };
     for (const Case& c : {Case{10, 4, 2, 6, 9, 1}, Case{0, 0, 0, 0, 0, 0}, Case{-3, 5, 4, 1, -5, 4.5f}}) {
         auto* o = SceneObject::Create("Block");
         o->transform()->SetPosition({c.x, 7, c.z});

@@ -38,13 +38,18 @@ protected:
     TOD_RainAndShow* rain = nullptr;
 };
 
-MATCHER_P2(RatesNear, a, b, "") { return arg.size() == 2 && std::abs(arg[0] - a) < 0.01f && std::abs(arg[1] - b) < 0.01f; }
+MATCHER_P2(RatesNear, a, b, "") {
+    return arg.size() == 2 && std::abs(arg[0] - a) < 0.01f && std::abs(arg[1] - b) < 0.01f;
+}
 
 TEST_F(RainTest, FadesInFromNothingAndHoldsTheAuthoredRate) {
     EXPECT_EQ(rain->Emissions, (std::vector<float>{100, 40}));
     EXPECT_THAT(Rates(), RatesNear(0, 0));
     rain->Play(true);
-    struct Step { double seconds; float a, b; };
+    struct Step {
+        double seconds;
+        float a, b;
+    };
     for (const Step& s : {Step{2.5, 25, 10}, Step{2.5, 50, 20}, Step{7, 100, 40}, Step{5, 100, 40}}) {
         Seconds(s.seconds);
         EXPECT_THAT(Rates(), RatesNear(s.a, s.b)) << rain->CurTime();
@@ -88,7 +93,10 @@ TEST(Sky, HourRoundTripsAndSetsTheSunAndTheSkyColour) {
     sky->dayColor.SetKeys({{{0.2f, 0.5f, 1, 1}, 0}}, {});
     sky->nightColor.SetKeys({{{0, 0, 0.1f, 1}, 0}}, {});
     auto* mgr = o->AddComponent<TOD_SkyMgr>();
-    struct Case { double hour; float sun; };
+    struct Case {
+        double hour;
+        float sun;
+    };
     for (const Case& c : {Case{0, 0}, Case{5.5, 0}, Case{6, 1.0f / 3}, Case{12, 1}, Case{17, 1}, Case{23.75, 0}}) {
         mgr->SetCurHour(c.hour);
         EXPECT_EQ(mgr->GetCurHour(), c.hour);
@@ -113,12 +121,19 @@ TEST(SkyPresets, GradientColoursAndKeys) {
     ASSERT_EQ(g.alphaKeys().size(), 2u);
     for (float t : {0.0f, 0.5f, 1.0f}) EXPECT_EQ(g.Evaluate(t), (Color{1, 1, 1, 0}));
 
-    struct Case { const char* text; Color color; };
+    struct Case {
+        const char* text;
+        Color color;
+    };
     const Case cases[] = {
-        {"#FF8000", {1, 128 / 255.0f, 0, 1}}, {"#ff800040", {1, 128 / 255.0f, 0, 64 / 255.0f}},
-        {"#F80", {1, 136 / 255.0f, 0, 1}},    {"red", {1, 0, 0, 1}},
-        {"FF8000", {0, 0, 0, 0}},             {"#GG0000", {0, 0, 0, 0}},
-        {"#12345", {0, 0, 0, 0}},             {"", {0, 0, 0, 0}},
+        {"#FF8000", {1, 128 / 255.0f, 0, 1}},
+        {"#ff800040", {1, 128 / 255.0f, 0, 64 / 255.0f}},
+        {"#F80", {1, 136 / 255.0f, 0, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"FF8000", {0, 0, 0, 0}},
+        {"#GG0000", {0, 0, 0, 0}},
+        {"#12345", {0, 0, 0, 0}},
+        {"", {0, 0, 0, 0}},
         {"rouge", {0, 0, 0, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(TOD_SkyPresetCreation::GetColor(c.text), c.color) << c.text;

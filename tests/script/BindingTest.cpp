@@ -110,14 +110,14 @@ protected:
             .Method("Hit", static_cast<std::string (Unit::*)(const Unit&) const>(&Unit::Hit))
             .Method("Fail", [](Unit&, const std::string& message) { throw std::runtime_error(message); })
             .Method("AddDamageListener", [](Unit& u, engine::Delegate<void(int)> d) { u.OnDamage.Add(d); })
-            .Method("RemoveDamageListener",
-                    [](Unit& u, engine::Delegate<void(int)> d) { return u.OnDamage.Remove(d); })
+            .Method("RemoveDamageListener", [](Unit& u, engine::Delegate<void(int)> d) { return u.OnDamage.Remove(d); })
             .Method("Damage", [](Unit& u, int amount) { u.OnDamage(amount); })
             .Method("ListenerCount", [](const Unit& u) { return static_cast<int>(u.OnDamage.Count()); })
-            .Method("Levels", [](const Unit&, std::vector<int> levels) {
-                for (int& l : levels) l *= 2;
-                return levels;
-            })
+            .Method("Levels",
+                    [](const Unit&, std::vector<int> levels) {
+                        for (int& l : levels) l *= 2;
+                        return levels;
+                    })
             .Method("Nick", [](const Unit&, std::optional<std::string> nick) { return nick.value_or("none"); })
             .StaticMethod("Alive", [] { return alive; })
             .StaticMethod("HeroAsUnit", &HeroAsUnit);
@@ -131,7 +131,8 @@ protected:
             .StaticField("Volume", &Settings::Volume)
             .StaticField("Version", &Settings::Version)
             .StaticField("PrefabPath", &Settings::OnlinePrefabPath)
-            .StaticProperty("Debug", [] { return Settings::debug; }, [](bool on) { Settings::debug = on; })
+            .StaticProperty(
+                "Debug", [] { return Settings::debug; }, [](bool on) { Settings::debug = on; })
             .Constant("MaxLevel", 60);
     }
 };
@@ -181,8 +182,8 @@ TEST_F(BindingTest, OverloadsAreChosenByCountAndType) {
         const char* result;
     };
     const Case cases[] = {
-        {"u:Hit(3)", "int"},        {"u:Hit(2.5)", "double"},      {"u:Hit('x')", "string"},
-        {"u:Hit(1, 2)", "int,int"}, {"u:Hit(u)", "unit ann"},      {"u:Hit(Game.World.Hero())", "unit hero"},
+        {"u:Hit(3)", "int"},        {"u:Hit(2.5)", "double"}, {"u:Hit('x')", "string"},
+        {"u:Hit(1, 2)", "int,int"}, {"u:Hit(u)", "unit ann"}, {"u:Hit(Game.World.Hero())", "unit hero"},
     };
     Run("u = Game.World.Unit.New('ann')");
     for (const auto& c : cases) EXPECT_EQ(Eval(c.call), c.result) << c.call;
@@ -241,8 +242,7 @@ TEST_F(BindingTest, DerivedClassesInheritAndBasePointersShowTheirClass) {
 
 TEST_F(BindingTest, CollectedObjectsAreDestroyedBorrowedOnesAreNot) {
     int before = alive;
-    Run("local u = Game.World.Unit.New('temp') assert(Game.World.Unit.Alive() == " + std::to_string(before + 1) +
-        ")");
+    Run("local u = Game.World.Unit.New('temp') assert(Game.World.Unit.Alive() == " + std::to_string(before + 1) + ")");
     Run("local h = Game.World.Unit.HeroAsUnit()");
     lua_gc(L(), LUA_GCCOLLECT, 0);
     EXPECT_EQ(alive, before);

@@ -4,9 +4,7 @@ namespace {
 
 class PbTest : public ScriptTest {
 protected:
-    PbTest() {
-        Run("pb = require 'pb'; assert(pb.loadfile('" SCRIPT_TEST_DESCRIPTOR "') == true)");
-    }
+    PbTest() { Run("pb = require 'pb'; assert(pb.loadfile('" SCRIPT_TEST_DESCRIPTOR "') == true)"); }
 };
 
 TEST_F(PbTest, EveryFieldKindRoundTrips) {

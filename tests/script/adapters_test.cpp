@@ -34,7 +34,8 @@ class AdapterTest : public ::testing::Test {
 protected:
     AdapterTest() {
         engine::Log::SetEcho(false);
-        token_ = engine::Log::AddListener([this](engine::LogLevel, const std::string& text) { calls.push_back("log " + text); });
+        token_ = engine::Log::AddListener(
+            [this](engine::LogLevel, const std::string& text) { calls.push_back("log " + text); });
     }
     ~AdapterTest() override { engine::Log::RemoveListener(token_); }
 
@@ -167,7 +168,9 @@ TEST_F(AdapterTest, ColliderViewsHearSolidCollisionsWithTheRecord) {
     auto* cartCollider = cart->AddComponent<engine::Collider>();
 
     engine::Collision entered;
-    view->OnEnterAction = [&](const engine::Collision& c) { calls.push_back("enter " + c.sceneObject()->name()), entered = c; };
+    view->OnEnterAction = [&](const engine::Collision& c) {
+        calls.push_back("enter " + c.sceneObject()->name()), entered = c;
+    };
     view->OnExitAction = [&](const engine::Collision& c) { calls.push_back("exit " + c.sceneObject()->name()); };
     stay->OnStayAction = [&](const engine::Collision& c) { calls.push_back("stay " + c.sceneObject()->name()); };
 

@@ -140,7 +140,8 @@ TEST_F(ScriptReach, RoutinesEventsAndTheEventComponent) {
     player.StepFrames(12, 0.1);
     EXPECT_EQ(Eval("table.concat(steps)"), "abc");
 
-    Run("stopped = AppBehaviour.StartCorotuneGlobal(function() while true do ticks = (ticks or 0) + 1 coroutine.yield() end end)");
+    Run("stopped = AppBehaviour.StartCorotuneGlobal(function() while true do ticks = (ticks or 0) + 1 "
+        "coroutine.yield() end end)");
     player.StepFrames(2);
     Run("AppBehaviour.StopCorotuneGlobal(stopped) before = ticks AppBehaviour.StopCorotuneGlobal(nil)");
     player.StepFrames(2);

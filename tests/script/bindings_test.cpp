@@ -38,13 +38,16 @@ TEST_F(BindingsTest, AppConstShowsRenamedFieldsAndHidesInternals) {
     Run("AppConst.AltasPath = '/atlas/'");
     EXPECT_EQ(halvor::AppConst::OnlineAltasPath(), "/atlas/");
     EXPECT_EQ(Eval("AppConst.MorvaAltasPath == AppConst.MorvaAltasPath"), "true");
-    EXPECT_EQ(Eval("AppConst.TiledSetPath ~= nil and AppConst.SoloAssetsPath ~= nil and AppConst.SpineAssetsPath ~= nil"), "true");
+    EXPECT_EQ(
+        Eval("AppConst.TiledSetPath ~= nil and AppConst.SoloAssetsPath ~= nil and AppConst.SpineAssetsPath ~= nil"),
+        "true");
     EXPECT_EQ(Eval("AppConst.LuaBundleFolderName"), "lua");
     EXPECT_EQ(Eval("AppConst.LuaBundleMode"), "true");
-    for (const char* hidden : {"Domain", "BasePath", "OnlinePath", "MorvaPath", "BaseSoloAssetsPath", "BaseAtlasPath",
-                               "MorvaTiledSetPath", "OpenLuaReload", "_DebugModeKey", "_LuaByteModeKey", "_LuaProfilerKey",
-                               "m_LuaReloadKey", "AssetBundleHeaderData", "AssetBundleHeaderDataBytesString", "Offset",
-                               "IsSdkPackage", "TimerInterval", "GameFrameRate", "EventMaxTime"})
+    for (const char* hidden :
+         {"Domain", "BasePath", "OnlinePath", "MorvaPath", "BaseSoloAssetsPath", "BaseAtlasPath", "MorvaTiledSetPath",
+          "OpenLuaReload", "_DebugModeKey", "_LuaByteModeKey", "_LuaProfilerKey", "m_LuaReloadKey",
+          "AssetBundleHeaderData", "AssetBundleHeaderDataBytesString", "Offset", "IsSdkPackage", "TimerInterval",
+          "GameFrameRate", "EventMaxTime"})
         EXPECT_EQ(Eval(std::string("AppConst.") + hidden), "nil") << hidden;
     EXPECT_EQ(Eval("LuaConst.rootDir"), halvor::LuaConst::rootDir());
 }
@@ -145,12 +148,14 @@ TEST_F(BindingsTest, TimersTakeLuaFunctionsWithIdentity) {
 
 TEST_F(BindingsTest, AnAsyncPostsScriptCallbackRunsOnTheMainThreadDuringALaterFrame) {
     halvortest::LoopbackHttpServer server;
-    server.server().Post("/zero", [](const httplib::Request&, httplib::Response& res) { res.set_content("0", "text/plain"); });
+    server.server().Post("/zero",
+                         [](const httplib::Request&, httplib::Response& res) { res.set_content("0", "text/plain"); });
     server.Start();
     Run(R"(
         local s = newproxy(true)
         getmetatable(s).__gc = function() collected = true end
-        HttpHelper.PostAsync(')" + server.Url("/zero") + R"(', 'step;1', 'text/plain', function(ok, text)
+        HttpHelper.PostAsync(')" +
+        server.Url("/zero") + R"(', 'step;1', 'text/plain', function(ok, text)
             result = tostring(s ~= nil and ok) .. ' ' .. text
         end)
     )");
@@ -174,17 +179,62 @@ TEST_F(BindingsTest, AnAsyncPostsScriptCallbackRunsOnTheMainThreadDuringALaterFr
 }
 
 TEST_F(BindingsTest, EverySubsystemIsReachable) {
-    for (const char* name :
-         {"AppBehaviour", "AppMgr", "AppConst", "LuaConst", "DateUtils", "FixedMath", "IdUtils", "MathUtils", "RandomHelper",
-          "ToolsUtil", "EncryptUtils", "GzipUtils", "FileUtils", "AssetBundleMgr", "PathUtils", "OrinFramework.GameEntry",
-          "OrinFramework.OrinComponent", "OrinFramework.TimerComponent", "OrinFramework.ResourceLoadComponent",
-          "OrinFramework.EntityComponent", "OrinFramework.Entity", "LocalResMgr", "RefCounter", "AltasUtils", "LuaMgr",
-          "MonoDelegateView", "MonoTriggerView", "MonoTriggerStayView", "MonoColliderView", "MonoColliderStayView",
-          "AnimaEventView", "MonoGameObjectGot", "AnimaClipAsset", "AnimatorUtils", "LuaBehaviour", "Engine.Animator",
-          "Engine.Collider", "Engine.Collision", "SocketClientBase", "SocketClient", "NetPacketBase", "NetPacket",
-          "ScanCore.CloudTextScan", "NetUtils", "HttpHelper",
-          "SDK.SDKWrapper", "SdkUtils", "SensitiveWordUtils", "StringUtils", "Engine.SceneObject", "Engine.Transform",
-          "Engine.Vector3", "Engine.Color", "Engine.Time", "Engine.Log", "Engine.Application"})
+    for (const char* name : {"AppBehaviour",
+                             "AppMgr",
+                             "AppConst",
+                             "LuaConst",
+                             "DateUtils",
+                             "FixedMath",
+                             "IdUtils",
+                             "MathUtils",
+                             "RandomHelper",
+                             "ToolsUtil",
+                             "EncryptUtils",
+                             "GzipUtils",
+                             "FileUtils",
+                             "AssetBundleMgr",
+                             "PathUtils",
+                             "OrinFramework.GameEntry",
+                             "OrinFramework.OrinComponent",
+                             "OrinFramework.TimerComponent",
+                             "OrinFramework.ResourceLoadComponent",
+                             "OrinFramework.EntityComponent",
+                             "OrinFramework.Entity",
+                             "LocalResMgr",
+                             "RefCounter",
+                             "AltasUtils",
+                             "LuaMgr",
+                             "MonoDelegateView",
+                             "MonoTriggerView",
+                             "MonoTriggerStayView",
+                             "MonoColliderView",
+                             "MonoColliderStayView",
+                             "AnimaEventView",
+                             "MonoGameObjectGot",
+                             "AnimaClipAsset",
+                             "AnimatorUtils",
+                             "LuaBehaviour",
+                             "Engine.Animator",
+                             "Engine.Collider",
+                             "Engine.Collision",
+                             "SocketClientBase",
+                             "SocketClient",
+                             "NetPacketBase",
+                             "NetPacket",
+                             "ScanCore.CloudTextScan",
+                             "NetUtils",
+                             "HttpHelper",
+                             "SDK.SDKWrapper",
+                             "SdkUtils",
+                             "SensitiveWordUtils",
+                             "StringUtils",
+                             "Engine.SceneObject",
+                             "Engine.Transform",
+                             "Engine.Vector3",
+                             "Engine.Color",
+                             "Engine.Time",
+                             "Engine.Log",
+                             "Engine.Application"})
         EXPECT_EQ(Eval(std::string("type(") + name + ")"), "table") << name;
     EXPECT_EQ(Eval("StringUtils.ParseDictionary('a:1|b: 2').b"), "2");
     EXPECT_NE(ErrorOf("StringUtils.ParseDictionary('a:1|a:2')"), "");

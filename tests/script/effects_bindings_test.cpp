@@ -90,7 +90,8 @@ TEST_F(EffectsBindingsTest, HeroWalksToTheClickedPointAroundTheWall) {
     )");
     player.Step();
     EXPECT_EQ(Eval("Engine.NavMesh.instanceCount"), "1");
-    EXPECT_EQ(Eval("tostring(Engine.NavMesh.CalculatePath(Engine.Vector3(-5, 0, 0), Engine.Vector3(0, 0, -2)))"), "nil");
+    EXPECT_EQ(Eval("tostring(Engine.NavMesh.CalculatePath(Engine.Vector3(-5, 0, 0), Engine.Vector3(0, 0, -2)))"),
+              "nil");
     EXPECT_EQ(Eval("#Engine.NavMesh.CalculatePath(Engine.Vector3(-5, 0, 0), Engine.Vector3(5, 0, 0))"), "4");
     Run(R"(
         local E = Engine
@@ -135,7 +136,8 @@ TEST_F(EffectsBindingsTest, GhostTrailFromScript) {
         ghosts:InitGhost(nil, nil)
         ghosts:ShowGhostItem(1, 0.1, false, nil)
     )");
-    EXPECT_EQ(Eval("ghosts.curGhostIdx .. ' ' .. GhostShadow.ghostCount .. ' ' .. tostring(ghosts.isAllEnd)"), "1 10 false");
+    EXPECT_EQ(Eval("ghosts.curGhostIdx .. ' ' .. GhostShadow.ghostCount .. ' ' .. tostring(ghosts.isAllEnd)"),
+              "1 10 false");
     player.StepFrames(70);
     EXPECT_EQ(Eval("tostring(ghosts.isAllEnd)"), "true");
 }

@@ -33,7 +33,8 @@ TEST_F(HelperBindingsTest, HelpersTweensAndShakeFromScripts) {
     player.StepFrames(1, 0.05);
     EXPECT_EQ(Eval("mover.transform.localPosition.x"), "10");
     player.StepFrames(10, 0.05);
-    EXPECT_EQ(Eval("tostring(mover.enabled) .. ' ' .. shakes .. ' ' .. tostring(done) .. ' ' .. steps[#steps]"), "false 1 true 1");
+    EXPECT_EQ(Eval("tostring(mover.enabled) .. ' ' .. shakes .. ' ' .. tostring(done) .. ' ' .. steps[#steps]"),
+              "false 1 true 1");
     engine::Input::SetAcceleration({0, 0, -1});
 }
 
@@ -69,8 +70,11 @@ TEST_F(HelperBindingsTest, SmallComponentsFromScripts) {
         dmy:SetMonth(DateTime(2024, 9, 1), DMY.E_DisplayType.Standard)
         range = MinMaxRangeAttribute(1, 5)
     )");
-    EXPECT_EQ(Eval("params:Get('hp') .. ',' .. params.Values[2] .. ',' .. tostring(params:ContainKey('none'))"), "120,5,false");
-    EXPECT_EQ(Eval("dmy.DateTime.Month .. ' ' .. dmy.gameObject.transform:GetChild(0).gameObject:GetComponent('Text').text"), "9 Sept.");
+    EXPECT_EQ(Eval("params:Get('hp') .. ',' .. params.Values[2] .. ',' .. tostring(params:ContainKey('none'))"),
+              "120,5,false");
+    EXPECT_EQ(
+        Eval("dmy.DateTime.Month .. ' ' .. dmy.gameObject.transform:GetChild(0).gameObject:GetComponent('Text').text"),
+        "9 Sept.");
     EXPECT_EQ(Eval("UISpriteDefine.Simple.UI_Fill_Orange"), "PNG/AA/UI_Fill_Orange");
     EXPECT_EQ(Eval("range.maxLimit - range.minLimit"), "4");
 }

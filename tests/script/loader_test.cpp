@@ -156,7 +156,8 @@ TEST_F(LoaderTest, BytecodeIsRefusedNamingTheScript) {
     lua_pop(L, 1);
     halvor::ScriptRuntime::Install(L);
 
-    std::vector<std::uint8_t> asset = halvor::GzipUtils::Compress(std::vector<std::uint8_t>(bytecode.begin(), bytecode.end()));
+    std::vector<std::uint8_t> asset =
+        halvor::GzipUtils::Compress(std::vector<std::uint8_t>(bytecode.begin(), bytecode.end()));
     halvor::Utility::EncodeMapByte::EncodeLuaBytes(asset, 0);
     engine::AssetBundleWriter writer("lua/lua_base.content");
     writer.Add(engine::AssetType::Text, "Evil.lua.bytes", "", asset, false);
@@ -175,7 +176,8 @@ TEST_F(LoaderTest, BytecodeIsRefusedNamingTheScript) {
     lua_pushlstring(L, bytecode.data(), bytecode.size());
     lua_setglobal(L, "dumped");
     ASSERT_EQ(luaL_dostring(L, "return load(dumped) == nil and loadstring(dumped, 'x') == nil and "
-                               "load('return 7')() + loadstring('return 8', 'y')()"), 0);
+                               "load('return 7')() + loadstring('return 8', 'y')()"),
+              0);
     EXPECT_EQ(lua_tointeger(L, -1), 15);
     lua_pop(L, 1);
     EXPECT_FALSE(state.DoString(bytecode, "chunk"));
@@ -238,7 +240,8 @@ TEST_F(LoaderTest, BuiltAssetsAreGzipThenSubstitution) {
     const auto& file = files["lua/lua_base_common.content"];
     const std::string header = halvor::AppConst::AssetBundleHeaderData;
     ASSERT_EQ(std::string(file.begin(), file.begin() + header.size()), header);
-    auto bundle = engine::AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(file.begin() + header.size(), file.end()));
+    auto bundle =
+        engine::AssetBundle::LoadFromMemory(std::vector<std::uint8_t>(file.begin() + header.size(), file.end()));
     ASSERT_TRUE(bundle);
     auto text = bundle->LoadAsset<engine::TextAsset>("Util.lua.bytes");
     ASSERT_TRUE(text);

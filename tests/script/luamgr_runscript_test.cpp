@@ -20,9 +20,9 @@ namespace {
 class RunScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("halvor-runscript-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("halvor-runscript-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "package");
     }
@@ -114,10 +114,12 @@ TEST_F(RunScriptTest, KeepsTheFrameLoopUntilTheScriptQuits) {
 }
 
 TEST_F(RunScriptTest, TheFrameLimitEndsAPendingScript) {
-    Write("forever.lua", "frames = 0 function Update() frames = frames + 1 if frames == 5 then print('five frames') end end");
+    Write("forever.lua",
+          "frames = 0 function Update() frames = frames + 1 if frames == 5 then print('five frames') end end");
     EXPECT_EQ(Run("forever.lua", "--frames 10"), 0) << output_;
     EXPECT_TRUE(Printed("five frames")) << output_;
-    Write("short.lua", "frames = 0 function Update() frames = frames + 1 if frames == 50 then print('fifty frames') end end");
+    Write("short.lua",
+          "frames = 0 function Update() frames = frames + 1 if frames == 50 then print('fifty frames') end end");
     EXPECT_EQ(Run("short.lua", "--frames 10"), 0) << output_;
     EXPECT_FALSE(Printed("fifty frames")) << output_;
 }
@@ -165,10 +167,12 @@ TEST_F(RunScriptTest, ConnectionsAndUpdateActionsRunAsInTheShell) {
 
 TEST_F(RunScriptTest, AnAsyncPostKeepsTheFramesGoingUntilItsCallbackHasRun) {
     halvortest::LoopbackHttpServer server;
-    server.server().Post("/zero", [](const httplib::Request&, httplib::Response& res) { res.set_content("0", "text/plain"); });
+    server.server().Post("/zero",
+                         [](const httplib::Request&, httplib::Response& res) { res.set_content("0", "text/plain"); });
     server.Start();
-    Write("post.lua", "HttpHelper.PostAsync(arg[1], 'x', nil, function(ok, text) "
-                      "print('answered ' .. tostring(ok) .. ' ' .. text .. ' on frame ' .. Engine.Time.frameCount) end)");
+    Write("post.lua",
+          "HttpHelper.PostAsync(arg[1], 'x', nil, function(ok, text) "
+          "print('answered ' .. tostring(ok) .. ' ' .. text .. ' on frame ' .. Engine.Time.frameCount) end)");
     EXPECT_EQ(Run("post.lua", "--frames 1200 -- " + server.Url("/zero")), 0) << output_;
     EXPECT_TRUE(Printed("answered true 0 on frame")) << output_;
 }
@@ -179,7 +183,9 @@ TEST_F(RunScriptTest, AScriptDownloadsAFilePostsAFormAndShowsAWebPicture) {
     std::mutex postedLock; // the server's thread writes it, the test reads it
     std::string posted;
     halvortest::LoopbackHttpServer http;
-    http.server().Get("/file", [&](const httplib::Request&, httplib::Response& res) { res.set_content(file, "application/octet-stream"); });
+    http.server().Get("/file", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(file, "application/octet-stream");
+    });
     http.server().Post("/form", [&](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.get_param_value("name");
         {

@@ -42,7 +42,9 @@ protected:
 TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     const auto package = root_ / "package";
     halvor::content::BuildContent(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample", package, 1);
-    ASSERT_EQ(halvor::content::BuildScriptBundles(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample", package), 5);
+    ASSERT_EQ(
+        halvor::content::BuildScriptBundles(std::filesystem::path(HALVOR_SOURCE_DIR) / "content" / "sample", package),
+        5);
     // The sample talks to a game server when the demo names its port.
     halvor::GameServer server;
     ::setenv("HALVOR_DEMO_GAME_PORT", std::to_string(server.Start()).c_str(), 1);

@@ -85,7 +85,8 @@ TEST_F(LuaMgrTest, OnlyScriptBundleKeysAreRegisteredUnderTheirSearchNames) {
     Script("Main.lua", "function Main() end");
     // Extra files of the index: a bundle in a sub-folder, a damaged one, and keys that are no script bundles.
     engine::AssetBundleWriter writer("lua/sub/x.content");
-    writer.Add(engine::AssetType::Text, "Y.lua.bytes", "", halvor::ScriptBundleBuilder::EncodeScript({'r', 'e', 't', 'u', 'r', 'n', ' ', '5'}), false);
+    writer.Add(engine::AssetType::Text, "Y.lua.bytes", "",
+               halvor::ScriptBundleBuilder::EncodeScript({'r', 'e', 't', 'u', 'r', 'n', ' ', '5'}), false);
     auto bytes = writer.Write(halvor::AppConst::AssetBundleHeaderData);
     Write(root_ / "package" / "lua" / "sub" / "x.content", std::string(bytes.begin(), bytes.end()));
     Write(root_ / "package" / "lua" / "broken.content", "not a bundle");
@@ -95,7 +96,8 @@ TEST_F(LuaMgrTest, OnlyScriptBundleKeysAreRegisteredUnderTheirSearchNames) {
     halvor::ScriptBundleBuilder::WriteTo(ScriptsRoot(), root_ / "built");
     std::filesystem::copy(root_ / "built" / "lua" / "lua.content", root_ / "package" / "lua" / "lua.content");
     std::string index;
-    for (const char* name : {"asset/lua.content", "lua/broken.content", "lua/lua.content", "lua/notes.txt", "lua/sub/x.content"})
+    for (const char* name :
+         {"asset/lua.content", "lua/broken.content", "lua/lua.content", "lua/notes.txt", "lua/sub/x.content"})
         index += std::string(name) + "|0|0\n";
     Write(root_ / "package" / "files.txt", index);
     halvor::ResourceFileMgr::Init();
@@ -228,7 +230,8 @@ TEST_F(LuaMgrTest, DebugModeReadsTheScriptFoldersWithoutBundles) {
     BuildPackage(); // present, yet not registered in debug mode
     // The development folders live below the application data path.
     std::filesystem::create_directories(root_ / "app" / "Codes");
-    std::filesystem::copy(ScriptsRoot(), root_ / "app" / "Codes" / "LuaScripts", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(ScriptsRoot(), root_ / "app" / "Codes" / "LuaScripts",
+                          std::filesystem::copy_options::recursive);
     LuaMgr mgr;
     EXPECT_FALSE(halvor::LuaFileUtils::Instance().beZip());
     mgr.StartScriptEngine();
@@ -259,12 +262,15 @@ TEST_F(LuaMgrTest, GlobalFunctionsAndCallFunction) {
     player.Step();
     mgr.DoGlobalFunOneParam("Greet", "Aren");
     EXPECT_TRUE(Logged("hello Aren"));
-    mgr.CallFunction("Many", {LuaMgr::Arg{1.5}, LuaMgr::Arg{std::string("x")}, LuaMgr::Arg{true}, LuaMgr::Arg{nullptr}});
+    mgr.CallFunction("Many",
+                     {LuaMgr::Arg{1.5}, LuaMgr::Arg{std::string("x")}, LuaMgr::Arg{true}, LuaMgr::Arg{nullptr}});
     EXPECT_TRUE(Logged("1.5,x,true,nil"));
     // From a script, tables and functions pass as they are and strings keep their NUL bytes.
     halvor::lua::PushValue<LuaMgr*>(mgr.State(), &mgr);
     lua_setglobal(mgr.State(), "mgr");
-    ASSERT_EQ(luaL_dostring(mgr.State(), R"(mgr:CallFunction("Shapes", { { k = "v" }, "a\0b", function() return "f" end }))"), 0)
+    ASSERT_EQ(
+        luaL_dostring(mgr.State(), R"(mgr:CallFunction("Shapes", { { k = "v" }, "a\0b", function() return "f" end }))"),
+        0)
         << lua_tostring(mgr.State(), -1);
     EXPECT_TRUE(Logged("shapes v 3 f"));
     size_t before = errors.size();
@@ -298,7 +304,8 @@ TEST_F(LuaMgrTest, DeveloperHooksRunAgainstContentScripts) {
 
     mgr.GC();
     bool printed = false;
-    for (auto& line : infos) printed = printed || (line.rfind("kkkkkk1 : ", 0) == 0 && line.find(" ,") != std::string::npos);
+    for (auto& line : infos)
+        printed = printed || (line.rfind("kkkkkk1 : ", 0) == 0 && line.find(" ,") != std::string::npos);
     EXPECT_TRUE(printed);
     mgr.PrintLua();
     bool viaLog = false;
@@ -311,7 +318,6 @@ TEST_F(LuaMgrTest, DeveloperHooksRunAgainstContentScripts) {
     EXPECT_TRUE(Logged("snapshot ./ -After -1"));
     EXPECT_TRUE(Logged("compare ./ Compared -1 ./LuaMemRefInfo-All-[-Before].txt ./LuaMemRefInfo-All-[-After].txt"));
     EXPECT_TRUE(errors.empty()) << errors.front();
-
 }
 
 TEST_F(LuaMgrTest, HookErrorsAreReportedUnderTheHooksChunkName) {
@@ -329,7 +335,8 @@ TEST_F(LuaMgrTest, HookErrorsAreReportedUnderTheHooksChunkName) {
 }
 
 TEST_F(LuaMgrTest, ProfilerAttachesOnceAndDetachesOnce) {
-    Script("Main.lua", "function Main() end function Work() local s = 0 for i = 1, 5000 do s = s + math.sqrt(i) end return s end");
+    Script("Main.lua",
+           "function Main() end function Work() local s = 0 for i = 1, 5000 do s = s + math.sqrt(i) end return s end");
     BuildPackage();
     LuaMgr mgr;
     mgr.DetachProfiler(); // without a state or a profiler: nothing

@@ -65,7 +65,8 @@ TEST_F(RenderBindingsTest, ScriptCameraDrawsASpriteIntoItsTargetAndCapturesIt) {
     EXPECT_EQ(Eval("camera.cullingMask .. ' ' .. hidden.layer .. ' ' .. tostring(camera.orthographic)"), "16 1 true");
     EXPECT_EQ(Eval("picture.width .. 'x' .. picture.height"), "64x32");
     EXPECT_EQ(Eval("tostring(camera.targetTexture)"), "nil");
-    Run("local function rgb(c) return c.r .. c.g .. c.b end left = rgb(picture:GetPixel(10, 16)) right = rgb(picture:GetPixel(50, 16))");
+    Run("local function rgb(c) return c.r .. c.g .. c.b end left = rgb(picture:GetPixel(10, 16)) right = "
+        "rgb(picture:GetPixel(50, 16))");
     EXPECT_EQ(Eval("left"), "100");  // the sprite: left half
     EXPECT_EQ(Eval("right"), "001"); // background; the hidden layer is culled
     EXPECT_EQ(Eval("supported"), "true");

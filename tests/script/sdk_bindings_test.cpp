@@ -42,11 +42,14 @@ protected:
 TEST_F(SdkScript, HandlersGetTheHostsAnswersOnTheMainThread) {
     const auto mainThread = std::this_thread::get_id();
     lua_pushlightuserdata(L(), const_cast<std::thread::id*>(&mainThread));
-    lua_pushcclosure(L(), [](lua_State* L) -> int {
-        auto* id = static_cast<std::thread::id*>(lua_touserdata(L, lua_upvalueindex(1)));
-        lua_pushboolean(L, std::this_thread::get_id() == *id);
-        return 1;
-    }, 1);
+    lua_pushcclosure(
+        L(),
+        [](lua_State* L) -> int {
+            auto* id = static_cast<std::thread::id*>(lua_touserdata(L, lua_upvalueindex(1)));
+            lua_pushboolean(L, std::this_thread::get_id() == *id);
+            return 1;
+        },
+        1);
     lua_setglobal(L(), "onMainThread");
 
     Run(R"(

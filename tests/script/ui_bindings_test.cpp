@@ -48,7 +48,8 @@ TEST_F(UiBindingsTest, ScriptBuiltScreenTakesClicksAndLongTaps) {
     Run("events:PointerUp(Engine.Vector2(310, 410))");
     EXPECT_EQ(Eval("table.concat(calls, ',')"), "down 310,longTap");
     EXPECT_EQ(Eval("UGUIEventListener.Get(button).LongTapTime"), "0.10000000149012");
-    Run("calls = {} UGUIClickListener.Get(button).onClick = function(go, e) calls[#calls + 1] = 'plain ' .. e.clickCount end");
+    Run("calls = {} UGUIClickListener.Get(button).onClick = function(go, e) calls[#calls + 1] = 'plain ' .. "
+        "e.clickCount end");
     Run("events:PointerDown(Engine.Vector2(300, 400)) events:PointerUp(Engine.Vector2(300, 400))");
     EXPECT_EQ(Eval("table.concat(calls, ',')"), "down 300,click Button,plain 1");
 }

@@ -94,7 +94,9 @@ TEST_F(WidgetBindingsTest, PagedViewTurnsOnARelease) {
     )");
     EXPECT_EQ(Eval("pager.TotalIndex .. ' ' .. pager.CurIndex .. ' ' .. table.concat(turned, ',')"), "2 1 1");
     player.StepFrames(120);
-    EXPECT_EQ(Eval("math.floor(E.UI.ScrollRect and pager.gameObject:GetComponent('ScrollRect').horizontalNormalizedPosition * 100 + 0.5)"), "50");
+    EXPECT_EQ(Eval("math.floor(E.UI.ScrollRect and "
+                   "pager.gameObject:GetComponent('ScrollRect').horizontalNormalizedPosition * 100 + 0.5)"),
+              "50");
     Run("pager:BtnRightGo() pager:BtnRightGo()");
     EXPECT_EQ(Eval("table.concat(turned, ',')"), "1,2,2");
 }
@@ -134,8 +136,10 @@ TEST_F(WidgetBindingsTest, ChartPolygonAndVerticalTextFromScripts) {
         vertical = text.gameObject:AddComponent("NewVirticalText")
         vertical.WriteLine = 3
     )");
-    EXPECT_EQ(Eval("poly.edgeWeights.EdgeCount .. ' ' .. table.concat(poly.edgeWeights.Weights, ',')"), "4 0.5,0.5,1,1");
-    EXPECT_EQ(Eval("tostring(poly:IsRaycastLocationValid(E.Vector2(540, 1005), nil)) .. tostring(poly:IsRaycastLocationValid(E.Vector2(540, 935), nil))"),
+    EXPECT_EQ(Eval("poly.edgeWeights.EdgeCount .. ' ' .. table.concat(poly.edgeWeights.Weights, ',')"),
+              "4 0.5,0.5,1,1");
+    EXPECT_EQ(Eval("tostring(poly:IsRaycastLocationValid(E.Vector2(540, 1005), nil)) .. "
+                   "tostring(poly:IsRaycastLocationValid(E.Vector2(540, 935), nil))"),
               "falsetrue");
     EXPECT_EQ(Eval("#chart.Attributes .. ' ' .. chart.Attributes[3]"), "5 40");
     EXPECT_EQ(Eval("vertical.WriteLine"), "3");

@@ -36,14 +36,16 @@ protected:
         engine::Application::SetPaths((dir_ / "app").string(), (dir_ / "persistent").string(), (dir_ / "pkg").string());
         engine::Application::SetPlatform(engine::RuntimePlatform::Android);
         host = std::make_shared<FakeHost>();
-        for (auto* cls : {"com.varo.game.MainActivity", "com.thirdparty.share.ShareManager",
-                          "com.game.ClipboardHelper", engine::HostBridge::PlayerClassName})
+        for (auto* cls : {"com.varo.game.MainActivity", "com.thirdparty.share.ShareManager", "com.game.ClipboardHelper",
+                          engine::HostBridge::PlayerClassName})
             host->AddClass(cls);
         host->Answer(Activity, "getCommonInstance", engine::HostObjectRef{Activity, 7});
         engine::HostBridge::Install(host);
         listener_ = engine::Log::AddListener([this](engine::LogLevel level, const std::string& text) {
-            if (level == engine::LogLevel::Error) errors.push_back(text);
-            else infos.push_back(text);
+            if (level == engine::LogLevel::Error)
+                errors.push_back(text);
+            else
+                infos.push_back(text);
         });
     }
     void TearDown() override {
@@ -80,17 +82,22 @@ TEST_F(Android, OperationsCallTheHostMethodsByName) {
         {[&] { sdk.IsUseSDKExit(); }, "isHaveThirdPartyExit", {}},
         {[&] { sdk.CheckHuganbao("p"); }, "GetHuGanBao", {std::string("p")}},
         {[&] { sdk.GetJPushRID(); }, "GetJPushRegisterId", {}},
-        {[&] { sdk.Pay("u", 3, 6.5f, "o", "n", "k", "p", "v", "s"); }, "pay",
+        {[&] { sdk.Pay("u", 3, 6.5f, "o", "n", "k", "p", "v", "s"); },
+         "pay",
          {std::string("u"), 3, 6.5f, std::string("o"), std::string("n"), std::string("k"), std::string("p"),
           std::string("v"), std::string("s")}},
-        {[&] { sdk.CustomPay("t", "u", 3, 6.5f, "o", "n", "k", "p", "v", "s"); }, "CustomPay",
+        {[&] { sdk.CustomPay("t", "u", 3, 6.5f, "o", "n", "k", "p", "v", "s"); },
+         "CustomPay",
          {std::string("t"), std::string("u"), 3, 6.5f, std::string("o"), std::string("n"), std::string("k"),
           std::string("p"), std::string("v"), std::string("s")}},
-        {[&] { sdk.AddLocalPush("i", "t", "s", "b", true, 1, 2027, 1, 2, 3, 4, 5); }, "AddLocalPush",
+        {[&] { sdk.AddLocalPush("i", "t", "s", "b", true, 1, 2027, 1, 2, 3, 4, 5); },
+         "AddLocalPush",
          {std::string("i"), std::string("t"), std::string("s"), std::string("b"), true, 1, 2027, 1, 2, 3, 4, 5}},
-        {[&] { sdk.AddLocalPush("i", "t", "s", "b", false, 1, 6, 3, 4, 5); }, "AddLocalPush",
+        {[&] { sdk.AddLocalPush("i", "t", "s", "b", false, 1, 6, 3, 4, 5); },
+         "AddLocalPush",
          {std::string("i"), std::string("t"), std::string("s"), std::string("b"), false, 1, 6, 3, 4, 5}},
-        {[&] { sdk.AddLocalPush("i", "t", "s", "b", false, 0, 90); }, "AddLocalPush",
+        {[&] { sdk.AddLocalPush("i", "t", "s", "b", false, 0, 90); },
+         "AddLocalPush",
          {std::string("i"), std::string("t"), std::string("s"), std::string("b"), false, 0, 90}},
     };
     for (auto& row : rows) {

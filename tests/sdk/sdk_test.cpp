@@ -52,14 +52,15 @@ bool WaitUntil(const std::function<bool()>& condition) {
 class Sdk : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("halvor-sdk-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::temp_directory_path() / ("halvor-sdk-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         saved_ = halvor::Settings::Current();
         engine::Log::SetEcho(false);
-        engine::Application::SetPaths((dir_ / "app").string(), (dir_ / "persistent").string(), (dir_ / "package").string());
+        engine::Application::SetPaths((dir_ / "app").string(), (dir_ / "persistent").string(),
+                                      (dir_ / "package").string());
         engine::Preferences::Open((dir_ / "prefs.db").string());
         engine::Device::SetModel("TestPhone");
         halvor::Settings::Current().scramblerShift = 7;
@@ -163,8 +164,9 @@ TEST_F(Sdk, BaseMacAddressIsUpperHexOfAnInterfaceOrZero) {
 TEST_F(Sdk, PayLogsOneLine) {
     halvor::SDK::SDKInterfacePC pc;
     pc.Pay("u1", 7, 6.5f, "o1", "http://n", "k", "金币", "v", "10.0.0.1");
-    EXPECT_TRUE(Logged(engine::LogLevel::Info, "excute pay -> appuserid:u1 waresid:7 iprice:6.50 cporderid:o1 "
-                                               "notifyurl:http://n paykey:k productName:金币 value:v serverIP:10.0.0.1"));
+    EXPECT_TRUE(Logged(engine::LogLevel::Info,
+                       "excute pay -> appuserid:u1 waresid:7 iprice:6.50 cporderid:o1 "
+                       "notifyurl:http://n paykey:k productName:金币 value:v serverIP:10.0.0.1"));
 }
 
 TEST_F(Sdk, RestartQuitsTheApplication) {
@@ -180,7 +182,8 @@ TEST_F(Sdk, VoiceMembersLogAndAnswerFalse) {
     EXPECT_FALSE(sdk.IsEnableVoiceLocalAudio());
     EXPECT_FALSE(sdk.IsEnableVoiceRemoteAudio());
     EXPECT_FALSE(sdk.HasPluginVoice());
-    for (const char* member : {"JoinVoiceChannel", "LeaveVoiceChannel", "IsEnableVoiceLocalAudio", "IsEnableVoiceRemoteAudio"})
+    for (const char* member :
+         {"JoinVoiceChannel", "LeaveVoiceChannel", "IsEnableVoiceLocalAudio", "IsEnableVoiceRemoteAudio"})
         EXPECT_TRUE(Logged(engine::LogLevel::Error, std::string("NotImplementedException -> ") + member)) << member;
 }
 

@@ -12,7 +12,9 @@ constexpr int Frames = 150;
 
 class StartUp : public ::testing::Test {
 protected:
-    void SetUp() override { world_ = std::make_unique<ShellWorld>(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
+    void SetUp() override {
+        world_ = std::make_unique<ShellWorld>(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
     void TearDown() override { world_.reset(); }
     std::unique_ptr<ShellWorld> world_;
 };

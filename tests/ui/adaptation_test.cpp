@@ -16,7 +16,10 @@ using engine::ui::RectTransform;
 class AdaptationTest : public UiTest {};
 
 TEST_F(AdaptationTest, DynamicCanvasScalerMatchesWidthOnNarrowScreens) {
-    struct Case { int w, h; float match; } cases[] = {{2340, 1080, 1}, {1440, 1080, 0}, {1920, 1080, 1}, {1080, 1920, 0}};
+    struct Case {
+        int w, h;
+        float match;
+    } cases[] = {{2340, 1080, 1}, {1440, 1080, 0}, {1920, 1080, 1}, {1080, 1920, 0}};
     for (auto c : cases) {
         engine::Screen::SetResolution(c.w, c.h);
         auto* object = SceneObject::Create("Canvas");
@@ -31,8 +34,9 @@ TEST_F(AdaptationTest, DynamicCanvasScalerMatchesWidthOnNarrowScreens) {
 TEST_F(AdaptationTest, CanvasScalerBlendsWidthAndHeightInLogSpace) {
     CanvasScaler scaler;
     scaler.referenceResolution = {1080, 1920};
-    struct Case { float match, w, h, scale; } cases[] = {
-        {0, 540, 1920, 0.5f}, {1, 540, 1920, 1}, {0.5f, 540, 1920, std::sqrt(0.5f)}, {1, 1080, 3840, 2}};
+    struct Case {
+        float match, w, h, scale;
+    } cases[] = {{0, 540, 1920, 0.5f}, {1, 540, 1920, 1}, {0.5f, 540, 1920, std::sqrt(0.5f)}, {1, 1080, 3840, 2}};
     for (auto c : cases) {
         scaler.matchWidthOrHeight = c.match;
         EXPECT_NEAR(scaler.ScaleFor(c.w, c.h), c.scale, 1e-5) << c.match;

@@ -29,8 +29,11 @@ TEST_F(HelperTest, ImageAnimationStepsOneFramePerFrameAndStopsOnTheFirst) {
     // Frame time 0.1 = the interval: one step per frame. Float sums may lag a frame, so the
     // interval is a hair under.
     anim->frameInterval = 0.0999f;
-    struct Step { const char* shown; int idx; bool ready; } steps[] = {
-        {"f0", 0, true}, {"f1", 1, true}, {"f2", 2, true}, {"f0", 0, false}, {"f0", 0, false}};
+    struct Step {
+        const char* shown;
+        int idx;
+        bool ready;
+    } steps[] = {{"f0", 0, true}, {"f1", 1, true}, {"f2", 2, true}, {"f0", 0, false}, {"f0", 0, false}};
     for (auto s : steps) {
         player.StepFrames(1, 0.1);
         EXPECT_EQ(image->overrideSprite()->name(), s.shown);
@@ -97,7 +100,10 @@ TEST_F(HelperTest, CustomImageGrowsSizeCubicallyAndShrinksWhenDisabled) {
     auto* custom = o->AddComponent<CustomImage>();
     custom->tweenFinish = [&] { ++finished; };
     // Duration 0.5, end 20, cubic ease-in: 20 * (t / 0.5)^3.
-    struct Sample { double at; float size; } samples[] = {{0.125, 20 * 0.015625f}, {0.25, 2.5f}, {0.375, 20 * 0.421875f}, {0.5, 20}};
+    struct Sample {
+        double at;
+        float size;
+    } samples[] = {{0.125, 20 * 0.015625f}, {0.25, 2.5f}, {0.375, 20 * 0.421875f}, {0.5, 20}};
     player.StepFrames(1, 0.0); // the tween's first frame, at 0
     for (auto s : samples) {
         player.StepFrames(1, 0.125);
@@ -116,7 +122,11 @@ TEST_F(HelperTest, CustomImageGrowsSizeCubicallyAndShrinksWhenDisabled) {
 }
 
 TEST_F(HelperTest, BezierTimingWithAndWithoutSmooth) {
-    struct Case { bool smooth; int framesToMidpoint; int framesToEnd; } cases[] = {{false, 5, 11}, {true, 10, 21}};
+    struct Case {
+        bool smooth;
+        int framesToMidpoint;
+        int framesToEnd;
+    } cases[] = {{false, 5, 11}, {true, 10, 21}};
     for (auto c : cases) {
         auto* o = SceneObject::Create("Mover");
         auto* move = o->AddComponent<BezierMove>();
@@ -165,11 +175,13 @@ TEST_F(HelperTest, FadeAcceleratesToMaxAlphaAndNeedsAMaterial) {
 }
 
 TEST_F(HelperTest, ShakeFiresOnASharpRiseOnly) {
-    struct Case { std::vector<float> xs; int firesAt; } cases[] = {
-        {{0.2f, 1.8f}, 2},                       // a jump of 1.6 over threshold 1.5
-        {{0.2f, 0.6f, 1.0f, 1.4f, 1.8f}, -1},    // the same distance drifted slowly
-        {{1.6f}, 1},                             // against 0 before the first reading
-        {{1.8f, 0.2f}, 1}};
+    struct Case {
+        std::vector<float> xs;
+        int firesAt;
+    } cases[] = {{{0.2f, 1.8f}, 2},                    // a jump of 1.6 over threshold 1.5
+                 {{0.2f, 0.6f, 1.0f, 1.4f, 1.8f}, -1}, // the same distance drifted slowly
+                 {{1.6f}, 1},                          // against 0 before the first reading
+                 {{1.8f, 0.2f}, 1}};
     for (const auto& c : cases) {
         auto* shake = SceneObject::Create("Phone")->AddComponent<PhoneShake>();
         int fired = 0, firedAt = -1, readings = 0;

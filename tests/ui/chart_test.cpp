@@ -22,7 +22,8 @@ protected:
     }
     std::vector<Vector2> Positions(const Graphic* g) {
         std::vector<Vector2> out;
-        for (const UIVertex& v : g->canvasRenderer()->vertices()) out.push_back({std::round(v.position.x * 1000) / 1000, std::round(v.position.y * 1000) / 1000});
+        for (const UIVertex& v : g->canvasRenderer()->vertices())
+            out.push_back({std::round(v.position.x * 1000) / 1000, std::round(v.position.y * 1000) / 1000});
         return out;
     }
 };
@@ -87,8 +88,18 @@ protected:
 TEST_F(PolygonTest, FourEqualWeightsDrawASquareTurnedOnItsCorner) {
     auto* p = Polygon({1, 1, 1, 1});
     p->UpdateGeometry();
-    EXPECT_EQ(Positions(p), (std::vector<Vector2>{{0, 0}, {-50, 0}, {0, 50}, {0, 0}, {0, -50}, {-50, 0},
-                                                  {0, 0}, {50, 0}, {0, -50}, {0, 0}, {0, 50}, {50, 0}}));
+    EXPECT_EQ(Positions(p), (std::vector<Vector2>{{0, 0},
+                                                  {-50, 0},
+                                                  {0, 50},
+                                                  {0, 0},
+                                                  {0, -50},
+                                                  {-50, 0},
+                                                  {0, 0},
+                                                  {50, 0},
+                                                  {0, -50},
+                                                  {0, 0},
+                                                  {0, 50},
+                                                  {50, 0}}));
     const auto& v = p->canvasRenderer()->vertices();
     EXPECT_EQ(v[0].uv0, (Vector2{0, 0}));
     EXPECT_EQ(v[1].uv0, (Vector2{0, 1}));
@@ -103,7 +114,8 @@ TEST_F(PolygonTest, HitsCountOnlyInsideThePolygon) {
     struct Case {
         Vector2 local;
         bool hit;
-    } cases[] = {{{0, 40}, true}, {{40, 40}, false}, {{0, 0}, true}, {{0, 50}, true}, {{20, 20}, true}, {{-26, -25}, false}, {{49, 0}, true}};
+    } cases[] = {{{0, 40}, true},  {{40, 40}, false},   {{0, 0}, true}, {{0, 50}, true},
+                 {{20, 20}, true}, {{-26, -25}, false}, {{49, 0}, true}};
     auto* p = Polygon({1, 1, 1, 1});
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.local.x << ", " << c.local.y);

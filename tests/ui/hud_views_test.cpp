@@ -42,7 +42,10 @@ TEST_F(HudTest, Defaults) {
     EXPECT_EQ(text->gradientTop, (Color{1, 1, 1, 1}));
     EXPECT_EQ(text->gradienBottom, (Color{0.7f, 0.7f, 0.7f, 1}));
     EXPECT_EQ(world->gradienBottom, (Color{0, 0, 0, 0}));
-    struct Key { const AnimationCurve* curve; float t0, v0, t1, v1; } keys[] = {
+    struct Key {
+        const AnimationCurve* curve;
+        float t0, v0, t1, v1;
+    } keys[] = {
         {&text->alphaCurve, 1, 1, 3, 0}, {&text->offsetCurve, 0, 0, 3, 40}, {&text->scaleCurve, 0, 0, 0.25f, 1}};
     for (auto k : keys) {
         ASSERT_EQ(k.curve->length(), 2);
@@ -65,12 +68,15 @@ TEST_F(HudTest, CurvesOverTimeThenRecycled) {
     EXPECT_EQ(e.trans->localScale().x, 0.001f);
     EXPECT_EQ(e.gameObj->name(), "0");
     // Stay 0.5: alpha and offset over age - 0.5, scale over age.
-    struct Sample { double step; float age, scale, alpha, offset; bool live; } samples[] = {
-        {0.125, 0.125f, 0.5f, 1, 0, true},
-        {0.125, 0.25f, 1, 1, 0, true},
-        {2.25, 2.5f, 1, 0.5f, 40 * 20.0f / 27, true},
-        {1.0, 3.5f, 1, 0, 40, true},
-        {0.125, 3.625f, 1, 0, 40, false}};
+    struct Sample {
+        double step;
+        float age, scale, alpha, offset;
+        bool live;
+    } samples[] = {{0.125, 0.125f, 0.5f, 1, 0, true},
+                   {0.125, 0.25f, 1, 1, 0, true},
+                   {2.25, 2.5f, 1, 0.5f, 40 * 20.0f / 27, true},
+                   {1.0, 3.5f, 1, 0, 40, true},
+                   {0.125, 3.625f, 1, 0, 40, false}};
     for (auto s : samples) {
         player.StepFrames(1, s.step);
         EXPECT_EQ(hud->isVisible(), s.live) << s.age;
@@ -85,17 +91,23 @@ TEST_F(HudTest, CurvesOverTimeThenRecycled) {
 }
 
 TEST_F(HudTest, NumbersMergeWithinASecondBySign) {
-    struct Add { double wait; WorldPosHud::Value value; };
-    struct Case { const char* name; std::vector<Add> adds; std::vector<std::string> shown; } cases[] = {
-        {"two hits", {{0, -10.0}, {0.5, -10.0}}, {"-20"}},
-        {"a second apart", {{0, -10.0}, {1.2, -10.0}}, {"-10", "-10"}},
-        {"signs differ", {{0, -10.0}, {0.1, 10.0}}, {"-10", "+10"}},
-        {"fractions", {{0, 2.5}}, {"+2"}},
-        {"fractions merged", {{0, 2.5}, {0.1, 1.0}}, {"+4"}},
-        {"half to even", {{0, -3.5}}, {"-4"}},
-        {"zero", {{0, 0.0}}, {}},
-        {"text", {{0, std::string("Miss")}, {0.1, -5.0}}, {"Miss", "-5"}},
-        {"latest absorbs", {{0, 5.0}, {0.1, std::string("Crit")}, {0.1, 7.0}}, {"+12", "Crit"}}};
+    struct Add {
+        double wait;
+        WorldPosHud::Value value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Add> adds;
+        std::vector<std::string> shown;
+    } cases[] = {{"two hits", {{0, -10.0}, {0.5, -10.0}}, {"-20"}},
+                 {"a second apart", {{0, -10.0}, {1.2, -10.0}}, {"-10", "-10"}},
+                 {"signs differ", {{0, -10.0}, {0.1, 10.0}}, {"-10", "+10"}},
+                 {"fractions", {{0, 2.5}}, {"+2"}},
+                 {"fractions merged", {{0, 2.5}, {0.1, 1.0}}, {"+4"}},
+                 {"half to even", {{0, -3.5}}, {"-4"}},
+                 {"zero", {{0, 0.0}}, {}},
+                 {"text", {{0, std::string("Miss")}, {0.1, -5.0}}, {"Miss", "-5"}},
+                 {"latest absorbs", {{0, 5.0}, {0.1, std::string("Crit")}, {0.1, 7.0}}, {"+12", "Crit"}}};
     for (const auto& c : cases) {
         auto* hud = MakeWorldHud();
         for (const auto& a : c.adds) {
@@ -107,7 +119,10 @@ TEST_F(HudTest, NumbersMergeWithinASecondBySign) {
 }
 
 TEST_F(HudTest, EntriesStackByScaledFontSizeAndSpacing) {
-    struct Case { float spacing; std::vector<float> ys; } cases[] = {{0, {140, 120, 100}}, {5, {140, 125, 110}}};
+    struct Case {
+        float spacing;
+        std::vector<float> ys;
+    } cases[] = {{0, {140, 120, 100}}, {5, {140, 125, 110}}};
     for (const auto& c : cases) {
         auto* hud = MakeWorldHud();
         hud->spacing = c.spacing;
@@ -207,7 +222,8 @@ TEST_F(HudTest, TextViewCopiesNamedTemplatesAndImageViewSizesSprites) {
     icon->AddComponent<Image>();
     auto* images = SceneObject::Create("ImageHud", canvas->transform())->AddComponent<EffectImageHudView>();
     images->ImageHudTemplate = icon;
-    auto sprite = std::make_shared<Sprite>("coin", std::make_shared<Texture>("coin", 32, 24), Rect{0, 0, 32, 24}, Vector2{0.5f, 0.5f});
+    auto sprite = std::make_shared<Sprite>("coin", std::make_shared<Texture>("coin", 32, 24), Rect{0, 0, 32, 24},
+                                           Vector2{0.5f, 0.5f});
     ASSERT_TRUE(images->Add(sprite, 0, {}, canvas->transform(), {}, {}));
     auto& ie = static_cast<EffectImageHudView::Entry&>(*images->entries()[0]);
     EXPECT_EQ(ie.image->sprite(), sprite);

@@ -43,9 +43,8 @@ TEST_F(JoyStickTest, DragsReportTheLabelOfTheirSector) {
     struct Case {
         Vector2 d;
         const char* label;
-    } cases[] = {{{60, 0}, "UR"},   {{100, 100}, "U"},  {{0, 100}, "UL"},   {{-100, 100}, "L"},
-                 {{-300, 0}, "DL"}, {{-100, -100}, "D"}, {{0, -100}, "DR"}, {{100, -100}, "R"},
-                 {{100, -20}, "UR"}};
+    } cases[] = {{{60, 0}, "UR"},     {{100, 100}, "U"}, {{0, 100}, "UL"},   {{-100, 100}, "L"}, {{-300, 0}, "DL"},
+                 {{-100, -100}, "D"}, {{0, -100}, "DR"}, {{100, -100}, "R"}, {{100, -20}, "UR"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         reports.clear();
@@ -61,14 +60,15 @@ TEST_F(JoyStickTest, DragsReportTheLabelOfTheirSector) {
 TEST_F(JoyStickTest, SectorBoundariesAndTheDeadZone) {
     auto at = [&](double degrees, float distance = 100) {
         const double a = degrees * std::numbers::pi / 180;
-        return stick->DirectionOf({static_cast<float>(std::cos(a)) * distance, static_cast<float>(std::sin(a)) * distance});
+        return stick->DirectionOf(
+            {static_cast<float>(std::cos(a)) * distance, static_cast<float>(std::sin(a)) * distance});
     };
     struct Case {
         double degrees;
         const char* label;
-    } cases[] = {{21.9, "UR"}, {22.1, "U"}, {65.9, "U"}, {66.1, "UL"}, {109.9, "UL"}, {110.1, "L"}, {153.9, "L"},
-                 {154.1, "DL"}, {197.9, "DL"}, {198.1, "D"}, {241.9, "D"}, {242.1, "DR"}, {285.9, "DR"},
-                 {286.1, "R"}, {329.9, "R"}, {330.1, "UR"}, {359.9, "UR"}};
+    } cases[] = {{21.9, "UR"},  {22.1, "U"},   {65.9, "U"},   {66.1, "UL"},  {109.9, "UL"}, {110.1, "L"},
+                 {153.9, "L"},  {154.1, "DL"}, {197.9, "DL"}, {198.1, "D"},  {241.9, "D"},  {242.1, "DR"},
+                 {285.9, "DR"}, {286.1, "R"},  {329.9, "R"},  {330.1, "UR"}, {359.9, "UR"}};
     for (const Case& c : cases) EXPECT_EQ(at(c.degrees), c.label) << c.degrees;
     EXPECT_EQ(stick->DirectionOf({40, 40}), "");
     EXPECT_EQ(stick->DirectionOf({49.9f, -49.9f}), "");

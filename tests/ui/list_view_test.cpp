@@ -98,7 +98,8 @@ TEST_F(InlineTextTest, PicturesStandOnTheTextLines) {
     RectTransform::Of(o)->SetSizeDelta({400, 200});
     auto* label = o->AddComponent<InlineText>();
     label->SetFontSize(20);
-    auto smile = std::make_shared<Sprite>("smile", std::make_shared<Texture>("smile", 8, 8), Rect{0, 0, 8, 8}, Vector2{0.5f, 0.5f});
+    auto smile = std::make_shared<Sprite>("smile", std::make_shared<Texture>("smile", 8, 8), Rect{0, 0, 8, 8},
+                                          Vector2{0.5f, 0.5f});
     label->sprites["smile"] = smile;
     label->spriteResolver = [](const std::string&) { return nullptr; };
     label->SetInlineText("hi<sprite=smile>there<sprite=none>");
@@ -112,7 +113,7 @@ TEST_F(InlineTextTest, PicturesStandOnTheTextLines) {
     // Two letters before, five after the first picture: it sits between them on the first line.
     const auto& v = o->GetComponent<CanvasRenderer>()->vertices();
     ASSERT_EQ(v.size(), 4u * 7);
-    EXPECT_GT(p.area.x, v[4].position.x); // right of "i"
+    EXPECT_GT(p.area.x, v[4].position.x);                    // right of "i"
     EXPECT_LT(p.area.x + p.area.width, v[8].position.x + 2); // left of "t"
     EXPECT_EQ(p.area.height, 20);
     EXPECT_TRUE(p.image->sceneObject()->activeSelf());

@@ -100,7 +100,10 @@ TEST_F(ListenerTest, LeavingWhilePressedCancelsTheLongTap) {
 }
 
 TEST_F(ListenerTest, NoTimerWithoutLongTapTimeOrCallback) {
-    struct Case { float time; bool callback; } cases[] = {{0, true}, {0.5f, false}};
+    struct Case {
+        float time;
+        bool callback;
+    } cases[] = {{0, true}, {0.5f, false}};
     for (auto c : cases) {
         listener->SetLongTapTime(c.time);
         if (!c.callback) listener->onLongTap = {};
@@ -138,7 +141,9 @@ TEST_F(ListenerTest, ClickListenerAndLongTapListener) {
 }
 
 TEST_F(ListenerTest, EnterScrollSelectUpdateAndSubmit) {
-    auto named = [this](const char* name) { return VoidDelegate([this, name](SceneObject*) { calls.push_back(name); }); };
+    auto named = [this](const char* name) {
+        return VoidDelegate([this, name](SceneObject*) { calls.push_back(name); });
+    };
     listener->onSelect = named("select");
     listener->onUpdateSelect = named("updateSelect");
     listener->onSubmit = named("submit");

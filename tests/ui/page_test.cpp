@@ -55,12 +55,7 @@ TEST_F(PageTest, PagesSplitTheRangeEvenly) {
         int total, perPage, last;
         std::vector<float> positions;
     } cases[] = {
-        {12, 4, 2, {0, 0.5f, 1}},
-        {10, 4, 1, {0, 1}},
-        {3, 4, 0, {0}},
-        {5, 0, 0, {0}},
-        {0, 4, 0, {0}},
-        {-8, 4, 0, {0}},
+        {12, 4, 2, {0, 0.5f, 1}}, {10, 4, 1, {0, 1}}, {3, 4, 0, {0}}, {5, 0, 0, {0}}, {0, 4, 0, {0}}, {-8, 4, 0, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.total << " items, " << c.perPage << " per page");
@@ -113,8 +108,7 @@ TEST_F(PageTest, EasyTurnLetsAShortDragTurnThePage) {
         bool centreObserver;
         int page;
     } cases[] = {
-        {0.5f, 0.2f, false, 1}, {0.5f, 0.1f, false, 0}, {0.5f, 0.2f, true, 1},
-        {1, 0.2f, false, 0},    {0, 0.2f, false, 0},
+        {0.5f, 0.2f, false, 1}, {0.5f, 0.1f, false, 0}, {0.5f, 0.2f, true, 1}, {1, 0.2f, false, 0}, {0, 0.2f, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "factor " << c.factor << ", drag to " << c.to);

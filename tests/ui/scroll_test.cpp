@@ -41,7 +41,8 @@ protected:
         return item;
     }
     // A vertical list with the given gaps and items per line, recording every render.
-    template <class List = ScrollList> List* MakeList(int perLine, float gap, int entries, Vector2 itemSize = {100, 100}) {
+    template <class List = ScrollList>
+    List* MakeList(int perLine, float gap, int entries, Vector2 itemSize = {100, 100}) {
         area = Area();
         auto* list = scroll->AddComponent<List>();
         list->rowSpace = gap;
@@ -190,7 +191,8 @@ TEST_F(ScrollTest, AlignmentsPlaceTheLines) {
         {Arrangement::Horizontal, HorizontalAlign::Left, VerticalAlign::Bottom, {5, -285}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.arrangement) << static_cast<int>(c.h) << static_cast<int>(c.v));
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.arrangement) << static_cast<int>(c.h)
+                                        << static_cast<int>(c.v));
         area = Area();
         area->horizontal = c.arrangement == Arrangement::Horizontal;
         area->vertical = !area->horizontal;
@@ -207,7 +209,8 @@ TEST_F(ScrollTest, AlignmentsPlaceTheLines) {
         if (c.arrangement == Arrangement::Horizontal) {
             EXPECT_EQ(list->totalCount, 4); // ceil(300 / 110) + 1
             EXPECT_EQ(list->content->size(), (Vector2{5 + 5 + 5 * 100 + 4 * 10, 500}));
-            EXPECT_EQ(RectTransform::Of(list->items[3]->sceneObject())->anchoredPosition(), (c.start + Vector2{110, -110}));
+            EXPECT_EQ(RectTransform::Of(list->items[3]->sceneObject())->anchoredPosition(),
+                      (c.start + Vector2{110, -110}));
             events->PointerDown({540, 960});
             events->PointerMove({520, 960});
             events->PointerMove({520 - 120, 960}); // 120 px: the second line (5 + 110) is first
@@ -276,7 +279,8 @@ TEST_F(ScrollTest, FocusOnItemBringsTheEntrysLineIntoTheWindow) {
         EXPECT_FLOAT_EQ(content->anchoredPosition().y, c.y);
         EXPECT_TRUE(list->startIndex <= c.index && c.index < list->endIndex);
         bool shown = false;
-        for (Transform* view : list->items) shown |= ScrollList::EntryOf(view) == c.index && view->sceneObject()->activeSelf();
+        for (Transform* view : list->items)
+            shown |= ScrollList::EntryOf(view) == c.index && view->sceneObject()->activeSelf();
         EXPECT_TRUE(shown);
         SceneObject::DestroyImmediate(scroll);
     }

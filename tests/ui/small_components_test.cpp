@@ -53,7 +53,9 @@ TEST_F(ComponentTest, TextListLinesTakeTheirLabelsHeight) {
     EXPECT_EQ(view->GetComponentInChildren<Text>()->text(), "two\nlines");
     // As a chat: the newest line, however many lines it wraps to, ends at the bottom of the view.
     lines->listView()->stickToEnd = true;
-    for (int i = 0; i < 30; ++i) lines->AddLine(i % 4 == 3 ? "a long line that wraps over the width of the list, more than once, surely" : "short");
+    for (int i = 0; i < 30; ++i)
+        lines->AddLine(i % 4 == 3 ? "a long line that wraps over the width of the list, more than once, surely"
+                                  : "short");
     auto* list = lines->listView();
     int last = list->itemCount() - 1;
     EXPECT_FLOAT_EQ(list->ItemTop(last) + list->ItemHeight(last) - list->scrollPosition(), 400);
@@ -72,7 +74,10 @@ TEST_F(ComponentTest, BubbleSizesToItsText) {
     bubble->m_MinWidth = 120;
     bubble->m_MinHeight = 16;
     bubble->m_PaddingWidth = 30;
-    struct Case { const char* text; bool minimum; } cases[] = {{"hi", true}, {"a much longer line of chat text", false}};
+    struct Case {
+        const char* text;
+        bool minimum;
+    } cases[] = {{"hi", true}, {"a much longer line of chat text", false}};
     for (auto c : cases) {
         bubble->SetText(c.text);
         EXPECT_EQ(bubble->Text(), c.text);
@@ -90,8 +95,10 @@ TEST_F(ComponentTest, CalendarCellTexts) {
     choose->AddComponent<Image>();
     auto* cell = o->AddComponent<DMY>();
     using D = DMY::E_DisplayType;
-    const char* standard[] = {"Jan.", "Feb.", "Mar.", "Apr.", "May.", "Jun.", "Jul.", "Aug.", "Sept.", "Oct.", "Nov.", "Dec."};
-    const char* chinese[] = {"一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月"};
+    const char* standard[] = {"Jan.", "Feb.", "Mar.",  "Apr.", "May.", "Jun.",
+                              "Jul.", "Aug.", "Sept.", "Oct.", "Nov.", "Dec."};
+    const char* chinese[] = {"一月", "二月", "三月", "四月", "五月",   "六月",
+                             "七月", "八月", "九月", "十月", "十一月", "十二月"};
     for (int m = 1; m <= 12; ++m) {
         cell->SetMonth({2024, m, 1}, D::Standard);
         EXPECT_EQ(cell->label()->text(), standard[m - 1]);
@@ -162,8 +169,11 @@ TEST_F(ComponentTest, ParamSetKeepsPositionsAndValues) {
     EXPECT_EQ(params->Keys, (std::vector<std::string>{"hp", "mp"}));
     EXPECT_EQ(params->Values, (std::vector<std::string>{"120", "30"}));
     params->Keys.push_back("orphan"); // listed without a value
-    struct Case { const char* key; bool contained; const char* value; } cases[] = {
-        {"hp", true, "120"}, {"mp", true, "30"}, {"orphan", false, ""}, {"none", false, ""}};
+    struct Case {
+        const char* key;
+        bool contained;
+        const char* value;
+    } cases[] = {{"hp", true, "120"}, {"mp", true, "30"}, {"orphan", false, ""}, {"none", false, ""}};
     for (auto c : cases) {
         EXPECT_EQ(params->ContainKey(c.key), c.contained) << c.key;
         EXPECT_EQ(params->Get(c.key), c.value) << c.key;
@@ -182,12 +192,16 @@ TEST(SerializationTest, ListsAndMapsRoundTripAndRepeatedKeysFail) {
     SerializationDictionary<std::string, int> dict({{"a", 1}, {"b", 2}});
     nlohmann::json d = dict;
     EXPECT_EQ(d.dump(), R"({"keys":["a","b"],"values":[1,2]})");
-    EXPECT_EQ((d.get<SerializationDictionary<std::string, int>>().ToDictionary()), (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
-    struct Case { const char* json; bool ok; std::size_t size; } cases[] = {
-        {R"({"keys":["a","b","c"],"values":[1,2]})", true, 2},
-        {R"({"keys":["a"],"values":[1,2]})", true, 1},
-        {R"({"keys":["a","a"],"values":[1,2]})", false, 0},
-        {R"({"keys":["a","b","a"],"values":[1,2]})", true, 2}}; // the repeat lies past the shorter list
+    EXPECT_EQ((d.get<SerializationDictionary<std::string, int>>().ToDictionary()),
+              (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
+    struct Case {
+        const char* json;
+        bool ok;
+        std::size_t size;
+    } cases[] = {{R"({"keys":["a","b","c"],"values":[1,2]})", true, 2},
+                 {R"({"keys":["a"],"values":[1,2]})", true, 1},
+                 {R"({"keys":["a","a"],"values":[1,2]})", false, 0},
+                 {R"({"keys":["a","b","a"],"values":[1,2]})", true, 2}}; // the repeat lies past the shorter list
     for (auto c : cases) {
         SerializationDictionary<std::string, int> read;
         bool ok = true;
@@ -229,7 +243,8 @@ TEST_F(ComponentTest, BrowserPageCallsTheGameAndIsShown) {
     std::string bought;
     browser->RegisterFunc("Buy", [&](const std::string& json) { bought = json; });
     browser->url = server.Url("/shop");
-    ASSERT_TRUE(StepUntil(player, [&] { return !bought.empty(); })) << "chromium-headless-shell is missing (./halvor.sh setup)";
+    ASSERT_TRUE(StepUntil(player, [&] { return !bought.empty(); }))
+        << "chromium-headless-shell is missing (./halvor.sh setup)";
     EXPECT_EQ(bought, R"({"item":"sword","count":2})");
     std::string value, error = "?";
     browser->EvaluateJS("document.body.style.background", [&](const std::string& v, const std::string& e) {

@@ -30,7 +30,8 @@ protected:
         std::vector<Vector2> out;
         const auto& v = text->canvasRenderer()->vertices();
         for (std::size_t i = 0; i + 3 < v.size(); i += 4)
-            out.push_back({std::round((v[i].position.x + v[i + 2].position.x) / 2), std::round((v[i].position.y + v[i + 2].position.y) / 2)});
+            out.push_back({std::round((v[i].position.x + v[i + 2].position.x) / 2),
+                           std::round((v[i].position.y + v[i + 2].position.y) / 2)});
         return out;
     }
     Text* text = nullptr;

@@ -57,7 +57,8 @@ TEST_F(WidgetTest, TextTagsLinesAndTruncation) {
     float height20 = gen.verts()[4].position.y - gen.verts()[7].position.y;
     float height40 = gen.verts()[8].position.y - gen.verts()[11].position.y;
     EXPECT_NEAR(height40, height20 * 2, 2);
-    EXPECT_GT(gen.verts()[13].position.x - gen.verts()[12].position.x, gen.verts()[1].position.x - gen.verts()[0].position.x);
+    EXPECT_GT(gen.verts()[13].position.x - gen.verts()[12].position.x,
+              gen.verts()[1].position.x - gen.verts()[0].position.x);
     EXPECT_GT(gen.verts()[16].position.x - gen.verts()[19].position.x, 1.0f) << "italic tops lean right";
     EXPECT_EQ(gen.characterCountVisible(), 5);
 
@@ -97,7 +98,10 @@ TEST_F(WidgetTest, TextAlignmentPlacesLinesInTheRectangle) {
     s.generationExtents = {400, 200};
     s.pivot = {0, 0};
     TextGenerator gen;
-    struct Case { TextAnchor anchor; float left, right; } cases[] = {
+    struct Case {
+        TextAnchor anchor;
+        float left, right;
+    } cases[] = {
         {TextAnchor::UpperLeft, 0, 50}, {TextAnchor::MiddleCenter, 150, 250}, {TextAnchor::LowerRight, 350, 400}};
     for (auto c : cases) {
         s.textAnchor = c.anchor;

@@ -7,8 +7,7 @@
 
 namespace halvor {
 
-int RunCompileWords(const std::string& list, const std::string& out)
-{
+int RunCompileWords(const std::string& list, const std::string& out) {
     try {
         SensitiveWordUtils::UpdateSensitveWordBitFile(list, out);
         return 0;

@@ -29,7 +29,7 @@ namespace {
 const char* const kEditions[] = {"Base", "Online", "Morva"};
 
 struct Source {
-    std::string path;   // below SRC, "/" separators: "Online/Materials/Rock01.mat"
+    std::string path; // below SRC, "/" separators: "Online/Materials/Rock01.mat"
     std::string edition;
     std::string assetName;
     engine::AssetType type;
@@ -46,7 +46,9 @@ void WriteBytes(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
     if (!engine::WriteFileReplacing(p.string(), bytes)) throw ContentError("cannot write " + p.string());
 }
 
-void WriteText(const fs::path& p, const std::string& text) { WriteBytes(p, std::vector<std::uint8_t>(text.begin(), text.end())); }
+void WriteText(const fs::path& p, const std::string& text) {
+    WriteBytes(p, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
 
 std::string Lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -107,11 +109,13 @@ std::vector<Rule> ReadRules(const fs::path& src) {
         line = trim(line);
         if (line.empty()) continue;
         auto eq = line.find('=');
-        if (eq == std::string::npos) throw ContentError("bundles.txt:" + std::to_string(number) + ": expected PATTERN = BUNDLE");
+        if (eq == std::string::npos)
+            throw ContentError("bundles.txt:" + std::to_string(number) + ": expected PATTERN = BUNDLE");
         Rule r{trim(line.substr(0, eq)), trim(line.substr(eq + 1))};
         if (!r.bundle.ends_with(AppConst::AssetBundle_ExtName)) r.bundle += AppConst::AssetBundle_ExtName;
         if (r.pattern.empty() || !std::regex_match(r.bundle, kName))
-            throw ContentError("bundles.txt:" + std::to_string(number) + ": a bundle name is lower-case letters, digits, '_', '.' and '-'");
+            throw ContentError("bundles.txt:" + std::to_string(number) +
+                               ": a bundle name is lower-case letters, digits, '_', '.' and '-'");
         rules.push_back(std::move(r));
     }
     return rules;
@@ -146,11 +150,15 @@ std::vector<Source> CollectSources(const fs::path& src, const std::vector<Rule>&
                 } else {
                     std::string lower = Lower(assetPath);
                     if (lower.starts_with("base") || lower.starts_with("assets"))
-                        throw ContentError(rel + ": a path below " + s.edition + " must not begin with \"base\" or \"assets\" (it would be read as common content)");
-                    s.bundle = PathUtils::PathToBundleName(assetPath, s.edition == "Morva" ? PathUtils::MorvaPrefix : PathUtils::OnlinePrefix);
+                        throw ContentError(
+                            rel + ": a path below " + s.edition +
+                            " must not begin with \"base\" or \"assets\" (it would be read as common content)");
+                    s.bundle = PathUtils::PathToBundleName(assetPath, s.edition == "Morva" ? PathUtils::MorvaPrefix
+                                                                                           : PathUtils::OnlinePrefix);
                 }
             }
-            if (s.bundle == AppConst::ManifestBundleName()) throw ContentError(rel + ": the bundle name \"asset\" is the manifest's");
+            if (s.bundle == AppConst::ManifestBundleName())
+                throw ContentError(rel + ": the bundle name \"asset\" is the manifest's");
             sources.push_back(std::move(s));
         }
     }
@@ -160,15 +168,18 @@ std::vector<Source> CollectSources(const fs::path& src, const std::vector<Rule>&
 
 // Source references { "path": "Base/Ui/Atlas.png", "type": "sprite" } become bundle references
 // { "asset": "Atlas", "bundle": "base_ui_atlas.content", "type": "sprite" }.
-void ResolveRefs(json& j, const Source& owner, const std::map<std::string, const Source*>& byPath, std::set<std::string>& deps) {
+void ResolveRefs(json& j, const Source& owner, const std::map<std::string, const Source*>& byPath,
+                 std::set<std::string>& deps) {
     if (j.is_object()) {
         auto path = j.find("path");
-        bool isRef = path != j.end() && path->is_string() && std::all_of(j.items().begin(), j.items().end(), [](auto item) {
-                         return item.key() == "path" || item.key() == "type";
-                     });
+        bool isRef = path != j.end() && path->is_string() &&
+                     std::all_of(j.items().begin(), j.items().end(),
+                                 [](auto item) { return item.key() == "path" || item.key() == "type"; });
         if (isRef) {
             auto target = byPath.find(path->get<std::string>());
-            if (target == byPath.end()) throw ContentError(owner.path + ": refers to " + path->get<std::string>() + ", which is not in the source tree");
+            if (target == byPath.end())
+                throw ContentError(owner.path + ": refers to " + path->get<std::string>() +
+                                   ", which is not in the source tree");
             json ref = {{"asset", target->second->assetName}};
             if (target->second->bundle != owner.bundle) {
                 ref["bundle"] = target->second->bundle;
@@ -242,7 +253,8 @@ std::string IndexFolder(const fs::path& out) {
     std::sort(names.begin(), names.end());
     std::string index;
     for (auto& name : names)
-        index += name + "|" + EncryptUtils::GetFileMd5((out / name).string()) + "|" + std::to_string(fs::file_size(out / name)) + "\n";
+        index += name + "|" + EncryptUtils::GetFileMd5((out / name).string()) + "|" +
+                 std::to_string(fs::file_size(out / name)) + "\n";
     return index;
 }
 
@@ -264,10 +276,11 @@ BuildReport BuildContent(const fs::path& src, const fs::path& out, int version) 
         auto& deps = direct[bundleName];
         for (const Source* s : members) {
             if (!seen.insert(std::string(engine::AssetTypeName(s->type)) + ":" + Lower(s->assetName)).second)
-                throw ContentError(s->path + ": another " + engine::AssetTypeName(s->type) + " named " + s->assetName + " is already in " + bundleName);
+                throw ContentError(s->path + ": another " + engine::AssetTypeName(s->type) + " named " + s->assetName +
+                                   " is already in " + bundleName);
             auto bytes = ReadBytes(src / s->path);
-            if (s->type == engine::AssetType::Prefab || s->type == engine::AssetType::Material || s->type == engine::AssetType::Sprite ||
-                s->type == engine::AssetType::Scene) {
+            if (s->type == engine::AssetType::Prefab || s->type == engine::AssetType::Material ||
+                s->type == engine::AssetType::Sprite || s->type == engine::AssetType::Scene) {
                 json j = json::parse(bytes.begin(), bytes.end(), nullptr, false);
                 if (j.is_discarded()) throw ContentError(s->path + ": not valid JSON");
                 ResolveRefs(j, *s, byPath, deps);
@@ -298,7 +311,8 @@ BuildReport BuildContent(const fs::path& src, const fs::path& out, int version) 
     engine::AssetBundleManifest manifest(AppConst::ManifestAssetName, entries);
     engine::AssetBundleWriter manifestWriter(AppConst::ManifestBundleName());
     manifestWriter.Add(engine::AssetType::Manifest, AppConst::ManifestAssetName, "", manifest.ToJson());
-    files[AppConst::AssetBundleFolderName + "/" + AppConst::ManifestBundleName()] = manifestWriter.Write(AppConst::AssetBundleHeaderData);
+    files[AppConst::AssetBundleFolderName + "/" + AppConst::ManifestBundleName()] =
+        manifestWriter.Write(AppConst::AssetBundleHeaderData);
 
     // A fresh asset folder, so bundles that no longer exist do not linger in the index.
     fs::remove_all(out / AppConst::AssetBundleFolderName);

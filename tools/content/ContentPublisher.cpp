@@ -24,9 +24,11 @@ int PublishContent(const fs::path& out, const fs::path& serverDir, const fs::pat
         std::getline(fields, name, '|');
         std::getline(fields, md5, '|');
         std::getline(fields, size, '|');
-        if (!engine::IsSafeRelativePath(name) || md5.size() != 32) throw ContentError("files.txt: bad line \"" + line + "\"");
+        if (!engine::IsSafeRelativePath(name) || md5.size() != 32)
+            throw ContentError("files.txt: bad line \"" + line + "\"");
         fs::path from = out / name;
-        if (EncryptUtils::GetFileMd5(from.string()) != md5) throw ContentError(name + " is missing or differs from files.txt; build again");
+        if (EncryptUtils::GetFileMd5(from.string()) != md5)
+            throw ContentError(name + " is missing or differs from files.txt; build again");
         fs::path to = serverDir / NameWithDigest(name, md5);
         fs::create_directories(to.parent_path());
         fs::copy_file(from, to, fs::copy_options::overwrite_existing);

@@ -1,6 +1,5 @@
 #include "ScriptBundleCommand.h"
 
-
 #include "ContentBuilder.h"
 #include "engine/PackagedFiles.h"
 #include "script/ScriptBundleBuilder.h"

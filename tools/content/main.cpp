@@ -37,19 +37,20 @@ int main(int argc, char** argv) {
     try {
         if (*build) {
             auto report = halvor::content::BuildContent(src, out, version);
-            std::cout << "built " << report.bundles << " bundles from " << report.assets << " assets into " << out << "\n";
+            std::cout << "built " << report.bundles << " bundles from " << report.assets << " assets into " << out
+                      << "\n";
             // Script bundles: after the asset step, which keeps OUT/lua; this step re-indexes OUT.
             int scripts = halvor::content::BuildScriptBundles(src, out);
             std::cout << "built " << scripts << " script bundles into " << out << "\n";
         } else if (*publish) {
             int n = halvor::content::PublishContent(out, serverDir, signKey);
-            std::cout << "published " << n << " files into " << serverDir << (signKey.empty() ? "" : ", signed") << "\n";
+            std::cout << "published " << n << " files into " << serverDir << (signKey.empty() ? "" : ", signed")
+                      << "\n";
         } else if (*keygen) {
             std::string publicKey = halvor::content::WriteKeyPair(keyFile);
             std::cout << "private key written to " << keyFile << "\n"
                       << "public key (setting hotupdate.index_public_key): " << publicKey << "\n";
-        }
-        else if (*words) {
+        } else if (*words) {
             return halvor::RunCompileWords(list, wordFile);
         }
     } catch (const std::exception& e) {

@@ -64,7 +64,8 @@ struct ContentServer::Core {
     }
 
     std::string Base() const {
-        return options.contentBase.empty() ? "http://" + address + ":" + std::to_string(port) + "/" : options.contentBase;
+        return options.contentBase.empty() ? "http://" + address + ":" + std::to_string(port) + "/"
+                                           : options.contentBase;
     }
 
     void ServeContent(const httplib::Request& req, httplib::Response& res);
@@ -179,7 +180,8 @@ ContentServer::~ContentServer() { Stop(); }
 
 int ContentServer::Start(int port, const std::string& address) {
     core_->address = address;
-    int bound = port == 0 ? core_->server.bind_to_any_port(address) : (core_->server.bind_to_port(address, port) ? port : -1);
+    int bound =
+        port == 0 ? core_->server.bind_to_any_port(address) : (core_->server.bind_to_port(address, port) ? port : -1);
     if (bound <= 0) throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port));
     {
         std::lock_guard lock(core_->mutex);
@@ -187,7 +189,8 @@ int ContentServer::Start(int port, const std::string& address) {
     }
     core_->thread = std::thread([this] { core_->server.listen_after_bind(); });
     // A stop() before the accept loop runs would be lost and the join would hang.
-    for (int i = 0; i < 5000 && !core_->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int i = 0; i < 5000 && !core_->server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return bound;
 }
 

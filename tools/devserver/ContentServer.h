@@ -18,19 +18,19 @@ public:
     // A content file is affected when its request path contains one of the patterns (no patterns:
     // every content file). Index and version files are content files too.
     struct Faults {
-        std::vector<std::string> files;    // which files slow, stall and drop apply to
-        int slowMillis = 0;                // pause before every 4 KiB piece of a body
-        int stallMillis = 0;               // pause after the first piece of a body
-        long long dropAfter = -1;          // close the connection after this many body bytes (-1: never)
-        int times = -1;                    // requests of each file hit by slow, stall, drop, notFound and
-                                           // serverError before it is served normally (-1: all of them)
-        std::vector<std::string> corrupt;  // files whose every 1000th byte is flipped, always
-        std::vector<std::string> notFound; // files answered with 404
+        std::vector<std::string> files;       // which files slow, stall and drop apply to
+        int slowMillis = 0;                   // pause before every 4 KiB piece of a body
+        int stallMillis = 0;                  // pause after the first piece of a body
+        long long dropAfter = -1;             // close the connection after this many body bytes (-1: never)
+        int times = -1;                       // requests of each file hit by slow, stall, drop, notFound and
+                                              // serverError before it is served normally (-1: all of them)
+        std::vector<std::string> corrupt;     // files whose every 1000th byte is flipped, always
+        std::vector<std::string> notFound;    // files answered with 404
         std::vector<std::string> serverError; // files answered with 500
     };
     struct Options {
-        std::string contentDir;  // a tree written by `halvor-content publish`; empty: no content
-        std::string contentBase; // what /mvfix.ashx answers; empty: this server's own root address
+        std::string contentDir;   // a tree written by `halvor-content publish`; empty: no content
+        std::string contentBase;  // what /mvfix.ashx answers; empty: this server's own root address
         bool forceUpdate = false; // /mvfix.ashx answers "^"
         Faults faults;
     };

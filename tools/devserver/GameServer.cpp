@@ -88,11 +88,13 @@ private:
         case GameServerCommands::SplitMe: split_ = true; return;
         case GameServerCommands::GarbageMe:
             // A length of 3 is below the header size: no client can frame what follows.
-            return SendRaw(frame.payload.empty() ? std::vector<std::uint8_t>{0x03, 0x00, 0x00, 0x00, 0x00} : frame.payload);
+            return SendRaw(frame.payload.empty() ? std::vector<std::uint8_t>{0x03, 0x00, 0x00, 0x00, 0x00}
+                                                 : frame.payload);
         default: break;
         }
         if (stalled_ || core_.stall) return;
-        if (frame.cmdId == GameServerCommands::HeartBeat) return SendFrame(GameServerCommands::HeartBeatRet, frame.payload);
+        if (frame.cmdId == GameServerCommands::HeartBeat)
+            return SendFrame(GameServerCommands::HeartBeatRet, frame.payload);
         SendFrame(frame.cmdId, frame.payload);
         ++dataFrames_;
         const int kickAfter = core_.kickAfter;
@@ -112,19 +114,20 @@ private:
             pending_.clear();
         }
         writing_ = true;
-        asio::async_write(socket_, asio::buffer(inFlight_), [self = shared_from_this(), split](asio::error_code ec, std::size_t) {
-            if (self->closed_) return;
-            if (ec) return self->Close();
-            if (!split) {
-                self->writing_ = false;
-                return self->Flush();
-            }
-            self->timer_.expires_after(std::chrono::milliseconds(1));
-            self->timer_.async_wait([self](asio::error_code) {
-                self->writing_ = false;
-                self->Flush();
-            });
-        });
+        asio::async_write(socket_, asio::buffer(inFlight_),
+                          [self = shared_from_this(), split](asio::error_code ec, std::size_t) {
+                              if (self->closed_) return;
+                              if (ec) return self->Close();
+                              if (!split) {
+                                  self->writing_ = false;
+                                  return self->Flush();
+                              }
+                              self->timer_.expires_after(std::chrono::milliseconds(1));
+                              self->timer_.async_wait([self](asio::error_code) {
+                                  self->writing_ = false;
+                                  self->Flush();
+                              });
+                          });
     }
 
     void Close() {

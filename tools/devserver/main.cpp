@@ -28,13 +28,15 @@ int main(int argc, char** argv) {
     auto& faults = web.faults;
     app.add_option("--http-port", httpPort, "Serve the web pages and the content tree on this port (0: any free port)")
         ->check(CLI::Range(0, 65535));
-    app.add_option("--content", web.contentDir, "Content tree written by `halvor-content publish`")->check(CLI::ExistingDirectory);
+    app.add_option("--content", web.contentDir, "Content tree written by `halvor-content publish`")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--content-base", web.contentBase, "Base address /mvfix.ashx answers (default: this server's root)");
     app.add_flag("--force-update", web.forceUpdate, "/mvfix.ashx answers \"^\" (an application update is needed)");
     app.add_option("--fault-files", faults.files, "Slow, stall and drop only files whose path contains one of these");
     app.add_option("--fault-times", faults.times, "Requests of each file the faults hit before it is served normally");
     app.add_option("--slow-ms", faults.slowMillis, "Pause before every 4 KiB of a body")->check(CLI::NonNegativeNumber);
-    app.add_option("--stall-ms", faults.stallMillis, "Pause after the first 4 KiB of a body")->check(CLI::NonNegativeNumber);
+    app.add_option("--stall-ms", faults.stallMillis, "Pause after the first 4 KiB of a body")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--drop-after", faults.dropAfter, "Close the connection after this many body bytes");
     app.add_option("--corrupt", faults.corrupt, "Flip bytes of files whose path contains one of these");
     app.add_option("--not-found", faults.notFound, "Answer 404 for files whose path contains one of these");

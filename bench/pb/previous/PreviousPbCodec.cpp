@@ -17,9 +17,9 @@ namespace {
 namespace gp = google::protobuf;
 using Cpp = gp::FieldDescriptor::CppType;
 
-constexpr int kMaxDepth = 100;            // also stops tables that contain themselves
+constexpr int kMaxDepth = 100;                    // also stops tables that contain themselves
 constexpr int64_t kExactLimit = int64_t{1} << 53; // every integer up to 2^53 is exact in a double
-constexpr int kLuaTypeCdata = 10;         // LuaJIT's type tag of FFI values
+constexpr int kLuaTypeCdata = 10;                 // LuaJIT's type tag of FFI values
 
 [[noreturn]] void Fail(const gp::FieldDescriptor* field, const std::string& what) {
     throw std::runtime_error("field '" + field->full_name() + "': " + what);
@@ -65,9 +65,9 @@ template <class T> T ToInteger(lua_State* L, int index, const gp::FieldDescripto
 
 // 64-bit values: a number when exact, else the decimal text.
 template <class T> void PushInteger64(lua_State* L, T value) {
-    bool exact = std::is_signed_v<T> ? (static_cast<int64_t>(value) >= -kExactLimit &&
-                                        static_cast<int64_t>(value) <= kExactLimit)
-                                     : static_cast<uint64_t>(value) <= static_cast<uint64_t>(kExactLimit);
+    bool exact = std::is_signed_v<T>
+                     ? (static_cast<int64_t>(value) >= -kExactLimit && static_cast<int64_t>(value) <= kExactLimit)
+                     : static_cast<uint64_t>(value) <= static_cast<uint64_t>(kExactLimit);
     if (exact) {
         lua_pushnumber(L, static_cast<double>(value));
     } else {
@@ -96,7 +96,8 @@ std::string ToBytes(lua_State* L, int index, const gp::FieldDescriptor* field) {
     size_t length = 0;
     const char* data = lua_tolstring(L, index, &length);
     // Proto3 text fields must be UTF-8: the decoder rejects anything else, so catch it while encoding.
-    if (field->type() == gp::FieldDescriptor::TYPE_STRING && field->file()->syntax() == gp::FileDescriptor::SYNTAX_PROTO3 &&
+    if (field->type() == gp::FieldDescriptor::TYPE_STRING &&
+        field->file()->syntax() == gp::FileDescriptor::SYNTAX_PROTO3 &&
         !gp::internal::IsStructurallyValidUTF8(data, static_cast<int>(length)))
         Fail(field, "text is not valid UTF-8 (bytes fields take any bytes)");
     return std::string(data, length);
@@ -206,8 +207,7 @@ void FillMessage(lua_State* L, int index, gp::Message& message, int depth) {
         }
         if (const gp::OneofDescriptor* oneof = field->real_containing_oneof()) {
             for (const auto& [o, other] : oneofsSet)
-                if (o == oneof)
-                    Fail(field, "oneof '" + oneof->name() + "' already has '" + other->name() + "' set");
+                if (o == oneof) Fail(field, "oneof '" + oneof->name() + "' already has '" + other->name() + "' set");
             oneofsSet.emplace_back(oneof, field);
         }
         int value = lua_gettop(L);

@@ -58,8 +58,8 @@ int Encode(lua_State* L) {
     luaL_checktype(L, 2, LUA_TTABLE);
     PbCodec::FromLua(L, 2, *message);
     if (!message->IsInitialized())
-        throw std::runtime_error(message->GetTypeName() + ": missing required fields: " +
-                                 message->InitializationErrorString());
+        throw std::runtime_error(message->GetTypeName() +
+                                 ": missing required fields: " + message->InitializationErrorString());
     std::string bytes = message->SerializePartialAsString();
     lua_pushlstring(L, bytes.data(), bytes.size());
     return 1;
@@ -72,8 +72,8 @@ int Decode(lua_State* L) {
     if (!message->ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size())))
         throw std::runtime_error("cannot decode " + message->GetTypeName() + ": malformed data");
     if (!message->IsInitialized())
-        throw std::runtime_error("cannot decode " + message->GetTypeName() + ": missing required fields: " +
-                                 message->InitializationErrorString());
+        throw std::runtime_error("cannot decode " + message->GetTypeName() +
+                                 ": missing required fields: " + message->InitializationErrorString());
     PbCodec::ToLua(L, *message);
     return 1;
 }

@@ -4,8 +4,9 @@
 
 namespace engine::render {
 
-void Blitter::Blit(RenderDevice& device, ShaderLibrary& shaders, const RenderTexture& source, const RenderTexture* destination,
-                   const Material* material, unsigned fallback, Vector2 fallbackSize, bool blend) {
+void Blitter::Blit(RenderDevice& device, ShaderLibrary& shaders, const RenderTexture& source,
+                   const RenderTexture* destination, const Material* material, unsigned fallback, Vector2 fallbackSize,
+                   bool blend) {
     Vector2 size = fallbackSize;
     if (destination) {
         destination->Bind();

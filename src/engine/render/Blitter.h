@@ -12,8 +12,9 @@ namespace engine::render {
 class Blitter {
 public:
     // Binds `destination` (or the framebuffer `fallback` of the given size when it is null) and draws.
-    void Blit(RenderDevice& device, ShaderLibrary& shaders, const RenderTexture& source, const RenderTexture* destination,
-              const Material* material, unsigned fallback = 0, Vector2 fallbackSize = {}, bool blend = false);
+    void Blit(RenderDevice& device, ShaderLibrary& shaders, const RenderTexture& source,
+              const RenderTexture* destination, const Material* material, unsigned fallback = 0,
+              Vector2 fallbackSize = {}, bool blend = false);
 
 private:
     VertexBuffer buffer_;

@@ -24,7 +24,8 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
     for (ImageEffect* e : camera.sceneObject()->GetComponents<ImageEffect>())
         if (e->isActiveAndEnabled()) effects.push_back(e);
     const bool extended = (data && std::any_of(data->rendererFeatures.begin(), data->rendererFeatures.end(),
-                                               [](const auto& f) { return f && f->isActive(); })) || !effects.empty();
+                                               [](const auto& f) { return f && f->isActive(); })) ||
+                          !effects.empty();
     auto bindTarget = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
@@ -37,10 +38,12 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
 
     auto color = RenderTexture::GetTemporary(static_cast<int>(pixels.x), static_cast<int>(pixels.y), 16);
     ScriptableRenderer renderer(camera, color);
-    for (const auto& feature : data ? data->rendererFeatures : std::vector<std::shared_ptr<ScriptableRendererFeature>>{})
+    for (const auto& feature :
+         data ? data->rendererFeatures : std::vector<std::shared_ptr<ScriptableRendererFeature>>{})
         if (feature && feature->isActive()) feature->AddRenderPasses(renderer);
     std::vector<ScriptableRenderPass*> passes = renderer.passes();
-    std::stable_sort(passes.begin(), passes.end(), [](auto* a, auto* b) { return a->renderPassEvent < b->renderPassEvent; });
+    std::stable_sort(passes.begin(), passes.end(),
+                     [](auto* a, auto* b) { return a->renderPassEvent < b->renderPassEvent; });
     auto run = [&](ScriptableRenderPass* pass) {
         color->Bind();
         pass->Configure();
@@ -49,9 +52,12 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
 
     color->Bind();
     // A camera that does not clear is laid over what its target holds: draw on transparent black.
-    if (clear) device_.Clear(camera.backgroundColor);
-    else device_.Clear(Color{0, 0, 0, 0});
-    auto opaque = std::find_if(passes.begin(), passes.end(), [](auto* p) { return p->renderPassEvent >= RenderPassEvent::AfterRenderingOpaques; });
+    if (clear)
+        device_.Clear(camera.backgroundColor);
+    else
+        device_.Clear(Color{0, 0, 0, 0});
+    auto opaque = std::find_if(passes.begin(), passes.end(),
+                               [](auto* p) { return p->renderPassEvent >= RenderPassEvent::AfterRenderingOpaques; });
     std::for_each(passes.begin(), opaque, run);
     color->Bind();
     world_.Draw(camera, device_, shaders_, view, false);

@@ -16,11 +16,14 @@ void CanvasBatcher::Build(const std::vector<ui::Canvas*>& canvases) {
             const auto base = static_cast<std::uint32_t>(vertices_.size());
             const Color tint = r.color();
             const bool plain = tint == Color{1, 1, 1, 1};
-            auto scale = [](std::uint8_t c, float f) { return static_cast<std::uint8_t>(static_cast<float>(c) * f + 0.5f); };
+            auto scale = [](std::uint8_t c, float f) {
+                return static_cast<std::uint8_t>(static_cast<float>(c) * f + 0.5f);
+            };
             for (const ui::UIVertex& v : r.vertices()) {
                 Vector3 p = item.origin + item.axisX * v.position.x + item.axisY * v.position.y;
                 std::uint8_t a = scale(v.color.a, item.alpha * tint.a);
-                if (plain) vertices_.push_back({p.x, p.y, p.z, v.color.r, v.color.g, v.color.b, a, v.uv0.x, v.uv0.y});
+                if (plain)
+                    vertices_.push_back({p.x, p.y, p.z, v.color.r, v.color.g, v.color.b, a, v.uv0.x, v.uv0.y});
                 else
                     vertices_.push_back({p.x, p.y, p.z, scale(v.color.r, tint.r), scale(v.color.g, tint.g),
                                          scale(v.color.b, tint.b), a, v.uv0.x, v.uv0.y});

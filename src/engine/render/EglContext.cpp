@@ -17,7 +17,8 @@ EGLDisplay SurfacelessDisplay() {
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay) throw std::runtime_error("EGL: eglGetPlatformDisplayEXT is missing");
         EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (d == EGL_NO_DISPLAY || !eglInitialize(d, nullptr, nullptr)) throw std::runtime_error("EGL: no surfaceless display");
+        if (d == EGL_NO_DISPLAY || !eglInitialize(d, nullptr, nullptr))
+            throw std::runtime_error("EGL: no surfaceless display");
         return d;
     }();
     return display;

@@ -35,7 +35,8 @@ void EnsureContext() {
     io.LogFilename = nullptr;
     // The testers' labels are Chinese: the system's CJK font with the common simplified range.
     if (std::filesystem::exists(ui::Font::DefaultPath))
-        io.Fonts->AddFontFromFileTTF(ui::Font::DefaultPath, 18.0f, nullptr, io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+        io.Fonts->AddFontFromFileTTF(ui::Font::DefaultPath, 18.0f, nullptr,
+                                     io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
     else
         io.Fonts->AddFontDefault();
     io.Fonts->Build();
@@ -51,7 +52,8 @@ void ImmediateGui::BeginFrame() {
     if (!s.device && ScreenRenderer::current()) s.device = ImGui_ImplOpenGL3_Init("#version 300 es");
     if (s.device) ImGui_ImplOpenGL3_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height())));
+    io.DisplaySize =
+        ImVec2(static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height())));
     io.DeltaTime = std::max(Time::unscaledDeltaTime(), 1e-4f);
     io.MousePos = s.pointer.x < 0 ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(s.pointer.x, io.DisplaySize.y - s.pointer.y);
     io.MouseDown[0] = s.down;
@@ -66,7 +68,8 @@ void ImmediateGui::Render(Vector2 pixels, Vector2 view) {
     GuiState& s = State();
     if (!s.open) return;
     s.open = false;
-    ImGui::GetIO().DisplayFramebufferScale = ImVec2(view.x > 0 ? pixels.x / view.x : 1, view.y > 0 ? pixels.y / view.y : 1);
+    ImGui::GetIO().DisplayFramebufferScale =
+        ImVec2(view.x > 0 ? pixels.x / view.x : 1, view.y > 0 ? pixels.y / view.y : 1);
     ImGui::Render();
     if (s.device) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -100,7 +100,8 @@ VertexBuffer::VertexBuffer() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, r)));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex2D),
+                          reinterpret_cast<void*>(offsetof(Vertex2D, r)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, u)));
     glBindVertexArray(0);
@@ -208,14 +209,17 @@ void RenderDevice::SetScissor(const Rect* r) {
     }
     glEnable(GL_SCISSOR_TEST);
     const int x = static_cast<int>(std::floor(r->x)), y = static_cast<int>(std::floor(r->y));
-    glScissor(x, y, static_cast<int>(std::ceil(r->x + r->width)) - x, static_cast<int>(std::ceil(r->y + r->height)) - y);
+    glScissor(x, y, static_cast<int>(std::ceil(r->x + r->width)) - x,
+              static_cast<int>(std::ceil(r->y + r->height)) - y);
 }
 
 void RenderDevice::DrawIndexed(Program& program, const VertexBuffer& buffer, std::size_t firstIndex,
                                std::size_t indexCount, bool blend) {
     glUseProgram(program.id());
-    if (blend) glEnable(GL_BLEND);
-    else glDisable(GL_BLEND);
+    if (blend)
+        glEnable(GL_BLEND);
+    else
+        glDisable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -43,7 +43,8 @@ public:
     ~VertexBuffer();
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
-    void Upload(const Vertex2D* vertices, std::size_t vertexCount, const std::uint32_t* indices, std::size_t indexCount);
+    void Upload(const Vertex2D* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+                std::size_t indexCount);
     unsigned vao() const { return vao_; }
 
 private:

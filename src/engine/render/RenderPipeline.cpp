@@ -20,8 +20,10 @@ void RenderPipeline::SetRendererData(std::shared_ptr<ForwardRendererData> data) 
 void RenderPipeline::SetGlobalTexture(const std::string& name, std::shared_ptr<RenderTexture> texture) {
     auto& g = Globals();
     auto it = std::find_if(g.begin(), g.end(), [&](const auto& e) { return e.first == name; });
-    if (it != g.end()) it->second = std::move(texture);
-    else g.emplace_back(name, std::move(texture));
+    if (it != g.end())
+        it->second = std::move(texture);
+    else
+        g.emplace_back(name, std::move(texture));
 }
 
 std::shared_ptr<RenderTexture> RenderPipeline::GetGlobalTexture(const std::string& name) {
@@ -30,7 +32,9 @@ std::shared_ptr<RenderTexture> RenderPipeline::GetGlobalTexture(const std::strin
     return nullptr;
 }
 
-const std::vector<std::pair<std::string, std::shared_ptr<RenderTexture>>>& RenderPipeline::globalTextures() { return Globals(); }
+const std::vector<std::pair<std::string, std::shared_ptr<RenderTexture>>>& RenderPipeline::globalTextures() {
+    return Globals();
+}
 void RenderPipeline::ClearGlobalTextures() { Globals().clear(); }
 
 } // namespace engine

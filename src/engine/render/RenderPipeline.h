@@ -45,7 +45,9 @@ class ScriptableRenderer {
 public:
     ScriptableRenderer(const Camera& camera, std::shared_ptr<RenderTexture> colorTarget)
         : camera_(camera), cameraColorTarget_(std::move(colorTarget)) {}
-    void EnqueuePass(ScriptableRenderPass* pass) { if (pass) passes_.push_back(pass); }
+    void EnqueuePass(ScriptableRenderPass* pass) {
+        if (pass) passes_.push_back(pass);
+    }
     const std::vector<ScriptableRenderPass*>& passes() const { return passes_; }
     const Camera& camera() const { return camera_; }
     // Where the camera's image is drawn this frame.
@@ -79,7 +81,8 @@ struct ForwardRendererData {
 // Full-screen effects a camera applies to its image after drawing it (components on the camera's object).
 class ImageEffect : public Behaviour {
 public:
-    virtual void OnRenderImage(RenderContext& context, const RenderTexture& source, const RenderTexture& destination) = 0;
+    virtual void OnRenderImage(RenderContext& context, const RenderTexture& source,
+                               const RenderTexture& destination) = 0;
 };
 
 class RenderPipeline {

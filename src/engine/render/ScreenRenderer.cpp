@@ -95,7 +95,8 @@ void ScreenRenderer::DrawScene(const std::vector<ui::Canvas*>& canvases, unsigne
 
 void ScreenRenderer::RenderCamera(const Camera& camera) {
     if (camera.targetTexture) {
-        const Vector2 size{static_cast<float>(camera.targetTexture->width()), static_cast<float>(camera.targetTexture->height())};
+        const Vector2 size{static_cast<float>(camera.targetTexture->width()),
+                           static_cast<float>(camera.targetTexture->height())};
         cameras_->Render(camera, camera.targetTexture->framebuffer(), size, size, true);
     } else {
         const Vector2 size{static_cast<float>(frame().width()), static_cast<float>(frame().height())};

@@ -44,14 +44,16 @@ std::map<std::string, Source>& Registry() {
 const char* ShaderLibrary::DefaultVertex() { return UiVertex; }
 
 void ShaderLibrary::Register(const std::string& name, std::string vertexSource, std::string fragmentSource) {
-    Registry()[name] = {vertexSource.empty() ? std::string(UiVertex) : std::move(vertexSource), std::move(fragmentSource)};
+    Registry()[name] = {vertexSource.empty() ? std::string(UiVertex) : std::move(vertexSource),
+                        std::move(fragmentSource)};
 }
 
 bool ShaderLibrary::Registered(const std::string& name) { return name == "UI/Default" || Registry().count(name); }
 
 std::pair<std::string, std::string> ShaderLibrary::Sources(const std::string& name) {
     auto it = Registry().find(name);
-    return it == Registry().end() ? std::pair<std::string, std::string>{} : std::pair{it->second.vertex, it->second.fragment};
+    return it == Registry().end() ? std::pair<std::string, std::string>{}
+                                  : std::pair{it->second.vertex, it->second.fragment};
 }
 
 Program* ShaderLibrary::Find(const std::string& name) {

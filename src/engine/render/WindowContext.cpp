@@ -85,7 +85,10 @@ public:
 
 private:
     static int MouseButton(int sdlButton) {
-        return sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : sdlButton == SDL_BUTTON_MIDDLE ? 2 : -1;
+        return sdlButton == SDL_BUTTON_LEFT     ? 0
+               : sdlButton == SDL_BUTTON_RIGHT  ? 1
+               : sdlButton == SDL_BUTTON_MIDDLE ? 2
+                                                : -1;
     }
     // The arrow keys tilt the device by one g along x or y while held, so shakes can be tried at a desk.
     static void Tilt(SDL_Keycode key, bool down) {

@@ -44,15 +44,17 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
     for (MeshRenderer* r : MeshRenderer::all()) consider(r, nullptr, r, r->sortingOrder);
     // Instanced batches sort by their order, nearest of their kind within it (they span the scene).
     for (const Graphics::InstancedDraw& draw : Graphics::queued())
-        if (camera.cullingMask & layerMask & (1 << (draw.layer & 31))) items.push_back({nullptr, nullptr, &draw, draw.sortingOrder, 0});
+        if (camera.cullingMask & layerMask & (1 << (draw.layer & 31)))
+            items.push_back({nullptr, nullptr, &draw, draw.sortingOrder, 0});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
     });
     auto project = [&](Vector3 world) {
         Vector3 local = toCamera * (world - eyePosition);
-        float halfH = camera.orthographic ? camera.orthographicSize
-                                          : std::max(local.z, 1e-4f) * std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
+        float halfH = camera.orthographic
+                          ? camera.orthographicSize
+                          : std::max(local.z, 1e-4f) * std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
         float halfW = halfH * aspect;
         return Vector2{(local.x / halfW + 1) * 0.5f * size.x, (local.y / halfH + 1) * 0.5f * size.y};
     };
@@ -98,32 +100,37 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
         if (sprite) {
             Rect px = sprite->rect();
             area = {-px.width * sprite->pivot().x / SpriteRenderer::pixelsPerUnit,
-                    -px.height * sprite->pivot().y / SpriteRenderer::pixelsPerUnit, px.width / SpriteRenderer::pixelsPerUnit,
-                    px.height / SpriteRenderer::pixelsPerUnit};
+                    -px.height * sprite->pivot().y / SpriteRenderer::pixelsPerUnit,
+                    px.width / SpriteRenderer::pixelsPerUnit, px.height / SpriteRenderer::pixelsPerUnit};
             if (texture && texture->width() > 0 && texture->height() > 0)
-                uv = {px.x / texture->width(), px.y / texture->height(), px.width / texture->width(), px.height / texture->height()};
+                uv = {px.x / texture->width(), px.y / texture->height(), px.width / texture->width(),
+                      px.height / texture->height()};
         }
         const Color c = r.color;
         const std::uint8_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b), ca = Byte(c.a);
         vertices_.clear();
         // Bottom-left, top-left, top-right, bottom-right; texture rows run from the top.
-        const Vector2 corners[4] = {{area.x, area.y}, {area.x, area.y + area.height},
-                                    {area.x + area.width, area.y + area.height}, {area.x + area.width, area.y}};
-        const Vector2 uvs[4] = {{uv.x, uv.y + uv.height}, {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}};
+        const Vector2 corners[4] = {{area.x, area.y},
+                                    {area.x, area.y + area.height},
+                                    {area.x + area.width, area.y + area.height},
+                                    {area.x + area.width, area.y}};
+        const Vector2 uvs[4] = {
+            {uv.x, uv.y + uv.height}, {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}};
         for (int i = 0; i < 4; ++i) {
             Vector2 p = project(r.transform()->TransformPoint({corners[i].x, corners[i].y, 0}));
             vertices_.push_back({p.x, p.y, 0, cr, cg, cb, ca, uvs[i].x, uvs[i].y});
         }
         indices_ = {0, 1, 2, 0, 2, 3};
         buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
-        Program& program = shaders.Use(overrideMaterial ? *overrideMaterial : *r.material(), device.TextureOf(texture), device, size);
+        Program& program =
+            shaders.Use(overrideMaterial ? *overrideMaterial : *r.material(), device.TextureOf(texture), device, size);
         device.DrawIndexed(program, buffer_, 0, indices_.size());
     }
 }
 
 template <class Project>
-void WorldRenderer::DrawMesh(MeshRenderer& r, const Project& project, RenderDevice& device, ShaderLibrary& shaders, Vector2 size,
-                             const Material* overrideMaterial) {
+void WorldRenderer::DrawMesh(MeshRenderer& r, const Project& project, RenderDevice& device, ShaderLibrary& shaders,
+                             Vector2 size, const Material* overrideMaterial) {
     auto* filter = r.sceneObject()->GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh) return;
     const Mesh& mesh = *filter->sharedMesh;

@@ -24,8 +24,8 @@ public:
 
 private:
     template <class Project>
-    void DrawMesh(MeshRenderer& renderer, const Project& project, RenderDevice& device, ShaderLibrary& shaders, Vector2 size,
-                  const Material* overrideMaterial);
+    void DrawMesh(MeshRenderer& renderer, const Project& project, RenderDevice& device, ShaderLibrary& shaders,
+                  Vector2 size, const Material* overrideMaterial);
 
     VertexBuffer buffer_;
     std::vector<Vertex2D> vertices_;

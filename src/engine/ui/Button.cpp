@@ -23,7 +23,8 @@ void Selectable::SetInteractable(bool on) {
 bool Selectable::IsInteractable() const {
     if (!interactable_) return false;
     for (Transform* t = transform(); t; t = t->parent())
-        if (auto* g = t->sceneObject()->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
+        if (auto* g = t->sceneObject()->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable)
+            return false;
     return true;
 }
 
@@ -115,14 +116,18 @@ void Slider::UpdateVisuals() {
     const bool reversed = direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom;
     const int axis = vertical ? 1 : 0;
     auto along = [axis](Vector2 v, float value) {
-        if (axis == 0) v.x = value;
-        else v.y = value;
+        if (axis == 0)
+            v.x = value;
+        else
+            v.y = value;
         return v;
     };
     if (fillRect) {
         Vector2 lo = fillRect->anchorMin(), hi = fillRect->anchorMax();
-        if (reversed) lo = along(lo, 1 - n), hi = along(hi, 1);
-        else lo = along(lo, 0), hi = along(hi, n);
+        if (reversed)
+            lo = along(lo, 1 - n), hi = along(hi, 1);
+        else
+            lo = along(lo, 0), hi = along(hi, n);
         fillRect->SetAnchorMin(lo);
         fillRect->SetAnchorMax(hi);
     }

@@ -131,10 +131,13 @@ void EventSystem::PointerDown(Vector2 p) {
 
     SetSelectedGameObject(HandlerObject<ISelectHandler>(hit));
     SceneObject* press = HandlerObject<IPointerDownHandler>(hit);
-    if (press) Send<IPointerDownHandler>(press, [&](auto& h) { h.OnPointerDown(pointer_); });
-    else press = HandlerObject<IPointerClickHandler>(hit);
+    if (press)
+        Send<IPointerDownHandler>(press, [&](auto& h) { h.OnPointerDown(pointer_); });
+    else
+        press = HandlerObject<IPointerClickHandler>(hit);
     double now = Time::unscaledTime();
-    pointer_.clickCount = (press == pointer_.pointerPress && now - pointer_.clickTime < 0.3) ? pointer_.clickCount + 1 : 1;
+    pointer_.clickCount =
+        (press == pointer_.pointerPress && now - pointer_.clickTime < 0.3) ? pointer_.clickCount + 1 : 1;
     pointer_.clickTime = now;
     pointer_.pointerPress = press;
     pointer_.rawPointerPress = hit;

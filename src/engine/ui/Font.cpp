@@ -16,8 +16,7 @@ std::uint64_t Key(char32_t cp, int size, bool bold) {
 }
 } // namespace
 
-Font::Font(std::string name, void* library, void* face)
-    : name_(std::move(name)), library_(library), face_(face) {
+Font::Font(std::string name, void* library, void* face) : name_(std::move(name)), library_(library), face_(face) {
     atlas_ = std::make_shared<Texture>(name_ + " atlas", AtlasSize, AtlasSize);
     ResetAtlas();
 }

@@ -14,9 +14,9 @@ namespace engine::ui {
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 struct Glyph {
-    float advance = 0;                  // pen advance in pixels
-    float left = 0, top = 0;            // bitmap offset from the pen (top: above the baseline)
-    float width = 0, height = 0;        // bitmap size in pixels
+    float advance = 0;                    // pen advance in pixels
+    float left = 0, top = 0;              // bitmap offset from the pen (top: above the baseline)
+    float width = 0, height = 0;          // bitmap size in pixels
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0; // atlas coordinates, v from the top
 };
 

@@ -127,8 +127,10 @@ void Image::Filled(VertexHelper& vh, Rect area) const {
         uv.width = uw;
     } else {
         float h = area.height * fillAmount_, vh2 = uv.height * fillAmount_;
-        if (fillOrigin_ == 1) area.y += area.height - h; // from the top: the top part of the picture
-        else uv.y += uv.height - vh2;                      // from the bottom: its bottom part
+        if (fillOrigin_ == 1)
+            area.y += area.height - h; // from the top: the top part of the picture
+        else
+            uv.y += uv.height - vh2; // from the bottom: its bottom part
         area.height = h;
         uv.height = vh2;
     }
@@ -153,8 +155,6 @@ void RawImage::SetNativeSize() {
     rt->SetSizeDelta({texture_->width() * uvRect_.width, texture_->height() * uvRect_.height});
 }
 
-void RawImage::OnPopulateMesh(VertexHelper& vh) {
-    Quad(vh, rectTransform()->rect(), uvRect_, Color32::From(color()));
-}
+void RawImage::OnPopulateMesh(VertexHelper& vh) { Quad(vh, rectTransform()->rect(), uvRect_, Color32::From(color())); }
 
 } // namespace engine::ui

@@ -37,7 +37,8 @@ void InlineText::SetInlineText(const std::string& text) {
             break;
         }
         laid += text.substr(at, open - at);
-        laid += fmt::format("<color=#{:02X}{:02X}{:02X}FF>{}</color>", MarkerRed, MarkerGreen, names.size(), Placeholder);
+        laid +=
+            fmt::format("<color=#{:02X}{:02X}{:02X}FF>{}</color>", MarkerRed, MarkerGreen, names.size(), Placeholder);
         names.push_back(text.substr(open + 8, close - open - 8));
         at = close + 1;
     }
@@ -90,7 +91,8 @@ void InlineText::OnPopulateMesh(VertexHelper& vh) {
         auto* rt = p.image->rectTransform();
         rt->SetSizeDelta({p.area.width, p.area.height});
         // Anchored at the label's centre: shift from its pivot-relative local space.
-        rt->SetAnchoredPosition({p.area.x + p.area.width / 2 - (r.x + r.width / 2), p.area.y + p.area.height / 2 - (r.y + r.height / 2)});
+        rt->SetAnchoredPosition(
+            {p.area.x + p.area.width / 2 - (r.x + r.width / 2), p.area.y + p.area.height / 2 - (r.y + r.height / 2)});
     }
 }
 

@@ -28,7 +28,7 @@ public:
     struct Picture {
         std::string name;
         Image* image = nullptr;
-        Rect area{}; // in the label's local space, set when the mesh is built
+        Rect area{};         // in the label's local space, set when the mesh is built
         bool placed = false; // false when the picture fell outside the shown lines
     };
     const std::vector<Picture>& pictures() const { return pictures_; }

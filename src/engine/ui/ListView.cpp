@@ -112,7 +112,8 @@ SceneObject* ListView::Show(int index) {
     auto it = shown_.find(index);
     SceneObject* view = it == shown_.end() ? nullptr : it->second.view;
     if (!view) {
-        std::string name = templateOf ? templateOf(index) : (templates.empty() || !templates.front() ? "" : templates.front()->name());
+        std::string name =
+            templateOf ? templateOf(index) : (templates.empty() || !templates.front() ? "" : templates.front()->name());
         view = TakeView(name);
         if (!view) return nullptr;
         shown_[index] = {view, name};
@@ -133,8 +134,10 @@ void ListView::Layout() {
         // Items leave first so their views can serve the ones coming in.
         for (int i = 0; i < itemCount(); ++i) {
             float h = heights_[i];
-            if (y + h > top && y < bottom) inView.push_back(i);
-            else Release(i);
+            if (y + h > top && y < bottom)
+                inView.push_back(i);
+            else
+                Release(i);
             y += h + spacing;
         }
         bool changed = false;

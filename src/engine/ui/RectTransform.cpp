@@ -90,8 +90,10 @@ void RectTransform::SetSizeDelta(Vector2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
     Rect p = ParentRect();
     Vector2 d = sizeDelta_;
-    if (axis == 0) d.x = size - (anchorMax_.x - anchorMin_.x) * p.width;
-    else d.y = size - (anchorMax_.y - anchorMin_.y) * p.height;
+    if (axis == 0)
+        d.x = size - (anchorMax_.x - anchorMin_.x) * p.width;
+    else
+        d.y = size - (anchorMax_.y - anchorMin_.y) * p.height;
     SetSizeDelta(d);
 }
 

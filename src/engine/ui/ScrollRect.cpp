@@ -32,7 +32,8 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
 // Dragging past an end moves the content less and less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 } // namespace
@@ -89,8 +90,10 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     for (int axis = 0; axis < 2; ++axis) {
         if (!(axis == 0 ? horizontal : vertical)) continue;
         float lo = At(c.min, axis) + At(delta, axis), hi = At(c.max, axis) + At(delta, axis);
-        if (lo > At(v.min, axis)) At(offset, axis) = At(v.min, axis) - lo;
-        else if (hi < At(v.max, axis)) At(offset, axis) = At(v.max, axis) - hi;
+        if (lo > At(v.min, axis))
+            At(offset, axis) = At(v.min, axis) - lo;
+        else if (hi < At(v.max, axis))
+            At(offset, axis) = At(v.max, axis) - hi;
     }
     return offset;
 }
@@ -192,7 +195,8 @@ void ScrollRect::OnLateFrame() {
             for (int axis = 0; axis < 2; ++axis) {
                 float& speed = At(velocity_, axis);
                 if (movementType == MovementType::Elastic && At(offset, axis) != 0) {
-                    At(position, axis) = SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed, elasticity, dt);
+                    At(position, axis) =
+                        SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed, elasticity, dt);
                     if (std::fabs(speed) < 1) speed = 0;
                 } else if (inertia) {
                     speed *= std::pow(decelerationRate, dt);
@@ -202,7 +206,8 @@ void ScrollRect::OnLateFrame() {
                     speed = 0;
                 }
             }
-            if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - contentPosition());
+            if (movementType == MovementType::Clamped)
+                position = position + CalculateOffset(position - contentPosition());
             SetContentPosition(position);
         }
         if (dragging_ && inertia) {

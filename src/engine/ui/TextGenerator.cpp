@@ -37,8 +37,8 @@ bool ParseColor(const std::u32string& v, Color32& out) {
     static const struct {
         const char32_t* name;
         Color32 color;
-    } names[] = {{U"red", {255, 0, 0, 255}},       {U"green", {0, 128, 0, 255}},   {U"blue", {0, 0, 255, 255}},
-                 {U"white", {255, 255, 255, 255}}, {U"black", {0, 0, 0, 255}},     {U"yellow", {255, 255, 0, 255}},
+    } names[] = {{U"red", {255, 0, 0, 255}},       {U"green", {0, 128, 0, 255}},     {U"blue", {0, 0, 255, 255}},
+                 {U"white", {255, 255, 255, 255}}, {U"black", {0, 0, 0, 255}},       {U"yellow", {255, 255, 0, 255}},
                  {U"cyan", {0, 255, 255, 255}},    {U"magenta", {255, 0, 255, 255}}, {U"grey", {128, 128, 128, 255}},
                  {U"gray", {128, 128, 128, 255}},  {U"orange", {255, 165, 0, 255}}};
     for (auto& n : names)
@@ -76,12 +76,18 @@ void TextGenerator::Parse(const std::string& text, const TextGenerationSettings&
             if (close != cps.end()) {
                 std::u32string tag(cps.begin() + static_cast<long>(i) + 1, close);
                 bool taken = true;
-                if (tag == U"b") ++bold;
-                else if (tag == U"/b" && bold > 0) --bold;
-                else if (tag == U"i") ++italic;
-                else if (tag == U"/i" && italic > 0) --italic;
-                else if (tag == U"/color" && colors.size() > 1) colors.pop_back();
-                else if (tag == U"/size" && sizes.size() > 1) sizes.pop_back();
+                if (tag == U"b")
+                    ++bold;
+                else if (tag == U"/b" && bold > 0)
+                    --bold;
+                else if (tag == U"i")
+                    ++italic;
+                else if (tag == U"/i" && italic > 0)
+                    --italic;
+                else if (tag == U"/color" && colors.size() > 1)
+                    colors.pop_back();
+                else if (tag == U"/size" && sizes.size() > 1)
+                    sizes.pop_back();
                 else if (tag.rfind(U"color=", 0) == 0) {
                     Color32 c;
                     taken = ParseColor(tag.substr(6), c);
@@ -92,11 +98,15 @@ void TextGenerator::Parse(const std::string& text, const TextGenerationSettings&
                 } else if (tag.rfind(U"size=", 0) == 0 && tag.size() > 5 && tag.size() < 9) {
                     int n = 0;
                     for (std::size_t k = 5; k < tag.size() && taken; ++k) {
-                        if (tag[k] < U'0' || tag[k] > U'9') taken = false;
-                        else n = n * 10 + static_cast<int>(tag[k] - U'0');
+                        if (tag[k] < U'0' || tag[k] > U'9')
+                            taken = false;
+                        else
+                            n = n * 10 + static_cast<int>(tag[k] - U'0');
                     }
-                    if (taken && n > 0) sizes.push_back(n);
-                    else taken = false;
+                    if (taken && n > 0)
+                        sizes.push_back(n);
+                    else
+                        taken = false;
                 } else {
                     taken = false;
                 }

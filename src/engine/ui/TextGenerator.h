@@ -14,7 +14,17 @@
 
 namespace engine::ui {
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
 
@@ -35,7 +45,7 @@ struct TextGenerationSettings {
 struct UILineInfo {
     int startCharIdx = 0; // code point index in the source text, tags included
     float height = 0;
-    float topY = 0;       // local y of the line's top
+    float topY = 0; // local y of the line's top
 };
 
 class TextGenerator {

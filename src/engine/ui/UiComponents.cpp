@@ -62,7 +62,8 @@ void RegisterComponents() {
         .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-    ComponentRegistry::Register<EventSystem>("EventSystem").Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+    ComponentRegistry::Register<EventSystem>("EventSystem")
+        .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
     ComponentRegistry::Register<Camera>("Camera")
         .Field("isMain", &Camera::isMain)
         .Field("orthographic", &Camera::orthographic)

@@ -42,7 +42,8 @@ std::string FindBrowser() {
     std::string dirs = path ? path : "/usr/bin:/bin";
     for (std::size_t start = 0; start <= dirs.size();) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / "chromium-headless-shell";
+        const std::filesystem::path candidate =
+            std::filesystem::path(dirs.substr(start, end - start)) / "chromium-headless-shell";
         if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
         start = end + 1;
     }
@@ -212,10 +213,17 @@ bool WebView::Open(const std::string& url, int width, int height) {
     char profileTemplate[] = "/tmp/halvor-webview-XXXXXX";
     if (::mkdtemp(profileTemplate)) session->profile = profileTemplate;
 
-    std::vector<std::string> args = {browser, "--headless", "--remote-debugging-pipe", "--disable-gpu",
-                                     "--no-first-run", "--disable-background-networking",
-                                     "--disable-component-update", "--disable-sync", "--hide-scrollbars",
-                                     "--user-data-dir=" + session->profile.string(), "about:blank"};
+    std::vector<std::string> args = {browser,
+                                     "--headless",
+                                     "--remote-debugging-pipe",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--hide-scrollbars",
+                                     "--user-data-dir=" + session->profile.string(),
+                                     "about:blank"};
     if (::geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox"); // Chromium refuses root otherwise
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -242,15 +250,20 @@ bool WebView::Open(const std::string& url, int width, int height) {
     session_ = session;
 
     std::weak_ptr<Session> weak = session;
-    session->Command("Target.createTarget", {{"url", "about:blank"}}, [weak](const json& reply) {
-        auto s = weak.lock();
-        if (!s || !reply.contains("result")) return;
-        s->Command("Target.attachToTarget", {{"targetId", reply["result"]["targetId"]}, {"flatten", true}},
-                   [weak](const json& attached) {
-                       auto s2 = weak.lock();
-                       if (s2 && attached.contains("result")) s2->Attached(attached["result"]["sessionId"], s2);
-                   }, false);
-    }, false);
+    session->Command(
+        "Target.createTarget", {{"url", "about:blank"}},
+        [weak](const json& reply) {
+            auto s = weak.lock();
+            if (!s || !reply.contains("result")) return;
+            s->Command(
+                "Target.attachToTarget", {{"targetId", reply["result"]["targetId"]}, {"flatten", true}},
+                [weak](const json& attached) {
+                    auto s2 = weak.lock();
+                    if (s2 && attached.contains("result")) s2->Attached(attached["result"]["sessionId"], s2);
+                },
+                false);
+        },
+        false);
     session->Command("Page.enable", json::object(), {});
     session->Command("Runtime.enable", json::object(), {});
     return true;

@@ -32,7 +32,8 @@ public:
     // the value as JSON text.
     void RegisterFunction(const std::string& name, std::function<void(const std::string& json)> handler);
     // The script's value as JSON text, or an error text (a thrown exception, or no browser).
-    void Evaluate(const std::string& script, std::function<void(const std::string& json, const std::string& error)> done);
+    void Evaluate(const std::string& script,
+                  std::function<void(const std::string& json, const std::string& error)> done);
     // The page's pixels as a texture of the page's size (nothing when no frame could be taken).
     void CaptureFrame(std::function<void(std::shared_ptr<Texture>)> done);
 

@@ -17,13 +17,20 @@ void AddTaskMembers(nlohmann::ordered_json& out, const Task& task) {
 
 nlohmann::ordered_json ToJson(const ClientInfo& info) {
     return {
-        {"sdkVersion", Text(info.sdkVersion)},   {"cfgVersion", Text(info.cfgVersion)},
-        {"userType", Text(info.userType)},       {"userId", Text(info.userId)},
-        {"userNick", Text(info.userNick)},       {"avatar", Text(info.avatar)},
-        {"imei", Text(info.imei)},               {"imsi", Text(info.imsi)},
-        {"umid", Text(info.umid)},               {"ip", Text(info.ip)},
-        {"os", Text(info.os)},                   {"channel", Text(info.channel)},
-        {"hostAppName", Text(info.hostAppName)}, {"hostPackage", Text(info.hostPackage)},
+        {"sdkVersion", Text(info.sdkVersion)},
+        {"cfgVersion", Text(info.cfgVersion)},
+        {"userType", Text(info.userType)},
+        {"userId", Text(info.userId)},
+        {"userNick", Text(info.userNick)},
+        {"avatar", Text(info.avatar)},
+        {"imei", Text(info.imei)},
+        {"imsi", Text(info.imsi)},
+        {"umid", Text(info.umid)},
+        {"ip", Text(info.ip)},
+        {"os", Text(info.os)},
+        {"channel", Text(info.channel)},
+        {"hostAppName", Text(info.hostAppName)},
+        {"hostPackage", Text(info.hostPackage)},
         {"hostVersion", Text(info.hostVersion)},
     };
 }
@@ -44,8 +51,7 @@ nlohmann::ordered_json ToJson(const ImageTask& task) {
 
 nlohmann::ordered_json ToJson(const BizData& data) {
     nlohmann::ordered_json tasks = nlohmann::ordered_json::array();
-    for (const auto& task : data.tasks)
-        tasks.push_back(std::visit([](const auto& t) { return ToJson(t); }, task));
+    for (const auto& task : data.tasks) tasks.push_back(std::visit([](const auto& t) { return ToJson(t); }, task));
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["bizType"] = Text(data.bizType);
     out["scenes"] = data.scenes;

@@ -32,7 +32,7 @@ struct ClientInfo {
 // One item to scan.
 struct Task {
     std::optional<ClientInfo> clientInfo;
-    std::string dataId;  // the caller's id of the item, echoed in the answer
+    std::string dataId; // the caller's id of the item, echoed in the answer
     std::int64_t time = 0;
 };
 

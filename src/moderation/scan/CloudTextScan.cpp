@@ -28,17 +28,14 @@ void CloudTextScan::Init() {
 }
 
 std::optional<std::vector<int>> CloudTextScan::CheckMultiText(const std::vector<std::optional<std::string>>& text) {
-    if (text.empty())
-        return std::nullopt;
+    if (text.empty()) return std::nullopt;
     // Without the path the texts would go to the service's root.
-    if (_ClientRequest.path.empty())
-        throw std::runtime_error("CloudTextScan.Init must run before the first scan");
+    if (_ClientRequest.path.empty()) throw std::runtime_error("CloudTextScan.Init must run before the first scan");
 
     ScanCore::BizData data{std::string(_BizType), _ScanScenes, {}};
     std::unordered_map<std::string, std::size_t> positions;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!text[i] || text[i]->empty())
-            continue;
+        if (!text[i] || text[i]->empty()) continue;
         ScanCore::TextTask task;
         task.content = *text[i];
         task.dataId = ScanCore::NewUuid();

@@ -10,8 +10,8 @@ namespace halvor::ScanCore {
 std::vector<unsigned char> Cryptography::HMACSHA1(std::string_view src, std::string_view key) {
     std::vector<unsigned char> mac(EVP_MAX_MD_SIZE);
     unsigned int length = 0;
-    if (HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
-             reinterpret_cast<const unsigned char*>(src.data()), src.size(), mac.data(), &length) == nullptr)
+    if (HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(src.data()),
+             src.size(), mac.data(), &length) == nullptr)
         throw std::runtime_error("HMAC-SHA1 failed");
     mac.resize(length);
     return mac;

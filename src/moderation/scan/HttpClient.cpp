@@ -40,13 +40,12 @@ std::string HttpClient::Rfc1123Date(std::chrono::system_clock::time_point time) 
     std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    return fmt::format("{}, {:02} {} {} {:02}:{:02}:{:02} GMT", Days[utc.tm_wday], utc.tm_mday,
-                       Months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return fmt::format("{}, {:02} {} {} {:02}:{:02}:{:02} GMT", Days[utc.tm_wday], utc.tm_mday, Months[utc.tm_mon],
+                       utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
 HttpClient::Headers HttpClient::SignatureHeader(const Request& request, const std::string& contentMD5,
-                                                const std::string& nonce,
-                                                std::chrono::system_clock::time_point now) {
+                                                const std::string& nonce, std::chrono::system_clock::time_point now) {
     const std::string date = Rfc1123Date(now);
     const std::string textToSign = fmt::format(
         "{}\n{}\n{}\n{}\n{}\n"
@@ -54,8 +53,7 @@ HttpClient::Headers HttpClient::SignatureHeader(const Request& request, const st
         "{}{}",
         request.httpMethod, JsonType, contentMD5, JsonType, date, request.signatureMethod, nonce,
         request.signatureVersion, request.version, request.path, request.GetQueryString());
-    const std::string signature =
-        Encode::Base64Encode(Cryptography::HMACSHA1(textToSign, request.accessKeySecret));
+    const std::string signature = Encode::Base64Encode(Cryptography::HMACSHA1(textToSign, request.accessKeySecret));
     return {
         {"Accept", JsonType},
         {"Content-Type", JsonType},
@@ -70,14 +68,14 @@ HttpClient::Headers HttpClient::SignatureHeader(const Request& request, const st
 }
 
 std::string HttpClient::GetResponse(const Request& request) const {
-    if (request.domain.empty())
-        throw std::runtime_error("The text-scan service host is not set");
+    if (request.domain.empty()) throw std::runtime_error("The text-scan service host is not set");
 
     // Player text may hold broken UTF-8; it is sent with replacement characters rather than
     // failing the whole batch. The digest covers the exact text sent.
     const std::string body =
-        request.bizData ? ToJson(*request.bizData).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                        : "null";
+        request.bizData
+            ? ToJson(*request.bizData).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
+            : "null";
     const std::string contentMD5 = Encode::Base64Encode(Cryptography::MD5(body));
 
     engine::HttpExchange exchange;

@@ -21,8 +21,8 @@ public:
     std::string GetResponse(const Request& request) const;
 
     // The headers of a signed request whose body has the given Content-MD5.
-    static Headers SignatureHeader(const Request& request, const std::string& contentMD5,
-                                   const std::string& nonce, std::chrono::system_clock::time_point now);
+    static Headers SignatureHeader(const Request& request, const std::string& contentMD5, const std::string& nonce,
+                                   std::chrono::system_clock::time_point now);
     // "Tue, 05 Mar 2024 08:09:10 GMT", independent of the process locale.
     static std::string Rfc1123Date(std::chrono::system_clock::time_point time);
 

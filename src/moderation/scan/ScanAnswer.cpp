@@ -14,8 +14,7 @@ namespace {
 using nlohmann::json;
 
 bool HasSuccessCode(const json& node) {
-    if (!node.is_object())
-        return false;
+    if (!node.is_object()) return false;
     auto code = node.find("code");
     return code != node.end() && code->is_number() && *code == CloudTextScan::_SuccessCode;
 }
@@ -23,12 +22,9 @@ bool HasSuccessCode(const json& node) {
 // Leaf values of an unexpected type read as "", which the verdict rules treat as unknown.
 std::string TextMember(const json& node, const char* name) {
     auto it = node.find(name);
-    if (it == node.end())
-        return {};
-    if (it->is_string())
-        return it->get<std::string>();
-    if (it->is_number_integer())
-        return it->dump();
+    if (it == node.end()) return {};
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number_integer()) return it->dump();
     return {};
 }
 
@@ -43,8 +39,7 @@ bool IsPassLibrary(const std::string& libCode) {
 }
 
 int StatusOf(const json& item) {
-    if (!HasSuccessCode(item))
-        return static_cast<int>(TextStatus::Block);
+    if (!HasSuccessCode(item)) return static_cast<int>(TextStatus::Block);
     const json& result = item.at("results").at(0);
     std::string suggestion = TextMember(result, "suggestion");
     // A hit in the account's own libraries passes unless one of its contexts comes from a
@@ -59,10 +54,8 @@ int StatusOf(const json& item) {
             }
         }
     }
-    if (suggestion == CloudTextScan::_PassStr)
-        return static_cast<int>(TextStatus::Pass);
-    if (suggestion == CloudTextScan::_ReviewStr)
-        return static_cast<int>(TextStatus::Review);
+    if (suggestion == CloudTextScan::_PassStr) return static_cast<int>(TextStatus::Pass);
+    if (suggestion == CloudTextScan::_ReviewStr) return static_cast<int>(TextStatus::Review);
     return static_cast<int>(TextStatus::Block);
 }
 
@@ -72,18 +65,15 @@ std::optional<std::vector<int>> ScanAnswer::Read(std::string_view answer,
                                                  const std::unordered_map<std::string, std::size_t>& positions,
                                                  std::size_t count) {
     const json parsed = json::parse(answer, nullptr, false);
-    if (parsed.is_discarded() || !HasSuccessCode(parsed))
-        return std::nullopt;
+    if (parsed.is_discarded() || !HasSuccessCode(parsed)) return std::nullopt;
 
     std::vector<int> result(count, static_cast<int>(TextStatus::Pass));
     try {
         const json& items = parsed.at("data");
-        if (!items.is_array())
-            throw std::runtime_error("Malformed text-scan answer: \"data\" is not an array");
+        if (!items.is_array()) throw std::runtime_error("Malformed text-scan answer: \"data\" is not an array");
         for (const json& item : items) {
             auto position = item.is_object() ? positions.find(TextMember(item, "dataId")) : positions.end();
-            if (position != positions.end() && position->second < count)
-                result[position->second] = StatusOf(item);
+            if (position != positions.end() && position->second < count) result[position->second] = StatusOf(item);
         }
     } catch (const json::exception& error) {
         throw std::runtime_error(fmt::format("Malformed text-scan answer: {}", error.what()));

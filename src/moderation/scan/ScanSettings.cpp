@@ -10,8 +10,7 @@ namespace halvor::ScanCore {
 namespace {
 
 void ReadVariable(const char* name, std::string& field) {
-    if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
-        field = value;
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') field = value;
 }
 
 } // namespace

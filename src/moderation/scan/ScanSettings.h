@@ -8,10 +8,10 @@ namespace halvor::ScanCore {
 
 struct ScanSettings {
     std::string accessKeyId;
-    std::string accessKeySecret;     // never logged, never sent; only signatures made with it leave
+    std::string accessKeySecret; // never logged, never sent; only signatures made with it leave
     std::string regionId = "cn-shanghai";
-    std::string endpoint;            // the service's host for the region, e.g. "green.example.com"
-    std::string protocol = "https";  // "http" only for a local stand-in of the service
+    std::string endpoint;           // the service's host for the region, e.g. "green.example.com"
+    std::string protocol = "https"; // "http" only for a local stand-in of the service
     // The scan blocks the main thread, so it must give up well before the player notices a hang.
     std::chrono::milliseconds timeout{5000};
 

@@ -2,7 +2,8 @@
 
 namespace halvor {
 
-std::shared_ptr<engine::AnimatorOverrideController> AnimatorUtils::SetAnimatorOverrideController(engine::Animator* animator) {
+std::shared_ptr<engine::AnimatorOverrideController>
+AnimatorUtils::SetAnimatorOverrideController(engine::Animator* animator) {
     if (!animator) return nullptr;
     if (auto existing = std::dynamic_pointer_cast<engine::AnimatorOverrideController>(animator->controller()))
         return existing;

@@ -10,7 +10,8 @@ class AnimatorUtils {
 public:
     // Null for no animator; the animator's override controller when it has one; otherwise a new override
     // controller wrapping the current controller, installed on the animator, so scripts can swap clips.
-    static std::shared_ptr<engine::AnimatorOverrideController> SetAnimatorOverrideController(engine::Animator* animator);
+    static std::shared_ptr<engine::AnimatorOverrideController>
+    SetAnimatorOverrideController(engine::Animator* animator);
 };
 
 } // namespace halvor

@@ -13,10 +13,9 @@ int ApiGc(lua_State* L) {
 }
 
 bool IsIdentifier(const std::string& name) {
-    static const std::set<std::string> keywords = {"and",   "break", "do",  "else", "elseif", "end",
-                                                   "false", "for",   "function", "if", "in", "local",
-                                                   "nil",   "not",   "or",  "repeat", "return", "then",
-                                                   "true",  "until", "while"};
+    static const std::set<std::string> keywords = {"and", "break",    "do",     "else", "elseif", "end",   "false",
+                                                   "for", "function", "if",     "in",   "local",  "nil",   "not",
+                                                   "or",  "repeat",   "return", "then", "true",   "until", "while"};
     if (name.empty() || keywords.count(name) || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
     for (char c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
@@ -61,8 +60,9 @@ void WriteFunction(std::ostream& out, const std::string& table, const std::strin
     if (IsIdentifier(key))
         out << "function " << table << (method ? ":" : ".") << key << "(" << Params(main) << ") end\n\n";
     else
-        out << table << "[\"" << key << "\"] = function(" << (method ? (main.params.empty() && !main.variadic ? "self" : "self, ") : "")
-            << Params(main) << ") end\n\n";
+        out << table << "[\"" << key << "\"] = function("
+            << (method ? (main.params.empty() && !main.variadic ? "self" : "self, ") : "") << Params(main)
+            << ") end\n\n";
 }
 
 } // namespace
@@ -92,8 +92,10 @@ void Api::AddFunction(const std::string& table, const std::string& key, bool isS
 void Api::AddProperty(const std::string& table, const std::string& key, bool isStatic, TypeNameFn type, bool setter) {
     ApiMember& member = tables_[table].members[key];
     member.kind = isStatic ? MemberKind::StaticProperty : MemberKind::Property;
-    if (setter) member.writable = true;
-    else member.valueType = type;
+    if (setter)
+        member.writable = true;
+    else
+        member.valueType = type;
 }
 
 void Api::AddConstant(const std::string& table, const std::string& key, TypeNameFn type) {
@@ -135,8 +137,10 @@ void Api::WriteAnnotations(std::ostream& out) const {
         for (const auto& [key, member] : table.members) {
             if (member.kind == MemberKind::Method || member.kind == MemberKind::StaticMethod) continue;
             out << "---@field " << key << " " << Name(member.valueType);
-            if (member.kind == MemberKind::Constant) out << " constant";
-            else if (!member.writable) out << " read-only";
+            if (member.kind == MemberKind::Constant)
+                out << " constant";
+            else if (!member.writable)
+                out << " read-only";
             if (member.kind == MemberKind::StaticProperty) out << " (static)";
             out << "\n";
         }

@@ -80,7 +80,8 @@ public:
         if constexpr (std::is_const_v<V>)
             return StaticProperty(name, [field]() -> Value { return *field; });
         else
-            return StaticProperty(name, [field]() -> Value { return *field; }, [field](Value v) { *field = std::move(v); });
+            return StaticProperty(
+                name, [field]() -> Value { return *field; }, [field](Value v) { *field = std::move(v); });
     }
     // A value stored in the class table as it is now (objects are copied).
     template <class V> Derived& Constant(const char* name, const V& value) {
@@ -202,8 +203,9 @@ public:
         if constexpr (std::is_const_v<M>)
             return Property(name, [field](const T& self) -> Value { return self.*field; });
         else
-            return Property(name, [field](const T& self) -> Value { return self.*field; },
-                            [field](T& self, Value v) { self.*field = std::move(v); });
+            return Property(
+                name, [field](const T& self) -> Value { return self.*field; },
+                [field](T& self, Value v) { self.*field = std::move(v); });
     }
     template <class M, class C> Class& ReadOnlyField(const char* name, M C::*field) {
         using Value = std::remove_const_t<M>;

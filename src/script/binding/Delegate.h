@@ -26,7 +26,8 @@ template <class R, class... A> R CallLua(const Ref& function, A... args) {
     };
     if (!function.OnStateThread()) {
         if constexpr (std::is_void_v<R>) {
-            engine::MainThread::Post([function, ... copies = std::decay_t<A>(args)]() mutable { CallLua<R, A...>(function, copies...); });
+            engine::MainThread::Post(
+                [function, ... copies = std::decay_t<A>(args)]() mutable { CallLua<R, A...>(function, copies...); });
         } else {
             engine::Log::Error("a script function that returns a value was called off the main thread; it did not run");
         }
@@ -78,7 +79,8 @@ template <class R, class... A> struct Stack<engine::Delegate<R(A...)>> {
             lua_pushnil(L);
             return;
         }
-        PushFunction(L, "delegate", "", MakeStatic([delegate](A... args) -> R { return delegate(std::forward<A>(args)...); }));
+        PushFunction(L, "delegate", "",
+                     MakeStatic([delegate](A... args) -> R { return delegate(std::forward<A>(args)...); }));
     }
 };
 

@@ -50,7 +50,9 @@ template <class R, class C, class... A> struct Signature<R (C::*)(A...) const> :
 template <class R, class C, class... A> struct Signature<R (C::*)(A...) noexcept> : Signature<R(A...)> {};
 template <class R, class C, class... A> struct Signature<R (C::*)(A...) const noexcept> : Signature<R(A...)> {};
 
-template <class A> decltype(auto) GetArg(lua_State* L, int index) { return Stack<std::remove_cvref_t<A>>::Get(L, index); }
+template <class A> decltype(auto) GetArg(lua_State* L, int index) {
+    return Stack<std::remove_cvref_t<A>>::Get(L, index);
+}
 
 template <class... A> int ScoreArgs([[maybe_unused]] lua_State* L, int first) {
     int total = 0;

@@ -6,8 +6,8 @@
 namespace halvor::lua {
 namespace {
 
-const char kObjectCache = 0;   // registry: weak table pointer -> userdata
-const char kSharedMeta = 0;    // registry: table holding the one __gc/__eq/__tostring used by all classes
+const char kObjectCache = 0; // registry: weak table pointer -> userdata
+const char kSharedMeta = 0;  // registry: table holding the one __gc/__eq/__tostring used by all classes
 
 std::unordered_map<std::type_index, const TypeInfo*>& DynamicTypes() {
     static std::unordered_map<std::type_index, const TypeInfo*> types;

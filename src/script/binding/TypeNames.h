@@ -42,16 +42,22 @@ class Ref;
 template <class T> std::string LuaTypeName() {
     using U = std::remove_cvref_t<std::remove_pointer_t<std::remove_cvref_t<T>>>;
     using V = typename detail::Unwrap<U>::Type;
-    if constexpr (std::is_same_v<V, bool>) return "boolean";
-    else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>) return "integer";
-    else if constexpr (std::is_floating_point_v<V>) return "number";
-    else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::string_view> ||
-                       std::is_same_v<V, char>)
+    if constexpr (std::is_same_v<V, bool>)
+        return "boolean";
+    else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
+        return "integer";
+    else if constexpr (std::is_floating_point_v<V>)
+        return "number";
+    else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::string_view> || std::is_same_v<V, char>)
         return "string";
-    else if constexpr (detail::IsOptional<V>::value) return LuaTypeName<typename detail::IsOptional<V>::Inner>() + "?";
-    else if constexpr (detail::IsSequence<V>::value) return LuaTypeName<typename detail::IsSequence<V>::Inner>() + "[]";
-    else if constexpr (detail::IsMapping<V>::value) return "table";
-    else if constexpr (detail::IsCallable<V>::value) return "function";
+    else if constexpr (detail::IsOptional<V>::value)
+        return LuaTypeName<typename detail::IsOptional<V>::Inner>() + "?";
+    else if constexpr (detail::IsSequence<V>::value)
+        return LuaTypeName<typename detail::IsSequence<V>::Inner>() + "[]";
+    else if constexpr (detail::IsMapping<V>::value)
+        return "table";
+    else if constexpr (detail::IsCallable<V>::value)
+        return "function";
     else if constexpr (std::is_class_v<V> && !std::is_same_v<V, Ref>) {
         const std::string& name = TypeOf<V>().name;
         return name.empty() ? "any" : name;
@@ -61,11 +67,13 @@ template <class T> std::string LuaTypeName() {
 
 // The result types of R: none for void, one per element of a tuple, otherwise one.
 template <class R> std::vector<TypeNameFn> LuaResultTypes() {
-    if constexpr (std::is_void_v<R>) return {};
+    if constexpr (std::is_void_v<R>)
+        return {};
     else if constexpr (requires { std::tuple_size<std::remove_cvref_t<R>>::value; }) {
         return []<std::size_t... I>(std::index_sequence<I...>) {
             return std::vector<TypeNameFn>{&LuaTypeName<std::tuple_element_t<I, std::remove_cvref_t<R>>>...};
-        }(std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<R>>>{});
+        }
+        (std::make_index_sequence<std::tuple_size_v<std::remove_cvref_t<R>>>{});
     } else
         return {&LuaTypeName<R>};
 }

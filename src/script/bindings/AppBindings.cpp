@@ -24,15 +24,16 @@ namespace halvor {
 namespace {
 
 // Scripts see date-times as seconds since 1970-01-01 (a number), like the stamps.
-double ToSeconds(DateUtils::DateTime t) {
-    return std::chrono::duration<double>(t.time_since_epoch()).count();
-}
+double ToSeconds(DateUtils::DateTime t) { return std::chrono::duration<double>(t.time_since_epoch()).count(); }
 DateUtils::DateTime FromSeconds(double seconds) {
-    return DateUtils::DateTime(std::chrono::duration_cast<DateUtils::DateTime::duration>(std::chrono::duration<double>(seconds)));
+    return DateUtils::DateTime(
+        std::chrono::duration_cast<DateUtils::DateTime::duration>(std::chrono::duration<double>(seconds)));
 }
 
 engine::SceneObject* Lock(const std::weak_ptr<engine::SceneObject>& w) { return w.lock().get(); }
-std::weak_ptr<engine::SceneObject> WeakOf(engine::SceneObject* o) { return o ? o->Weak() : std::weak_ptr<engine::SceneObject>{}; }
+std::weak_ptr<engine::SceneObject> WeakOf(engine::SceneObject* o) {
+    return o ? o->Weak() : std::weak_ptr<engine::SceneObject>{};
+}
 
 void BindLifecycle(lua_State* L) {
     lua::Class<engine::RoutineHandle>(L, "RoutineHandle");
@@ -63,10 +64,12 @@ void BindLifecycle(lua_State* L) {
                       })
         .StaticMethod("GetRenderPipelineAsset", &AppBehaviour::GetRenderPipelineAsset)
         .StaticMethod("SetCoverScene", &AppBehaviour::SetCoverScene)
-        .Property("m_CoverObject", [](const AppBehaviour& b) { return Lock(b.m_CoverObject); },
-                  [](AppBehaviour& b, engine::SceneObject* o) { b.m_CoverObject = WeakOf(o); })
-        .Property("m_CameraObject", [](const AppBehaviour& b) { return Lock(b.m_CameraObject); },
-                  [](AppBehaviour& b, engine::SceneObject* o) { b.m_CameraObject = WeakOf(o); })
+        .Property(
+            "m_CoverObject", [](const AppBehaviour& b) { return Lock(b.m_CoverObject); },
+            [](AppBehaviour& b, engine::SceneObject* o) { b.m_CoverObject = WeakOf(o); })
+        .Property(
+            "m_CameraObject", [](const AppBehaviour& b) { return Lock(b.m_CameraObject); },
+            [](AppBehaviour& b, engine::SceneObject* o) { b.m_CameraObject = WeakOf(o); })
         .Field("m_RenderPipelineAssets", &AppBehaviour::m_RenderPipelineAssets);
 
     ComponentTypes::Register<AppBehaviour>("AppBehaviour", false);
@@ -113,9 +116,12 @@ void BindEvents(lua_State* L) {
         .Method("GetEventName", &IEventData::GetEventName);
     lua::Class<EventData>(L, "EventData").Base<IEventData>();
     lua::Class<SimpleEventData>(L, "SimpleEventData").Base<EventData>().Constructor<std::uint32_t>();
-    lua::Class<MsgEvent>(L, "MsgEvent").Base<EventData>().Constructor<std::string, std::uint32_t>()
+    lua::Class<MsgEvent>(L, "MsgEvent")
+        .Base<EventData>()
+        .Constructor<std::string, std::uint32_t>()
         .Property("Msg", [](const MsgEvent& e) { return e.Msg(); });
-    lua::Class<ProgressEvent>(L, "ProgressEvent").Base<EventData>()
+    lua::Class<ProgressEvent>(L, "ProgressEvent")
+        .Base<EventData>()
         .Constructor<std::int32_t, std::int32_t, std::uint32_t>()
         .Property("CurCnt", &ProgressEvent::CurCnt)
         .Property("TotalCnt", &ProgressEvent::TotalCnt);
@@ -161,22 +167,28 @@ void BindConstants(lua_State* L) {
         .Constant("AssetBundle_ExtName", AppConst::AssetBundle_ExtName)
         .Constant("StreamDir", AppConst::StreamDir)
         .Constant("EditorMenuPathName", AppConst::EditorMenuPathName)
-        .StaticProperty("StepInfoUrl", &AppConst::StepInfoUrl)
-        HALVOR_RW(HotFixUrl) HALVOR_RW(WebInfoUrl) HALVOR_RW(UpdateMode) HALVOR_RW(LuaBundleMode)
-        HALVOR_RW(ShaderBundleName) HALVOR_RW(AssetBundlePath) HALVOR_RW(LuaBundlePath) HALVOR_RW(AssetManifestFile)
-        HALVOR_RW(StreamingBundlePath) HALVOR_RW(AndroidStreamingBundlePath) HALVOR_RW(VersionFileName)
-        HALVOR_RW(VersionFilePath) HALVOR_RW(UpdateVersionFileName) HALVOR_RW(UpdateVersionFilePath)
-        HALVOR_RW(PlatformFileName) HALVOR_RW(PlatformFilePath) HALVOR_RW(ManifestBundleName) HALVOR_RW(LuaTempDir)
-        HALVOR_RW(SensitiveWorldPath) HALVOR_RW(CurProjectDir)
-        HALVOR_RW_AS("PrefabPath", OnlinePrefabPath) HALVOR_RW(MorvaPrefabPath) HALVOR_RW(BasePrefabPath)
-        HALVOR_RW(ScenePath) HALVOR_RW_AS("SoloAssetsPath", OnlineSoloAssetsPath) HALVOR_RW(MorvaSoloAssetsPath)
-        HALVOR_RW_AS("SpineAssetsPath", OnlineSpineAssetsPath) HALVOR_RW(SeparateAssetsPath) HALVOR_RW(PackAssetsPath)
-        HALVOR_RW_AS("AltasPath", OnlineAltasPath) HALVOR_RW_AS("MorvaAltasPath", MorvaAtlasPath)
-        HALVOR_RW(ModelFilePath) HALVOR_RW_AS("TiledSetPath", OnlineTiledSetPath) HALVOR_RW(PlayablePath)
-        HALVOR_RW(BindingLayerPath) HALVOR_RW(EditorConfigPath) HALVOR_RW(AnimaInfoFile)
-        HALVOR_RW(UploadPath_Windows) HALVOR_RW(UploadPath_Android) HALVOR_RW(UploadPath_IOS)
-        HALVOR_RW(LuaUploadPath_Windows) HALVOR_RW(LuaUploadPath_Android) HALVOR_RW(LuaUploadPath_IOS)
-        HALVOR_RW(AssetUploadPath_Windows) HALVOR_RW(AssetUploadPath_Android) HALVOR_RW(AssetUploadPath_IOS)
+        .StaticProperty("StepInfoUrl", &AppConst::StepInfoUrl) HALVOR_RW(HotFixUrl) HALVOR_RW(WebInfoUrl)
+            HALVOR_RW(UpdateMode) HALVOR_RW(LuaBundleMode) HALVOR_RW(ShaderBundleName) HALVOR_RW(AssetBundlePath)
+                HALVOR_RW(LuaBundlePath) HALVOR_RW(AssetManifestFile) HALVOR_RW(StreamingBundlePath) HALVOR_RW(
+                    AndroidStreamingBundlePath) HALVOR_RW(VersionFileName) HALVOR_RW(VersionFilePath)
+                    HALVOR_RW(UpdateVersionFileName) HALVOR_RW(UpdateVersionFilePath) HALVOR_RW(PlatformFileName)
+                        HALVOR_RW(PlatformFilePath) HALVOR_RW(ManifestBundleName) HALVOR_RW(LuaTempDir) HALVOR_RW(
+                            SensitiveWorldPath) HALVOR_RW(CurProjectDir) HALVOR_RW_AS("PrefabPath", OnlinePrefabPath)
+                            HALVOR_RW(MorvaPrefabPath) HALVOR_RW(BasePrefabPath) HALVOR_RW(ScenePath)
+                                HALVOR_RW_AS("SoloAssetsPath", OnlineSoloAssetsPath) HALVOR_RW(MorvaSoloAssetsPath)
+                                    HALVOR_RW_AS("SpineAssetsPath", OnlineSpineAssetsPath) HALVOR_RW(SeparateAssetsPath)
+                                        HALVOR_RW(PackAssetsPath) HALVOR_RW_AS("AltasPath", OnlineAltasPath)
+                                            HALVOR_RW_AS("MorvaAltasPath", MorvaAtlasPath) HALVOR_RW(ModelFilePath)
+                                                HALVOR_RW_AS("TiledSetPath", OnlineTiledSetPath) HALVOR_RW(PlayablePath)
+                                                    HALVOR_RW(BindingLayerPath) HALVOR_RW(EditorConfigPath)
+                                                        HALVOR_RW(AnimaInfoFile) HALVOR_RW(UploadPath_Windows)
+                                                            HALVOR_RW(UploadPath_Android) HALVOR_RW(UploadPath_IOS)
+                                                                HALVOR_RW(LuaUploadPath_Windows)
+                                                                    HALVOR_RW(LuaUploadPath_Android)
+                                                                        HALVOR_RW(LuaUploadPath_IOS)
+                                                                            HALVOR_RW(AssetUploadPath_Windows)
+                                                                                HALVOR_RW(AssetUploadPath_Android)
+                                                                                    HALVOR_RW(AssetUploadPath_IOS)
         .StaticProperty("DataPath", &AppConst::DataPath)
         .StaticProperty("AppContentPath", &AppConst::AppContentPath)
         .StaticProperty("DebugMode", &AppConst::DebugMode, &AppConst::SetDebugMode)
@@ -205,13 +217,15 @@ void BindUtilities(lua_State* L) {
     lua::StaticClass(L, "DateUtils")
         .StaticMethod("UnixStampToDate", [](float t) { return ToSeconds(DateUtils::UnixStampToDate(t)); })
         .StaticMethod("GetUnixStampDateStr", &DateUtils::GetUnixStampDateStr)
-        .StaticMethod("DateToUnixStamp", [](double dateTime) { return DateUtils::DateToUnixStamp(FromSeconds(dateTime)); })
+        .StaticMethod("DateToUnixStamp",
+                      [](double dateTime) { return DateUtils::DateToUnixStamp(FromSeconds(dateTime)); })
         .StaticMethod("GetUnixStampNow", &DateUtils::GetUnixStampNow)
         .StaticMethod("GetCurDateTimeStr", &DateUtils::GetCurDateTimeStr)
         .StaticMethod("GetCurDayOfWeek", &DateUtils::GetCurDayOfWeek)
-        .StaticMethod("GetWeekUpOfDate", [](double dt, int weekday, int number) {
-            return DateUtils::GetWeekUpOfDate(FromSeconds(dt), weekday, number);
-        })
+        .StaticMethod("GetWeekUpOfDate",
+                      [](double dt, int weekday, int number) {
+                          return DateUtils::GetWeekUpOfDate(FromSeconds(dt), weekday, number);
+                      })
         .StaticMethod("GetDuringTime", &DateUtils::GetDuringTime);
 
     using F = FixedMath;
@@ -232,11 +246,12 @@ void BindUtilities(lua_State* L) {
         .StaticMethod("Create", static_cast<I (*)(std::int32_t)>(&F::Create))
         .StaticMethod("Create", static_cast<I (*)(double)>(&F::Create))
         .StaticMethod("Create", static_cast<I (*)(I, I)>(&F::Create))
-        .StaticMethod("TryParse", [](std::string_view s) {
-            I result = 0;
-            bool ok = F::TryParse(s, result);
-            return std::make_tuple(ok, result);
-        })
+        .StaticMethod("TryParse",
+                      [](std::string_view s) {
+                          I result = 0;
+                          bool ok = F::TryParse(s, result);
+                          return std::make_tuple(ok, result);
+                      })
         .StaticMethod("Add", &F::Add)
         .StaticMethod("Sub", &F::Sub)
         .StaticMethod("Mul", static_cast<I (*)(I, I)>(&F::Mul))
@@ -276,7 +291,9 @@ void BindUtilities(lua_State* L) {
         .StaticMethod("SinToCos", &F::Trig::SinToCos)
         .StaticMethod("Tan", &F::Trig::Tan);
 
-    lua::StaticClass(L, "IdUtils").StaticMethod("GetNewUintId", &IdUtils::GetNewUintId).StaticMethod("GetNewGuid", &IdUtils::GetNewGuid);
+    lua::StaticClass(L, "IdUtils")
+        .StaticMethod("GetNewUintId", &IdUtils::GetNewUintId)
+        .StaticMethod("GetNewGuid", &IdUtils::GetNewGuid);
     lua::StaticClass(L, "MathUtils").StaticMethod("Truncate", &MathUtils::Truncate);
     lua::StaticClass(L, "RandomHelper")
         .StaticMethod("RangeInt", &RandomHelper::RangeInt)

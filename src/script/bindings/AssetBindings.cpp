@@ -18,7 +18,6 @@
 namespace halvor {
 namespace {
 
-
 void BindEngineAssets(lua_State* L) {
     lua::Class<engine::Asset>(L, EngineName("Asset"))
         .Property("name", &engine::Asset::name)
@@ -68,17 +67,19 @@ void BindAssets(lua_State* L) {
         .Method("LoadSpriteAsset", &IResourceMgr::LoadSpriteAsset)
         .Method("LoadSpriteAssetImmediately", &IResourceMgr::LoadSpriteAssetImmediately)
         .Method("UnloadSpriteAsset", &IResourceMgr::UnloadSpriteAsset)
-        .Method("LoadAssetBundle", [](IResourceMgr& m, const std::string& name, const IResourceMgr::DoneCallback& onLoadEnd) {
-            return m.LoadAssetBundle(name, onLoadEnd);
-        })
+        .Method("LoadAssetBundle",
+                [](IResourceMgr& m, const std::string& name, const IResourceMgr::DoneCallback& onLoadEnd) {
+                    return m.LoadAssetBundle(name, onLoadEnd);
+                })
         .Method("LoadSceneBundle", &IResourceMgr::LoadSceneBundle);
     lua::Class<AssetBundleMgr>(L, "AssetBundleMgr")
         .Base<IResourceMgr>()
         .Method("Init", &AssetBundleMgr::Init)
         .Method("HaveBundle", &AssetBundleMgr::HaveBundle)
-        .Method("GetAssetBundleAsync", [](AssetBundleMgr& m, const std::string& name, const AssetBundleMgr::BundleAction& onLoadEnd) {
-            return m.GetAssetBundleAsync(name, onLoadEnd);
-        })
+        .Method("GetAssetBundleAsync",
+                [](AssetBundleMgr& m, const std::string& name, const AssetBundleMgr::BundleAction& onLoadEnd) {
+                    return m.GetAssetBundleAsync(name, onLoadEnd);
+                })
         .Method("GetAssetBundleAsync", &AssetBundleMgr::GetAssetBundleAsync)
         .Method("IsLoading", &AssetBundleMgr::IsLoading)
         .Method("LoadTextAsset", &AssetBundleMgr::LoadTextAsset)
@@ -89,10 +90,10 @@ void BindAssets(lua_State* L) {
         .Constructor<>()
         .Method("Init", &LocalResMgr::Init)
         .Method("LoadAssetWithBundleImmediately", &LocalResMgr::LoadAssetWithBundleImmediately)
-        .Method("ShowEntity", [](LocalResMgr& m, const std::string& path, const LocalResMgr::ShowCallback& cb) { m.ShowEntity(path, cb); })
-        .Method("ShowEntity", [](LocalResMgr& m, const std::string& path, const std::string& group, const LocalResMgr::ShowCallback& cb) {
-            m.ShowEntity(path, group, cb);
-        })
+        .Method("ShowEntity", [](LocalResMgr& m, const std::string& path,
+                                 const LocalResMgr::ShowCallback& cb) { m.ShowEntity(path, cb); })
+        .Method("ShowEntity", [](LocalResMgr& m, const std::string& path, const std::string& group,
+                                 const LocalResMgr::ShowCallback& cb) { m.ShowEntity(path, group, cb); })
         .Method("HideEntity", [](LocalResMgr& m, engine::SceneObject* o) { m.HideEntity(o, {}); });
     lua::Class<RefCounter>(L, "RefCounter")
         .Base<engine::Behaviour>()
@@ -103,8 +104,10 @@ void BindAssets(lua_State* L) {
     lua::StaticClass(L, "PathUtils")
         .Constant("OnlinePrefix", PathUtils::OnlinePrefix)
         .Constant("MorvaPrefix", PathUtils::MorvaPrefix)
-        .StaticMethod("PathToBundleName", static_cast<std::string (*)(const std::string&)>(&PathUtils::PathToBundleName))
-        .StaticMethod("PathToBundleName", static_cast<std::string (*)(const std::string&, const std::string&)>(&PathUtils::PathToBundleName))
+        .StaticMethod("PathToBundleName",
+                      static_cast<std::string (*)(const std::string&)>(&PathUtils::PathToBundleName))
+        .StaticMethod("PathToBundleName", static_cast<std::string (*)(const std::string&, const std::string&)>(
+                                              &PathUtils::PathToBundleName))
         .StaticMethod("ToChannelBundleName", &PathUtils::ToChannelBundleName)
         .StaticMethod("GetAssetName", &PathUtils::GetAssetName);
 }

@@ -18,19 +18,19 @@ void RegisterBindings(lua_State* L);
 using BindFunction = void (*)(lua_State*);
 void AddBindings(BindFunction bind);
 
-void BindEngine(lua_State* L);      // scene objects, transforms, vectors, colour, time, log, application
-void BindApp(lua_State* L);         // application shell
-void BindHotUpdate(lua_State* L);   // resource index helpers
-void BindAssets(lua_State* L);      // asset bundles
-void BindFramework(lua_State* L);   // OrinFramework components
-void BindScriptHost(lua_State* L);  // LuaMgr and the scene callback adapters
-void BindNet(lua_State* L);         // game server connection, HTTP helper
-void BindSdk(lua_State* L);         // SDK wrapper
-void BindModeration(lua_State* L);  // word filter, cloud scan
-void BindUi(lua_State* L);          // the engine UI, the listeners and the screen helpers
-void BindUiWidgets(lua_State* L);   // scroll areas, lists, pages, charts, vertical text, joystick
-void BindUiHelpers(lua_State* L);   // curves, tweens, input, list views, HUD texts and small components
-void BindRender(lua_State* L);      // rendering, capture, fog and clouds, renderer features, diagnostics
-void BindEffects(lua_State* L);     // particles, sky, lights, path finding, weather, effect and scene helpers
+void BindEngine(lua_State* L);     // scene objects, transforms, vectors, colour, time, log, application
+void BindApp(lua_State* L);        // application shell
+void BindHotUpdate(lua_State* L);  // resource index helpers
+void BindAssets(lua_State* L);     // asset bundles
+void BindFramework(lua_State* L);  // OrinFramework components
+void BindScriptHost(lua_State* L); // LuaMgr and the scene callback adapters
+void BindNet(lua_State* L);        // game server connection, HTTP helper
+void BindSdk(lua_State* L);        // SDK wrapper
+void BindModeration(lua_State* L); // word filter, cloud scan
+void BindUi(lua_State* L);         // the engine UI, the listeners and the screen helpers
+void BindUiWidgets(lua_State* L);  // scroll areas, lists, pages, charts, vertical text, joystick
+void BindUiHelpers(lua_State* L);  // curves, tweens, input, list views, HUD texts and small components
+void BindRender(lua_State* L);     // rendering, capture, fog and clouds, renderer features, diagnostics
+void BindEffects(lua_State* L);    // particles, sky, lights, path finding, weather, effect and scene helpers
 
 } // namespace halvor

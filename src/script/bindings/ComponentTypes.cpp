@@ -18,7 +18,9 @@ std::map<std::string, Entry>& Table() {
 
 } // namespace
 
-void ComponentTypes::Add(const std::string& name, Getter get, Adder add) { Table()[name] = {std::move(get), std::move(add)}; }
+void ComponentTypes::Add(const std::string& name, Getter get, Adder add) {
+    Table()[name] = {std::move(get), std::move(add)};
+}
 
 engine::Component* ComponentTypes::Get(engine::SceneObject& object, const std::string& name) {
     auto it = Table().find(name);

@@ -98,11 +98,10 @@ void BindSkyAndLights(lua_State* L) {
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range);
-    lua::Class<Renderer>(L, EngineName("Renderer"))
-        .Base<Behaviour>()
-        .Field("lightmapIndex", &Renderer::lightmapIndex);
-    lua::StaticClass(L, EngineName("LightmapSettings"))
-        .StaticProperty("count", [] { return static_cast<int>(LightmapSettings::lightmaps().size()); });
+    lua::Class<Renderer>(L, EngineName("Renderer")).Base<Behaviour>().Field("lightmapIndex", &Renderer::lightmapIndex);
+    lua::StaticClass(L, EngineName("LightmapSettings")).StaticProperty("count", [] {
+        return static_cast<int>(LightmapSettings::lightmaps().size());
+    });
     ComponentTypes::Register<TimeOfDaySky>("TimeOfDaySky", true);
     ComponentTypes::Register<Light>("Light", true);
     ComponentTypes::Register<Renderer>("Renderer", true);
@@ -126,11 +125,13 @@ void BindNavigationAndInput(lua_State* L) {
         });
     // The corners of the walk, or nil when none joins the two points.
     lua::StaticClass(L, EngineName("NavMesh"))
-        .StaticMethod("CalculatePath", [](Vector3 from, Vector3 to) -> std::optional<std::vector<Vector3>> {
-            std::vector<Vector3> corners;
-            if (NavMesh::CalculatePath(from, to, corners) != NavMeshPathStatus::PathComplete) return std::nullopt;
-            return corners;
-        })
+        .StaticMethod("CalculatePath",
+                      [](Vector3 from, Vector3 to) -> std::optional<std::vector<Vector3>> {
+                          std::vector<Vector3> corners;
+                          if (NavMesh::CalculatePath(from, to, corners) != NavMeshPathStatus::PathComplete)
+                              return std::nullopt;
+                          return corners;
+                      })
         .StaticProperty("instanceCount", [] { return static_cast<int>(NavMesh::InstanceCount()); });
     lua::Class<NavMeshAgent>(L, EngineName("NavMeshAgent"))
         .Base<Behaviour>()
@@ -147,7 +148,8 @@ void BindNavigationAndInput(lua_State* L) {
         .StaticProperty("anyKey", &Input::anyKey)
         .StaticMethod("ResetInputAxes", &Input::ResetInputAxes);
     lua::StaticClass(L, EngineName("Gizmos"))
-        .StaticProperty("color", [] { return Gizmos::color; }, [](Color c) { Gizmos::color = c; })
+        .StaticProperty(
+            "color", [] { return Gizmos::color; }, [](Color c) { Gizmos::color = c; })
         .StaticProperty("lineCount", [] { return static_cast<int>(Gizmos::lines().size()); })
         .StaticMethod("DrawLine", &Gizmos::DrawLine)
         .StaticMethod("DrawWireSphere", &Gizmos::DrawWireSphere)
@@ -279,7 +281,8 @@ void BindLightingAndScene(lua_State* L) {
         .Field("speed", &ClickToMove1::speed)
         .Field("angularSpeed", &ClickToMove1::angularSpeed)
         .Property("agent", &ClickToMove1::agent);
-    lua::StaticClass(L, "GameObjCreater").StaticMethod("CreateGameObjWithParent", &GameObjCreater::CreateGameObjWithParent);
+    lua::StaticClass(L, "GameObjCreater")
+        .StaticMethod("CreateGameObjWithParent", &GameObjCreater::CreateGameObjWithParent);
     ComponentTypes::Register<PointLightControl>("PointLightControl", true);
     ComponentTypes::Register<PointLightEffectControl>("PointLightEffectControl", true);
     ComponentTypes::Register<PrefabLightmapUtil>("PrefabLightmapUtil", true);

@@ -85,12 +85,15 @@ void BindScene(lua_State* L) {
         .Base<Component>()
         .Property("parent", &Transform::parent, [](Transform& t, Transform* p) { t.SetParent(p); })
         .Method("SetParent", [](Transform& t, Transform* p) { t.SetParent(p); })
-        .Method("SetParent", [](Transform& t, Transform* p, bool worldPositionStays) { t.SetParent(p, worldPositionStays); })
+        .Method("SetParent",
+                [](Transform& t, Transform* p, bool worldPositionStays) { t.SetParent(p, worldPositionStays); })
         .Property("childCount", [](const Transform& t) { return static_cast<int>(t.childCount()); })
-        .Method("GetChild", [](const Transform& t, int index) {
-            if (index < 0 || static_cast<std::size_t>(index) >= t.childCount()) throw std::out_of_range("Transform child out of bounds");
-            return t.GetChild(static_cast<std::size_t>(index));
-        })
+        .Method("GetChild",
+                [](const Transform& t, int index) {
+                    if (index < 0 || static_cast<std::size_t>(index) >= t.childCount())
+                        throw std::out_of_range("Transform child out of bounds");
+                    return t.GetChild(static_cast<std::size_t>(index));
+                })
         .Method("Find", [](const Transform& t, const std::string& path) { return t.Find(path); })
         .Method("GetSiblingIndex", &Transform::GetSiblingIndex)
         .Method("SetSiblingIndex", &Transform::SetSiblingIndex)
@@ -115,13 +118,23 @@ void BindScene(lua_State* L) {
         .Method("GetComponent", [](SceneObject& o, const std::string& type) { return ComponentTypes::Get(o, type); })
         .Method("AddComponent", [](SceneObject& o, const std::string& type) { return ComponentTypes::Add(o, type); })
         .Method("SendMessage", [](SceneObject& o, const std::string& method) { return o.SendMessage(method); })
-        .Method("SendMessage", [](SceneObject& o, const std::string& method, const std::string& arg) { return o.SendMessage(method, arg); })
+        .Method("SendMessage", [](SceneObject& o, const std::string& method,
+                                  const std::string& arg) { return o.SendMessage(method, arg); })
         .StaticMethod("New", [](const std::string& name) { return SceneObject::Create(name); })
-        .StaticMethod("New", [](const std::string& name, Transform* parent) { return SceneObject::Create(name, parent); })
+        .StaticMethod("New",
+                      [](const std::string& name, Transform* parent) { return SceneObject::Create(name, parent); })
         .StaticMethod("Find", [](const std::string& nameOrPath) { return SceneObject::Find(nameOrPath); })
-        .StaticMethod("Destroy", [](SceneObject* o) { if (o) SceneObject::Destroy(o); })
-        .StaticMethod("DestroyImmediate", [](SceneObject* o) { if (o) SceneObject::DestroyImmediate(o); })
-        .StaticMethod("KeepAcrossSceneLoads", [](SceneObject* o) { if (o) SceneObject::KeepAcrossSceneLoads(o); });
+        .StaticMethod("Destroy",
+                      [](SceneObject* o) {
+                          if (o) SceneObject::Destroy(o);
+                      })
+        .StaticMethod("DestroyImmediate",
+                      [](SceneObject* o) {
+                          if (o) SceneObject::DestroyImmediate(o);
+                      })
+        .StaticMethod("KeepAcrossSceneLoads", [](SceneObject* o) {
+            if (o) SceneObject::KeepAcrossSceneLoads(o);
+        });
 }
 
 void BindContacts(lua_State* L) {
@@ -153,7 +166,8 @@ void BindContacts(lua_State* L) {
                   &AnimatorOverrideController::SetRuntimeController)
         .Method("SetOverride", &AnimatorOverrideController::SetOverride)
         .Method("GetOverride", &AnimatorOverrideController::GetOverride)
-        .Property("overridesCount", [](const AnimatorOverrideController& c) { return static_cast<int>(c.overridesCount()); });
+        .Property("overridesCount",
+                  [](const AnimatorOverrideController& c) { return static_cast<int>(c.overridesCount()); });
     lua::Class<Animator>(L, Name("Animator"))
         .Base<Behaviour>()
         .Property("runtimeAnimatorController", &Animator::controller, &Animator::SetController)

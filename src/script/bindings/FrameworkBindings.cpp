@@ -45,13 +45,13 @@ int ScriptSubscription(lua_State* L, void (EventComponent::*change)(int, const E
     auto handler = EventComponent::EventHandler::WithIdentity(
         [function](void*, OrinFramework::GameEventArgs& e) {
             auto* scriptEvent = dynamic_cast<ScriptEventArgs*>(&e);
-            lua::CallLua<void, lua::Ref, OrinFramework::GameEventArgs*>(function, scriptEvent ? scriptEvent->sender : lua::Ref{}, &e);
+            lua::CallLua<void, lua::Ref, OrinFramework::GameEventArgs*>(
+                function, scriptEvent ? scriptEvent->sender : lua::Ref{}, &e);
         },
         lua_topointer(L, 3), lua::MainThread(L));
     (component.*change)(id, handler);
     return 0;
 }
-
 
 using namespace OrinFramework;
 
@@ -91,9 +91,8 @@ void BindDownloads(lua_State* L) {
     lua::Class<DownloadComponent>(L, "OrinFramework.DownloadComponent")
         .Base<OrinComponent>()
         .Method("AddDownload", &DownloadComponent::AddDownload)
-        .Method("AddDownload", [](DownloadComponent& c, const std::string& path, const std::string& uri, bool removeOld) {
-            return c.AddDownload(path, uri, removeOld, {});
-        })
+        .Method("AddDownload", [](DownloadComponent& c, const std::string& path, const std::string& uri,
+                                  bool removeOld) { return c.AddDownload(path, uri, removeOld, {}); })
         .Method("SetDownloadPause", &DownloadComponent::SetDownloadPause)
         .Property("CurrentSpeed", &DownloadComponent::CurrentSpeed)
         .Property("DownloadStart", [](DownloadComponent& c) { return &c.DownloadStart(); })
@@ -107,23 +106,25 @@ void BindWebRequests(lua_State* L) {
     lua::Class<engine::WWWForm>(L, "WWWForm").Constructor<>().Method("AddField", &engine::WWWForm::AddField);
     lua::Class<WebRequestComponent>(L, "OrinFramework.WebRequestComponent")
         .Base<OrinComponent>()
-        .Method("AddWebRequest", [](WebRequestComponent& c, const std::string& uri, const WebRequestHandler& handler) {
-            return c.AddWebRequest(uri, handler);
-        })
-        .Method("AddWebRequest", [](WebRequestComponent& c, const std::string& uri, const std::string& postData,
-                                    const WebRequestHandler& handler) { return c.AddWebRequest(uri, postData, handler); })
-        .Method("AddWebRequest", [](WebRequestComponent& c, const std::string& uri, const std::optional<std::string>& postData,
-                                    const Form& form, int priority, const std::any& userData, const WebRequestHandler& handler) {
-            return c.AddWebRequest(uri, Bytes(postData), form, priority, userData, handler);
-        })
-        .Method("AddWebTextureRequest", [](WebRequestComponent& c, const std::string& uri, const WebTextureRequestHandler& handler) {
-            return c.AddWebTextureRequest(uri, handler);
-        })
-        .Method("AddWebTextureRequest", [](WebRequestComponent& c, const std::string& uri, const std::optional<std::string>& postData,
-                                           const Form& form, int priority, const std::any& userData,
-                                           const WebTextureRequestHandler& handler) {
-            return c.AddWebTextureRequest(uri, Bytes(postData), form, priority, userData, handler);
-        })
+        .Method("AddWebRequest", [](WebRequestComponent& c, const std::string& uri,
+                                    const WebRequestHandler& handler) { return c.AddWebRequest(uri, handler); })
+        .Method("AddWebRequest",
+                [](WebRequestComponent& c, const std::string& uri, const std::string& postData,
+                   const WebRequestHandler& handler) { return c.AddWebRequest(uri, postData, handler); })
+        .Method("AddWebRequest",
+                [](WebRequestComponent& c, const std::string& uri, const std::optional<std::string>& postData,
+                   const Form& form, int priority, const std::any& userData, const WebRequestHandler& handler) {
+                    return c.AddWebRequest(uri, Bytes(postData), form, priority, userData, handler);
+                })
+        .Method("AddWebTextureRequest",
+                [](WebRequestComponent& c, const std::string& uri, const WebTextureRequestHandler& handler) {
+                    return c.AddWebTextureRequest(uri, handler);
+                })
+        .Method("AddWebTextureRequest",
+                [](WebRequestComponent& c, const std::string& uri, const std::optional<std::string>& postData,
+                   const Form& form, int priority, const std::any& userData, const WebTextureRequestHandler& handler) {
+                    return c.AddWebTextureRequest(uri, Bytes(postData), form, priority, userData, handler);
+                })
         .Method("RemoveWebRequest", &WebRequestComponent::RemoveWebRequest)
         .Method("RemoveAllWebRequests", &WebRequestComponent::RemoveAllWebRequests)
         .Property("TotalAgentCount", &WebRequestComponent::TotalAgentCount);
@@ -131,7 +132,9 @@ void BindWebRequests(lua_State* L) {
         .Base<OrinComponent>()
         .Method("ClearAll", &WebTextureComponent::ClearAll);
     const std::string rawImage = ScriptNames::EngineNamespace + ".RawImage";
-    lua::Class<engine::RawImage>(L, rawImage.c_str()).Base<engine::Component>().Property("texture", &engine::RawImage::texture, &engine::RawImage::SetTexture);
+    lua::Class<engine::RawImage>(L, rawImage.c_str())
+        .Base<engine::Component>()
+        .Property("texture", &engine::RawImage::texture, &engine::RawImage::SetTexture);
     lua::Class<WebTextureImage>(L, "OrinFramework.WebTextureImage")
         .Base<engine::Behaviour>()
         .Method("LoadWebTexture", &WebTextureImage::LoadWebTexture)
@@ -160,15 +163,17 @@ void BindFramework(lua_State* L) {
         .Base<OrinComponent>()
         // The callback set as functions: success(bundle, costTime, userData), failure(bundleName,
         // error, userData) and update(bundleName, progress, userData), the last two optional.
-        .Method("LoadEntity", [](ResourceLoadComponent& c, const std::string& bundleName, const std::string& assetName,
-                                 LoadAssetBundleSuccessCallback success, LoadAssetBundleFailureCallback failure,
-                                 LoadAssetBundleUpdateCallback update, const std::any& userData) {
-            c.LoadEntity(bundleName, assetName, LoadAssetBundleCallbacks(success, failure, update), userData);
-        })
-        .Method("AddLoadEvent", [](ResourceLoadComponent& c, LoadAssetBundleSuccessCallback success,
-                                   std::shared_ptr<engine::AssetBundle> bundle, float costTime, const std::any& userData) {
-            c.AddLoadEvent(LoadResourceEvent{std::move(success), std::move(bundle), costTime, userData});
-        })
+        .Method("LoadEntity",
+                [](ResourceLoadComponent& c, const std::string& bundleName, const std::string& assetName,
+                   LoadAssetBundleSuccessCallback success, LoadAssetBundleFailureCallback failure,
+                   LoadAssetBundleUpdateCallback update, const std::any& userData) {
+                    c.LoadEntity(bundleName, assetName, LoadAssetBundleCallbacks(success, failure, update), userData);
+                })
+        .Method("AddLoadEvent",
+                [](ResourceLoadComponent& c, LoadAssetBundleSuccessCallback success,
+                   std::shared_ptr<engine::AssetBundle> bundle, float costTime, const std::any& userData) {
+                    c.AddLoadEvent(LoadResourceEvent{std::move(success), std::move(bundle), costTime, userData});
+                })
         .Method("ShutDown", &ResourceLoadComponent::ShutDown)
         .Property("LoadResourceAgentCount", &ResourceLoadComponent::LoadResourceAgentCount)
         .Property("LoadEventCount", &ResourceLoadComponent::LoadEventCount)
@@ -176,10 +181,12 @@ void BindFramework(lua_State* L) {
         .Method("LoadSprite", &ResourceLoadComponent::LoadSprite)
         .Method("PreloadAssetBundle", &ResourceLoadComponent::PreloadAssetBundle)
         .Method("PreloadAsset", &ResourceLoadComponent::PreloadAsset)
-        .Method("LoadAssetBundleSync", [](ResourceLoadComponent& c, const std::string& fileName) { return c.LoadAssetBundleSync(fileName); })
-        .Method("LoadAssetBundleSync", [](ResourceLoadComponent& c, const std::string& bundleName, const std::string& assetName) {
-            return c.LoadAssetBundleSync(bundleName, assetName);
-        })
+        .Method("LoadAssetBundleSync",
+                [](ResourceLoadComponent& c, const std::string& fileName) { return c.LoadAssetBundleSync(fileName); })
+        .Method("LoadAssetBundleSync",
+                [](ResourceLoadComponent& c, const std::string& bundleName, const std::string& assetName) {
+                    return c.LoadAssetBundleSync(bundleName, assetName);
+                })
         .Method("LoadEventQueueCount", &ResourceLoadComponent::LoadEventQueueCount);
     // Reached through GameEntry; their pools hold C++ objects and events, so scripts see only the
     // component's own operations.
@@ -200,10 +207,12 @@ void BindFramework(lua_State* L) {
     lua::Class<EventComponent>(L, "OrinFramework.EventComponent")
         .Base<OrinComponent>()
         .RawMethod("Subscribe", [](lua_State* state) { return ScriptSubscription(state, &EventComponent::Subscribe); })
-        .RawMethod("Unsubscribe", [](lua_State* state) { return ScriptSubscription(state, &EventComponent::Unsubscribe); })
-        .Method("Fire", [](EventComponent& c, int id, lua::Ref data, lua::Ref sender) {
-            c.Fire(nullptr, NewScriptEvent(id, std::move(data), std::move(sender)));
-        })
+        .RawMethod("Unsubscribe",
+                   [](lua_State* state) { return ScriptSubscription(state, &EventComponent::Unsubscribe); })
+        .Method("Fire",
+                [](EventComponent& c, int id, lua::Ref data, lua::Ref sender) {
+                    c.Fire(nullptr, NewScriptEvent(id, std::move(data), std::move(sender)));
+                })
         .Method("FireNow", [](EventComponent& c, int id, lua::Ref data, lua::Ref sender) {
             c.FireNow(nullptr, NewScriptEvent(id, std::move(data), std::move(sender)));
         });
@@ -226,10 +235,10 @@ void BindFramework(lua_State* L) {
     using engine::SceneObject;
     lua::Class<EntityComponent>(L, "OrinFramework.EntityComponent")
         .Base<OrinComponent>()
-        .Method("ShowEntity", [](EntityComponent& c, const std::string& file, const std::string& group) { return c.ShowEntity(file, group); })
-        .Method("ShowEntity", [](EntityComponent& c, const std::string& file, const std::string& group, const Handler& h) {
-            return c.ShowEntity(file, group, h);
-        })
+        .Method("ShowEntity", [](EntityComponent& c, const std::string& file,
+                                 const std::string& group) { return c.ShowEntity(file, group); })
+        .Method("ShowEntity", [](EntityComponent& c, const std::string& file, const std::string& group,
+                                 const Handler& h) { return c.ShowEntity(file, group, h); })
         .Method("ShowEntity", &EntityComponent::ShowEntity)
         .Method("ShowEntitySync", &EntityComponent::ShowEntitySync)
         .Method("ShowEntitySyncWithParent", &EntityComponent::ShowEntitySyncWithParent)
@@ -238,12 +247,13 @@ void BindFramework(lua_State* L) {
         .Method("HideEntity", [](EntityComponent& c, SceneObject* o, const std::any& ud) { c.HideEntity(o, ud); })
         .Method("HideEntity", [](EntityComponent& c, int id, const std::any& ud) { c.HideEntity(id, ud); })
         .Method("ActiveEntity", &EntityComponent::ActiveEntity)
-        .Method("AttachEntity", [](EntityComponent& c, SceneObject* child, SceneObject* parent) { c.AttachEntity(child, parent); })
-        .Method("AttachEntity", [](EntityComponent& c, SceneObject* child, SceneObject* parent, const std::string& path) {
-            c.AttachEntity(child, parent, path);
-        })
+        .Method("AttachEntity",
+                [](EntityComponent& c, SceneObject* child, SceneObject* parent) { c.AttachEntity(child, parent); })
+        .Method("AttachEntity", [](EntityComponent& c, SceneObject* child, SceneObject* parent,
+                                   const std::string& path) { c.AttachEntity(child, parent, path); })
         .Method("DetachEntity", [](EntityComponent& c, SceneObject* child) { c.DetachEntity(child); })
-        .Method("DetachEntity", [](EntityComponent& c, Entity* child, const std::any& ud) { c.DetachEntity(child, ud); })
+        .Method("DetachEntity",
+                [](EntityComponent& c, Entity* child, const std::any& ud) { c.DetachEntity(child, ud); })
         .Method("HideAllEntity", &EntityComponent::HideAllEntity)
         .Method("HideAllEntityWithGroupName", &EntityComponent::HideAllEntityWithGroupName)
         .Method("HideAllLoadedEntityWithoutGroupName", &EntityComponent::HideAllLoadedEntityWithoutGroupName)
@@ -266,17 +276,18 @@ void BindFramework(lua_State* L) {
         .StaticProperty("WebRequest", &GameEntry::WebRequest)
         .StaticProperty("WebTexture", &GameEntry::WebTexture)
         // Scripts name the component by its class name.
-        .StaticMethod("GetComponent", [](const std::string& name) -> OrinComponent* {
-            if (name == "TimerComponent") return GameEntry::GetComponent<TimerComponent>();
-            if (name == "ResourceLoadComponent") return GameEntry::GetComponent<ResourceLoadComponent>();
-            if (name == "EntityComponent") return GameEntry::GetComponent<EntityComponent>();
-            if (name == "ObjectPoolComponent") return GameEntry::GetComponent<ObjectPoolComponent>();
-            if (name == "EventComponent") return GameEntry::GetComponent<EventComponent>();
-            if (name == "DownloadComponent") return GameEntry::GetComponent<DownloadComponent>();
-            if (name == "WebRequestComponent") return GameEntry::GetComponent<WebRequestComponent>();
-            if (name == "WebTextureComponent") return GameEntry::GetComponent<WebTextureComponent>();
-            return nullptr;
-        })
+        .StaticMethod("GetComponent",
+                      [](const std::string& name) -> OrinComponent* {
+                          if (name == "TimerComponent") return GameEntry::GetComponent<TimerComponent>();
+                          if (name == "ResourceLoadComponent") return GameEntry::GetComponent<ResourceLoadComponent>();
+                          if (name == "EntityComponent") return GameEntry::GetComponent<EntityComponent>();
+                          if (name == "ObjectPoolComponent") return GameEntry::GetComponent<ObjectPoolComponent>();
+                          if (name == "EventComponent") return GameEntry::GetComponent<EventComponent>();
+                          if (name == "DownloadComponent") return GameEntry::GetComponent<DownloadComponent>();
+                          if (name == "WebRequestComponent") return GameEntry::GetComponent<WebRequestComponent>();
+                          if (name == "WebTextureComponent") return GameEntry::GetComponent<WebTextureComponent>();
+                          return nullptr;
+                      })
         .StaticMethod("Shutdown", &GameEntry::Shutdown);
     ComponentTypes::Register<Entity>("OrinFramework.Entity", false);
     ComponentTypes::Register<EntityComponent>("OrinFramework.EntityComponent", false);

@@ -27,34 +27,38 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-
 void BindCurvesAndTweens(lua_State* L) {
     lua::Class<AnimationCurve>(L, EngineName("AnimationCurve"))
         .Constructor<>()
         .StaticMethod("Linear", &AnimationCurve::Linear)
-        .Method("AddKey", [](AnimationCurve& c, float time, float value, std::optional<float> in, std::optional<float> out) {
-            return c.AddKey({time, value, in.value_or(0), out.value_or(0)});
-        })
+        .Method("AddKey",
+                [](AnimationCurve& c, float time, float value, std::optional<float> in, std::optional<float> out) {
+                    return c.AddKey({time, value, in.value_or(0), out.value_or(0)});
+                })
         .Method("Evaluate", &AnimationCurve::Evaluate)
         .Property("length", &AnimationCurve::length);
     lua::Class<Gradient>(L, EngineName("Gradient"))
         .Constructor<>()
         // Colours at their times (0..1) and alphas at theirs.
-        .Method("SetKeys", [](Gradient& g, std::vector<Color> colors, std::vector<float> colorTimes, std::vector<float> alphas,
-                              std::vector<float> alphaTimes) {
-            std::vector<GradientColorKey> c;
-            for (std::size_t i = 0; i < std::min(colors.size(), colorTimes.size()); ++i) c.push_back({colors[i], colorTimes[i]});
-            std::vector<GradientAlphaKey> a;
-            for (std::size_t i = 0; i < std::min(alphas.size(), alphaTimes.size()); ++i) a.push_back({alphas[i], alphaTimes[i]});
-            g.SetKeys(std::move(c), std::move(a));
-        })
+        .Method("SetKeys",
+                [](Gradient& g, std::vector<Color> colors, std::vector<float> colorTimes, std::vector<float> alphas,
+                   std::vector<float> alphaTimes) {
+                    std::vector<GradientColorKey> c;
+                    for (std::size_t i = 0; i < std::min(colors.size(), colorTimes.size()); ++i)
+                        c.push_back({colors[i], colorTimes[i]});
+                    std::vector<GradientAlphaKey> a;
+                    for (std::size_t i = 0; i < std::min(alphas.size(), alphaTimes.size()); ++i)
+                        a.push_back({alphas[i], alphaTimes[i]});
+                    g.SetKeys(std::move(c), std::move(a));
+                })
         .Method("Evaluate", &Gradient::Evaluate);
     auto ease = lua::Enum<Ease>(L, EngineName("Ease"));
     const std::pair<const char*, Ease> eases[] = {
-        {"Linear", Ease::Linear}, {"InQuad", Ease::InQuad}, {"OutQuad", Ease::OutQuad}, {"InOutQuad", Ease::InOutQuad},
-        {"InCubic", Ease::InCubic}, {"OutCubic", Ease::OutCubic}, {"InOutCubic", Ease::InOutCubic}, {"InSine", Ease::InSine},
-        {"OutSine", Ease::OutSine}, {"InOutSine", Ease::InOutSine}, {"InBack", Ease::InBack}, {"OutBack", Ease::OutBack},
-        {"InOutBack", Ease::InOutBack}, {"OutBounce", Ease::OutBounce}, {"OutElastic", Ease::OutElastic}};
+        {"Linear", Ease::Linear},         {"InQuad", Ease::InQuad},       {"OutQuad", Ease::OutQuad},
+        {"InOutQuad", Ease::InOutQuad},   {"InCubic", Ease::InCubic},     {"OutCubic", Ease::OutCubic},
+        {"InOutCubic", Ease::InOutCubic}, {"InSine", Ease::InSine},       {"OutSine", Ease::OutSine},
+        {"InOutSine", Ease::InOutSine},   {"InBack", Ease::InBack},       {"OutBack", Ease::OutBack},
+        {"InOutBack", Ease::InOutBack},   {"OutBounce", Ease::OutBounce}, {"OutElastic", Ease::OutElastic}};
     for (auto [name, value] : eases) ease.Value(name, value);
     lua::Class<TweenBase>(L, EngineName("TweenBase"))
         .Base<Behaviour>()
@@ -73,8 +77,8 @@ void BindCurvesAndTweens(lua_State* L) {
         .Field("to", &ValueTween::to)
         .Field("onStep", &ValueTween::onStep)
         .Property("value", &ValueTween::value)
-        .StaticMethod("Start", [](SceneObject* o, float from, float to, float duration, Ease e, std::function<void(float)> step,
-                                  std::function<void()> done) {
+        .StaticMethod("Start", [](SceneObject* o, float from, float to, float duration, Ease e,
+                                  std::function<void(float)> step, std::function<void()> done) {
             return o ? ValueTween::Start(o, from, to, duration, e, std::move(step), std::move(done)) : nullptr;
         });
     lua::Class<PathTween>(L, EngineName("PathTween"))
@@ -120,11 +124,12 @@ void BindEngineWidgets(lua_State* L) {
     lua::Class<InlineText>(L, UiName("InlineText"))
         .Base<Text>()
         .Property("text", &InlineText::inlineText, &InlineText::SetInlineText)
-        .Method("SetSprite", [](InlineText& t, const std::string& name, std::shared_ptr<Sprite> s) {
-            t.sprites[name] = std::move(s);
-        })
+        .Method("SetSprite", [](InlineText& t, const std::string& name,
+                                std::shared_ptr<Sprite> s) { t.sprites[name] = std::move(s); })
         .Field("spriteResolver", &InlineText::spriteResolver);
-    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer")).Base<Behaviour>().Field("material", &MeshRenderer::material);
+    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"))
+        .Base<Behaviour>()
+        .Field("material", &MeshRenderer::material);
     lua::Class<TextMesh>(L, EngineName("TextMesh"))
         .Base<Behaviour>()
         .Field("text", &TextMesh::text)
@@ -147,18 +152,21 @@ void BindAnimationHelpers(lua_State* L) {
         .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren)
         .Property("value", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue)
         .Property("alpha", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue)
-        .StaticMethod("Begin", [](SceneObject* o, float duration, float alpha, std::optional<float> delay) {
-            return TweenAlphaUGUI::Begin(o, duration, alpha, delay.value_or(0));
-        })
+        .StaticMethod("Begin",
+                      [](SceneObject* o, float duration, float alpha, std::optional<float> delay) {
+                          return TweenAlphaUGUI::Begin(o, duration, alpha, delay.value_or(0));
+                      })
         .Method("SetStartToCurrentValue", &TweenAlphaUGUI::SetStartToCurrentValue)
         .Method("SetEndToCurrentValue", &TweenAlphaUGUI::SetEndToCurrentValue);
     auto toColor = [](Color32 c) { return Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; };
     lua::Class<TextGradientColor>(L, "TextGradientColor")
         .Base<Behaviour>()
-        .Property("topColor", [toColor](const TextGradientColor& g) { return toColor(g.topColor); },
-                  [](TextGradientColor& g, Color c) { g.topColor = Color32::From(c); })
-        .Property("bottomColor", [toColor](const TextGradientColor& g) { return toColor(g.bottomColor); },
-                  [](TextGradientColor& g, Color c) { g.bottomColor = Color32::From(c); });
+        .Property(
+            "topColor", [toColor](const TextGradientColor& g) { return toColor(g.topColor); },
+            [](TextGradientColor& g, Color c) { g.topColor = Color32::From(c); })
+        .Property(
+            "bottomColor", [toColor](const TextGradientColor& g) { return toColor(g.bottomColor); },
+            [](TextGradientColor& g, Color c) { g.bottomColor = Color32::From(c); });
     lua::Class<CustomImage>(L, "CustomImage")
         .Base<Behaviour>()
         .Field("endValue", &CustomImage::endValue)
@@ -229,16 +237,16 @@ void BindHuds(lua_State* L) {
     // Every Lua number is a number to merge (they are doubles); anything else shows as text.
     TextStyleFields(HudFields(world))
         .Property("ambigiousFont", &WorldPosHud::ambigiousFont, &WorldPosHud::SetAmbigiousFont)
-        .Method("Add", [](WorldPosHud& h, double v, Color c, float stay, Vector3 at, Transform* parent, Vector2 max, Vector2 min) {
-            return h.Add(v, c, stay, at, parent, max, min);
-        })
-        .Method("Add", [](WorldPosHud& h, std::string v, Color c, float stay, Vector3 at, Transform* parent, Vector2 max, Vector2 min) {
-            return h.Add(std::move(v), c, stay, at, parent, max, min);
-        });
+        .Method("Add", [](WorldPosHud& h, double v, Color c, float stay, Vector3 at, Transform* parent, Vector2 max,
+                          Vector2 min) { return h.Add(v, c, stay, at, parent, max, min); })
+        .Method("Add", [](WorldPosHud& h, std::string v, Color c, float stay, Vector3 at, Transform* parent,
+                          Vector2 max, Vector2 min) { return h.Add(std::move(v), c, stay, at, parent, max, min); });
 }
 
 void BindSmallComponents(lua_State* L) {
-    lua::Class<TextListViewData>(L, "TextListViewData").Field("TextData", &TextListViewData::TextData).Field("Height", &TextListViewData::Height);
+    lua::Class<TextListViewData>(L, "TextListViewData")
+        .Field("TextData", &TextListViewData::TextData)
+        .Field("Height", &TextListViewData::Height);
     lua::Class<TextListView>(L, "TextListView")
         .Base<Behaviour>()
         .Method("AddLine", &TextListView::AddLine)
@@ -270,7 +278,9 @@ void BindSmallComponents(lua_State* L) {
     lua::StaticClass(L, "UISpriteDefine.Simple")
         .Constant("UI_Fill_Orange", std::string(UISpriteDefine::Simple::UI_Fill_Orange))
         .Constant("UI_Frame_Transparent", std::string(UISpriteDefine::Simple::UI_Frame_Transparent));
-    lua::Class<ChessEffectSetGongFaName>(L, "ChessEffectSetGongFaName").Base<Behaviour>().Method("SetName", &ChessEffectSetGongFaName::SetName);
+    lua::Class<ChessEffectSetGongFaName>(L, "ChessEffectSetGongFaName")
+        .Base<Behaviour>()
+        .Method("SetName", &ChessEffectSetGongFaName::SetName);
     lua::Class<CustomBrowser>(L, "CustomBrowser")
         .Base<Behaviour>()
         .Field("url", &CustomBrowser::url)
@@ -311,14 +321,34 @@ void BindUiHelpers(lua_State* L) {
     BindAnimationHelpers(L);
     BindHuds(L);
     BindSmallComponents(L);
-    Addable<ListView, InlineText, MeshRenderer, TextMesh, ImageAnimation, TweenAlphaUGUI, TextGradientColor, CustomImage,
-            BezierMove, FadeInOut, PhoneShake, EffectTextHudView, EffectImageHudView, WorldPosHud, TextListView, BubbleItem,
-            DMY, ChessEffectSetGongFaName, CustomBrowser, ParamSet, CustomTag, Dict, UIWidgetContainer, UIInputOnGUI,
-            FlyPointData>({"ListView", "InlineText", "MeshRenderer", "TextMesh", "ImageAnimation", "TweenAlphaUGUI",
-                           "TextGradientColor", "CustomImage", "BezierMove", "FadeInOut", "PhoneShake", "EffectTextHudView",
-                           "EffectImageHudView", "WorldPosHud", "TextListView", "BubbleItem", "DMY",
-                           "ChessEffectSetGongFaName", "CustomBrowser", "ParamSet", "CustomTag", "Dict",
-                           "UIWidgetContainer", "UIInputOnGUI", "FlyPointData"});
+    Addable<ListView, InlineText, MeshRenderer, TextMesh, ImageAnimation, TweenAlphaUGUI, TextGradientColor,
+            CustomImage, BezierMove, FadeInOut, PhoneShake, EffectTextHudView, EffectImageHudView, WorldPosHud,
+            TextListView, BubbleItem, DMY, ChessEffectSetGongFaName, CustomBrowser, ParamSet, CustomTag, Dict,
+            UIWidgetContainer, UIInputOnGUI, FlyPointData>({"ListView",
+                                                            "InlineText",
+                                                            "MeshRenderer",
+                                                            "TextMesh",
+                                                            "ImageAnimation",
+                                                            "TweenAlphaUGUI",
+                                                            "TextGradientColor",
+                                                            "CustomImage",
+                                                            "BezierMove",
+                                                            "FadeInOut",
+                                                            "PhoneShake",
+                                                            "EffectTextHudView",
+                                                            "EffectImageHudView",
+                                                            "WorldPosHud",
+                                                            "TextListView",
+                                                            "BubbleItem",
+                                                            "DMY",
+                                                            "ChessEffectSetGongFaName",
+                                                            "CustomBrowser",
+                                                            "ParamSet",
+                                                            "CustomTag",
+                                                            "Dict",
+                                                            "UIWidgetContainer",
+                                                            "UIInputOnGUI",
+                                                            "FlyPointData"});
 }
 
 } // namespace halvor

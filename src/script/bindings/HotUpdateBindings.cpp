@@ -23,8 +23,10 @@ void BindHotUpdate(lua_State* L) {
         .StaticMethod("HashToMD5Hex", &EncryptUtils::HashToMD5Hex)
         .StaticMethod("EncodeBase64", &EncryptUtils::EncodeBase64)
         .StaticMethod("DecodeBase64", &EncryptUtils::DecodeBase64)
-        .StaticMethod("EncodeBase64Bytes", [](std::string_view bytes) { return EncryptUtils::EncodeBase64Bytes(Bytes(bytes)); })
-        .StaticMethod("DecodeBase64Bytes", [](std::string_view text) { return Text(EncryptUtils::DecodeBase64Bytes(text)); })
+        .StaticMethod("EncodeBase64Bytes",
+                      [](std::string_view bytes) { return EncryptUtils::EncodeBase64Bytes(Bytes(bytes)); })
+        .StaticMethod("DecodeBase64Bytes",
+                      [](std::string_view text) { return Text(EncryptUtils::DecodeBase64Bytes(text)); })
         .StaticMethod("SDEn", &EncryptUtils::SDEn)
         .StaticMethod("SDDe", [](std::string_view text) { return EncryptUtils::SDDe(text); });
     lua::StaticClass(L, "GzipUtils")
@@ -42,18 +44,25 @@ void BindHotUpdate(lua_State* L) {
         .StaticMethod("GetHotfixUrl", &HotfixHelper::GetHotfixUrl);
     // The states the update driver hands to the update screen.
     lua::Enum<Hotfixer::CheckState>(L, "Hotfixer.CheckState")
-        .Value("None", Hotfixer::CheckState::None).Value("Checking", Hotfixer::CheckState::Checking)
-        .Value("CheckFail", Hotfixer::CheckState::CheckFail).Value("Deprecated", Hotfixer::CheckState::Deprecated)
-        .Value("NoUpdate", Hotfixer::CheckState::NoUpdate).Value("NeedUpdate", Hotfixer::CheckState::NeedUpdate);
+        .Value("None", Hotfixer::CheckState::None)
+        .Value("Checking", Hotfixer::CheckState::Checking)
+        .Value("CheckFail", Hotfixer::CheckState::CheckFail)
+        .Value("Deprecated", Hotfixer::CheckState::Deprecated)
+        .Value("NoUpdate", Hotfixer::CheckState::NoUpdate)
+        .Value("NeedUpdate", Hotfixer::CheckState::NeedUpdate);
     lua::Enum<Hotfixer::UpdateState>(L, "Hotfixer.UpdateState")
-        .Value("None", Hotfixer::UpdateState::None).Value("Updating", Hotfixer::UpdateState::Updating)
-        .Value("UpdateProgress", Hotfixer::UpdateState::UpdateProgress).Value("UpdateFail", Hotfixer::UpdateState::UpdateFail)
+        .Value("None", Hotfixer::UpdateState::None)
+        .Value("Updating", Hotfixer::UpdateState::Updating)
+        .Value("UpdateProgress", Hotfixer::UpdateState::UpdateProgress)
+        .Value("UpdateFail", Hotfixer::UpdateState::UpdateFail)
         .Value("UpdateSuccess", Hotfixer::UpdateState::UpdateSuccess);
     lua::Enum<Hotfixer::MoveEventArg>(L, "Hotfixer.MoveEventArg")
-        .Value("Begin", Hotfixer::MoveEventArg::Begin).Value("Progress", Hotfixer::MoveEventArg::Progress)
+        .Value("Begin", Hotfixer::MoveEventArg::Begin)
+        .Value("Progress", Hotfixer::MoveEventArg::Progress)
         .Value("End", Hotfixer::MoveEventArg::End);
     lua::Enum<Hotfixer::CompletedEventArg>(L, "Hotfixer.CompletedEventArg")
-        .Value("Success", Hotfixer::CompletedEventArg::Success).Value("MoveFilesFail", Hotfixer::CompletedEventArg::MoveFilesFail)
+        .Value("Success", Hotfixer::CompletedEventArg::Success)
+        .Value("MoveFilesFail", Hotfixer::CompletedEventArg::MoveFilesFail)
         .Value("SaveVersionFail", Hotfixer::CompletedEventArg::SaveVersionFail);
 }
 

@@ -29,15 +29,17 @@ void BindPackets(lua_State* L) {
     lua::Class<NetPacketBase>(L, "NetPacketBase")
         .Field("msgType", &NetPacketBase::msgType)
         .Field("CmdId", &NetPacketBase::CmdId)
-        .Property("Data", [](const NetPacketBase& p) { return ToText(p.Data); },
-                  [](NetPacketBase& p, std::optional<std::string> data) { p.Data = ToBytes(data); })
+        .Property(
+            "Data", [](const NetPacketBase& p) { return ToText(p.Data); },
+            [](NetPacketBase& p, std::optional<std::string> data) { p.Data = ToBytes(data); })
         .Method("Compress", &NetPacketBase::Compress)
         .Method("Decompress", &NetPacketBase::Decompress);
     lua::Class<NetPacket>(L, "NetPacket")
         .Base<NetPacketBase>()
-        .StaticMethod("New", [](std::uint16_t cmdId, std::optional<std::string> data) {
-            return std::make_shared<NetPacket>(cmdId, ToBytes(data));
-        })
+        .StaticMethod("New",
+                      [](std::uint16_t cmdId, std::optional<std::string> data) {
+                          return std::make_shared<NetPacket>(cmdId, ToBytes(data));
+                      })
         .StaticMethod("New", [](std::uint16_t cmdId) { return std::make_shared<NetPacket>(cmdId, std::nullopt); });
 }
 
@@ -54,9 +56,8 @@ void BindConnection(lua_State* L) {
         .Value("KICK", Status::KICK);
     lua::Class<SocketClientBase>(L, "SocketClientBase")
         // A nil host does nothing, as an empty one does.
-        .Method("Connect", [](SocketClientBase& c, std::optional<std::string> host, int port) {
-            c.Connect(host.value_or(""), port);
-        })
+        .Method("Connect", [](SocketClientBase& c, std::optional<std::string> host,
+                              int port) { c.Connect(host.value_or(""), port); })
         .Method("SendBase", &SocketClientBase::SendBase)
         .Method("SendHeartBeat", &SocketClientBase::SendHeartBeat)
         .Method("Disconnect", &SocketClientBase::Disconnect)

@@ -50,16 +50,21 @@ void BindEngineRendering(lua_State* L) {
         .Method("SetInt", &Material::SetInt)
         .Method("GetColor", &Material::GetColor)
         .Method("SetColor", &Material::SetColor)
-        .Method("GetVector", [](const Material& m, const std::string& p) {
-            auto v = m.GetVector(p);
-            return std::make_tuple(v[0], v[1], v[2], v[3]);
-        })
-        .Method("SetVector", [](Material& m, const std::string& p, float x, float y, float z, float w) { m.SetVector(p, {x, y, z, w}); })
+        .Method("GetVector",
+                [](const Material& m, const std::string& p) {
+                    auto v = m.GetVector(p);
+                    return std::make_tuple(v[0], v[1], v[2], v[3]);
+                })
+        .Method("SetVector",
+                [](Material& m, const std::string& p, float x, float y, float z, float w) {
+                    m.SetVector(p, {x, y, z, w});
+                })
         .Method("GetTexture", &Material::GetTexture)
         .Method("SetTexture", &Material::SetTexture);
     // Pixels as scripts count them: y from the bottom row.
-    lua::Class<Texture>(L, EngineName("Texture"))
-        .Method("GetPixel", [](const Texture& t, int x, int y) { return t.GetPixel(x, t.height() - 1 - y); });
+    lua::Class<Texture>(L, EngineName("Texture")).Method("GetPixel", [](const Texture& t, int x, int y) {
+        return t.GetPixel(x, t.height() - 1 - y);
+    });
     lua::Class<Shader>(L, EngineName("Shader"))
         .StaticMethod("Find", &Shader::Find)
         .Property("name", &Shader::name)
@@ -98,7 +103,8 @@ void BindCameraUtil(lua_State* L) {
     using U = CameraUtil;
     lua::StaticClass(L, "CameraUtil")
         .StaticMethod("CaptureScreenToFile", [](const std::string& f) { U::CaptureScreenToFile(f); })
-        .StaticMethod("CaptureScreenToFile", [](const std::string& f, ui::RectTransform* rt) { U::CaptureScreenToFile(f, rt); })
+        .StaticMethod("CaptureScreenToFile",
+                      [](const std::string& f, ui::RectTransform* rt) { U::CaptureScreenToFile(f, rt); })
         .StaticMethod("CaptureScreenToByte", [] { return Bytes(U::CaptureScreenToByte()); })
         .StaticMethod("CaptureScreenToFileAsyns",
                       [](const std::string& f, ui::RectTransform* rt, Delegate<void()> done) {
@@ -113,7 +119,9 @@ void BindCameraUtil(lua_State* L) {
         .StaticMethod("CaptureFullScreenshotAsTexture", &U::CaptureFullScreenshotAsTexture)
         .StaticMethod("CaptureScreenshotAsTexture", &U::CaptureScreenshotAsTexture)
         .StaticMethod("CaptureFullScreenshotAsTextureIE",
-                      [](Behaviour* mono, Delegate<void(bool)> fn) { return U::CaptureFullScreenshotAsTextureIE(mono, Obtained(fn)).Id(); })
+                      [](Behaviour* mono, Delegate<void(bool)> fn) {
+                          return U::CaptureFullScreenshotAsTextureIE(mono, Obtained(fn)).Id();
+                      })
         .StaticMethod("CaptureScreenshotAsTextureIE",
                       [](Behaviour* mono, int superSize, Delegate<void(bool)> fn) {
                           return U::CaptureScreenshotAsTextureIE(mono, superSize, Obtained(fn)).Id();
@@ -121,16 +129,24 @@ void BindCameraUtil(lua_State* L) {
         .StaticMethod("CaptureFullScreenshot", &U::CaptureFullScreenshot)
         .StaticMethod("CaptureScreenshot", &U::CaptureScreenshot)
         .StaticMethod("CaptureFullScreenshotIE",
-                      [](Behaviour* mono, Delegate<void(bool)> fn) { return U::CaptureFullScreenshotIE(mono, Obtained(fn)).Id(); })
+                      [](Behaviour* mono, Delegate<void(bool)> fn) {
+                          return U::CaptureFullScreenshotIE(mono, Obtained(fn)).Id();
+                      })
         .StaticMethod("CaptureScreenshotIE",
-                      [](Behaviour* mono, Rect rect, Delegate<void(bool)> fn) { return U::CaptureScreenshotIE(mono, rect, Obtained(fn)).Id(); })
+                      [](Behaviour* mono, Rect rect, Delegate<void(bool)> fn) {
+                          return U::CaptureScreenshotIE(mono, rect, Obtained(fn)).Id();
+                      })
         .StaticMethod("CaptureFullCamera", &U::CaptureFullCamera)
         .StaticMethod("CaptureCamera", &U::CaptureCamera)
-        .StaticMethod("SavePicToDisk", [](const std::shared_ptr<Texture>& t, const std::string& f, const std::string& d) { U::SavePicToDisk(t, f, d); })
-        .StaticMethod("SavePicToDisk", [](const std::string& bytes, const std::string& f, const std::string& d) {
-            U::SavePicToDisk(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), f, d);
-        })
-        .StaticMethod("StopCoroutine", [](Behaviour* mono, double id) { U::StopCoroutine(mono, RoutineHandle(static_cast<std::uint64_t>(id))); });
+        .StaticMethod("SavePicToDisk", [](const std::shared_ptr<Texture>& t, const std::string& f,
+                                          const std::string& d) { U::SavePicToDisk(t, f, d); })
+        .StaticMethod("SavePicToDisk",
+                      [](const std::string& bytes, const std::string& f, const std::string& d) {
+                          U::SavePicToDisk(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), f, d);
+                      })
+        .StaticMethod("StopCoroutine", [](Behaviour* mono, double id) {
+            U::StopCoroutine(mono, RoutineHandle(static_cast<std::uint64_t>(id)));
+        });
 }
 
 void BindWorldFog(lua_State* L) {
@@ -153,16 +169,19 @@ void BindFeatures(lua_State* L) {
         .Method("Create", &ScriptableRendererFeature::Create);
     lua::Class<ForwardRendererData>(L, EngineName("ForwardRendererData"))
         .Constructor<>()
-        .Method("AddFeature", [](ForwardRendererData& d, const std::string& type) -> std::shared_ptr<ScriptableRendererFeature> {
-            std::shared_ptr<ScriptableRendererFeature> f;
-            if (type == "RenderMaskFeature") f = std::make_shared<RenderMaskFeature>();
-            else if (type == "BlockDistortionFeature") f = std::make_shared<BlockDistortionFeature>();
-            if (f) {
-                f->Create();
-                d.rendererFeatures.push_back(f);
-            }
-            return f;
-        });
+        .Method("AddFeature",
+                [](ForwardRendererData& d, const std::string& type) -> std::shared_ptr<ScriptableRendererFeature> {
+                    std::shared_ptr<ScriptableRendererFeature> f;
+                    if (type == "RenderMaskFeature")
+                        f = std::make_shared<RenderMaskFeature>();
+                    else if (type == "BlockDistortionFeature")
+                        f = std::make_shared<BlockDistortionFeature>();
+                    if (f) {
+                        f->Create();
+                        d.rendererFeatures.push_back(f);
+                    }
+                    return f;
+                });
     lua::StaticClass(L, EngineName("RenderPipeline"))
         .StaticProperty("rendererData", &RenderPipeline::rendererData, &RenderPipeline::SetRendererData);
     lua::Class<RenderMaskSetting>(L, "RenderMaskSetting")
@@ -222,9 +241,9 @@ void BindMaterialsHelper(lua_State* L) {
 }
 
 void BindGrass(lua_State* L) {
-    lua::Class<GrassMeshDraw>(L, "GrassMeshDraw")
-        .Base<Behaviour>()
-        .Property("count", [](const GrassMeshDraw& g) { return static_cast<int>(g.matrices.size()); });
+    lua::Class<GrassMeshDraw>(L, "GrassMeshDraw").Base<Behaviour>().Property("count", [](const GrassMeshDraw& g) {
+        return static_cast<int>(g.matrices.size());
+    });
 }
 
 void BindDiagnostics(lua_State* L) {

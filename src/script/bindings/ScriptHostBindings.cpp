@@ -58,7 +58,8 @@ void BindAdapters(lua_State* L) {
         .Method("GetAllGameObjectArray", &MonoGameObjectGot::GetAllGameObjectArray);
     lua::Class<AnimaStateListener>(L, "AnimaStateListener").Field("StateName", &AnimaStateListener::StateName);
     lua::Class<AnimaClipAsset>(L, "AnimaClipAsset");
-    lua::StaticClass(L, "AnimatorUtils").StaticMethod("SetAnimatorOverrideController", &AnimatorUtils::SetAnimatorOverrideController);
+    lua::StaticClass(L, "AnimatorUtils")
+        .StaticMethod("SetAnimatorOverrideController", &AnimatorUtils::SetAnimatorOverrideController);
 
     ComponentTypes::Register<MonoDelegateView>("MonoDelegateView", true);
     ComponentTypes::Register<MonoTriggerView>("MonoTriggerView", true);
@@ -80,33 +81,34 @@ void BindScriptHost(lua_State* L) {
         .Method("ChangeLuaSearchPath", &LuaMgr::ChangeLuaSearchPath)
         .Method("StopScriptEngine", &LuaMgr::StopScriptEngine)
         .Method("DoFile", &LuaMgr::DoFile)
-        .RawMethod("CallFunction", [](lua_State* state) -> int {
-            // mgr:CallFunction(name, {args...}): the arguments as they are, for the called state.
-            LuaMgr& mgr = lua::Stack<LuaMgr>::Get(state, 1);
-            std::string name = luaL_checkstring(state, 2);
-            std::vector<LuaMgr::Arg> args;
-            if (lua_istable(state, 3)) {
-                int n = static_cast<int>(lua_objlen(state, 3));
-                for (int i = 1; i <= n; ++i) {
-                    lua_rawgeti(state, 3, i);
-                    switch (lua_type(state, -1)) {
-                    case LUA_TBOOLEAN: args.emplace_back(lua_toboolean(state, -1) != 0); break;
-                    case LUA_TNUMBER: args.emplace_back(lua_tonumber(state, -1)); break;
-                    case LUA_TSTRING: {
-                        std::size_t length = 0;
-                        const char* text = lua_tolstring(state, -1, &length);
-                        args.emplace_back(std::string(text, length)); // NUL bytes included
-                        break;
-                    }
-                    case LUA_TNIL: args.emplace_back(nullptr); break;
-                    default: args.emplace_back(lua::Ref(state, -1)); break;
-                    }
-                    lua_pop(state, 1);
-                }
-            }
-            mgr.CallFunction(name, args);
-            return 0;
-        })
+        .RawMethod("CallFunction",
+                   [](lua_State* state) -> int {
+                       // mgr:CallFunction(name, {args...}): the arguments as they are, for the called state.
+                       LuaMgr& mgr = lua::Stack<LuaMgr>::Get(state, 1);
+                       std::string name = luaL_checkstring(state, 2);
+                       std::vector<LuaMgr::Arg> args;
+                       if (lua_istable(state, 3)) {
+                           int n = static_cast<int>(lua_objlen(state, 3));
+                           for (int i = 1; i <= n; ++i) {
+                               lua_rawgeti(state, 3, i);
+                               switch (lua_type(state, -1)) {
+                               case LUA_TBOOLEAN: args.emplace_back(lua_toboolean(state, -1) != 0); break;
+                               case LUA_TNUMBER: args.emplace_back(lua_tonumber(state, -1)); break;
+                               case LUA_TSTRING: {
+                                   std::size_t length = 0;
+                                   const char* text = lua_tolstring(state, -1, &length);
+                                   args.emplace_back(std::string(text, length)); // NUL bytes included
+                                   break;
+                               }
+                               case LUA_TNIL: args.emplace_back(nullptr); break;
+                               default: args.emplace_back(lua::Ref(state, -1)); break;
+                               }
+                               lua_pop(state, 1);
+                           }
+                       }
+                       mgr.CallFunction(name, args);
+                       return 0;
+                   })
         .Method("Reload", &LuaMgr::Reload)
         .Method("Destroy", &LuaMgr::Destroy)
         .Method("AttachProfiler", &LuaMgr::AttachProfiler)

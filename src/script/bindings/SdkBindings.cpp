@@ -55,9 +55,12 @@ void BindSdk(lua_State* L) {
         .Method("OpenUserServer", &SDKWrapper::OpenUserServer)
         .Method("OpenUserCenter", &SDKWrapper::OpenUserCenter)
         .Method("CheckHuganbao", &SDKWrapper::CheckHuganbao)
-        .Method("AddLocalPush", static_cast<void (SDKWrapper::*)(S, S, S, S, bool, int, int, int, int, int, int, int)>(&SDKWrapper::AddLocalPush))
-        .Method("AddLocalPush", static_cast<void (SDKWrapper::*)(S, S, S, S, bool, int, int, int, int, int)>(&SDKWrapper::AddLocalPush))
-        .Method("AddLocalPush", static_cast<void (SDKWrapper::*)(S, S, S, S, bool, int, int)>(&SDKWrapper::AddLocalPush))
+        .Method("AddLocalPush", static_cast<void (SDKWrapper::*)(S, S, S, S, bool, int, int, int, int, int, int, int)>(
+                                    &SDKWrapper::AddLocalPush))
+        .Method("AddLocalPush",
+                static_cast<void (SDKWrapper::*)(S, S, S, S, bool, int, int, int, int, int)>(&SDKWrapper::AddLocalPush))
+        .Method("AddLocalPush",
+                static_cast<void (SDKWrapper::*)(S, S, S, S, bool, int, int)>(&SDKWrapper::AddLocalPush))
         .Method("RemoveLocalPush", &SDKWrapper::RemoveLocalPush)
         .Method("ClearBadge", &SDKWrapper::ClearBadge)
         .Method("GetJPushRID", &SDKWrapper::GetJPushRID)

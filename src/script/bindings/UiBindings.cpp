@@ -27,7 +27,6 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-
 void BindLayout(lua_State* L) {
     lua::Class<Rect>(L, EngineName("Rect"))
         .Constructor<>()
@@ -44,21 +43,24 @@ void BindLayout(lua_State* L) {
         .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
         .Property("rect", &RectTransform::rect)
         .Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors)
-        .Method("GetWorldCorners", [](const RectTransform& rt) {
-            auto c = rt.GetWorldCorners();
-            return std::vector<Vector3>(c.begin(), c.end());
-        })
+        .Method("GetWorldCorners",
+                [](const RectTransform& rt) {
+                    auto c = rt.GetWorldCorners();
+                    return std::vector<Vector3>(c.begin(), c.end());
+                })
         .StaticMethod("Of", [](SceneObject* o) { return RectTransform::Of(o); });
     // Results that may be missing come as (ok, value).
     lua::StaticClass(L, EngineName("RectTransformUtility"))
         .StaticMethod("ScreenPointToLocalPointInRectangle",
                       [](RectTransform* rt, Vector2 p, Camera* cam) {
-                          auto local = rt ? RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, p, cam) : std::nullopt;
+                          auto local =
+                              rt ? RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, p, cam) : std::nullopt;
                           return std::make_tuple(local.has_value(), local.value_or(Vector2{}));
                       })
         .StaticMethod("ScreenPointToWorldPointInRectangle",
                       [](RectTransform* rt, Vector2 p, Camera* cam) {
-                          auto world = rt ? RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, p, cam) : std::nullopt;
+                          auto world =
+                              rt ? RectTransformUtility::ScreenPointToWorldPointInRectangle(*rt, p, cam) : std::nullopt;
                           return std::make_tuple(world.has_value(), world.value_or(Vector3{}));
                       })
         .StaticMethod("RectangleContainsScreenPoint", [](RectTransform* rt, Vector2 p, Camera* cam) {
@@ -127,7 +129,9 @@ void BindGraphics(lua_State* L) {
         .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow)
         .Property("preferredWidth", &Text::preferredWidth)
         .Property("preferredHeight", &Text::preferredHeight);
-    lua::Class<Font>(L, UiName("Font")).StaticProperty("Default", [] { return Font::Default(); }).Property("name", &Font::name);
+    lua::Class<Font>(L, UiName("Font"))
+        .StaticProperty("Default", [] { return Font::Default(); })
+        .Property("name", &Font::name);
     lua::Enum<TextAnchor>(L, EngineName("TextAnchor"))
         .Value("UpperLeft", TextAnchor::UpperLeft)
         .Value("UpperCenter", TextAnchor::UpperCenter)
@@ -162,7 +166,8 @@ void BindWidgets(lua_State* L) {
         .Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue)
         .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify)
         .Method("AddValueChangedListener", [](Slider& s, Delegate<void(float)> fn) { s.onValueChanged.Add(fn); })
-        .Method("RemoveValueChangedListener", [](Slider& s, Delegate<void(float)> fn) { return s.onValueChanged.Remove(fn); });
+        .Method("RemoveValueChangedListener",
+                [](Slider& s, Delegate<void(float)> fn) { return s.onValueChanged.Remove(fn); });
     lua::Class<UITweener>(L, UiName("UITweener"))
         .Base<Behaviour>()
         .Field("duration", &UITweener::duration)
@@ -238,9 +243,14 @@ void BindListeners(lua_State* L) {
 
 void BindAdaptation(lua_State* L) {
     lua::Class<DynamicCanvasScaler>(L, "DynamicCanvasScaler").Base<Behaviour>();
-    lua::Class<ScaleWithScreen>(L, "ScaleWithScreen").Base<Behaviour>().Field("StandardSize", &ScaleWithScreen::StandardSize);
+    lua::Class<ScaleWithScreen>(L, "ScaleWithScreen")
+        .Base<Behaviour>()
+        .Field("StandardSize", &ScaleWithScreen::StandardSize);
     lua::Class<VillageImageScale>(L, "VillageImageScale").Base<Behaviour>();
-    lua::Class<UguiScaler>(L, "UguiScaler").Base<Behaviour>().Field("Factor", &UguiScaler::Factor).Field("Start", &UguiScaler::Start);
+    lua::Class<UguiScaler>(L, "UguiScaler")
+        .Base<Behaviour>()
+        .Field("Factor", &UguiScaler::Factor)
+        .Field("Start", &UguiScaler::Start);
     lua::Class<FontSetHelper>(L, "FontSetHelper")
         .Base<Behaviour>()
         .Field("ReplaceFont", &FontSetHelper::ReplaceFont)

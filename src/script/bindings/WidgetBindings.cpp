@@ -25,7 +25,6 @@ namespace {
 using namespace engine;
 using namespace engine::ui;
 
-
 void BindScrollArea(lua_State* L) {
     lua::Class<ScrollRect>(L, UiName("ScrollRect"))
         .Base<Behaviour>()
@@ -47,7 +46,8 @@ void BindScrollArea(lua_State* L) {
                   &ScrollRect::SetVerticalNormalizedPosition)
         .Method("StopMovement", &ScrollRect::StopMovement)
         .Method("AddValueChangedListener", [](ScrollRect& s, Delegate<void(Vector2)> fn) { s.onValueChanged.Add(fn); })
-        .Method("RemoveValueChangedListener", [](ScrollRect& s, Delegate<void(Vector2)> fn) { return s.onValueChanged.Remove(fn); })
+        .Method("RemoveValueChangedListener",
+                [](ScrollRect& s, Delegate<void(Vector2)> fn) { return s.onValueChanged.Remove(fn); })
         .Method("RemoveAllValueChangedListeners", [](ScrollRect& s) { s.onValueChanged.Clear(); });
     lua::Enum<ScrollRect::MovementType>(L, UiName("ScrollRect.MovementType"))
         .Value("Unrestricted", ScrollRect::MovementType::Unrestricted)
@@ -58,7 +58,9 @@ void BindScrollArea(lua_State* L) {
 }
 
 void BindLists(lua_State* L) {
-    lua::Enum<Arrangement>(L, "Arrangement").Value("Horizontal", Arrangement::Horizontal).Value("Vertical", Arrangement::Vertical);
+    lua::Enum<Arrangement>(L, "Arrangement")
+        .Value("Horizontal", Arrangement::Horizontal)
+        .Value("Vertical", Arrangement::Vertical);
     lua::Enum<HorizontalAlign>(L, "HorizontalAlign")
         .Value("Left", HorizontalAlign::Left)
         .Value("Middle", HorizontalAlign::Middle)
@@ -97,14 +99,18 @@ void BindLists(lua_State* L) {
         .Method("ReBuild", [](ScrollList& l) { l.ReBuild(); })
         .Method("SetItem", &ScrollList::SetItem)
         .Property("Child", &ScrollList::Child, &ScrollList::SetItem)
-        .Method("SetChildCount", [](ScrollList& l, int value, std::optional<bool> force) { l.SetChildCount(value, force.value_or(false)); })
-        .Property("ChildCount", &ScrollList::ChildCount, [](ScrollList& l, int value) { l.SetChildCount(value, false); })
+        .Method("SetChildCount", [](ScrollList& l, int value,
+                                    std::optional<bool> force) { l.SetChildCount(value, force.value_or(false)); })
+        .Property("ChildCount", &ScrollList::ChildCount,
+                  [](ScrollList& l, int value) { l.SetChildCount(value, false); })
         .Method("AddChild", &ScrollList::AddChild)
         .Method("RemoveChild", &ScrollList::RemoveChild)
         .Method("SetViewPort", &ScrollList::SetViewPort)
-        .Property("ViewPort", [](const ScrollList& l) { return l.viewPort; }, &ScrollList::SetViewPort)
+        .Property(
+            "ViewPort", [](const ScrollList& l) { return l.viewPort; }, &ScrollList::SetViewPort)
         .Method("SetMaxPerLine", &ScrollList::SetMaxPerLine)
-        .Property("MaxPerLine", [](const ScrollList& l) { return l.maxPerLine; }, &ScrollList::SetMaxPerLine)
+        .Property(
+            "MaxPerLine", [](const ScrollList& l) { return l.maxPerLine; }, &ScrollList::SetMaxPerLine)
         .Method("SetArrangement", &ScrollList::SetArrangement)
         .Method("SetHorizontal", &ScrollList::SetHorizontal)
         .Method("SetVerticle", &ScrollList::SetVerticle)
@@ -155,18 +161,22 @@ void BindCharts(lua_State* L) {
         .Method("Test", &AttrStarImage::Test);
     lua::Class<PolygonImageEdge>(L, "PolygonImageEdge")
         .Constructor<>()
-        .Property("Weights", [](const PolygonImageEdge& e) {
-            return e.Weights() ? std::optional<std::vector<float>>(*e.Weights()) : std::nullopt;
-        }, [](PolygonImageEdge& e, std::optional<std::vector<float>> w) { e.SetWeights(w ? &*w : nullptr); })
+        .Property(
+            "Weights",
+            [](const PolygonImageEdge& e) {
+                return e.Weights() ? std::optional<std::vector<float>>(*e.Weights()) : std::nullopt;
+            },
+            [](PolygonImageEdge& e, std::optional<std::vector<float>> w) { e.SetWeights(w ? &*w : nullptr); })
         .Property("EdgeCount", &PolygonImageEdge::EdgeCount);
     lua::Class<PolygonImage>(L, "PolygonImage")
         .Base<Graphic>()
         .Property("texture", &PolygonImage::texture, &PolygonImage::SetTexture)
         .Property("mainTexture", &PolygonImage::mainTexture)
         .Property("edgeWeights", [](PolygonImage& p) { return &p.edgeWeights; })
-        .Method("SetEdgeWeights", [](PolygonImage& p, std::optional<std::vector<std::string>> data) {
-            if (data) p.SetEdgeWeights(*data);
-        })
+        .Method("SetEdgeWeights",
+                [](PolygonImage& p, std::optional<std::vector<std::string>> data) {
+                    if (data) p.SetEdgeWeights(*data);
+                })
         .Method("IsRaycastLocationValid", &PolygonImage::IsRaycastLocationValid);
 }
 

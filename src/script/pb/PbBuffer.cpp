@@ -95,7 +95,8 @@ uint64_t IntegerArgument(lua_State* L, int index, IntRange range) {
     if (!ReadInteger(L, index, range, value, error)) {
         // A raw varint or fixed value takes any 64-bit pattern, signed or not.
         if (range == IntRange::UInt64 && ReadInteger(L, index, IntRange::Int64, value, error)) return value;
-        if (range == IntRange::UInt32 && ReadInteger(L, index, IntRange::Int32, value, error)) return static_cast<uint32_t>(value);
+        if (range == IntRange::UInt32 && ReadInteger(L, index, IntRange::Int32, value, error))
+            return static_cast<uint32_t>(value);
         luaL_argerror(L, index, error.c_str());
     }
     return value;
@@ -136,20 +137,24 @@ int Pack(lua_State* L) {
         if (lua_isnone(L, argument)) return fail("missing value for the format");
         int a = argument++;
         switch (*f) {
-        case 'v': case 'U': w.Varint(IntegerArgument(L, a, IntRange::UInt64)); break;
+        case 'v':
+        case 'U': w.Varint(IntegerArgument(L, a, IntRange::UInt64)); break;
         case 'I': w.Varint(IntegerArgument(L, a, IntRange::Int64)); break;
         case 'J': w.Varint(ZigZag(static_cast<int64_t>(IntegerArgument(L, a, IntRange::Int64)))); break;
         case 'i': w.Varint(IntegerArgument(L, a, IntRange::Int32)); break;
         case 'u': w.Varint(IntegerArgument(L, a, IntRange::UInt32)); break;
         case 'j': w.Varint(ZigZag32(static_cast<int32_t>(IntegerArgument(L, a, IntRange::Int32)))); break;
         case 'b': w.Varint(lua_toboolean(L, a) ? 1 : 0); break;
-        case 'd': case 'x': w.Fixed32(static_cast<uint32_t>(IntegerArgument(L, a, IntRange::UInt32))); break;
+        case 'd':
+        case 'x': w.Fixed32(static_cast<uint32_t>(IntegerArgument(L, a, IntRange::UInt32))); break;
         case 'y': w.Fixed32(static_cast<uint32_t>(IntegerArgument(L, a, IntRange::Int32))); break;
         case 'f': w.Fixed32(std::bit_cast<uint32_t>(static_cast<float>(NumberArgument(L, a)))); break;
-        case 'q': case 'X': w.Fixed64(IntegerArgument(L, a, IntRange::UInt64)); break;
+        case 'q':
+        case 'X': w.Fixed64(IntegerArgument(L, a, IntRange::UInt64)); break;
         case 'Y': w.Fixed64(IntegerArgument(L, a, IntRange::Int64)); break;
         case 'F': w.Fixed64(std::bit_cast<uint64_t>(NumberArgument(L, a))); break;
-        case 's': case 't': w.Delimited(CheckData(L, a)); break;
+        case 's':
+        case 't': w.Delimited(CheckData(L, a)); break;
         case 'c': w.Raw(CheckData(L, a)); break;
         case '#': {
             lua_Integer offset = luaL_checkinteger(L, a);
@@ -174,8 +179,8 @@ int Pack(lua_State* L) {
 
 int OpenBuffer(lua_State* L) {
     static const luaL_Reg methods[] = {
-        {"delete", Delete}, {"reset", Reset}, {"result", Result},  {"tohex", Hex},         {"pack", Pack},
-        {"__gc", Gc},       {"__len", Length}, {nullptr, nullptr},
+        {"delete", Delete}, {"reset", Reset}, {"result", Result}, {"tohex", Hex},
+        {"pack", Pack},     {"__gc", Gc},     {"__len", Length},  {nullptr, nullptr},
     };
     if (luaL_newmetatable(L, kMeta)) {
         luaL_register(L, nullptr, methods);

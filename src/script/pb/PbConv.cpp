@@ -42,10 +42,18 @@ int DecodeDouble(lua_State* L) { return lua_pushnumber(L, std::bit_cast<double>(
 
 int OpenConv(lua_State* L) {
     static const luaL_Reg functions[] = {
-        {"encode_int32", EncodeInt32},   {"decode_int32", DecodeInt32},   {"encode_uint32", EncodeUInt32},
-        {"decode_uint32", DecodeUInt32}, {"encode_sint32", EncodeSInt32}, {"decode_sint32", DecodeSInt32},
-        {"encode_sint64", EncodeSInt64}, {"decode_sint64", DecodeSInt64}, {"encode_float", EncodeFloat},
-        {"decode_float", DecodeFloat},   {"encode_double", EncodeDouble}, {"decode_double", DecodeDouble},
+        {"encode_int32", EncodeInt32},
+        {"decode_int32", DecodeInt32},
+        {"encode_uint32", EncodeUInt32},
+        {"decode_uint32", DecodeUInt32},
+        {"encode_sint32", EncodeSInt32},
+        {"decode_sint32", DecodeSInt32},
+        {"encode_sint64", EncodeSInt64},
+        {"decode_sint64", DecodeSInt64},
+        {"encode_float", EncodeFloat},
+        {"decode_float", DecodeFloat},
+        {"encode_double", EncodeDouble},
+        {"decode_double", DecodeDouble},
         {nullptr, nullptr},
     };
     lua_newtable(L);

@@ -21,11 +21,15 @@ void Slice::Reset(std::string_view bytes) {
 }
 
 Slice* ToSlice(lua_State* L, int index) {
-    return lua_type(L, index) == LUA_TUSERDATA && HasMetatable(L, index, "pb.Slice") ? static_cast<Slice*>(lua_touserdata(L, index)) : nullptr;
+    return lua_type(L, index) == LUA_TUSERDATA && HasMetatable(L, index, "pb.Slice")
+               ? static_cast<Slice*>(lua_touserdata(L, index))
+               : nullptr;
 }
 
 Buffer* ToBuffer(lua_State* L, int index) {
-    return lua_type(L, index) == LUA_TUSERDATA && HasMetatable(L, index, "pb.Buffer") ? static_cast<Buffer*>(lua_touserdata(L, index)) : nullptr;
+    return lua_type(L, index) == LUA_TUSERDATA && HasMetatable(L, index, "pb.Buffer")
+               ? static_cast<Buffer*>(lua_touserdata(L, index))
+               : nullptr;
 }
 
 std::string_view CheckData(lua_State* L, int index) {
@@ -40,7 +44,9 @@ std::string_view CheckData(lua_State* L, int index) {
     return {};
 }
 
-std::string_view OptData(lua_State* L, int index) { return lua_isnoneornil(L, index) ? std::string_view() : CheckData(L, index); }
+std::string_view OptData(lua_State* L, int index) {
+    return lua_isnoneornil(L, index) ? std::string_view() : CheckData(L, index);
+}
 
 void SubRange(lua_State* L, int index, size_t size, size_t& begin, size_t& end) {
     auto length = static_cast<lua_Integer>(size);

@@ -29,9 +29,13 @@ private:
 
 IntRange RangeOf(FieldType type) {
     switch (type) {
-    case kInt64: case kSFixed64: case kSInt64: return IntRange::Int64;
-    case kUInt64: case kFixed64Type: return IntRange::UInt64;
-    case kUInt32: case kFixed32Type: return IntRange::UInt32;
+    case kInt64:
+    case kSFixed64:
+    case kSInt64: return IntRange::Int64;
+    case kUInt64:
+    case kFixed64Type: return IntRange::UInt64;
+    case kUInt32:
+    case kFixed32Type: return IntRange::UInt32;
     default: return IntRange::Int32;
     }
 }
@@ -87,7 +91,8 @@ void Decoder::Body(const Type& type, WireReader& reader, int table, bool fresh, 
         if (field) {
             FieldType fieldType = field->type;
             const Type* sub = field->sub;
-            if (fieldType == kTypeUnknown || ((fieldType == kMessage || fieldType == kEnum || fieldType == kGroup) && !sub)) {
+            if (fieldType == kTypeUnknown ||
+                ((fieldType == kMessage || fieldType == kEnum || fieldType == kGroup) && !sub)) {
                 sub = SubType(*field);
                 fieldType = field->type;
             }
@@ -105,8 +110,10 @@ void Decoder::Body(const Type& type, WireReader& reader, int table, bool fresh, 
         if (seen.Get(i)) continue;
         bool want;
         if (field.Repeated())
-            want = options_.decodeDefaultArray || (type.proto3 && (mode == DefaultMode::Auto || mode == DefaultMode::Use));
-        else if (field.type == kMessage || field.type == kGroup || (field.type == kTypeUnknown && state_.schema.Resolve(field) && field.type == kMessage))
+            want =
+                options_.decodeDefaultArray || (type.proto3 && (mode == DefaultMode::Auto || mode == DefaultMode::Use));
+        else if (field.type == kMessage || field.type == kGroup ||
+                 (field.type == kTypeUnknown && state_.schema.Resolve(field) && field.type == kMessage))
             want = options_.decodeDefaultMessage;
         else
             want = field.oneof < 0 && !(type.proto3 && field.presence) &&
@@ -174,7 +181,8 @@ void Decoder::Hook(const Type& type) {
         lua_replace(L_, -2);
 }
 
-bool Decoder::Value(const Type& owner, const Field& field, FieldType type, const Type* sub, WireReader& reader, uint32_t wire) {
+bool Decoder::Value(const Type& owner, const Field& field, FieldType type, const Type* sub, WireReader& reader,
+                    uint32_t wire) {
     int table = lua_gettop(L_);
     bool message = type == kMessage || type == kGroup;
     if (field.Repeated()) {
@@ -273,20 +281,62 @@ bool Decoder::Scalar(FieldType type, const Type* sub, WireReader& reader) {
     uint32_t v32 = 0;
     Int64Mode mode = options_.int64;
     switch (type) {
-    case kInt32: if (!reader.Varint(v)) return false; lua_pushnumber(L_, static_cast<int32_t>(v)); break;
-    case kUInt32: if (!reader.Varint(v)) return false; lua_pushnumber(L_, static_cast<uint32_t>(v)); break;
-    case kSInt32: if (!reader.Varint(v)) return false; lua_pushnumber(L_, UnZigZag32(static_cast<uint32_t>(v))); break;
-    case kInt64: if (!reader.Varint(v)) return false; PushInt64(L_, static_cast<int64_t>(v), mode); break;
-    case kUInt64: if (!reader.Varint(v)) return false; PushUInt64(L_, v, mode); break;
-    case kSInt64: if (!reader.Varint(v)) return false; PushInt64(L_, UnZigZag(v), mode); break;
-    case kBool: if (!reader.Varint(v)) return false; lua_pushboolean(L_, v != 0); break;
-    case kEnum: if (!reader.Varint(v)) return false; PushEnum(*sub, static_cast<int32_t>(v)); break;
-    case kFixed32Type: if (!reader.Fixed32(v32)) return false; lua_pushnumber(L_, v32); break;
-    case kSFixed32: if (!reader.Fixed32(v32)) return false; lua_pushnumber(L_, static_cast<int32_t>(v32)); break;
-    case kFloat: if (!reader.Fixed32(v32)) return false; lua_pushnumber(L_, std::bit_cast<float>(v32)); break;
-    case kFixed64Type: if (!reader.Fixed64(v)) return false; PushUInt64(L_, v, mode); break;
-    case kSFixed64: if (!reader.Fixed64(v)) return false; PushInt64(L_, static_cast<int64_t>(v), mode); break;
-    case kDouble: if (!reader.Fixed64(v)) return false; lua_pushnumber(L_, std::bit_cast<double>(v)); break;
+    case kInt32:
+        if (!reader.Varint(v)) return false;
+        lua_pushnumber(L_, static_cast<int32_t>(v));
+        break;
+    case kUInt32:
+        if (!reader.Varint(v)) return false;
+        lua_pushnumber(L_, static_cast<uint32_t>(v));
+        break;
+    case kSInt32:
+        if (!reader.Varint(v)) return false;
+        lua_pushnumber(L_, UnZigZag32(static_cast<uint32_t>(v)));
+        break;
+    case kInt64:
+        if (!reader.Varint(v)) return false;
+        PushInt64(L_, static_cast<int64_t>(v), mode);
+        break;
+    case kUInt64:
+        if (!reader.Varint(v)) return false;
+        PushUInt64(L_, v, mode);
+        break;
+    case kSInt64:
+        if (!reader.Varint(v)) return false;
+        PushInt64(L_, UnZigZag(v), mode);
+        break;
+    case kBool:
+        if (!reader.Varint(v)) return false;
+        lua_pushboolean(L_, v != 0);
+        break;
+    case kEnum:
+        if (!reader.Varint(v)) return false;
+        PushEnum(*sub, static_cast<int32_t>(v));
+        break;
+    case kFixed32Type:
+        if (!reader.Fixed32(v32)) return false;
+        lua_pushnumber(L_, v32);
+        break;
+    case kSFixed32:
+        if (!reader.Fixed32(v32)) return false;
+        lua_pushnumber(L_, static_cast<int32_t>(v32));
+        break;
+    case kFloat:
+        if (!reader.Fixed32(v32)) return false;
+        lua_pushnumber(L_, std::bit_cast<float>(v32));
+        break;
+    case kFixed64Type:
+        if (!reader.Fixed64(v)) return false;
+        PushUInt64(L_, v, mode);
+        break;
+    case kSFixed64:
+        if (!reader.Fixed64(v)) return false;
+        PushInt64(L_, static_cast<int64_t>(v), mode);
+        break;
+    case kDouble:
+        if (!reader.Fixed64(v)) return false;
+        lua_pushnumber(L_, std::bit_cast<double>(v));
+        break;
     case kString:
     case kBytesType: {
         std::string_view bytes;

@@ -26,7 +26,8 @@ public:
 
 private:
     void Body(const Type& type, WireReader& reader, int table, bool fresh, uint32_t group);
-    bool Value(const Type& owner, const Field& field, FieldType type, const Type* sub, WireReader& reader, uint32_t wire);
+    bool Value(const Type& owner, const Field& field, FieldType type, const Type* sub, WireReader& reader,
+               uint32_t wire);
     bool Scalar(FieldType type, const Type* sub, WireReader& reader);
     void MapEntry(const Type& entry, WireReader& reader, int map);
     void PushEnum(const Type& type, int32_t number);
@@ -43,7 +44,7 @@ private:
     const Type* top_ = nullptr;
     int depth_ = 0;
     std::vector<const Type*> emptyChain_; // default messages being made, to stop at recursive types
-    int emptyBudget_ = 10000;              // default messages one decode may still make
+    int emptyBudget_ = 10000;             // default messages one decode may still make
 };
 
 } // namespace halvor::pb

@@ -64,7 +64,8 @@ void Encoder::Message(const Type& type, int index) {
     if (!lua_checkstack(L_, 16)) luaL_error(L_, "Lua stack overflow");
     int top = lua_gettop(L_);
     index = Hooked(type, index);
-    if (!lua_istable(L_, index)) luaL_error(L_, "%s: table expected, got %s", type.name.c_str() + 1, luaL_typename(L_, index));
+    if (!lua_istable(L_, index))
+        luaL_error(L_, "%s: table expected, got %s", type.name.c_str() + 1, luaL_typename(L_, index));
     Body(type, index);
     lua_settop(L_, top);
     --depth_;
@@ -114,7 +115,8 @@ void Encoder::Body(const Type& type, int index) {
     lua_pushnil(L_);
     while (lua_next(L_, index)) {
         bool known = false;
-        const pb::Field* field = lua_type(L_, -2) == LUA_TSTRING ? type.FieldByKey(lua_tostring(L_, -2), known) : nullptr;
+        const pb::Field* field =
+            lua_type(L_, -2) == LUA_TSTRING ? type.FieldByKey(lua_tostring(L_, -2), known) : nullptr;
         if (field)
             encode(*field, top + 2);
         else if (!known)
@@ -270,7 +272,8 @@ Encoder::Raw Encoder::Convert(const pb::Field& field, FieldType type, int index)
         break;
     case kFloat:
     case kDouble:
-        if (!ReadNumber(L_, index, number)) Fail(field, std::string("number expected, got ") + luaL_typename(L_, index));
+        if (!ReadNumber(L_, index, number))
+            Fail(field, std::string("number expected, got ") + luaL_typename(L_, index));
         if (type == kFloat) {
             raw.wire = kFixed32;
             raw.bits = std::bit_cast<uint32_t>(static_cast<float>(number));

@@ -266,7 +266,8 @@ int FieldInfo(lua_State* L) {
 }
 
 int TypeFormat(lua_State* L) {
-    static const char formats[] = {0, 'F', 'f', 'I', 'U', 'i', 'X', 'x', 'b', 't', 0, 's', 's', 'u', 'v', 'y', 'Y', 'j', 'J'};
+    static const char formats[] = {0, 'F', 'f', 'I', 'U', 'i', 'X', 'x', 'b', 't',
+                                   0, 's', 's', 'u', 'v', 'y', 'Y', 'j', 'J'};
     std::string_view name = CheckName(L, 1);
     FieldType type = FieldTypeByName(name);
     if (type == kTypeUnknown) {
@@ -286,7 +287,8 @@ int EnumValueOf(lua_State* L) {
     if (!type || type->kind != Kind::Enum) return luaL_error(L, "unknown enum type '%s'", name.data());
     if (lua_type(L, 2) == LUA_TNUMBER) {
         lua_Number number = lua_tonumber(L, 2);
-        const EnumValue* value = number == static_cast<int32_t>(number) ? type->ValueByNumber(static_cast<int32_t>(number)) : nullptr;
+        const EnumValue* value =
+            number == static_cast<int32_t>(number) ? type->ValueByNumber(static_cast<int32_t>(number)) : nullptr;
         value ? lua_pushlstring(L, value->name.data(), value->name.size()) : lua_pushnil(L);
     } else {
         const EnumValue* value = type->ValueByName(CheckName(L, 2));
@@ -367,11 +369,11 @@ void SetLoaded(lua_State* L, const char* name, lua_CFunction open) {
 
 int OpenPb(lua_State* L) {
     static const luaL_Reg functions[] = {
-        {"load", Load},         {"loadfile", LoadFile},     {"clear", Clear},         {"encode", Encode},
-        {"decode", Decode},     {"pack", Pack},             {"unpack", Unpack},       {"types", Types},
-        {"type", TypeInfo},     {"fields", Fields},         {"field", FieldInfo},     {"typefmt", TypeFormat},
-        {"enum", EnumValueOf},  {"defaults", Defaults},     {"hook", Hook},           {"encode_hook", EncodeHook},
-        {"option", Option},     {"state", StateSwitch},     {"tohex", ToHexString},   {nullptr, nullptr},
+        {"load", Load},        {"loadfile", LoadFile}, {"clear", Clear},       {"encode", Encode},
+        {"decode", Decode},    {"pack", Pack},         {"unpack", Unpack},     {"types", Types},
+        {"type", TypeInfo},    {"fields", Fields},     {"field", FieldInfo},   {"typefmt", TypeFormat},
+        {"enum", EnumValueOf}, {"defaults", Defaults}, {"hook", Hook},         {"encode_hook", EncodeHook},
+        {"option", Option},    {"state", StateSwitch}, {"tohex", ToHexString}, {nullptr, nullptr},
     };
     State::Register(L);
     SetLoaded(L, "pb.slice", OpenSlice);

@@ -7,9 +7,9 @@
 namespace halvor::pb {
 namespace {
 
-constexpr const char* kTypeNames[] = {nullptr,  "double",   "float",  "int64",    "uint64",   "int32",  "fixed64",
-                                      "fixed32", "bool",    "string", nullptr,    nullptr,    "bytes",  "uint32",
-                                      nullptr,  "sfixed32", "sfixed64", "sint32", "sint64"};
+constexpr const char* kTypeNames[] = {nullptr,   "double",   "float",    "int64",  "uint64", "int32", "fixed64",
+                                      "fixed32", "bool",     "string",   nullptr,  nullptr,  "bytes", "uint32",
+                                      nullptr,   "sfixed32", "sfixed64", "sint32", "sint64"};
 constexpr uint32_t kMaxFieldNumber = (1u << 29) - 1;
 constexpr size_t kDenseLimit = 1024; // field numbers below this are looked up in an array
 
@@ -26,7 +26,9 @@ FieldType FieldTypeByName(std::string_view name) {
     return kTypeUnknown;
 }
 
-bool IsPackable(FieldType type) { return type != kString && type != kBytesType && type != kMessage && type != kGroup && type != kTypeUnknown; }
+bool IsPackable(FieldType type) {
+    return type != kString && type != kBytesType && type != kMessage && type != kGroup && type != kTypeUnknown;
+}
 
 bool Is64Bit(FieldType type) {
     return type == kInt64 || type == kUInt64 || type == kFixed64Type || type == kSFixed64 || type == kSInt64;
@@ -34,9 +36,15 @@ bool Is64Bit(FieldType type) {
 
 uint32_t WireTypeOf(FieldType type) {
     switch (type) {
-    case kDouble: case kFixed64Type: case kSFixed64: return kFixed64;
-    case kFloat: case kFixed32Type: case kSFixed32: return kFixed32;
-    case kString: case kBytesType: case kMessage: return kBytes;
+    case kDouble:
+    case kFixed64Type:
+    case kSFixed64: return kFixed64;
+    case kFloat:
+    case kFixed32Type:
+    case kSFixed32: return kFixed32;
+    case kString:
+    case kBytesType:
+    case kMessage: return kBytes;
     case kGroup: return kStartGroup;
     default: return kVarint;
     }
@@ -73,7 +81,8 @@ const EnumValue* Type::ZeroValue() const {
 void Type::Index() {
     byNumber.clear();
     for (auto& f : fields) byNumber.push_back(f.get());
-    std::stable_sort(byNumber.begin(), byNumber.end(), [](const Field* a, const Field* b) { return a->number < b->number; });
+    std::stable_sort(byNumber.begin(), byNumber.end(),
+                     [](const Field* a, const Field* b) { return a->number < b->number; });
     dense_.clear();
     byName_.clear();
     uint32_t top = byNumber.empty() ? 0 : static_cast<uint32_t>(byNumber.back()->number);
@@ -172,7 +181,8 @@ private:
     }
 
     bool Named(std::string_view bytes, std::string& name) {
-        return Fields(bytes, [&](uint32_t n, uint32_t w, WireReader& r) { return n == 1 ? Text(w, r, name) : r.Skip(w, n); });
+        return Fields(bytes,
+                      [&](uint32_t n, uint32_t w, WireReader& r) { return n == 1 ? Text(w, r, name) : r.Skip(w, n); });
     }
 
     std::unique_ptr<Type> NewType(const std::string& scope, const std::string& name, Kind kind, bool proto3) {
@@ -193,12 +203,15 @@ private:
             if (n != 2) return r.Skip(w, n);
             if (!Sub(w, r, sub)) return false;
             EnumValue value{{}, 0};
-            return Fields(sub, [&](uint32_t vn, uint32_t vw, WireReader& vr) {
-                uint64_t number;
-                if (vn == 1) return Text(vw, vr, value.name);
-                if (vn == 2) return Number(vw, vr, number) && (value.number = static_cast<int32_t>(number), true);
-                return vr.Skip(vw, vn);
-            }) && (type->values.push_back(std::move(value)), true);
+            return Fields(sub,
+                          [&](uint32_t vn, uint32_t vw, WireReader& vr) {
+                              uint64_t number;
+                              if (vn == 1) return Text(vw, vr, value.name);
+                              if (vn == 2)
+                                  return Number(vw, vr, number) && (value.number = static_cast<int32_t>(number), true);
+                              return vr.Skip(vw, vn);
+                          }) &&
+                   (type->values.push_back(std::move(value)), true);
         });
         if (!ok) return false;
         types.push_back(std::move(type));
@@ -222,10 +235,10 @@ private:
             if (n == 1) return Text(w, r, name);
             if (n == 7) { // MessageOptions
                 return Sub(w, r, sub) && Fields(sub, [&](uint32_t on, uint32_t ow, WireReader& orr) {
-                    uint64_t v;
-                    if (on == 7) return Number(ow, orr, v) && (mapEntry = v != 0, true);
-                    return orr.Skip(ow, on);
-                });
+                           uint64_t v;
+                           if (on == 7) return Number(ow, orr, v) && (mapEntry = v != 0, true);
+                           return orr.Skip(ow, on);
+                       });
             }
             if (n == 8) {
                 std::string oneof;
@@ -290,9 +303,9 @@ private:
             case 7: return Text(w, r, field.defaultText) && (field.hasDefault = true);
             case 8: // FieldOptions
                 return Sub(w, r, sub) && Fields(sub, [&](uint32_t on, uint32_t ow, WireReader& orr) {
-                    if (on == 2) return Number(ow, orr, v) && (packedSet = true, packed = v != 0, true);
-                    return orr.Skip(ow, on);
-                });
+                           if (on == 2) return Number(ow, orr, v) && (packedSet = true, packed = v != 0, true);
+                           return orr.Skip(ow, on);
+                       });
             case 9: return Number(w, r, oneof) && (hasOneof = true);
             case 17: return Number(w, r, v) && (optional3 = v != 0, true);
             default: return r.Skip(w, n);
@@ -310,7 +323,8 @@ private:
         field.oneof = hasOneof ? static_cast<int>(oneof) : -1;
         field.presence = !proto3 || hasOneof || optional3;
         if (optional3) field.oneof = -1; // its synthetic oneof only marks presence
-        field.packed = field.Repeated() && (packedSet ? packed : proto3) && (type == kTypeUnknown || IsPackable(field.type));
+        field.packed =
+            field.Repeated() && (packedSet ? packed : proto3) && (type == kTypeUnknown || IsPackable(field.type));
         return true;
     }
 
@@ -358,7 +372,8 @@ void Schema::Add(std::unique_ptr<Type> type) {
         added->decodeHook = old->decodeHook;
         added->encodeHook = old->encodeHook;
         for (auto& field : old->fields)
-            if (!field->extendee.empty() && !added->FieldByNumber(field->number)) added->fields.push_back(std::move(field));
+            if (!field->extendee.empty() && !added->FieldByNumber(field->number))
+                added->fields.push_back(std::move(field));
         added->Index();
         Unname(*old);
         auto it = std::find_if(types_.begin(), types_.end(), [old](const auto& t) { return t.get() == old; });
@@ -485,7 +500,8 @@ bool Schema::ClearType(std::string_view name) {
 bool Schema::ClearField(std::string_view typeName, std::string_view fieldName) {
     Type* type = FindMutable(typeName);
     if (!type) return false;
-    auto it = std::find_if(type->fields.begin(), type->fields.end(), [&](const auto& f) { return f->name == fieldName; });
+    auto it =
+        std::find_if(type->fields.begin(), type->fields.end(), [&](const auto& f) { return f->name == fieldName; });
     if (it == type->fields.end()) return false;
     if (busy_) retiredFields_.push_back(std::move(*it));
     type->fields.erase(it);

@@ -12,9 +12,25 @@ namespace halvor::pb {
 
 // FieldDescriptorProto.Type numbers.
 enum FieldType : uint8_t {
-    kTypeUnknown = 0, kDouble = 1, kFloat = 2, kInt64 = 3, kUInt64 = 4, kInt32 = 5, kFixed64Type = 6,
-    kFixed32Type = 7, kBool = 8, kString = 9, kGroup = 10, kMessage = 11, kBytesType = 12, kUInt32 = 13,
-    kEnum = 14, kSFixed32 = 15, kSFixed64 = 16, kSInt32 = 17, kSInt64 = 18,
+    kTypeUnknown = 0,
+    kDouble = 1,
+    kFloat = 2,
+    kInt64 = 3,
+    kUInt64 = 4,
+    kInt32 = 5,
+    kFixed64Type = 6,
+    kFixed32Type = 7,
+    kBool = 8,
+    kString = 9,
+    kGroup = 10,
+    kMessage = 11,
+    kBytesType = 12,
+    kUInt32 = 13,
+    kEnum = 14,
+    kSFixed32 = 15,
+    kSFixed64 = 16,
+    kSInt32 = 17,
+    kSInt64 = 18,
 };
 enum Label : uint8_t { kOptional = 1, kRequired = 2, kRepeated = 3 };
 enum class Kind : uint8_t { Message, Enum, Map };
@@ -40,11 +56,11 @@ struct Field {
     mutable FieldType type = kTypeUnknown;
     Label label = kOptional;
     bool packed = false;
-    bool presence = false; // proto2, oneof member or proto3 optional: kept even at its zero value
-    int oneof = -1;        // index into Type::oneofs
-    int nameRef = 0;       // the name as a Lua string in the state's table of names
-    const void* key = nullptr; // that string's bytes: Lua interns strings, so a key with this name has them
-    int slot = 0;          // position in Type::byNumber
+    bool presence = false;             // proto2, oneof member or proto3 optional: kept even at its zero value
+    int oneof = -1;                    // index into Type::oneofs
+    int nameRef = 0;                   // the name as a Lua string in the state's table of names
+    const void* key = nullptr;         // that string's bytes: Lua interns strings, so a key with this name has them
+    int slot = 0;                      // position in Type::byNumber
     mutable const Type* sub = nullptr; // resolved message or enum type
 
     bool Repeated() const { return label == kRepeated; }
@@ -89,17 +105,19 @@ struct Type {
     const EnumValue* ValueByName(std::string_view name) const;
     const EnumValue* ValueByNumber(int32_t number) const;
     const EnumValue* ZeroValue() const; // the default of an enum field: value 0 (proto3) or the first
-    void Index(); // rebuilds the lookups after fields or values change
+    void Index();                       // rebuilds the lookups after fields or values change
 
 private:
     struct KeySlot {
         const void* key;
         const Field* field; // nullptr for the name of a oneof
     };
-    static size_t KeyHash(const void* key) { return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 40); }
+    static size_t KeyHash(const void* key) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 40);
+    }
 
     std::vector<KeySlot> byKey_{{nullptr, nullptr}}; // open addressing, a power of two in size, never full
-    std::vector<const Field*> dense_; // by number while numbers are small
+    std::vector<const Field*> dense_;                // by number while numbers are small
     std::unordered_map<std::string_view, const Field*> byName_;
     std::unordered_map<std::string_view, size_t> valueByName_; // index into values
 };

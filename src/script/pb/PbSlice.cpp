@@ -97,7 +97,8 @@ int Enter(lua_State* L) {
     if (lua_isnoneornil(L, 2)) {
         WireReader reader(slice.data.data() + view.pos, slice.data.data() + view.end);
         std::string_view value;
-        if (!reader.Delimited(value)) return luaL_error(L, "slice: no length-delimited value at %d", static_cast<int>(view.pos - view.start + 1));
+        if (!reader.Delimited(value))
+            return luaL_error(L, "slice: no length-delimited value at %d", static_cast<int>(view.pos - view.start + 1));
         size_t start = static_cast<size_t>(value.data() - slice.data.data());
         inner = {start, start, start + value.size()};
     } else {
@@ -126,21 +127,69 @@ bool ReadOne(lua_State* L, char f, WireReader& r, Int64Mode mode) {
     uint32_t v32 = 0;
     std::string_view s;
     switch (f) {
-    case 'v': if (!r.Varint(v)) return false; PushUInt64(L, v, mode); break;
-    case 'I': if (!r.Varint(v)) return false; PushInt64(L, static_cast<int64_t>(v), mode); break;
-    case 'U': if (!r.Varint(v)) return false; PushUInt64(L, v, mode); break;
-    case 'J': if (!r.Varint(v)) return false; PushInt64(L, UnZigZag(v), mode); break;
-    case 'i': if (!r.Varint(v)) return false; lua_pushnumber(L, static_cast<int32_t>(v)); break;
-    case 'u': if (!r.Varint(v)) return false; lua_pushnumber(L, static_cast<uint32_t>(v)); break;
-    case 'j': if (!r.Varint(v)) return false; lua_pushnumber(L, UnZigZag32(static_cast<uint32_t>(v))); break;
-    case 'b': if (!r.Varint(v)) return false; lua_pushboolean(L, v != 0); break;
-    case 'd': case 'x': if (!r.Fixed32(v32)) return false; lua_pushnumber(L, v32); break;
-    case 'y': if (!r.Fixed32(v32)) return false; lua_pushnumber(L, static_cast<int32_t>(v32)); break;
-    case 'f': if (!r.Fixed32(v32)) return false; lua_pushnumber(L, std::bit_cast<float>(v32)); break;
-    case 'q': case 'X': if (!r.Fixed64(v)) return false; PushUInt64(L, v, mode); break;
-    case 'Y': if (!r.Fixed64(v)) return false; PushInt64(L, static_cast<int64_t>(v), mode); break;
-    case 'F': if (!r.Fixed64(v)) return false; lua_pushnumber(L, std::bit_cast<double>(v)); break;
-    case 's': case 't': if (!r.Delimited(s)) return false; lua_pushlstring(L, s.data(), s.size()); break;
+    case 'v':
+        if (!r.Varint(v)) return false;
+        PushUInt64(L, v, mode);
+        break;
+    case 'I':
+        if (!r.Varint(v)) return false;
+        PushInt64(L, static_cast<int64_t>(v), mode);
+        break;
+    case 'U':
+        if (!r.Varint(v)) return false;
+        PushUInt64(L, v, mode);
+        break;
+    case 'J':
+        if (!r.Varint(v)) return false;
+        PushInt64(L, UnZigZag(v), mode);
+        break;
+    case 'i':
+        if (!r.Varint(v)) return false;
+        lua_pushnumber(L, static_cast<int32_t>(v));
+        break;
+    case 'u':
+        if (!r.Varint(v)) return false;
+        lua_pushnumber(L, static_cast<uint32_t>(v));
+        break;
+    case 'j':
+        if (!r.Varint(v)) return false;
+        lua_pushnumber(L, UnZigZag32(static_cast<uint32_t>(v)));
+        break;
+    case 'b':
+        if (!r.Varint(v)) return false;
+        lua_pushboolean(L, v != 0);
+        break;
+    case 'd':
+    case 'x':
+        if (!r.Fixed32(v32)) return false;
+        lua_pushnumber(L, v32);
+        break;
+    case 'y':
+        if (!r.Fixed32(v32)) return false;
+        lua_pushnumber(L, static_cast<int32_t>(v32));
+        break;
+    case 'f':
+        if (!r.Fixed32(v32)) return false;
+        lua_pushnumber(L, std::bit_cast<float>(v32));
+        break;
+    case 'q':
+    case 'X':
+        if (!r.Fixed64(v)) return false;
+        PushUInt64(L, v, mode);
+        break;
+    case 'Y':
+        if (!r.Fixed64(v)) return false;
+        PushInt64(L, static_cast<int64_t>(v), mode);
+        break;
+    case 'F':
+        if (!r.Fixed64(v)) return false;
+        lua_pushnumber(L, std::bit_cast<double>(v));
+        break;
+    case 's':
+    case 't':
+        if (!r.Delimited(s)) return false;
+        lua_pushlstring(L, s.data(), s.size());
+        break;
     default: luaL_error(L, "invalid format '%c'", f);
     }
     return true;
@@ -156,7 +205,8 @@ int Unpack(lua_State* L) {
     WireReader r(slice.data.data() + view.start, slice.data.data() + view.end);
     r.Seek(slice.data.data() + view.pos);
     auto moveTo = [&](lua_Integer offset) { // offset from the view's start
-        if (offset < 0 || static_cast<size_t>(offset) > view.end - view.start) luaL_error(L, "slice: position %d out of range", static_cast<int>(offset + 1));
+        if (offset < 0 || static_cast<size_t>(offset) > view.end - view.start)
+            luaL_error(L, "slice: position %d out of range", static_cast<int>(offset + 1));
         r.Seek(slice.data.data() + view.start + static_cast<size_t>(offset));
     };
     for (const char* f = format; *f; ++f) {
@@ -176,7 +226,8 @@ int Unpack(lua_State* L) {
             break;
         }
         default:
-            if (!ReadOne(L, *f, r, mode)) return luaL_error(L, "slice: not enough bytes for '%c' at %d", *f, static_cast<int>(here + 1));
+            if (!ReadOne(L, *f, r, mode))
+                return luaL_error(L, "slice: not enough bytes for '%c' at %d", *f, static_cast<int>(here + 1));
         }
         ++results;
     }
@@ -188,9 +239,9 @@ int Unpack(lua_State* L) {
 
 int OpenSlice(lua_State* L) {
     static const luaL_Reg methods[] = {
-        {"delete", Delete}, {"reset", Reset}, {"result", Result}, {"level", Level},     {"enter", Enter},
-        {"leave", Leave},   {"unpack", Unpack}, {"__gc", Gc},     {"__len", Length}, {"__tostring", ToString},
-        {nullptr, nullptr},
+        {"delete", Delete}, {"reset", Reset},         {"result", Result}, {"level", Level},
+        {"enter", Enter},   {"leave", Leave},         {"unpack", Unpack}, {"__gc", Gc},
+        {"__len", Length},  {"__tostring", ToString}, {nullptr, nullptr},
     };
     if (luaL_newmetatable(L, kMeta)) {
         luaL_register(L, nullptr, methods);

@@ -10,7 +10,10 @@ namespace {
 constexpr int kLuaTypeCdata = 10; // LuaJIT's type tag of FFI values
 
 int Digit(char c, int base) {
-    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+    int d = c >= '0' && c <= '9'   ? c - '0'
+            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                   : 99;
     return d < base ? d : -1;
 }
 
@@ -43,13 +46,16 @@ bool ParseInteger(std::string_view text, IntRange range, uint64_t& out) {
     uint64_t bits = negative ? 0 - magnitude : magnitude;
     bool fits = true;
     switch (range) {
-    case IntRange::Int32: fits = base == 16 && !negative ? magnitude <= 0xFFFFFFFFu : FitsSigned(negative, magnitude, 0x7FFFFFFF); break;
+    case IntRange::Int32:
+        fits = base == 16 && !negative ? magnitude <= 0xFFFFFFFFu : FitsSigned(negative, magnitude, 0x7FFFFFFF);
+        break;
     case IntRange::UInt32: fits = !negative && magnitude <= 0xFFFFFFFFu; break;
     case IntRange::Int64: fits = base == 16 || FitsSigned(negative, magnitude, INT64_MAX); break;
     case IntRange::UInt64: fits = base == 16 || !negative; break;
     }
     if (!fits) return false;
-    if (range == IntRange::Int32 && base == 16 && !negative) bits = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(magnitude)));
+    if (range == IntRange::Int32 && base == 16 && !negative)
+        bits = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(magnitude)));
     out = bits;
     return true;
 }
@@ -62,9 +68,13 @@ bool ReadInteger(lua_State* L, int index, IntRange range, uint64_t& out, std::st
             error = "integer expected, got a fraction";
             return false;
         }
-        double lower = range == IntRange::Int32 ? -2147483648.0 : range == IntRange::Int64 ? -9223372036854775808.0 : 0.0;
-        double upper = range == IntRange::Int32 ? 2147483648.0 : range == IntRange::UInt32 ? 4294967296.0
-                     : range == IntRange::Int64 ? 9223372036854775808.0 : 18446744073709551616.0;
+        double lower = range == IntRange::Int32   ? -2147483648.0
+                       : range == IntRange::Int64 ? -9223372036854775808.0
+                                                  : 0.0;
+        double upper = range == IntRange::Int32    ? 2147483648.0
+                       : range == IntRange::UInt32 ? 4294967296.0
+                       : range == IntRange::Int64  ? 9223372036854775808.0
+                                                   : 18446744073709551616.0;
         // The largest 64-bit values decode to the double next to them, 2^63 or 2^64; they encode back as
         // the largest value.
         if (v == upper && (range == IntRange::Int64 || range == IntRange::UInt64)) {
@@ -102,7 +112,8 @@ bool ReadInteger(lua_State* L, int index, IntRange range, uint64_t& out, std::st
     // Tell a number too large apart from text that is no number at all.
     uint64_t ignored;
     error = ParseInteger(text, IntRange::Int64, ignored) || ParseInteger(text, IntRange::UInt64, ignored) ||
-                    (!text.empty() && text.find_first_not_of("#-+0123456789") == std::string::npos && text.find_first_of("0123456789") != std::string::npos)
+                    (!text.empty() && text.find_first_not_of("#-+0123456789") == std::string::npos &&
+                     text.find_first_of("0123456789") != std::string::npos)
                 ? "integer out of range"
                 : "integer expected, got \"" + text + "\"";
     return false;
@@ -114,8 +125,9 @@ void PushInt64(lua_State* L, int64_t value, Int64Mode mode) {
         return;
     }
     char text[32];
-    int n = mode == Int64Mode::String ? std::snprintf(text, sizeof text, "#%lld", static_cast<long long>(value))
-                                      : std::snprintf(text, sizeof text, "#0x%llx", static_cast<unsigned long long>(value));
+    int n = mode == Int64Mode::String
+                ? std::snprintf(text, sizeof text, "#%lld", static_cast<long long>(value))
+                : std::snprintf(text, sizeof text, "#0x%llx", static_cast<unsigned long long>(value));
     lua_pushlstring(L, text, static_cast<size_t>(n));
 }
 
@@ -159,14 +171,16 @@ std::string Unescape(std::string_view text) {
         case 'v': out += '\v'; break;
         case 'x': {
             int value = 0, digits = 0;
-            while (digits < 2 && i + 1 < text.size() && Digit(text[i + 1], 16) >= 0) value = value * 16 + Digit(text[++i], 16), ++digits;
+            while (digits < 2 && i + 1 < text.size() && Digit(text[i + 1], 16) >= 0)
+                value = value * 16 + Digit(text[++i], 16), ++digits;
             out += static_cast<char>(value);
             break;
         }
         default:
             if (e >= '0' && e <= '7') {
                 int value = e - '0', digits = 1;
-                while (digits < 3 && i + 1 < text.size() && Digit(text[i + 1], 8) >= 0) value = value * 8 + Digit(text[++i], 8), ++digits;
+                while (digits < 3 && i + 1 < text.size() && Digit(text[i + 1], 8) >= 0)
+                    value = value * 8 + Digit(text[++i], 8), ++digits;
                 out += static_cast<char>(value);
             } else {
                 out += e; // \\ \' \" \?
