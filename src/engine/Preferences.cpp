@@ -27,6 +27,7 @@ struct Store {
             db = nullptr;
             throw std::runtime_error("cannot open preferences " + file + ": " + message);
         }
+        sqlite3_busy_timeout(db, 5000); // another process on the same folder holds it a moment: wait for it
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
         Exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value)");

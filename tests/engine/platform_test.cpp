@@ -1,5 +1,9 @@
 // Preferences, packaged files, safe paths, the host bridge and the device identifier.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -41,6 +45,27 @@ TEST(Preferences, ValuesSurviveAReopenAndKeepTheirType) {
     EXPECT_EQ(Preferences::GetInt("missing"), 0);
     Preferences::DeleteKey("name");
     EXPECT_FALSE(Preferences::HasKey("name"));
+    Preferences::Close();
+}
+
+TEST(Preferences, AnotherProcessWritingTheStoreIsWaitedFor) {
+    auto dir = TempDir("prefs-shared");
+    const std::string file = (dir / "p.db").string();
+    Preferences::Open(file);
+    Preferences::SetInt("APP_STEP", 1);
+    // A second connection, as a second shell on the same folder would hold it, keeps the write lock
+    // for a moment.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    EXPECT_NO_THROW(Preferences::SetInt("APP_STEP", 2));
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(Preferences::GetInt("APP_STEP"), 2);
     Preferences::Close();
 }
 
