@@ -7,7 +7,8 @@
 
 namespace engine {
 
-// Escape is the back key; the letter keys serve the testers' shortcuts (A takes a screenshot).
+// Escape is the back key; the letter keys serve the testers' shortcuts (A takes a screenshot, D shows
+// or hides the debugging window).
 enum class KeyCode { Escape, A, D, Count };
 
 class Input {

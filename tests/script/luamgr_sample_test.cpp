@@ -13,6 +13,7 @@
 #include "app/AppBehaviour.h"
 #include "app/AppMgr.h"
 #include "main/ShellServices.h"
+#include "engine/Input.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -98,6 +99,24 @@ TEST_F(SampleGameTest, MainRunsFromTheBuiltScriptBundles) {
     EXPECT_TRUE(Logged("ui: Start clicked 1"));
     EXPECT_TRUE(Logged("ui: widget screen shown")); // the click opens the list, pages and joystick
     EXPECT_NE(engine::SceneObject::Find("WidgetScreen/List/Content/0"), nullptr); // views are named by entry
+    // The world under the game screen: its camera, the grass batch, and the hero walked into the fog.
+    EXPECT_NE(engine::SceneObject::Find("WorldScene/Camera"), nullptr);
+    EXPECT_TRUE(Logged("world: scene shown with 600 blades of grass"));
+    EXPECT_TRUE(LoggedStarting("world: the hero walked in, fog opened "));
+    // D shows the debugging window and hides it again.
+    engine::SceneObject* world = engine::SceneObject::Find("WorldScene");
+    ASSERT_NE(world, nullptr);
+    engine::Transform* found = world->transform()->Find("Debugger"); // hidden, so out of reach of Find
+    ASSERT_NE(found, nullptr);
+    engine::SceneObject* debugger = found->sceneObject();
+    EXPECT_FALSE(debugger->activeSelf());
+    for (bool shown : {true, false}) {
+        engine::Input::PressKey(engine::KeyCode::D);
+        player.StepFrames(2, 1.0 / 60);
+        EXPECT_EQ(debugger->activeSelf(), shown);
+    }
+    EXPECT_TRUE(Logged("world: debugging window shown"));
+    EXPECT_TRUE(Logged("world: debugging window hidden"));
     {
         std::lock_guard lock(logLock_);
         for (auto& e : errors)

@@ -960,6 +960,10 @@ function Engine.Input.GetAxis(p1) end
 
 ---@param p1 integer
 ---@return boolean
+function Engine.Input.GetKeyDown(p1) end
+
+---@param p1 integer
+---@return boolean
 function Engine.Input.GetMouseButton(p1) end
 
 ---@param p1 integer
@@ -969,6 +973,9 @@ function Engine.Input.GetMouseButtonDown(p1) end
 ---@param p1 integer
 ---@return boolean
 function Engine.Input.GetMouseButtonUp(p1) end
+
+---@param p1 integer
+function Engine.Input.PressKey(p1) end
 
 function Engine.Input.ResetInputAxes() end
 
@@ -982,6 +989,12 @@ function Engine.Input.SetMouseButton(p1, p2) end
 
 ---@param p1 Engine.Vector2
 function Engine.Input.SetMousePosition(p1) end
+
+---@class Engine.KeyCode
+---@field A integer constant
+---@field D integer constant
+---@field Escape integer constant
+Engine.KeyCode = {}
 
 ---@class Engine.Keyframe
 ---@field inTangent number

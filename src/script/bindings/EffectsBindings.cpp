@@ -142,7 +142,13 @@ void BindNavigationAndInput(lua_State* L) {
         .Property("hasPath", &NavMeshAgent::hasPath)
         .Property("path", [](const NavMeshAgent& a) { return a.path(); })
         .Property("remainingDistance", &NavMeshAgent::remainingDistance);
+    lua::Enum<KeyCode>(L, EngineName("KeyCode"))
+        .Value("Escape", KeyCode::Escape)
+        .Value("A", KeyCode::A)
+        .Value("D", KeyCode::D);
     lua::StaticClass(L, EngineName("Input"))
+        .StaticMethod("GetKeyDown", &Input::GetKeyDown)
+        .StaticMethod("PressKey", &Input::PressKey)
         .StaticMethod("GetAxis", &Input::GetAxis)
         .StaticMethod("SetAxis", &Input::SetAxis)
         .StaticProperty("anyKey", &Input::anyKey)

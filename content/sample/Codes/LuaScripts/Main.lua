@@ -101,5 +101,6 @@ end
 
 function Update(deltaTime)
     frames = frames + 1
+    require("Base.Common.WorldScene").Update()
     if frames == 60 then Log("Update: 60 frames, last frame took", string.format("%.3f", deltaTime), "s") end
 end

@@ -1,6 +1,6 @@
 -- The sample's small game screen, built with the UI bindings: a camp panel with a title, a hint and
 -- a button whose label counts the clicks and opens the widget screen, and the camp's floating numbers,
--- chat and notice board.
+-- chat and notice board, over the small world scene.
 local GameScreen = {}
 
 local E = Engine
@@ -27,6 +27,7 @@ local function Label(parent, name, text, size, position, fontSize, color)
 end
 
 function GameScreen.Show()
+    require("Base.Common.WorldScene").Show()
     local root = E.SceneObject.New("GameScreen")
     Rect(root, E.Vector2(0, 0), E.Vector2(1, 1), E.Vector2(0, 0), E.Vector2(0, 0))
     root:AddComponent("Canvas")
@@ -36,7 +37,7 @@ function GameScreen.Show()
 
     local back = E.SceneObject.New("Background", root.transform)
     Rect(back, E.Vector2(0, 0), E.Vector2(1, 1), E.Vector2(0, 0), E.Vector2(0, 0))
-    back:AddComponent("Image").color = E.Color(0.12, 0.2, 0.18, 1)
+    back:AddComponent("Image").color = E.Color(0.12, 0.2, 0.18, 0.45) -- the world shows through
 
     Label(root, "Title", "营地", E.Vector2(900, 160), E.Vector2(0, 560), 110, E.Color(1, 0.93, 0.75, 1))
     Label(root, "Hint", "<color=#9fd3c7>阿伦</color>已整装待发。点击按钮出发。", E.Vector2(960, 120),
