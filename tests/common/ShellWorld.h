@@ -178,6 +178,7 @@ public:
             if (!entry.is_regular_file()) continue;
             const std::string rel = std::filesystem::relative(entry.path(), local).generic_string();
             if (rel == "version.txt" || rel == "files.txt") continue;
+            if (rel.rfind("OpenWorldPath/", 0) == 0) continue; // the game's own fog saves, not content
             if (std::find(names.begin(), names.end(), rel) == names.end()) wrong += " extra:" + rel;
         }
         return wrong;
