@@ -1,5 +1,7 @@
 #include "engine/Texture.h"
 
+#include "engine/render/RenderTexture.h"
+
 #include <png.h>
 // jpeglib.h needs size_t and FILE declared first.
 #include <cstdio>
@@ -49,6 +51,10 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
         throw std::invalid_argument("texture size out of range");
     pixels_.resize(static_cast<std::size_t>(width) * height * 4, 0);
 }
+
+Texture::Texture(std::shared_ptr<RenderTexture> target)
+    : Asset(AssetType::Texture, target->name), width_(target->width()), height_(target->height()),
+      renderTexture_(std::move(target)) {}
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return {};

@@ -18,6 +18,8 @@ namespace engine {
 enum class TextureFormat { RGBA32, ARGB32, RGB24 };
 enum class FilterMode { Point, Bilinear };
 
+class RenderTexture;
+
 class Texture : public Asset {
 public:
     static constexpr AssetType StaticType = AssetType::Texture;
@@ -28,6 +30,9 @@ public:
     // The engine's plain white 4x4 picture, shared; drawn where a graphic has no texture of its own.
     static const std::shared_ptr<Texture>& whiteTexture();
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+    // Shows what is drawn into the target (no pixels of its own), so graphics can display a camera's view.
+    explicit Texture(std::shared_ptr<RenderTexture> target);
+    const std::shared_ptr<RenderTexture>& renderTexture() const { return renderTexture_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -66,6 +71,7 @@ private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;
+    std::shared_ptr<RenderTexture> renderTexture_;
     std::uint64_t revision_ = 0;
     TextureFormat format_ = TextureFormat::RGBA32;
     FilterMode filterMode_ = FilterMode::Bilinear;

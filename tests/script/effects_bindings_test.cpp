@@ -127,6 +127,20 @@ TEST_F(EffectsBindingsTest, MapMarkersAndOutlines) {
     EXPECT_EQ(Eval("tostring(GameObjCreater.CreateGameObjWithParent(nil, parent.transform))"), "nil");
 }
 
+TEST_F(EffectsBindingsTest, RenderToImageWaitsForItsImage) {
+    Run(R"(
+        local E = Engine
+        local eye = E.SceneObject.New("Eye"):AddComponent("Camera")
+        eye.orthographicSize = 2
+        view = E.SceneObject.New("View"):AddComponent("RenderToImage")
+        view.renderCamera = eye
+        view.size = 3
+    )");
+    player.Step();
+    EXPECT_EQ(Eval("view.size .. ' ' .. tostring(view.renderTexture) .. ' ' .. view.renderCamera.orthographicSize"),
+              "3 nil 2");
+}
+
 TEST_F(EffectsBindingsTest, GhostTrailFromScript) {
     Run(R"(
         local E = Engine

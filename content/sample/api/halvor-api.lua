@@ -3166,6 +3166,13 @@ RenderMaskSetting = {}
 ---@class RenderPipelineAsset
 RenderPipelineAsset = {}
 
+---@class RenderToImage : Engine.Behaviour
+---@field renderCamera Engine.Camera
+---@field renderImage Engine.UI.RawImage
+---@field renderTexture Engine.RenderTexture
+---@field size number
+RenderToImage = {}
+
 ---@class ResourceCheck : Engine.Behaviour
 ResourceCheck = {}
 

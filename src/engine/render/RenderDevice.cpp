@@ -1,5 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
+#include "engine/render/RenderTexture.h"
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -162,6 +164,7 @@ RenderDevice::~RenderDevice() {
 }
 
 unsigned RenderDevice::TextureOf(const std::shared_ptr<Texture>& texture) {
+    if (texture && texture->renderTexture()) return texture->renderTexture()->colorTexture();
     if (!texture || texture->width() <= 0 || texture->pixels().empty()) return white_;
     auto [it, added] = textures_.try_emplace(texture.get());
     GpuTexture& gpu = it->second;

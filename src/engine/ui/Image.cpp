@@ -155,6 +155,13 @@ void RawImage::SetNativeSize() {
     rt->SetSizeDelta({texture_->width() * uvRect_.width, texture_->height() * uvRect_.height});
 }
 
-void RawImage::OnPopulateMesh(VertexHelper& vh) { Quad(vh, rectTransform()->rect(), uvRect_, Color32::From(color())); }
+void RawImage::OnPopulateMesh(VertexHelper& vh) {
+    Rect uv = uvRect_;
+    if (texture_ && texture_->renderTexture()) { // drawn rows run bottom-up, loaded pictures top-down
+        uv.y = 1 - uv.y;
+        uv.height = -uv.height;
+    }
+    Quad(vh, rectTransform()->rect(), uv, Color32::From(color()));
+}
 
 } // namespace engine::ui

@@ -20,6 +20,7 @@
 #include "render/LightingHelpers.h"
 #include "render/NavMeshDataBind.h"
 #include "render/ParticleEffects.h"
+#include "render/RenderToImage.h"
 #include "render/SceneHelpers.h"
 #include "render/TOD_RainAndShow.h"
 #include "render/TOD_SkyMgr.h"
@@ -287,6 +288,12 @@ void BindLightingAndScene(lua_State* L) {
         .Field("speed", &ClickToMove1::speed)
         .Field("angularSpeed", &ClickToMove1::angularSpeed)
         .Property("agent", &ClickToMove1::agent);
+    lua::Class<RenderToImage>(L, "RenderToImage")
+        .Base<Behaviour>()
+        .Field("renderImage", &RenderToImage::renderImage)
+        .Field("renderCamera", &RenderToImage::renderCamera)
+        .Field("size", &RenderToImage::size)
+        .Field("renderTexture", &RenderToImage::renderTexture);
     lua::StaticClass(L, "GameObjCreater")
         .StaticMethod("CreateGameObjWithParent", &GameObjCreater::CreateGameObjWithParent);
     ComponentTypes::Register<PointLightControl>("PointLightControl", true);
@@ -299,6 +306,7 @@ void BindLightingAndScene(lua_State* L) {
     ComponentTypes::Register<SphereGizmos>("SphereGizmos", true);
     ComponentTypes::Register<NavMeshDataBind>("NavMeshDataBind", true);
     ComponentTypes::Register<ClickToMove1>("ClickToMove1", true);
+    ComponentTypes::Register<RenderToImage>("RenderToImage", true);
 }
 
 } // namespace
