@@ -137,17 +137,7 @@ void EffectTextHudView::Prepare() {
 }
 
 std::shared_ptr<EffectTextHudView::Entry> EffectTextHudView::Create(const std::string& templateName) {
-    auto& unused = mUnused[templateName];
-    DropGone(unused);
-    if (!unused.empty()) {
-        auto e = unused.back();
-        unused.pop_back();
-        e->time = Now();
-        e->gameObj->SetActive(true);
-        e->offset = 0;
-        mList.push_back(e);
-        return e;
-    }
+    if (auto e = Reuse(mUnused[templateName], [](Entry& u) { u.gameObj->SetActive(true); })) return e;
     auto e = std::make_shared<Entry>();
     e->TemplateName = templateName;
     e->time = Now();
@@ -230,16 +220,7 @@ void EffectImageHudView::Prepare() {
 }
 
 std::shared_ptr<EffectImageHudView::Entry> EffectImageHudView::Create() {
-    DropGone(mUnused);
-    if (!mUnused.empty()) {
-        auto e = mUnused.back();
-        mUnused.pop_back();
-        e->time = Now();
-        e->gameObj->SetActive(true);
-        e->offset = 0;
-        mList.push_back(e);
-        return e;
-    }
+    if (auto e = Reuse(mUnused, [](Entry& u) { u.gameObj->SetActive(true); })) return e;
     auto e = std::make_shared<Entry>();
     e->time = Now();
     SceneObject* copy = Instantiate(ImageHudTemplate, transform(), false);
@@ -311,16 +292,7 @@ void WorldPosHud::SetAmbigiousFont(std::shared_ptr<Font> font) {
 }
 
 std::shared_ptr<WorldPosHud::Entry> WorldPosHud::Create() {
-    DropGone(mUnused);
-    if (!mUnused.empty()) {
-        auto e = mUnused.back();
-        mUnused.pop_back();
-        e->time = Now();
-        e->label->SetEnabled(true);
-        e->offset = 0;
-        mList.push_back(e);
-        return e;
-    }
+    if (auto e = Reuse(mUnused, [](Entry& u) { u.label->SetEnabled(true); })) return e;
     auto e = std::make_shared<Entry>();
     e->time = Now();
     SceneObject* o = SceneObject::Create(std::to_string(counter), transform());

@@ -86,6 +86,19 @@ protected:
         list.erase(std::remove_if(list.begin(), list.end(), [](const auto& e) { return e->gone(); }), list.end());
     }
     static float Now();
+    // The last live entry of an unused list, back in the list from now (`wake` shows it again), or
+    // nothing when none is left.
+    template <class E, class Wake> std::shared_ptr<E> Reuse(std::vector<std::shared_ptr<E>>& unused, Wake wake) {
+        DropGone(unused);
+        if (unused.empty()) return nullptr;
+        auto e = unused.back();
+        unused.pop_back();
+        e->time = Now();
+        wake(*e);
+        e->offset = 0;
+        mList.push_back(e);
+        return e;
+    }
 
     std::vector<std::shared_ptr<HudEntry>> mList;
 
