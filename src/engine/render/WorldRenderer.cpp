@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "engine/render/CameraProjection.h"
 
 namespace engine::render {
 namespace {
@@ -28,15 +29,12 @@ struct Item {
 void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibrary& shaders, Vector2 size, bool clear,
                          int layerMask, const Material* overrideMaterial) {
     if (clear) device.Clear(camera.backgroundColor);
-    const Transform* eye = camera.transform();
-    const Quaternion toCamera = eye->rotation().Inverse();
-    const Vector3 eyePosition = eye->position();
-    const float aspect = size.y > 0 ? size.x / size.y : 1;
+    const CameraProjection projection(camera, size);
 
     std::vector<Item> items;
     auto consider = [&](Behaviour* r, SpriteRenderer* sprite, MeshRenderer* mesh, int order) {
         if (!(camera.cullingMask & layerMask & (1 << (r->sceneObject()->layer() & 31)))) return;
-        float z = (toCamera * (r->transform()->position() - eyePosition)).z;
+        float z = projection.ToView(r->transform()->position()).z;
         if (z < camera.nearClipPlane || z > camera.farClipPlane) return;
         items.push_back({sprite, mesh, nullptr, order, z});
     };
@@ -50,14 +48,7 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
     });
-    auto project = [&](Vector3 world) {
-        Vector3 local = toCamera * (world - eyePosition);
-        float halfH = camera.orthographic
-                          ? camera.orthographicSize
-                          : std::max(local.z, 1e-4f) * std::tan(camera.fieldOfView * 3.14159265f / 360.0f);
-        float halfW = halfH * aspect;
-        return Vector2{(local.x / halfW + 1) * 0.5f * size.x, (local.y / halfH + 1) * 0.5f * size.y};
-    };
+    auto project = [&](Vector3 world) { return projection.ToPixels(world); };
 
     auto drawInstanced = [&](const Graphics::InstancedDraw& draw) {
         const Mesh& mesh = *draw.mesh;
