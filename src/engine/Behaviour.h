@@ -37,6 +37,7 @@ protected:
     virtual void OnFrame() {}
     virtual void OnLateFrame() {}
     virtual void OnGui() {}
+    virtual void OnDrawGizmos() {} // each frame while the debug view is on
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnPause(bool /*paused*/) {}

@@ -12,6 +12,7 @@ std::vector<GizmoLine>& Lines() {
 } // namespace
 
 Color Gizmos::color{1, 1, 1, 1};
+bool Gizmos::debugView = false;
 
 void Gizmos::DrawLine(Vector3 from, Vector3 to) { Lines().push_back({from, to, color}); }
 

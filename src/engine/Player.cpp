@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/Gizmos.h"
 #include "engine/HostBridge.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -104,6 +105,7 @@ void Player::Frame(double unscaledSeconds) {
     Input::BeginFrame();
     HostBridge::BeginFrame(time_.frameCount + 1); // the frame that is starting
     MainThread::Drain();
+    Gizmos::Clear(); // last frame's lines were drawn with it
     time_.frameCount += 1;
     time_.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
     time_.deltaTime = static_cast<float>(unscaledSeconds * time_.timeScale);
@@ -119,22 +121,19 @@ void Player::Frame(double unscaledSeconds) {
             b->OnFirstRun();
         }
     }
-    count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->OnFrame();
-    }
+    // Each pass reaches the running behaviours listed when it began.
+    auto pass = [this](void (Behaviour::*call)()) {
+        const std::size_t listed = behaviours_.size();
+        for (std::size_t i = 0; i < listed; ++i) {
+            Behaviour* b = behaviours_[i];
+            if (b && b->started_ && b->isActiveAndEnabled()) (b->*call)();
+        }
+    };
+    pass(&Behaviour::OnFrame);
     ResumeRoutines(Phase::Frame);
-    count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->OnLateFrame();
-    }
-    count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->isActiveAndEnabled()) b->OnGui();
-    }
+    pass(&Behaviour::OnLateFrame);
+    pass(&Behaviour::OnGui);
+    if (Gizmos::debugView) pass(&Behaviour::OnDrawGizmos);
     if (renderStep_) renderStep_();
     ResumeRoutines(Phase::EndOfFrame);
     FlushDestroys();

@@ -23,18 +23,22 @@ void main() {
     fragColor = vec4(base.rgb, base.a * fog);
 }
 )";
-// A see-through tint with a brighter rim towards the sprite's edges.
+// A see-through copy tinted by _GhostColor, whose alpha is the ghost's strength, with a rim that
+// brightens towards the edges of each part (sharper for a larger _Pow).
 const char* const GhostFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
+uniform vec4 _GhostColor;
+uniform float _Pow;
 in vec4 v_Color;
 in vec2 v_TexCoord;
 out vec4 fragColor;
 void main() {
     vec4 base = texture(_MainTex, v_TexCoord) * v_Color * _Color;
-    float rim = length(v_TexCoord - vec2(0.5)) * 2.0;
-    fragColor = vec4(base.rgb + rim * 0.25, base.a * 0.5);
+    float rim = pow(clamp(length(v_TexCoord - vec2(0.5)) * 1.4, 0.0, 1.0), max(_Pow, 0.01));
+    vec3 tint = mix(base.rgb, _GhostColor.rgb, 0.6) + rim * 0.35;
+    fragColor = vec4(tint, base.a * _GhostColor.a * 0.75);
 }
 )";
 // Magnifies the image inside a circle of radius _Size (in screen heights) around _Pos, blending back

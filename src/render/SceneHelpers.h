@@ -25,6 +25,9 @@ public:
     float Ymin() const;
     // Outlined in blue at height 0.
     void DrawGizmos() const;
+
+protected:
+    void OnDrawGizmos() override { DrawGizmos(); }
 };
 
 // The extent of a scene's area.
@@ -36,6 +39,9 @@ public:
     float Ymin() const;
     // Outlined in red at height 0.
     void DrawGizmos() const;
+
+protected:
+    void OnDrawGizmos() override { DrawGizmos(); }
 };
 
 class RectGizoms : public engine::Behaviour {
@@ -45,6 +51,9 @@ public:
     float Height = 1;
     // Scales the object to (Width, Height, 0) and outlines the rectangle at its own height.
     void DrawGizmos();
+
+protected:
+    void OnDrawGizmos() override { DrawGizmos(); }
 };
 
 class SphereGizmos : public engine::Behaviour {
@@ -53,6 +62,9 @@ public:
     engine::Vector3 Center{}; // from the object's position
     float Radius = 1;
     void DrawGizmos() const;
+
+protected:
+    void OnDrawGizmos() override { DrawGizmos(); }
 };
 
 class GameObjCreater {

@@ -919,6 +919,7 @@ function Engine.ForwardRendererData.New() end
 
 ---@class Engine.Gizmos
 ---@field color Engine.Color (static)
+---@field debugView boolean (static)
 ---@field lineCount integer read-only (static)
 Engine.Gizmos = {}
 
@@ -1088,8 +1089,15 @@ function Engine.Material:SetTexture(p1, p2) end
 function Engine.Material:SetVector(p1, p2, p3, p4, p5) end
 
 ---@class Engine.Mesh
+---@field colors Engine.Color[]
 ---@field name string
+---@field triangles integer[]
+---@field uv Engine.Vector2[]
+---@field vertices Engine.Vector3[]
 Engine.Mesh = {}
+
+---@return Engine.Mesh
+function Engine.Mesh.New() end
 
 ---@return Engine.Mesh
 function Engine.Mesh.Quad() end
@@ -1325,6 +1333,7 @@ function Engine.RenderTexture.ReleaseTemporary(p1) end
 
 ---@class Engine.Renderer : Engine.Behaviour
 ---@field lightmapIndex integer
+---@field sharedMaterials Engine.Material[]
 Engine.Renderer = {}
 
 ---@class Engine.RuntimeAnimatorController
@@ -1402,6 +1411,9 @@ Engine.Shader = {}
 function Engine.Shader.Find(p1) end
 
 ---@class Engine.SkinnedMeshRenderer : Engine.Renderer
+---@field boneOfVertex integer[]
+---@field bones Engine.Transform[]
+---@field sharedMesh Engine.Mesh
 Engine.SkinnedMeshRenderer = {}
 
 ---@class Engine.Sprite : Engine.Asset

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/Gizmos.h"
 #include "engine/SceneObject.h"
 
 namespace engine::render {
@@ -30,9 +31,13 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
     };
+    auto drawGizmos = [&] {
+        if (Gizmos::debugView && !camera.targetTexture) gizmos_.Draw(camera, device_, shaders_, view);
+    };
     if (!extended) {
         bindTarget();
         world_.Draw(camera, device_, shaders_, view, clear);
+        drawGizmos();
         return;
     }
 
@@ -71,6 +76,8 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
     }
     blitter_.Blit(device_, shaders_, *color, nullptr, nullptr, target, pixels, !clear);
     RenderTexture::ReleaseTemporary(color);
+    bindTarget();
+    drawGizmos();
 }
 
 } // namespace engine::render

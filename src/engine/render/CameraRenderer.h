@@ -1,9 +1,11 @@
 // Draws one camera: straight into its target when nothing extends it, otherwise into a temporary
 // colour target on which the renderer features' passes (in pass-event order around the world draw)
-// and the camera's image effects run, copied into the target at the end.
+// and the camera's image effects run, copied into the target at the end. The debug view's gizmos go
+// over the finished picture of a camera that draws to the screen.
 #pragma once
 #include "engine/Camera.h"
 #include "engine/render/Blitter.h"
+#include "engine/render/GizmoRenderer.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/WorldRenderer.h"
 
@@ -26,6 +28,7 @@ private:
     ShaderLibrary& shaders_;
     WorldRenderer world_;
     Blitter blitter_;
+    GizmoRenderer gizmos_;
     const Camera* camera_ = nullptr;
     Vector2 view_{};
 };

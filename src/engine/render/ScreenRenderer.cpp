@@ -6,6 +6,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Device.h"
+#include "engine/Gizmos.h"
 #include "engine/Log.h"
 #include "engine/Graphics.h"
 #include "engine/MeshRenderer.h"
@@ -59,6 +60,9 @@ bool ScreenRenderer::Render() {
     if (!(background == lastBackground_)) changed = true;
     if (!SpriteRenderer::all().empty() || !MeshRenderer::all().empty() || !Graphics::queued().empty())
         changed = true; // the world moves on its own
+    const bool gizmos = Gizmos::debugView && !Gizmos::lines().empty();
+    if (gizmos || gizmosDrawn_) changed = true; // lines shown last time must go too
+    gizmosDrawn_ = gizmos;
     if (ImmediateGui::frameOpen()) changed = true;
     drawCalls_ = 0;
     if (!changed) return false;

@@ -54,6 +54,7 @@ private:
     std::unique_ptr<Framebuffer> target_;
     std::vector<ui::Canvas*> lastCanvases_;
     Color lastBackground_{-1, -1, -1, -1};
+    bool gizmosDrawn_ = false;
     int drawCalls_ = 0;
     std::int64_t framesDrawn_ = 0;
 };

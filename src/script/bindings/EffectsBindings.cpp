@@ -99,7 +99,10 @@ void BindSkyAndLights(lua_State* L) {
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range);
-    lua::Class<Renderer>(L, EngineName("Renderer")).Base<Behaviour>().Field("lightmapIndex", &Renderer::lightmapIndex);
+    lua::Class<Renderer>(L, EngineName("Renderer"))
+        .Base<Behaviour>()
+        .Field("sharedMaterials", &Renderer::sharedMaterials)
+        .Field("lightmapIndex", &Renderer::lightmapIndex);
     lua::StaticClass(L, EngineName("LightmapSettings")).StaticProperty("count", [] {
         return static_cast<int>(LightmapSettings::lightmaps().size());
     });
@@ -157,6 +160,8 @@ void BindNavigationAndInput(lua_State* L) {
     lua::StaticClass(L, EngineName("Gizmos"))
         .StaticProperty(
             "color", [] { return Gizmos::color; }, [](Color c) { Gizmos::color = c; })
+        .StaticProperty(
+            "debugView", [] { return Gizmos::debugView; }, [](bool on) { Gizmos::debugView = on; })
         .StaticProperty("lineCount", [] { return static_cast<int>(Gizmos::lines().size()); })
         .StaticMethod("DrawLine", &Gizmos::DrawLine)
         .StaticMethod("DrawWireSphere", &Gizmos::DrawWireSphere)
@@ -216,7 +221,12 @@ void BindWeatherAndEffects(lua_State* L) {
 }
 
 void BindGhosts(lua_State* L) {
-    lua::Class<SkinnedMeshRenderer>(L, EngineName("SkinnedMeshRenderer")).Base<Renderer>();
+    // Bones are zero-based in boneOfVertex, as the triangles are.
+    lua::Class<SkinnedMeshRenderer>(L, EngineName("SkinnedMeshRenderer"))
+        .Base<Renderer>()
+        .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
+        .Field("bones", &SkinnedMeshRenderer::bones)
+        .Field("boneOfVertex", &SkinnedMeshRenderer::boneOfVertex);
     lua::Class<GhostItem>(L, "GhostItem")
         .Base<Behaviour>()
         .Field("duration", &GhostItem::duration)

@@ -84,7 +84,18 @@ void BindEngineRendering(lua_State* L) {
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("sharedMaterial", &SpriteRenderer::sharedMaterial)
         .Property("material", [](SpriteRenderer& r) { return r.material(); });
-    lua::Class<Mesh>(L, EngineName("Mesh")).Field("name", &Mesh::name).StaticMethod("Quad", &Mesh::Quad);
+    // Scripts build meshes as lists: vertices, uv and colours per vertex, and the triangles of the first
+    // sub-mesh as zero-based vertex indices, three a triangle.
+    lua::Class<Mesh>(L, EngineName("Mesh"))
+        .Constructor<>()
+        .Field("name", &Mesh::name)
+        .Field("vertices", &Mesh::vertices)
+        .Field("uv", &Mesh::uv)
+        .Field("colors", &Mesh::colors)
+        .Property(
+            "triangles", [](const Mesh& m) { return m.subMeshes.empty() ? std::vector<std::uint32_t>{} : m.subMeshes[0]; },
+            [](Mesh& m, std::vector<std::uint32_t> t) { m.subMeshes = {std::move(t)}; })
+        .StaticMethod("Quad", &Mesh::Quad);
     lua::Class<MeshFilter>(L, EngineName("MeshFilter")).Base<Component>().Field("sharedMesh", &MeshFilter::sharedMesh);
     // The mesh renderer's own material is bound with the UI helpers.
     lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"))
