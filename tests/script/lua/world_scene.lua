@@ -1,50 +1,15 @@
--- A small world seen through a camera under the UI: a tiled ground, grass drawn as one batch, a fogged
--- area that opens around the hero as he walks in, and the debugging window. Run by the shell's script
--- mode with --frames and --screenshot; prints "world scene ok" when the fog opened.
+-- The sample game's world scene on its own, with a title over it: the player opens the debug view (D)
+-- and clicks the camp beyond the walls; the hero walks there around them leaving afterimages while the
+-- rain fades in and the lamp burns at dusk, and sparks fly where he arrives. Run by the shell's script
+-- mode with the sample's script folder as its argument, --frames and --screenshot; prints "world scene
+-- ok" when all of that happened, then quits with the sparks still in the air.
 local E = Engine
 
-local eye = E.SceneObject.New("WorldCamera")
-eye.transform.position = E.Vector3(0, 0, -10)
-local camera = eye:AddComponent("Camera")
-camera.orthographicSize = 10
-camera.backgroundColor = E.Color(0.05, 0.05, 0.08, 1)
-
-for x = -6, 6 do
-    for y = -10, 10 do
-        local tile = E.SceneObject.New("Tile")
-        tile.transform.position = E.Vector3(x, y, 5)
-        local r = tile:AddComponent("SpriteRenderer")
-        local shade = ((x + y) % 2 == 0) and 0.05 or 0
-        r.color = E.Color(0.35 + shade, 0.28 + shade, 0.18, 1)
-    end
-end
-
-local field = E.SceneObject.New("Grass")
-local blade = E.Mesh.Quad()
-local green = E.Material("Grass", "UI/Default")
-green:SetColor("_Color", E.Color(0.3, 0.75, 0.25, 1))
-for i = 0, 599 do
-    local b = E.SceneObject.New("Blade", field.transform)
-    local x, y = (i % 30) * 0.4 - 6, math.floor(i / 30) * 0.5 - 9.5
-    b.transform.position = E.Vector3(x + (i * 7 % 5) * 0.05, y, 2)
-    b.transform.localScale = E.Vector3(0.08, 0.35, 1)
-    b:AddComponent("MeshFilter").sharedMesh = blade
-    b:AddComponent("MeshRenderer").sharedMaterials = { green }
-end
-grass = field:AddComponent("GrassMeshDraw")
-
-local fogObject = E.SceneObject.New("Fog")
-fogObject:AddComponent("SpriteRenderer").color = E.Color(0.55, 0.6, 0.7, 1)
-fog = fogObject:AddComponent("WorldFog")
-local W, H = 12, 20
-fog:InitParams(W, H, 0, 10, 2, 0)
-fog:LoadJson("demo", 1)
-
-local heroObject = E.SceneObject.New("Hero")
-heroObject.transform.localScale = E.Vector3(0.6, 0.6, 1)
-local heroSprite = heroObject:AddComponent("SpriteRenderer")
-heroSprite.color = E.Color(0.9, 0.2, 0.2, 1)
-heroSprite.sortingOrder = 20
+local folder = assert(arg[1], "the sample's script folder")
+local file = assert(io.open(folder .. "/Base/Common/WorldScene.lua", "r"))
+local WorldScene = assert(load(file:read("*a"), "@WorldScene.lua"))()
+file:close()
+WorldScene.Show({ walkIn = false })
 
 local canvas = E.SceneObject.New("Canvas")
 canvas:AddComponent("Canvas")
@@ -59,32 +24,36 @@ text.text = "迷雾森林"
 text.fontSize = 72
 text.alignment = E.TextAnchor.MiddleCenter
 
-E.SceneObject.New("Debugger"):AddComponent("DebugFloatWindow")
-
--- The hero walks up from the bottom edge; the cells around him open as he enters them.
-local opened, lastCell = 0, -1
-local y = -10
+local frame, ghostsSeen, arrivedAt = 0, false, nil
 function Update()
-    y = math.min(y + 0.15, 2)
-    heroObject.transform.position = E.Vector3(0.5, y, 1)
-    local cx, cy = math.floor(0.5 + W / 2), math.floor(y + H / 2)
-    local cell = cy * W + cx
-    if cell ~= lastCell and cy >= 0 and cy < H then
-        lastCell = cell
-        local nodes = {}
-        for dx = -2, 2 do
-            for dy = -2, 2 do
-                local nx, ny = cx + dx, cy + dy
-                if nx >= 0 and nx < W and ny >= 0 and ny < H and dx * dx + dy * dy <= 5 then
-                    nodes[#nodes + 1] = E.Vector3(ny * W + nx, 1, 1)
-                end
-            end
+    frame = frame + 1
+    if frame == 1 then E.Input.PressKey(E.KeyCode.D) end
+    WorldScene.Update()
+    if frame == 2 then WorldScene.Click(WorldScene.camp) end
+    local ghosts = WorldScene.ghosts
+    if ghosts.curGhostIdx > 1 and not ghosts.isAllEnd then ghostsSeen = true end
+    local walked = WorldScene.Walked()
+    if walked.arrived and not arrivedAt then arrivedAt = E.Time.time end
+    -- A moment after the arrival: the sparks are flying and the last afterimages still fading.
+    if arrivedAt and E.Time.time - arrivedAt > 0.3 then
+        local p = WorldScene.hero.transform.position
+        local checks = {
+            arrived = E.Vector3.Distance(p, WorldScene.camp) < 0.05,
+            ghosts = ghostsSeen,
+            raining = WorldScene.drops.rateOverTime > 0 and WorldScene.drops.particleCount > 0,
+            lamp = WorldScene.light.intensity > 1.9,
+            corners = walked.corners > 2,
+            fog = walked.opened > 2,
+            grass = WorldScene.grass.count == 600,
+            sparks = WorldScene.burst.particleCount > 0,
+            debugView = E.Gizmos.debugView and E.Gizmos.lineCount > 0,
+        }
+        local failed = {}
+        for name, ok in pairs(checks) do
+            if not ok then failed[#failed + 1] = name end
         end
-        fog:UpdateNodes(nodes)
-        opened = opened + 1
-    end
-    if y >= 2 and not reported then
-        reported = true
-        print(opened > 5 and grass.count == 600 and "world scene ok" or "world scene FAILED")
+        print(#failed == 0 and "world scene ok" or ("world scene FAILED: " .. table.concat(failed, ", ")))
+        print(string.format("world: %d corners, hero at %.2f %.2f after %d frames", walked.corners, p.x, p.z, frame))
+        AppMgr.Quit()
     end
 end
