@@ -135,6 +135,16 @@ run "$OUT/run2.log"
 FETCHED2=$(( $(served) - FETCHED ))
 MAIN2=$(grep -c "content release 2" "$OUT/run2.log" || true)
 
+# The sample's world scene on its own in script mode, the camp clicked, for a screenshot of its effects.
+echo "demo: the sample's world scene in script mode"
+WORLD_OK=no
+if "$HALVOR" --data-dir "$OUT/world/app" --persistent-dir "$OUT/world/data" \
+  --run-script "$ROOT/tests/script/lua/world_scene.lua" --frames 900 --screenshot "$OUT/screens/world.png" \
+  -- "$ROOT/content/sample/Codes/LuaScripts" >"$OUT/world.log" 2>&1 && grep -q "world scene ok" "$OUT/world.log"; then
+  WORLD_OK=yes
+fi
+stop_if_interrupted
+
 echo
 echo "==== demo summary ===="
 echo "packaged content version: 1; published: 2; local after the update: $LOCAL_VERSION"
@@ -151,5 +161,6 @@ if [ -f "$OUT/screens/game.png" ]; then
   echo "screenshots: $DURING (the update screen during the download), $OUT/screens/game.png (the game's first screen)"
   echo "  every 30th frame of the first run: $OUT/screens/frame_*.png"
 fi
-echo "logs: $OUT/run1.log, $OUT/run2.log, $OUT/devserver.log"
+[ "$WORLD_OK" = no ] || echo "  $OUT/screens/world.png (the world scene: rain, the lamp, the hero's afterimages, path and sparks)"
+echo "logs: $OUT/run1.log, $OUT/run2.log, $OUT/world.log, $OUT/devserver.log"
 grep -q "content release 2" "$OUT/run1.log"
