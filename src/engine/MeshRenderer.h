@@ -20,7 +20,7 @@ public:
     int sortingOrder = 0;
     const std::shared_ptr<Material>& sharedMaterial() const;
     // The material sub-mesh `index` draws with (none when there are no materials).
-    const std::shared_ptr<Material>& MaterialFor(std::size_t index) const;
+    const std::shared_ptr<Material>& MaterialFor(std::size_t index) const override;
     void SetSharedMaterial(std::shared_ptr<Material> material) { sharedMaterials = {std::move(material)}; }
 
 protected:

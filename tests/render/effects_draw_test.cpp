@@ -1,5 +1,5 @@
-// Effects drawn headless through the world pass: particles as camera-facing quads, and a lit mesh
-// under point lights, the ambient light and lightmaps.
+// Effects drawn headless through the world pass: particles as camera-facing quads, a skinned mesh in
+// its current pose, and a lit mesh under point lights, the ambient light and lightmaps.
 #include <gtest/gtest.h>
 
 #include "engine/Camera.h"
@@ -11,6 +11,7 @@
 #include "engine/ParticleSystemRenderer.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/render/ScreenRenderer.h"
 #include "engine/render/ShaderLibrary.h"
 
@@ -49,6 +50,36 @@ TEST(ParticleDraw, QuadsLandWhereTheParticlesAreInTheirColour) {
     renderer->Render();
     EXPECT_EQ(renderer->Screenshot()->GetPixel(70, 40), (Color{0, 0, 0, 1})); // cleared: nothing drawn
     SceneObject::DestroyImmediate(fx);
+    SceneObject::DestroyImmediate(eye);
+    renderer.reset();
+}
+
+TEST(SkinnedDraw, TheMeshIsDrawnWhereItsBoneIsNow) {
+    Player player;
+    Screen::SetResolution(100, 100);
+    auto renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
+    auto* eye = SceneObject::Create("Camera");
+    eye->transform()->SetPosition({0, 0, -10});
+    eye->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    auto* body = SceneObject::Create("Body");
+    auto* bone = SceneObject::Create("Bone", body->transform());
+    bone->transform()->SetLocalScale({2, 2, 1});
+    auto* skin = body->AddComponent<SkinnedMeshRenderer>();
+    skin->sharedMesh = Mesh::Quad();
+    skin->bones = {bone->transform()};
+    skin->boneOfVertex = {0, 0, 0, 0};
+    auto material = std::make_shared<Material>("skin", "UI/Default");
+    material->SetColor("_Color", {1, 0, 1, 1});
+    skin->sharedMaterials = {material};
+    for (auto [boneAt, lit, dark] : {std::tuple{3.0f, 80, 20}, std::tuple{-3.0f, 20, 80}}) {
+        bone->transform()->SetLocalPosition({boneAt, 0, 0});
+        player.Step();
+        ASSERT_TRUE(renderer->Render());
+        auto shot = renderer->Screenshot();
+        EXPECT_EQ(shot->GetPixel(lit, 50), (Color{1, 0, 1, 1})) << boneAt;
+        EXPECT_EQ(shot->GetPixel(dark, 50), (Color{0, 0, 0, 1})) << boneAt;
+    }
+    SceneObject::DestroyImmediate(body);
     SceneObject::DestroyImmediate(eye);
     renderer.reset();
 }

@@ -9,6 +9,7 @@
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SceneObject.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraProjection.h"
@@ -30,7 +31,7 @@ Matrix4x4 ModelOf(const Transform& t) {
 
 struct Item {
     SpriteRenderer* sprite;
-    MeshRenderer* mesh;
+    Renderer* mesh; // a mesh renderer or a skinned one
     const Graphics::InstancedDraw* instanced;
     int sortingOrder;
     float distance;
@@ -46,7 +47,7 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
     lighting_.Gather();
 
     std::vector<Item> items;
-    auto consider = [&](Behaviour* r, SpriteRenderer* sprite, MeshRenderer* mesh, int order) {
+    auto consider = [&](Behaviour* r, SpriteRenderer* sprite, Renderer* mesh, int order) {
         if (!(camera.cullingMask & layerMask & (1 << (r->sceneObject()->layer() & 31)))) return;
         float z = projection.ToView(r->transform()->position()).z;
         if (z < camera.nearClipPlane || z > camera.farClipPlane) return;
@@ -54,6 +55,7 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
     };
     for (SpriteRenderer* r : SpriteRenderer::all()) consider(r, r, nullptr, r->sortingOrder);
     for (MeshRenderer* r : MeshRenderer::all()) consider(r, nullptr, r, r->sortingOrder);
+    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::all()) consider(r, nullptr, r, 0);
     // Instanced batches sort by their order, nearest of their kind within it (they span the scene).
     for (const Graphics::InstancedDraw& draw : Graphics::queued())
         if (camera.cullingMask & layerMask & (1 << (draw.layer & 31)))
@@ -64,8 +66,12 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
     });
 
     for (const Item& item : items) {
-        if (item.mesh) {
-            DrawMesh(*item.mesh, pass);
+        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(item.mesh)) {
+            skinned->BakeMesh(pose_);
+            DrawMesh(pose_, *skinned, pass);
+        } else if (item.mesh) {
+            auto* filter = item.mesh->sceneObject()->GetComponent<MeshFilter>();
+            if (filter && filter->sharedMesh) DrawMesh(*filter->sharedMesh, *item.mesh, pass);
         } else if (item.sprite) {
             DrawSprite(*item.sprite, pass);
         } else {
@@ -104,10 +110,7 @@ void WorldRenderer::Submit(const Material& material, const std::shared_ptr<Textu
     pass.device.DrawInstanced(program, buffer_, indices_.size(), models_.size());
 }
 
-void WorldRenderer::DrawMesh(MeshRenderer& r, const Pass& pass) {
-    auto* filter = r.sceneObject()->GetComponent<MeshFilter>();
-    if (!filter || !filter->sharedMesh) return;
-    const Mesh& mesh = *filter->sharedMesh;
+void WorldRenderer::DrawMesh(const Mesh& mesh, const Renderer& r, const Pass& pass) {
     AppendVertices(mesh);
     models_ = {ModelOf(*r.transform())};
     for (std::size_t s = 0; s < mesh.subMeshes.size(); ++s) {

@@ -1,17 +1,17 @@
 // The world pass of a camera: its background, then the sprite and mesh renderers of the layers in its
-// culling mask, lower sorting orders first and, within one order, farther ones first. Meshes keep their
+// culling mask (skinned ones in their current pose), lower sorting orders first and, within one order, farther ones first. Meshes keep their
 // own positions and the vertex stage places them: each renderer is one instance with its model matrix,
 // and an instanced batch is one draw of all its matrices. Lit materials get the scene's lighting.
 #pragma once
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Mesh.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/ShaderLibrary.h"
 
 namespace engine {
-class Mesh;
 class MeshRenderer;
 class SpriteRenderer;
 } // namespace engine
@@ -36,7 +36,7 @@ private:
         Vector2 size;
         const Material* overrideMaterial;
     };
-    void DrawMesh(MeshRenderer& renderer, const Pass& pass);
+    void DrawMesh(const Mesh& mesh, const Renderer& renderer, const Pass& pass);
     void DrawSprite(SpriteRenderer& renderer, const Pass& pass);
     // vertices_ as one mesh with the triangles of indices_, drawn once per matrix of models_.
     void Submit(const Material& material, const std::shared_ptr<Texture>& texture, const Renderer* renderer,
@@ -48,6 +48,7 @@ private:
     std::vector<std::uint32_t> indices_;
     std::vector<Matrix4x4> models_;
     SceneLighting lighting_;
+    Mesh pose_; // a skinned mesh's current pose
 };
 
 } // namespace engine::render
