@@ -68,7 +68,8 @@ struct Placement {
 
 Quad Corners(const NavRect& r, Vector3 position, Quaternion rotation) {
     const float hx = r.width / 2, hz = r.depth / 2;
-    const Vector3 local[4] = {{r.x - hx, 0, r.z - hz}, {r.x - hx, 0, r.z + hz}, {r.x + hx, 0, r.z + hz}, {r.x + hx, 0, r.z - hz}};
+    const Vector3 local[4] = {
+        {r.x - hx, 0, r.z - hz}, {r.x - hx, 0, r.z + hz}, {r.x + hx, 0, r.z + hz}, {r.x + hx, 0, r.z - hz}};
     Quad q;
     for (int i = 0; i < 4; ++i) q[i] = rotation * local[i] + position;
     return q;
