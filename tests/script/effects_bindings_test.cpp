@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/NavMesh.h"
 #include "engine/Player.h"
+#include "engine/render/ScreenRenderer.h"
 #include "script/ScriptRuntime.h"
 #include "script/bindings/Bindings.h"
 
@@ -75,6 +76,37 @@ TEST_F(EffectsBindingsTest, TimedHitEffectReportsItsEndAndALampBurnsAtNight) {
     Run("Engine.TimeOfDaySky.instance.hour = 12");
     player.Step();
     EXPECT_EQ(Eval("light.intensity"), "0");
+}
+
+TEST_F(EffectsBindingsTest, ALitFloorTakesTheLampAndTheAmbientLight) {
+    auto renderer = std::make_unique<engine::render::ScreenRenderer>(engine::render::GlContext::CreateHeadless());
+    Run(R"(
+        local E = Engine
+        local eye = E.SceneObject.New("Eye")
+        eye.transform.position = E.Vector3(0, 0, -10)
+        eye:AddComponent("Camera").backgroundColor = E.Color(0, 0, 0, 1)
+        local floor = E.SceneObject.New("Floor")
+        floor.transform.localScale = E.Vector3(20, 10, 1)
+        floor:AddComponent("MeshFilter").sharedMesh = E.Mesh.Quad()
+        surface = floor:AddComponent("MeshRenderer")
+        surface.sharedMaterials = { E.Material("Floor", "Custom/Lit") }
+        surface.lightmapIndex = -1
+        E.RenderSettings.ambientLight = E.Color(0, 0, 0.5, 1)
+        local lamp = E.SceneObject.New("Lamp")
+        lamp.transform.position = E.Vector3(5, 0, -1)
+        local light = lamp:AddComponent("Light")
+        light.color = E.Color(1, 1, 0, 1)
+        light.range = 3
+    )");
+    player.Step();
+    ASSERT_TRUE(renderer->Render());
+    auto shot = renderer->Screenshot(); // 10 pixels a unit: the lamp over (150, 50)
+    const engine::Color nearLamp = shot->GetPixel(150, 50), far = shot->GetPixel(50, 50);
+    EXPECT_NEAR(nearLamp.r, 0.79f, 0.01f); // (1 - 1/9)^2 one unit from a lamp of range 3
+    EXPECT_NEAR(nearLamp.b, 0.5f, 0.01f);
+    EXPECT_EQ(far, (engine::Color{0, 0, 128 / 255.0f, 1}));
+    EXPECT_EQ(Eval("Engine.RenderSettings.ambientLight.b"), "0.5");
+    Run("Engine.RenderSettings.ambientLight = Engine.Color(0.2, 0.2, 0.2, 1)");
 }
 
 TEST_F(EffectsBindingsTest, HeroWalksToTheClickedPointAroundTheWall) {

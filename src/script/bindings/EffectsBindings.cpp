@@ -7,6 +7,7 @@
 #include "engine/Gradient.h"
 #include "engine/Input.h"
 #include "engine/Light.h"
+#include "engine/MeshRenderer.h"
 #include "engine/NavMesh.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/ParticleSystem.h"
@@ -99,7 +100,12 @@ void BindSkyAndLights(lua_State* L) {
         .Field("color", &Light::color)
         .Field("intensity", &Light::intensity)
         .Field("range", &Light::range);
-    lua::Class<Renderer>(L, EngineName("Renderer")).Base<Behaviour>().Field("lightmapIndex", &Renderer::lightmapIndex);
+    lua::Class<Renderer>(L, EngineName("Renderer"))
+        .Base<Behaviour>()
+        .Field("lightmapIndex", &Renderer::lightmapIndex)
+        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset);
+    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer")).Base<Renderer>();
+    lua::StaticClass(L, EngineName("RenderSettings")).StaticField("ambientLight", &RenderSettings::ambientLight);
     lua::StaticClass(L, EngineName("LightmapSettings")).StaticProperty("count", [] {
         return static_cast<int>(LightmapSettings::lightmaps().size());
     });
