@@ -2,6 +2,7 @@
 // manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -149,10 +150,11 @@ protected:
         NavMesh::RemoveNavMeshData(corridor);
         EXPECT_EQ(NavMesh::InstanceCount(), 0u);
     }
-    NavMesh::InstanceId AddCorridor(NavRect walkable, Vector3 position, Quaternion rotation = {}) {
+    NavMesh::InstanceId AddCorridor(NavRect walkable, Vector3 position, Quaternion rotation = {},
+                                    float radius = Radius) {
         NavMeshBuildSettings b;
         b.walkable = walkable;
-        b.agentRadius = Radius;
+        b.agentRadius = radius;
         return corridor = NavMesh::AddNavMeshData(NavMeshData::Build(b), position, rotation);
     }
     static bool OnTheGround(Vector3 at) {
@@ -223,6 +225,26 @@ TEST_F(JoinedRoomsTest, RemovingAnAreaTakesItsGroundAwayAndLeavesTheOther) {
     EXPECT_EQ(NavMesh::CalculatePath(start, goal, corners), NavMeshPathStatus::PathInvalid);
     EXPECT_EQ(NavMesh::CalculatePath({6, 0, 3}, goal, corners), NavMeshPathStatus::PathComplete);
     SceneObject::DestroyImmediate(hero);
+}
+
+TEST_F(JoinedRoomsTest, AreasOfDifferentRadiiBakeTogetherOnTheWidest) {
+    // How close the walk's turns come to the inner corner (5, 1) shows the radius the ground was baked
+    // with (give or take a cell of 0.1).
+    auto closest = [&] {
+        std::vector<Vector3> corners;
+        EXPECT_EQ(NavMesh::CalculatePath(start, goal, corners), NavMeshPathStatus::PathComplete);
+        float d = 1e9f;
+        for (std::size_t i = 1; i + 1 < corners.size(); ++i) d = std::min(d, Vector3::Distance(corners[i], {5, 0, 1}));
+        return d;
+    };
+    AddCorridor({0, 0, 10, 4}, {10, 0, 3}, {}, 0.5f);
+    EXPECT_GE(closest(), 0.5f - 0.05f);
+    EXPECT_LE(closest(), 0.5f + 0.2f);
+    // Placed again with the room's radius, the mesh is baked anew on the narrower one.
+    NavMesh::RemoveNavMeshData(corridor);
+    AddCorridor({0, 0, 10, 4}, {10, 0, 3});
+    EXPECT_GE(closest(), Radius - 0.05f);
+    EXPECT_LE(closest(), Radius + 0.2f);
 }
 
 TEST(NavMeshBuild, EmptyOrFullyBlockedAreasBakeNothing) {
