@@ -125,6 +125,20 @@ void BM_PathQueryOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_PathQueryOpen);
 
+// Placing the maze and taking it away again, 100 units east of another so the tiles along their shared
+// edge bake both, beside the same with nothing else placed.
+void PlaceAndRemove(benchmark::State& state, bool beside) {
+    const auto maze = Maze();
+    const auto other = beside ? NavMesh::AddNavMeshData(maze) : 0;
+    for (auto _ : state) NavMesh::RemoveNavMeshData(NavMesh::AddNavMeshData(maze, {100, 0, 0}));
+    NavMesh::RemoveNavMeshData(other);
+    halvor::bench::SetPerOp(state, 1);
+}
+void BM_PlaceBeside(benchmark::State& state) { PlaceAndRemove(state, true); }
+void BM_PlaceAlone(benchmark::State& state) { PlaceAndRemove(state, false); }
+BENCHMARK(BM_PlaceBeside);
+BENCHMARK(BM_PlaceAlone);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +150,8 @@ int main(int argc, char** argv) {
               "BM_ParticleFrame", "BM_PreparedQuads", Goal::None());
     table.Add("path query across a 200x200-cell maze of 9 walls, vs one within an open stretch", "BM_PathQuery",
               "BM_PathQueryOpen", Goal::None());
+    table.Add("placing and removing the maze beside another (shared tiles bake both), vs alone", "BM_PlaceBeside",
+              "BM_PlaceAlone", Goal::None());
     table.Print();
     benchmark::Shutdown();
     return 0;

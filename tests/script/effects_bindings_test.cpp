@@ -142,6 +142,37 @@ TEST_F(EffectsBindingsTest, HeroWalksToTheClickedPointAroundTheWall) {
     EXPECT_EQ(Eval("string.format('%.2f %.2f', hero.transform.position.x, hero.transform.position.z)"), "5.00 0.00");
 }
 
+TEST_F(EffectsBindingsTest, TwoPlacedMapsJoinIntoOneWalkUntilOneGoes) {
+    Run(R"(
+        local E = Engine
+        local room = E.NavMeshData.Build(E.NavRect(0, 0, 10, 10), {}, 0.25)
+        west = E.SceneObject.New("West")
+        west:AddComponent("NavMeshDataBind").m_NavMeshData = room
+        east = E.SceneObject.New("East")
+        east.transform.position = E.Vector3(10, 0, 0)
+        east:AddComponent("NavMeshDataBind").m_NavMeshData = room
+        hero = E.SceneObject.New("Hero")
+        hero.transform.position = E.Vector3(-3, 0, 0)
+        agent = hero:AddComponent("NavMeshAgent")
+        agent.speed = 5
+    )");
+    player.Step();
+    EXPECT_EQ(Eval("Engine.NavMesh.instanceCount"), "2");
+    EXPECT_EQ(Eval("tostring(agent:SetDestination(Engine.Vector3(13, 0, 0)))"), "true");
+    EXPECT_EQ(Eval("string.format('%.2f', agent.remainingDistance)"), "16.00");
+    player.StepFrames(60 * 4);
+    EXPECT_EQ(Eval("string.format('%.2f %.2f', hero.transform.position.x, hero.transform.position.z)"), "13.00 0.00");
+    Run("Engine.SceneObject.Destroy(east)");
+    player.Step();
+    EXPECT_EQ(Eval("Engine.NavMesh.instanceCount"), "1");
+    EXPECT_EQ(Eval("tostring(Engine.NavMesh.CalculatePath(Engine.Vector3(-3, 0, 0), Engine.Vector3(13, 0, 0)))"),
+              "nil");
+    Run("hero.transform.position = Engine.Vector3(-3, 0, 0)");
+    EXPECT_EQ(Eval("tostring(agent:SetDestination(Engine.Vector3(8, 0, 0)))"), "false");
+    player.StepFrames(30);
+    EXPECT_EQ(Eval("hero.transform.position.x"), "-3");
+}
+
 TEST_F(EffectsBindingsTest, MapMarkersAndOutlines) {
     Run(R"(
         local E = Engine
