@@ -1,73 +1,93 @@
-// Screen effects on the CPU: a frame of 10,000 live particles (simulation plus their camera-facing
-// quads written into a vertex array) beside filling the same array from one prepared quad buffer, and
-// a path query across a 200 x 200 cell area with obstacles beside locating its two ends.
+// Screen effects: a headless frame of 10,000 live particles (simulated, their camera-facing quads
+// rebuilt and drawn) beside the same quads drawn from one prepared mesh, and a path query across a
+// 200 x 200 cell area with obstacles beside locating its two ends.
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "BenchTable.h"
+#include "engine/Camera.h"
+#include "engine/Device.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
 #include "engine/NavMesh.h"
 #include "engine/ParticleSystem.h"
+#include "engine/ParticleSystemRenderer.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/render/ScreenRenderer.h"
 
 namespace {
 
 using namespace engine;
 
 constexpr int Particles = 10000;
-struct Vertex {
-    float x, y, z, u, v, r, g, b, a;
+
+// A 1080x1920 headless frame looking at 10,000 small quads: live particles (moved, their camera-facing
+// quads rewritten every frame) or the same quads as one prepared mesh.
+struct QuadFrame {
+    explicit QuadFrame(bool live) {
+        Screen::SetResolution(1080, 1920);
+        renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
+        eye = SceneObject::Create("Camera");
+        eye->transform()->SetPosition({0, 0, -10});
+        eye->AddComponent<Camera>()->orthographicSize = 12;
+        rain = SceneObject::Create("Rain");
+        auto* p = rain->AddComponent<ParticleSystem>();
+        p->maxParticles = Particles;
+        p->startLifetime = 1e9f;
+        p->rateOverTime = Particles;
+        p->startSize = 0.05f;
+        p->startSpeed = 0.1f;
+        p->direction = {0, -1, 0};
+        p->shapeBox = {12, 20, 0};
+        rain->AddComponent<ParticleSystemRenderer>();
+        rain->GetComponent<MeshRenderer>()->sharedMaterials = {std::make_shared<Material>("Rain", "UI/Default")};
+        p->Play();
+        p->Simulate(1.0f);
+        player.Step();
+        if (!live) { // freeze the quads into a mesh of their own: drawn as they are, never rebuilt
+            auto prepared = std::make_shared<Mesh>(*rain->GetComponent<MeshFilter>()->sharedMesh);
+            auto material = rain->GetComponent<MeshRenderer>()->sharedMaterials;
+            SceneObject::DestroyImmediate(rain);
+            rain = SceneObject::Create("Prepared");
+            rain->AddComponent<MeshFilter>()->sharedMesh = prepared;
+            rain->AddComponent<MeshRenderer>()->sharedMaterials = material;
+        }
+    }
+    ~QuadFrame() {
+        SceneObject::DestroyImmediate(rain);
+        SceneObject::DestroyImmediate(eye);
+        renderer.reset();
+    }
+    void Run() {
+        player.Step();
+        renderer->Render();
+        glFinish(); // the frame's GL work inside the timing
+    }
+    Player player{ClockKind::Manual};
+    std::unique_ptr<render::ScreenRenderer> renderer;
+    SceneObject* eye = nullptr;
+    SceneObject* rain = nullptr;
 };
 
-// Four corners per particle facing a camera that looks along +z: offsets in x and y by the size.
-void WriteQuads(const std::vector<Particle>& ps, std::vector<Vertex>& out) {
-    out.resize(ps.size() * 4);
-    Vertex* v = out.data();
-    for (const Particle& p : ps) {
-        const float h = p.size / 2;
-        const Color c = p.color;
-        *v++ = {p.position.x - h, p.position.y - h, p.position.z, 0, 0, c.r, c.g, c.b, c.a};
-        *v++ = {p.position.x + h, p.position.y - h, p.position.z, 1, 0, c.r, c.g, c.b, c.a};
-        *v++ = {p.position.x + h, p.position.y + h, p.position.z, 1, 1, c.r, c.g, c.b, c.a};
-        *v++ = {p.position.x - h, p.position.y + h, p.position.z, 0, 1, c.r, c.g, c.b, c.a};
-    }
-}
-
 void BM_ParticleFrame(benchmark::State& state) {
-    Player player;
-    auto* p = SceneObject::Create("Rain")->AddComponent<ParticleSystem>();
-    p->maxParticles = Particles;
-    p->startLifetime = 1e9f;
-    p->rateOverTime = Particles;
-    p->startSpeed = 1;
-    p->direction = {0, -1, 0};
-    p->shapeBox = {20, 0, 20};
-    p->Play();
-    p->Simulate(1.0f);
-    // Full from here on: each frame moves every particle and writes its quad.
-    std::vector<Vertex> quads;
-    for (auto _ : state) {
-        p->Simulate(1.0f / 60);
-        WriteQuads(p->particles(), quads);
-        benchmark::DoNotOptimize(quads.data());
-    }
-    state.counters["particles"] = static_cast<double>(p->particleCount());
+    QuadFrame frame(true);
+    for (auto _ : state) frame.Run();
+    state.counters["particles"] = static_cast<double>(frame.rain->GetComponent<ParticleSystem>()->particleCount());
     halvor::bench::SetPerOp(state, 1);
 }
-BENCHMARK(BM_ParticleFrame);
+BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PreparedQuads(benchmark::State& state) {
-    std::vector<Vertex> prepared(Particles * 4, Vertex{1, 2, 3, 0, 0, 1, 1, 1, 1}), quads;
-    for (auto _ : state) {
-        quads.resize(prepared.size());
-        std::memcpy(quads.data(), prepared.data(), prepared.size() * sizeof(Vertex));
-        benchmark::DoNotOptimize(quads.data());
-    }
+    QuadFrame frame(false);
+    for (auto _ : state) frame.Run();
     halvor::bench::SetPerOp(state, 1);
 }
-BENCHMARK(BM_PreparedQuads);
+BENCHMARK(BM_PreparedQuads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 200 x 200 cells of 0.5 units, walls every 10 units with alternating gaps: the walk zig-zags.
 std::shared_ptr<NavMeshData> Maze() {
@@ -105,6 +125,20 @@ void BM_PathQueryOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_PathQueryOpen);
 
+// Placing the maze and taking it away again, 100 units east of another so the tiles along their shared
+// edge bake both, beside the same with nothing else placed.
+void PlaceAndRemove(benchmark::State& state, bool beside) {
+    const auto maze = Maze();
+    const auto other = beside ? NavMesh::AddNavMeshData(maze) : 0;
+    for (auto _ : state) NavMesh::RemoveNavMeshData(NavMesh::AddNavMeshData(maze, {100, 0, 0}));
+    NavMesh::RemoveNavMeshData(other);
+    halvor::bench::SetPerOp(state, 1);
+}
+void BM_PlaceBeside(benchmark::State& state) { PlaceAndRemove(state, true); }
+void BM_PlaceAlone(benchmark::State& state) { PlaceAndRemove(state, false); }
+BENCHMARK(BM_PlaceBeside);
+BENCHMARK(BM_PlaceAlone);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -112,10 +146,12 @@ int main(int argc, char** argv) {
     using halvor::bench::Goal;
     halvor::bench::Table table;
     benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("10,000 particles simulated + quads written per frame, vs copying 10,000 prepared quads",
+    table.Add("1080x1920 frame: 10,000 particles simulated and drawn, vs 10,000 prepared quads drawn",
               "BM_ParticleFrame", "BM_PreparedQuads", Goal::None());
     table.Add("path query across a 200x200-cell maze of 9 walls, vs one within an open stretch", "BM_PathQuery",
               "BM_PathQueryOpen", Goal::None());
+    table.Add("placing and removing the maze beside another (shared tiles bake both), vs alone", "BM_PlaceBeside",
+              "BM_PlaceAlone", Goal::None());
     table.Print();
     benchmark::Shutdown();
     return 0;

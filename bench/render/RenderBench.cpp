@@ -1,6 +1,7 @@
 // A 1080x1920 frame of a world scene, headless: a tiled ground, the world fog (64 x 64 cells), 10,000
 // grass blades and a UI panel, beside the same scene with ground and UI only (the cost of the fog and
-// the grass); and the 10,000 blades alone drawn as one instanced batch beside one mesh renderer each.
+// the grass); and the 10,000 blades alone drawn as one instanced batch beside one mesh renderer each,
+// with and without rasterizing their pixels.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -89,17 +90,21 @@ struct Scene {
     }
     void Frame() {
         player.Step();
+        if (discard) glEnable(GL_RASTERIZER_DISCARD);
         renderer->Render();
         glFinish(); // the frame's GL work inside the timing
+        glDisable(GL_RASTERIZER_DISCARD);
     }
+    bool discard = false; // no pixels: only what the CPU and the vertex stage spend
     Player player{ClockKind::Manual};
     fs::path root;
     std::unique_ptr<render::ScreenRenderer> renderer;
     SceneObject* world = nullptr;
 };
 
-void RunFrames(benchmark::State& state, bool fog, int grass, bool ground = true) {
+void RunFrames(benchmark::State& state, bool fog, int grass, bool ground = true, bool discard = false) {
     Scene scene(fog, grass, ground);
+    scene.discard = discard;
     scene.Frame();
     for (auto _ : state) scene.Frame();
     state.counters["draws"] = scene.renderer->drawCallsLastFrame();
@@ -111,10 +116,16 @@ void BM_WorldFrame_GroundAndUiOnly(benchmark::State& state) { RunFrames(state, f
 // The grass alone (over the UI), so the comparison is the blades' cost and not the scene's.
 void BM_Grass_Instanced(benchmark::State& state) { RunFrames(state, false, 1, false); }
 void BM_Grass_OneByOne(benchmark::State& state) { RunFrames(state, false, 2, false); }
+// Without rasterizing: the software rasterizer of a headless machine shades the blades' pixels at the
+// same cost both ways, so this is the part instancing saves.
+void BM_GrassSubmit_Instanced(benchmark::State& state) { RunFrames(state, false, 1, false, true); }
+void BM_GrassSubmit_OneByOne(benchmark::State& state) { RunFrames(state, false, 2, false, true); }
 BENCHMARK(BM_WorldFrame_WithFogAndGrass)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WorldFrame_GroundAndUiOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Grass_Instanced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Grass_OneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrassSubmit_Instanced)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrassSubmit_OneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -126,5 +137,7 @@ int main(int argc, char** argv) {
               "BM_WorldFrame_GroundAndUiOnly", halvor::bench::Goal::None());
     table.Add("10,000 grass blades: one instanced batch vs one renderer each", "BM_Grass_Instanced",
               "BM_Grass_OneByOne", halvor::bench::Goal::AtLeast(10));
+    table.Add("10,000 grass blades without rasterizing: instanced vs one renderer each", "BM_GrassSubmit_Instanced",
+              "BM_GrassSubmit_OneByOne", halvor::bench::Goal::AtLeast(10));
     table.Print();
 }

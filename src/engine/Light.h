@@ -1,5 +1,6 @@
-// Lights of the scene and its baked lighting: a point light (colour, intensity, range) and the list
-// of lightmaps as (colour, direction) texture pairs that renderers point into.
+// Lights of the scene and its baked lighting: a point light (colour, intensity, range), the ambient
+// light, and the list of lightmaps as (colour, direction) texture pairs that renderers point into.
+// Lit materials ("Custom/Lit") are drawn with them.
 #pragma once
 #include <memory>
 #include <vector>
@@ -18,6 +19,18 @@ public:
     Color color{1, 1, 1, 1};
     float intensity = 1;
     float range = 10;
+
+    // Enabled lights in the order they were enabled.
+    static const std::vector<Light*>& all();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// What lights a lit surface that no light and no lightmap reaches.
+struct RenderSettings {
+    static Color ambientLight;
 };
 
 struct LightmapData {

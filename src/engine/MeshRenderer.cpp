@@ -31,7 +31,7 @@ const std::shared_ptr<Material>& MeshRenderer::sharedMaterial() const {
 const std::shared_ptr<Material>& MeshRenderer::MaterialFor(std::size_t index) const {
     if (index == 0 && material) return material;
     if (sharedMaterials.empty()) return material ? material : sharedMaterial();
-    return sharedMaterials[std::min(index, sharedMaterials.size() - 1)];
+    return Renderer::MaterialFor(index);
 }
 
 // Also here: children destroyed with their parent may go without a disable notice.

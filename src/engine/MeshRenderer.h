@@ -6,22 +6,21 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Behaviour.h"
 #include "engine/Material.h"
+#include "engine/Renderer.h"
 
 namespace engine {
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Renderer {
 public:
     ~MeshRenderer() override;
     static const std::vector<MeshRenderer*>& all();
 
     std::shared_ptr<Material> material;
-    std::vector<std::shared_ptr<Material>> sharedMaterials;
     int sortingOrder = 0;
     const std::shared_ptr<Material>& sharedMaterial() const;
     // The material sub-mesh `index` draws with (none when there are no materials).
-    const std::shared_ptr<Material>& MaterialFor(std::size_t index) const;
+    const std::shared_ptr<Material>& MaterialFor(std::size_t index) const override;
     void SetSharedMaterial(std::shared_ptr<Material> material) { sharedMaterials = {std::move(material)}; }
 
 protected:

@@ -14,6 +14,9 @@ public:
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     int lightmapIndex = -1;
     Vector4 lightmapScaleOffset{1, 1, 0, 0};
+
+    // The material sub-mesh `index` draws with: the last one for the rest, none when there are none.
+    virtual const std::shared_ptr<Material>& MaterialFor(std::size_t index) const;
 };
 
 } // namespace engine

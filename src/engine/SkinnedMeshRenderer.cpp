@@ -1,8 +1,19 @@
 #include "engine/SkinnedMeshRenderer.h"
 
-#include "engine/SceneObject.h"
+#include <algorithm>
 
 namespace engine {
+namespace {
+std::vector<SkinnedMeshRenderer*>& Renderers() {
+    static std::vector<SkinnedMeshRenderer*> renderers;
+    return renderers;
+}
+} // namespace
+
+const std::vector<SkinnedMeshRenderer*>& SkinnedMeshRenderer::all() { return Renderers(); }
+void SkinnedMeshRenderer::OnEnable() { Renderers().push_back(this); }
+void SkinnedMeshRenderer::OnDisable() { std::erase(Renderers(), this); }
+SkinnedMeshRenderer::~SkinnedMeshRenderer() { std::erase(Renderers(), this); }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     out.vertices.clear();
@@ -22,32 +33,6 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
         }
         out.vertices.push_back(transform()->InverseTransformPoint(bones[b]->TransformPoint(v)));
     }
-}
-
-void SkinnedMeshRenderer::OnCreate() {
-    auto* filter = sceneObject()->GetComponent<MeshFilter>();
-    if (!filter) filter = sceneObject()->AddComponent<MeshFilter>();
-    if (!filter->sharedMesh) filter->sharedMesh = std::make_shared<Mesh>();
-    if (!drawer()) sceneObject()->AddComponent<MeshRenderer>();
-}
-
-MeshRenderer* SkinnedMeshRenderer::drawer() const { return sceneObject()->GetComponent<MeshRenderer>(); }
-
-void SkinnedMeshRenderer::OnEnable() {
-    if (MeshRenderer* r = drawer()) r->SetEnabled(true);
-}
-
-void SkinnedMeshRenderer::OnDisable() {
-    if (MeshRenderer* r = drawer()) r->SetEnabled(false);
-}
-
-// Late, so the pose drawn is the one this frame's scripts and animations left.
-void SkinnedMeshRenderer::OnLateFrame() {
-    auto* filter = sceneObject()->GetComponent<MeshFilter>();
-    MeshRenderer* r = drawer();
-    if (!filter || !filter->sharedMesh || !r) return;
-    BakeMesh(*filter->sharedMesh);
-    r->sharedMaterials = sharedMaterials;
 }
 
 } // namespace engine

@@ -157,14 +157,15 @@ TEST_F(DiagnosticsTest, DebugWindowDrawsAtItsPlaceAndItsButtonOpensThePanel) {
     EXPECT_EQ(Pixel(300, 250), (Color{0, 0, 0, 1}));
     EXPECT_FALSE(w->panelOpen());
     // Press and release over the button (below the strip and 5 units of space).
-    render::ImmediateGui::SetPointer({60, 300 - 70}, true);
+    Input::SetMousePosition({60, 300 - 70});
+    Input::SetMouseButton(0, true);
     player.Step();
     renderer->Render();
-    render::ImmediateGui::SetPointer({60, 300 - 70}, false);
+    Input::SetMouseButton(0, false);
     player.Step();
     renderer->Render();
     EXPECT_TRUE(w->panelOpen());
-    render::ImmediateGui::SetPointer({-1, -1}, false);
+    Input::SetMousePosition({-1, -1});
     player.Step();
     ASSERT_TRUE(renderer->Render());
     EXPECT_NE(Pixel(300, 250), (Color{0, 0, 0, 1})); // the 640 x 480 panel now covers it

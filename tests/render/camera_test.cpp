@@ -8,6 +8,7 @@
 #include "engine/SceneObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "engine/render/CameraProjection.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/render/ScreenRenderer.h"
@@ -73,6 +74,32 @@ TEST_F(CameraTest, TargetTextureHoldsTheQuadOverTheBackground) {
         {28, 50, {0, 0, 1, 1}}, {72, 50, {0, 0, 1, 1}}, {50, 90, {0, 0, 1, 1}},
     };
     for (const Case& c : cases) EXPECT_EQ(At(pixels, c.x, c.y), c.expected) << c.x << "," << c.y;
+}
+
+// What the vertex stage computes from the clip matrix lands on the pixels the CPU projection names.
+TEST_F(CameraTest, ClipSpaceLandsOnTheProjectedPixels) {
+    struct Case {
+        bool orthographic;
+        Vector3 eyeAt, eulerAngles;
+    } cases[] = {{true, {0, 0, -10}, {0, 0, 0}},
+                 {true, {2, 20, 1}, {90, 0, 0}},
+                 {false, {0, 0, -10}, {0, 0, 0}},
+                 {false, {-3, 4, -8}, {20, 35, 10}}};
+    for (const Case& c : cases) {
+        camera->orthographic = c.orthographic;
+        eye->transform()->SetPosition(c.eyeAt);
+        eye->transform()->SetRotation(Quaternion::Euler(c.eulerAngles.x, c.eulerAngles.y, c.eulerAngles.z));
+        const render::CameraProjection projection(*camera, {160, 90});
+        for (Vector3 p : {Vector3{0, 0, 0}, Vector3{1.5f, -2, 0.5f}, Vector3{-1, 3, 2}}) {
+            const float* m = projection.worldToClip().m;
+            const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+            const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+            const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+            const Vector2 pixels = projection.ToPixels(p);
+            EXPECT_NEAR((x / w + 1) * 80, pixels.x, 1e-3) << c.orthographic << " " << p.x;
+            EXPECT_NEAR((y / w + 1) * 45, pixels.y, 1e-3) << c.orthographic << " " << p.x;
+        }
+    }
 }
 
 TEST_F(CameraTest, CullingMaskSortingOrderAndPerspective) {

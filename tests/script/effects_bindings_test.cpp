@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/NavMesh.h"
 #include "engine/Player.h"
+#include "engine/render/ScreenRenderer.h"
 #include "script/ScriptRuntime.h"
 #include "script/bindings/Bindings.h"
 
@@ -77,6 +78,37 @@ TEST_F(EffectsBindingsTest, TimedHitEffectReportsItsEndAndALampBurnsAtNight) {
     EXPECT_EQ(Eval("light.intensity"), "0");
 }
 
+TEST_F(EffectsBindingsTest, ALitFloorTakesTheLampAndTheAmbientLight) {
+    auto renderer = std::make_unique<engine::render::ScreenRenderer>(engine::render::GlContext::CreateHeadless());
+    Run(R"(
+        local E = Engine
+        local eye = E.SceneObject.New("Eye")
+        eye.transform.position = E.Vector3(0, 0, -10)
+        eye:AddComponent("Camera").backgroundColor = E.Color(0, 0, 0, 1)
+        local floor = E.SceneObject.New("Floor")
+        floor.transform.localScale = E.Vector3(20, 10, 1)
+        floor:AddComponent("MeshFilter").sharedMesh = E.Mesh.Quad()
+        surface = floor:AddComponent("MeshRenderer")
+        surface.sharedMaterials = { E.Material("Floor", "Custom/Lit") }
+        surface.lightmapIndex = -1
+        E.RenderSettings.ambientLight = E.Color(0, 0, 0.5, 1)
+        local lamp = E.SceneObject.New("Lamp")
+        lamp.transform.position = E.Vector3(5, 0, -1)
+        local light = lamp:AddComponent("Light")
+        light.color = E.Color(1, 1, 0, 1)
+        light.range = 3
+    )");
+    player.Step();
+    ASSERT_TRUE(renderer->Render());
+    auto shot = renderer->Screenshot(); // 10 pixels a unit: the lamp over (150, 50)
+    const engine::Color nearLamp = shot->GetPixel(150, 50), far = shot->GetPixel(50, 50);
+    EXPECT_NEAR(nearLamp.r, 0.79f, 0.01f); // (1 - 1/9)^2 one unit from a lamp of range 3
+    EXPECT_NEAR(nearLamp.b, 0.5f, 0.01f);
+    EXPECT_EQ(far, (engine::Color{0, 0, 128 / 255.0f, 1}));
+    EXPECT_EQ(Eval("Engine.RenderSettings.ambientLight.b"), "0.5");
+    Run("Engine.RenderSettings.ambientLight = Engine.Color(0.2, 0.2, 0.2, 1)");
+}
+
 TEST_F(EffectsBindingsTest, HeroWalksToTheClickedPointAroundTheWall) {
     Run(R"(
         local E = Engine
@@ -108,6 +140,37 @@ TEST_F(EffectsBindingsTest, HeroWalksToTheClickedPointAroundTheWall) {
     EXPECT_EQ(Eval("tostring(move.agent.hasPath)"), "true");
     player.StepFrames(60 * 5);
     EXPECT_EQ(Eval("string.format('%.2f %.2f', hero.transform.position.x, hero.transform.position.z)"), "5.00 0.00");
+}
+
+TEST_F(EffectsBindingsTest, TwoPlacedMapsJoinIntoOneWalkUntilOneGoes) {
+    Run(R"(
+        local E = Engine
+        local room = E.NavMeshData.Build(E.NavRect(0, 0, 10, 10), {}, 0.25)
+        west = E.SceneObject.New("West")
+        west:AddComponent("NavMeshDataBind").m_NavMeshData = room
+        east = E.SceneObject.New("East")
+        east.transform.position = E.Vector3(10, 0, 0)
+        east:AddComponent("NavMeshDataBind").m_NavMeshData = room
+        hero = E.SceneObject.New("Hero")
+        hero.transform.position = E.Vector3(-3, 0, 0)
+        agent = hero:AddComponent("NavMeshAgent")
+        agent.speed = 5
+    )");
+    player.Step();
+    EXPECT_EQ(Eval("Engine.NavMesh.instanceCount"), "2");
+    EXPECT_EQ(Eval("tostring(agent:SetDestination(Engine.Vector3(13, 0, 0)))"), "true");
+    EXPECT_EQ(Eval("string.format('%.2f', agent.remainingDistance)"), "16.00");
+    player.StepFrames(60 * 4);
+    EXPECT_EQ(Eval("string.format('%.2f %.2f', hero.transform.position.x, hero.transform.position.z)"), "13.00 0.00");
+    Run("Engine.SceneObject.Destroy(east)");
+    player.Step();
+    EXPECT_EQ(Eval("Engine.NavMesh.instanceCount"), "1");
+    EXPECT_EQ(Eval("tostring(Engine.NavMesh.CalculatePath(Engine.Vector3(-3, 0, 0), Engine.Vector3(13, 0, 0)))"),
+              "nil");
+    Run("hero.transform.position = Engine.Vector3(-3, 0, 0)");
+    EXPECT_EQ(Eval("tostring(agent:SetDestination(Engine.Vector3(8, 0, 0)))"), "false");
+    player.StepFrames(30);
+    EXPECT_EQ(Eval("hero.transform.position.x"), "-3");
 }
 
 TEST_F(EffectsBindingsTest, MapMarkersAndOutlines) {

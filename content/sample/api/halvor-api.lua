@@ -1309,6 +1309,10 @@ function Engine.RectTransformUtility.ScreenPointToWorldPointInRectangle(p1, p2, 
 ---@field rendererData Engine.ForwardRendererData (static)
 Engine.RenderPipeline = {}
 
+---@class Engine.RenderSettings
+---@field ambientLight Engine.Color (static)
+Engine.RenderSettings = {}
+
 ---@class Engine.RenderTexture
 ---@field active Engine.RenderTexture (static)
 ---@field depth integer read-only
@@ -1333,6 +1337,7 @@ function Engine.RenderTexture.ReleaseTemporary(p1) end
 
 ---@class Engine.Renderer : Engine.Behaviour
 ---@field lightmapIndex integer
+---@field lightmapScaleOffset number
 ---@field sharedMaterials Engine.Material[]
 Engine.Renderer = {}
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/Device.h"
+#include "engine/Input.h"
 #include "engine/Time.h"
 #include "engine/render/ScreenRenderer.h"
 #include "engine/ui/Font.h"
@@ -18,8 +19,6 @@ struct GuiState {
     bool open = false;
     std::int64_t openedAt = -1; // frame count when the open frame began
     bool device = false;
-    Vector2 pointer{-1, -1};
-    bool down = false;
 };
 
 GuiState& State() {
@@ -55,8 +54,9 @@ void ImmediateGui::BeginFrame() {
     io.DisplaySize =
         ImVec2(static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height())));
     io.DeltaTime = std::max(Time::unscaledDeltaTime(), 1e-4f);
-    io.MousePos = s.pointer.x < 0 ? ImVec2(-FLT_MAX, -FLT_MAX) : ImVec2(s.pointer.x, io.DisplaySize.y - s.pointer.y);
-    io.MouseDown[0] = s.down;
+    const Vector3 pointer = Input::mousePosition();
+    io.MousePos = ImVec2(pointer.x, io.DisplaySize.y - pointer.y);
+    io.MouseDown[0] = Input::GetMouseButton(0);
     ImGui::NewFrame();
     s.open = true;
     s.openedAt = Time::frameCount();
@@ -82,11 +82,6 @@ void ImmediateGui::ReleaseDevice() {
     }
     if (s.device) ImGui_ImplOpenGL3_Shutdown();
     s.device = false;
-}
-
-void ImmediateGui::SetPointer(Vector2 position, bool down) {
-    State().pointer = position;
-    State().down = down;
 }
 
 } // namespace engine::render

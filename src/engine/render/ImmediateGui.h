@@ -1,7 +1,8 @@
 // The immediate-mode GUI pass (Dear ImGui): behaviours open the frame's GUI with BeginFrame in their
 // GUI pass and call ImGui; the screen renderer draws it over the canvases through ImGui's OpenGL3
 // backend on our GLES context. Without a renderer the GUI still runs, it is just not drawn. The pointer
-// is the engine's (pixels from the bottom-left). Main thread only.
+// is Input's mouse (pixels from the bottom-left), so the window, scripts and tests click panels alike.
+// Main thread only.
 #pragma once
 #include "engine/Math.h"
 
@@ -16,7 +17,6 @@ public:
     static void Render(Vector2 pixels, Vector2 view);
     // Frees the GUI's GL objects (before the context goes); the next frame makes them again.
     static void ReleaseDevice();
-    static void SetPointer(Vector2 position, bool down);
 };
 
 } // namespace engine::render

@@ -67,6 +67,7 @@ Program::Program(const std::string& vertexSource, const std::string& fragmentSou
     glBindAttribLocation(id_, 0, "a_Position");
     glBindAttribLocation(id_, 1, "a_Color");
     glBindAttribLocation(id_, 2, "a_TexCoord");
+    glBindAttribLocation(id_, 3, "a_Model"); // a mat4: locations 3 to 6
     glLinkProgram(id_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -92,7 +93,7 @@ int Program::Uniform(const std::string& name) {
 
 // ---- VertexBuffer ----
 
-VertexBuffer::VertexBuffer() {
+VertexBuffer::VertexBuffer(bool perInstance) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -106,10 +107,21 @@ VertexBuffer::VertexBuffer() {
                           reinterpret_cast<void*>(offsetof(Vertex2D, r)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex2D), reinterpret_cast<void*>(offsetof(Vertex2D, u)));
+    if (perInstance) {
+        glGenBuffers(1, &instances_);
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        for (unsigned column = 0; column < 4; ++column) {
+            glEnableVertexAttribArray(3 + column);
+            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4x4),
+                                  reinterpret_cast<void*>(column * 4 * sizeof(float)));
+            glVertexAttribDivisor(3 + column, 1);
+        }
+    }
     glBindVertexArray(0);
 }
 
 VertexBuffer::~VertexBuffer() {
+    if (instances_) glDeleteBuffers(1, &instances_);
     glDeleteBuffers(1, &ibo_);
     glDeleteBuffers(1, &vbo_);
     glDeleteVertexArrays(1, &vao_);
@@ -130,6 +142,15 @@ void VertexBuffer::Upload(const Vertex2D* vertices, std::size_t vertexCount, con
     }
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, indexCount * sizeof(std::uint32_t), indices);
     glBindVertexArray(0);
+}
+
+void VertexBuffer::UploadInstances(const Matrix4x4* models, std::size_t count) {
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    if (count > instanceCapacity_) {
+        instanceCapacity_ = count * 2;
+        glBufferData(GL_ARRAY_BUFFER, instanceCapacity_ * sizeof(Matrix4x4), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, count * sizeof(Matrix4x4), models);
 }
 
 // ---- Framebuffer ----
@@ -216,8 +237,7 @@ void RenderDevice::SetScissor(const Rect* r) {
               static_cast<int>(std::ceil(r->y + r->height)) - y);
 }
 
-void RenderDevice::DrawIndexed(Program& program, const VertexBuffer& buffer, std::size_t firstIndex,
-                               std::size_t indexCount, bool blend) {
+void RenderDevice::Prepare(Program& program, const VertexBuffer& buffer, bool blend) {
     glUseProgram(program.id());
     if (blend)
         glEnable(GL_BLEND);
@@ -227,8 +247,22 @@ void RenderDevice::DrawIndexed(Program& program, const VertexBuffer& buffer, std
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(buffer.vao());
+}
+
+void RenderDevice::DrawIndexed(Program& program, const VertexBuffer& buffer, std::size_t firstIndex,
+                               std::size_t indexCount, bool blend) {
+    Prepare(program, buffer, blend);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
+    glBindVertexArray(0);
+    ++drawCalls_;
+}
+
+void RenderDevice::DrawInstanced(Program& program, const VertexBuffer& buffer, std::size_t indexCount,
+                                 std::size_t instances) {
+    Prepare(program, buffer, true);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(instances));
     glBindVertexArray(0);
     ++drawCalls_;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/Graphics.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -36,20 +37,22 @@ private:
     std::unordered_map<std::string, int> uniforms_;
 };
 
-// Vertices and 32-bit indices in one vertex array, grown as needed.
+// Vertices and 32-bit indices in one vertex array, grown as needed; with `perInstance`, also one model
+// matrix per instance (the attribute "a_Model") for instanced draws.
 class VertexBuffer {
 public:
-    VertexBuffer();
+    explicit VertexBuffer(bool perInstance = false);
     ~VertexBuffer();
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;
     void Upload(const Vertex2D* vertices, std::size_t vertexCount, const std::uint32_t* indices,
                 std::size_t indexCount);
+    void UploadInstances(const Matrix4x4* models, std::size_t count);
     unsigned vao() const { return vao_; }
 
 private:
-    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
-    std::size_t vertexCapacity_ = 0, indexCapacity_ = 0;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, instances_ = 0;
+    std::size_t vertexCapacity_ = 0, indexCapacity_ = 0, instanceCapacity_ = 0;
 };
 
 class Framebuffer {
@@ -87,6 +90,8 @@ public:
     // Indexed triangles, alpha-blended unless `blend` is off (copies); counted as one draw call.
     void DrawIndexed(Program& program, const VertexBuffer& buffer, std::size_t firstIndex, std::size_t indexCount,
                      bool blend = true);
+    // Alpha-blended indexed triangles from the start of the buffer, once per uploaded instance; one draw call.
+    void DrawInstanced(Program& program, const VertexBuffer& buffer, std::size_t indexCount, std::size_t instances);
     // The bound framebuffer's pixels, rows from the top.
     std::shared_ptr<Texture> ReadPixels(int width, int height);
 
@@ -94,6 +99,8 @@ public:
     void ResetDrawCalls() { drawCalls_ = 0; }
 
 private:
+    void Prepare(Program& program, const VertexBuffer& buffer, bool blend);
+
     struct GpuTexture {
         std::weak_ptr<Texture> source;
         unsigned id = 0;

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Graphics.h"
 #include "engine/MeshRenderer.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/render/ImmediateGui.h"
 #include "engine/render/RenderPipeline.h"
@@ -58,7 +59,8 @@ bool ScreenRenderer::Render() {
     Camera* camera = Camera::main();
     Color background = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     if (!(background == lastBackground_)) changed = true;
-    if (!SpriteRenderer::all().empty() || !MeshRenderer::all().empty() || !Graphics::queued().empty())
+    if (!SpriteRenderer::all().empty() || !MeshRenderer::all().empty() || !SkinnedMeshRenderer::all().empty() ||
+        !Graphics::queued().empty())
         changed = true; // the world moves on its own
     const bool gizmos = Gizmos::debugView && !Gizmos::lines().empty();
     if (gizmos || gizmosDrawn_) changed = true; // lines shown last time must go too

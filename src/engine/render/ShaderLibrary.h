@@ -1,7 +1,8 @@
 // Materials as shader programs: every shader name maps to one GLSL ES 3.00 program, and a material's
 // named properties (floats, integers, colours, vectors, textures) are set as the uniforms of the same
 // names. Shaders registered by name are compiled on first use by each library; one that does not
-// compile is unsupported and draws as "UI/Default".
+// compile is unsupported and draws as "UI/Default". The world pass runs each shader's fragment stage
+// behind the world vertex stage (mesh positions, a model matrix per instance).
 #pragma once
 #include <map>
 #include <memory>
@@ -14,6 +15,11 @@ namespace engine::render {
 
 class ShaderLibrary {
 public:
+    // Where a draw's positions are: target pixels, or a mesh's own with "a_Model" and "u_WorldToClip".
+    enum class Positions { Screen, World };
+    // The built-in lit shader: "UI/Default" lit by the scene's lights and lightmaps.
+    static constexpr const char* LitShader = "Custom/Lit";
+
     ShaderLibrary(); // with the built-in "UI/Default"
     // The vertex stage of "UI/Default" (positions in target pixels), for shaders that only colour.
     static const char* DefaultVertex();
@@ -28,10 +34,11 @@ public:
     void Add(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
     // The program of a material's shader ("UI/Default" for an unknown one), its uniforms set from the
     // material's properties; the main texture goes to unit 0.
-    Program& Use(const Material& material, unsigned mainTexture, RenderDevice& device, Vector2 screenSize);
+    Program& Use(const Material& material, unsigned mainTexture, RenderDevice& device, Vector2 screenSize,
+                 Positions positions = Positions::Screen);
 
 private:
-    Program* Find(const std::string& name);
+    Program* Find(const std::string& name, Positions positions);
 
     std::map<std::string, std::unique_ptr<Program>> programs_;
     std::map<std::string, bool> failed_;

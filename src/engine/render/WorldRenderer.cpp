@@ -1,5 +1,7 @@
 #include "engine/render/WorldRenderer.h"
 
+#include <GLES3/gl3.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +9,7 @@
 #include "engine/Mesh.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SceneObject.h"
+#include "engine/SkinnedMeshRenderer.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraProjection.h"
@@ -16,9 +19,19 @@ namespace {
 
 std::uint8_t Byte(float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); }
 
+// The transform's local-to-world matrix, exact for any hierarchy of placements.
+Matrix4x4 ModelOf(const Transform& t) {
+    const Vector3 o = t.TransformPoint({0, 0, 0}), x = t.TransformPoint({1, 0, 0}) - o,
+                  y = t.TransformPoint({0, 1, 0}) - o, z = t.TransformPoint({0, 0, 1}) - o;
+    Matrix4x4 m;
+    const Vector3 columns[4] = {x, y, z, o};
+    for (int c = 0; c < 4; ++c) m.m[c * 4] = columns[c].x, m.m[c * 4 + 1] = columns[c].y, m.m[c * 4 + 2] = columns[c].z;
+    return m;
+}
+
 struct Item {
     SpriteRenderer* sprite;
-    MeshRenderer* mesh;
+    Renderer* mesh; // a mesh renderer or a skinned one
     const Graphics::InstancedDraw* instanced;
     int sortingOrder;
     float distance;
@@ -30,9 +43,11 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
                          int layerMask, const Material* overrideMaterial) {
     if (clear) device.Clear(camera.backgroundColor);
     const CameraProjection projection(camera, size);
+    const Pass pass{projection, device, shaders, size, overrideMaterial};
+    lighting_.Gather();
 
     std::vector<Item> items;
-    auto consider = [&](Behaviour* r, SpriteRenderer* sprite, MeshRenderer* mesh, int order) {
+    auto consider = [&](Behaviour* r, SpriteRenderer* sprite, Renderer* mesh, int order) {
         if (!(camera.cullingMask & layerMask & (1 << (r->sceneObject()->layer() & 31)))) return;
         float z = projection.ToView(r->transform()->position()).z;
         if (z < camera.nearClipPlane || z > camera.farClipPlane) return;
@@ -40,6 +55,7 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
     };
     for (SpriteRenderer* r : SpriteRenderer::all()) consider(r, r, nullptr, r->sortingOrder);
     for (MeshRenderer* r : MeshRenderer::all()) consider(r, nullptr, r, r->sortingOrder);
+    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::all()) consider(r, nullptr, r, 0);
     // Instanced batches sort by their order, nearest of their kind within it (they span the scene).
     for (const Graphics::InstancedDraw& draw : Graphics::queued())
         if (camera.cullingMask & layerMask & (1 << (draw.layer & 31)))
@@ -48,102 +64,88 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
     });
-    auto project = [&](Vector3 world) { return projection.ToPixels(world); };
-
-    auto drawInstanced = [&](const Graphics::InstancedDraw& draw) {
-        const Mesh& mesh = *draw.mesh;
-        if (draw.subMesh < 0 || draw.subMesh >= static_cast<int>(mesh.subMeshes.size())) return;
-        vertices_.clear();
-        indices_.clear();
-        for (const Matrix4x4& m : draw.matrices) {
-            const auto base = static_cast<std::uint32_t>(vertices_.size());
-            for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
-                Vector2 p = project(m.MultiplyPoint(mesh.vertices[v]));
-                Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2{};
-                Color c = v < mesh.colors.size() ? mesh.colors[v] : Color{1, 1, 1, 1};
-                vertices_.push_back({p.x, p.y, 0, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), uv.x, uv.y});
-            }
-            for (std::uint32_t i : mesh.subMeshes[draw.subMesh])
-                if (i < mesh.vertices.size()) indices_.push_back(base + i);
-        }
-        indices_.resize(indices_.size() / 3 * 3);
-        if (indices_.empty()) return;
-        const Material& material = overrideMaterial ? *overrideMaterial : *draw.material;
-        buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
-        Program& program = shaders.Use(material, device.TextureOf(material.GetTexture("_MainTex")), device, size);
-        device.DrawIndexed(program, buffer_, 0, indices_.size());
-    };
 
     for (const Item& item : items) {
-        if (item.instanced) {
-            drawInstanced(*item.instanced);
-            continue;
+        if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(item.mesh)) {
+            skinned->BakeMesh(pose_);
+            DrawMesh(pose_, *skinned, pass);
+        } else if (item.mesh) {
+            auto* filter = item.mesh->sceneObject()->GetComponent<MeshFilter>();
+            if (filter && filter->sharedMesh) DrawMesh(*filter->sharedMesh, *item.mesh, pass);
+        } else if (item.sprite) {
+            DrawSprite(*item.sprite, pass);
+        } else {
+            const Graphics::InstancedDraw& draw = *item.instanced;
+            if (draw.subMesh < 0 || draw.subMesh >= static_cast<int>(draw.mesh->subMeshes.size())) continue;
+            AppendVertices(*draw.mesh);
+            indices_ = draw.mesh->subMeshes[draw.subMesh];
+            models_ = draw.matrices;
+            const Material& material = overrideMaterial ? *overrideMaterial : *draw.material;
+            Submit(material, material.GetTexture("_MainTex"), nullptr, pass);
         }
-        if (item.mesh) {
-            DrawMesh(*item.mesh, project, device, shaders, size, overrideMaterial);
-            continue;
-        }
-        SpriteRenderer& r = *item.sprite;
-        const Sprite* sprite = r.sprite.get();
-        const std::shared_ptr<Texture> texture = sprite ? sprite->texture() : nullptr;
-        Rect area{-0.5f, -0.5f, 1, 1};
-        Rect uv{0, 0, 1, 1};
-        if (sprite) {
-            Rect px = sprite->rect();
-            area = {-px.width * sprite->pivot().x / SpriteRenderer::pixelsPerUnit,
-                    -px.height * sprite->pivot().y / SpriteRenderer::pixelsPerUnit,
-                    px.width / SpriteRenderer::pixelsPerUnit, px.height / SpriteRenderer::pixelsPerUnit};
-            if (texture && texture->width() > 0 && texture->height() > 0)
-                uv = {px.x / texture->width(), px.y / texture->height(), px.width / texture->width(),
-                      px.height / texture->height()};
-        }
-        const Color c = r.color;
-        const std::uint8_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b), ca = Byte(c.a);
-        vertices_.clear();
-        // Bottom-left, top-left, top-right, bottom-right; texture rows run from the top.
-        const Vector2 corners[4] = {{area.x, area.y},
-                                    {area.x, area.y + area.height},
-                                    {area.x + area.width, area.y + area.height},
-                                    {area.x + area.width, area.y}};
-        const Vector2 uvs[4] = {
-            {uv.x, uv.y + uv.height}, {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}};
-        for (int i = 0; i < 4; ++i) {
-            Vector2 p = project(r.transform()->TransformPoint({corners[i].x, corners[i].y, 0}));
-            vertices_.push_back({p.x, p.y, 0, cr, cg, cb, ca, uvs[i].x, uvs[i].y});
-        }
-        indices_ = {0, 1, 2, 0, 2, 3};
-        buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
-        Program& program =
-            shaders.Use(overrideMaterial ? *overrideMaterial : *r.material(), device.TextureOf(texture), device, size);
-        device.DrawIndexed(program, buffer_, 0, indices_.size());
     }
 }
 
-template <class Project>
-void WorldRenderer::DrawMesh(MeshRenderer& r, const Project& project, RenderDevice& device, ShaderLibrary& shaders,
-                             Vector2 size, const Material* overrideMaterial) {
-    auto* filter = r.sceneObject()->GetComponent<MeshFilter>();
-    if (!filter || !filter->sharedMesh) return;
-    const Mesh& mesh = *filter->sharedMesh;
+void WorldRenderer::AppendVertices(const Mesh& mesh) {
     vertices_.clear();
     for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
-        Vector2 p = project(r.transform()->TransformPoint(mesh.vertices[v]));
-        Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2{};
-        Color c = v < mesh.colors.size() ? mesh.colors[v] : Color{1, 1, 1, 1};
-        vertices_.push_back({p.x, p.y, 0, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), uv.x, uv.y});
+        const Vector3 p = mesh.vertices[v];
+        const Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2{};
+        const Color c = v < mesh.colors.size() ? mesh.colors[v] : Color{1, 1, 1, 1};
+        vertices_.push_back({p.x, p.y, p.z, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), uv.x, uv.y});
     }
+}
+
+void WorldRenderer::Submit(const Material& material, const std::shared_ptr<Texture>& texture, const Renderer* renderer,
+                           const Pass& pass) {
+    std::erase_if(indices_, [&](std::uint32_t i) { return i >= vertices_.size(); });
+    indices_.resize(indices_.size() / 3 * 3);
+    if (indices_.empty() || models_.empty()) return;
+    buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
+    buffer_.UploadInstances(models_.data(), models_.size());
+    Program& program = pass.shaders.Use(material, pass.device.TextureOf(texture), pass.device, pass.size,
+                                        ShaderLibrary::Positions::World);
+    glUniformMatrix4fv(program.Uniform("u_WorldToClip"), 1, GL_FALSE, pass.projection.worldToClip().m);
+    lighting_.Apply(program, pass.device, renderer);
+    pass.device.DrawInstanced(program, buffer_, indices_.size(), models_.size());
+}
+
+void WorldRenderer::DrawMesh(const Mesh& mesh, const Renderer& r, const Pass& pass) {
+    AppendVertices(mesh);
+    models_ = {ModelOf(*r.transform())};
     for (std::size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         const auto& material = r.MaterialFor(s);
-        const Material* use = overrideMaterial ? overrideMaterial : material.get();
+        const Material* use = pass.overrideMaterial ? pass.overrideMaterial : material.get();
         if (!use) continue;
         indices_ = mesh.subMeshes[s];
-        std::erase_if(indices_, [&](std::uint32_t i) { return i >= vertices_.size(); });
-        indices_.resize(indices_.size() / 3 * 3);
-        if (indices_.empty()) continue;
-        buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
-        Program& program = shaders.Use(*use, device.TextureOf(use->GetTexture("_MainTex")), device, size);
-        device.DrawIndexed(program, buffer_, 0, indices_.size());
+        Submit(*use, use->GetTexture("_MainTex"), &r, pass);
     }
+}
+
+void WorldRenderer::DrawSprite(SpriteRenderer& r, const Pass& pass) {
+    const Sprite* sprite = r.sprite.get();
+    const std::shared_ptr<Texture> texture = sprite ? sprite->texture() : nullptr;
+    Rect area{-0.5f, -0.5f, 1, 1};
+    Rect uv{0, 0, 1, 1};
+    if (sprite) {
+        Rect px = sprite->rect();
+        area = {-px.width * sprite->pivot().x / SpriteRenderer::pixelsPerUnit,
+                -px.height * sprite->pivot().y / SpriteRenderer::pixelsPerUnit,
+                px.width / SpriteRenderer::pixelsPerUnit, px.height / SpriteRenderer::pixelsPerUnit};
+        if (texture && texture->width() > 0 && texture->height() > 0)
+            uv = {px.x / texture->width(), px.y / texture->height(), px.width / texture->width(),
+                  px.height / texture->height()};
+    }
+    const Color c = r.color;
+    const std::uint8_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b), ca = Byte(c.a);
+    // Bottom-left, top-left, top-right, bottom-right; texture rows run from the top.
+    vertices_ = {{area.x, area.y, 0, cr, cg, cb, ca, uv.x, uv.y + uv.height},
+                 {area.x, area.y + area.height, 0, cr, cg, cb, ca, uv.x, uv.y},
+                 {area.x + area.width, area.y + area.height, 0, cr, cg, cb, ca, uv.x + uv.width, uv.y},
+                 {area.x + area.width, area.y, 0, cr, cg, cb, ca, uv.x + uv.width, uv.y + uv.height}};
+    indices_ = {0, 1, 2, 0, 2, 3};
+    models_ = {ModelOf(*r.transform())};
+    Submit(pass.overrideMaterial ? *pass.overrideMaterial : *r.material(), texture, nullptr, pass);
 }
 
 } // namespace engine::render

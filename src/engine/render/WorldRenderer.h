@@ -1,18 +1,24 @@
 // The world pass of a camera: its background, then the sprite and mesh renderers of the layers in its
-// culling mask, lower sorting orders first and, within one order, farther ones first. Corners are projected on
-// the CPU into target pixels, so every material draws with the same vertex layout as the UI.
+// culling mask (skinned ones in their current pose), lower sorting orders first and, within one order, farther ones first. Meshes keep their
+// own positions and the vertex stage places them: each renderer is one instance with its model matrix,
+// and an instanced batch is one draw of all its matrices. Lit materials get the scene's lighting.
 #pragma once
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Mesh.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/ShaderLibrary.h"
 
 namespace engine {
 class MeshRenderer;
-}
+class SpriteRenderer;
+} // namespace engine
 
 namespace engine::render {
+
+class CameraProjection;
 
 class WorldRenderer {
 public:
@@ -23,13 +29,26 @@ public:
               int layerMask = -1, const Material* overrideMaterial = nullptr);
 
 private:
-    template <class Project>
-    void DrawMesh(MeshRenderer& renderer, const Project& project, RenderDevice& device, ShaderLibrary& shaders,
-                  Vector2 size, const Material* overrideMaterial);
+    struct Pass {
+        const CameraProjection& projection;
+        RenderDevice& device;
+        ShaderLibrary& shaders;
+        Vector2 size;
+        const Material* overrideMaterial;
+    };
+    void DrawMesh(const Mesh& mesh, const Renderer& renderer, const Pass& pass);
+    void DrawSprite(SpriteRenderer& renderer, const Pass& pass);
+    // vertices_ as one mesh with the triangles of indices_, drawn once per matrix of models_.
+    void Submit(const Material& material, const std::shared_ptr<Texture>& texture, const Renderer* renderer,
+                const Pass& pass);
+    void AppendVertices(const Mesh& mesh);
 
-    VertexBuffer buffer_;
+    VertexBuffer buffer_{true};
     std::vector<Vertex2D> vertices_;
     std::vector<std::uint32_t> indices_;
+    std::vector<Matrix4x4> models_;
+    SceneLighting lighting_;
+    Mesh pose_; // a skinned mesh's current pose
 };
 
 } // namespace engine::render

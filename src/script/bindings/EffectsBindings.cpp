@@ -7,6 +7,7 @@
 #include "engine/Gradient.h"
 #include "engine/Input.h"
 #include "engine/Light.h"
+#include "engine/MeshRenderer.h"
 #include "engine/NavMesh.h"
 #include "engine/NavMeshAgent.h"
 #include "engine/ParticleSystem.h"
@@ -102,7 +103,10 @@ void BindSkyAndLights(lua_State* L) {
     lua::Class<Renderer>(L, EngineName("Renderer"))
         .Base<Behaviour>()
         .Field("sharedMaterials", &Renderer::sharedMaterials)
-        .Field("lightmapIndex", &Renderer::lightmapIndex);
+        .Field("lightmapIndex", &Renderer::lightmapIndex)
+        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset);
+    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer")).Base<Renderer>();
+    lua::StaticClass(L, EngineName("RenderSettings")).StaticField("ambientLight", &RenderSettings::ambientLight);
     lua::StaticClass(L, EngineName("LightmapSettings")).StaticProperty("count", [] {
         return static_cast<int>(LightmapSettings::lightmaps().size());
     });

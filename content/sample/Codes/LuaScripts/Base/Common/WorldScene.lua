@@ -13,11 +13,13 @@ local flat = E.Quaternion.Euler(90, 0, 0) -- lays a drawing of the x-y plane on 
 local Area = { width = 11, depth = 19 }
 local Walls = { { x = -1, z = -3, width = 8, depth = 0.8 }, { x = 1, z = 1.5, width = 8, depth = 0.8 } }
 local Fog = { cols = 12, rows = 6, bottom = 4 } -- cells one unit square, from x = -6 and z = Fog.bottom
-local Order = { ground = -3, grass = -2, walls = -1, fog = 10, lamp = 12, sparks = 18, hero = 20, rain = 30 }
+-- Sorting orders. The hero (a skinned mesh) and his ghosts draw at 0, the ghosts first; the fog shares
+-- their order and lies a little lower, so it goes under them.
+local Order = { ground = -3, grass = -2, walls = -1, fog = 0, lamp = 12, sparks = 18, rain = 30 }
 local Start, Camp = E.Vector3(-2, 0, -8.5), E.Vector3(2, 0, 6.5)
 local LampAt, LampIntensity = E.Vector3(-4, 0, -6), 2
 
-local root, camera, hero, move, ghosts, model, bones, sparks, effect, glow, light, fog, debugger -- bones by name
+local root, camera, hero, move, ghosts, model, bones, sparks, effect, light, fog, debugger -- bones by name
 local path, arrived, lastCell, opened, walking, clickHeld, walkIn = nil, false, -1, 0, false, false, true
 
 local function Material(name, shader, color)
@@ -130,7 +132,7 @@ local function FogBand(map)
     o.transform.localPosition = E.Vector3(0, Fog.bottom + Fog.rows / 2, 0)
     o:AddComponent("SpriteRenderer").color = E.Color(0.55, 0.6, 0.7, 1)
     fog = o:AddComponent("WorldFog")
-    fog:InitParams(Fog.cols, Fog.rows, -0.2, Order.fog, 2, 0)
+    fog:InitParams(Fog.cols, Fog.rows, 0.02, Order.fog, 2, 0)
     fog:LoadJson("sample", 1)
 end
 
@@ -159,18 +161,18 @@ local function Weather(parent)
     light = lamp:AddComponent("Light")
     light.color = E.Color(1, 0.8, 0.5, 1)
     light.intensity = LampIntensity
-    light.range = 3
+    light.range = 4
     lamp:AddComponent("PointLightControl")
     local reach = lamp:AddComponent("SphereGizmos")
     reach.DrawColor, reach.Radius = E.Color(1, 0.85, 0.4, 1), light.range
+    -- The post and its bulb; the light itself brightens the lit ground around it.
     local lists = Lists()
-    AddDisc(lists, 0, 0, 0, light.range, light.range, E.Color(1, 0.85, 0.5, 0.55), E.Color(1, 0.8, 0.5, 0))
     AddRect(lists, 0, 0, 0, 0.3, 0.3, E.Color(0.15, 0.15, 0.18, 1))
     AddDisc(lists, 0, 0, 0, 0.12, 0.12, E.Color(1, 0.95, 0.7, 1))
-    local o
-    o, glow = Drawn("Glow", parent, MeshOf(lists, "Lamp"), Material("Glow"), Order.lamp)
-    o.transform.position = LampAt
-    o.transform.rotation = flat
+    local post = Drawn("Post", parent, MeshOf(lists, "Lamp"), Material("Post"), Order.lamp)
+    post.transform.position = LampAt
+    post.transform.rotation = flat
+    E.RenderSettings.ambientLight = E.Color(0.5, 0.5, 0.62, 1) -- dusk
 
     local rain = E.SceneObject.New("Rain", parent.transform)
     rain.transform.position = E.Vector3(0, 5, 0)
@@ -230,7 +232,6 @@ local function Hero(parent)
     skinned.bones = list
     skinned.boneOfVertex = lists.bones
     skinned.sharedMaterials = { Material("Hero") }
-    body:GetComponent("MeshRenderer").sortingOrder = Order.hero
 
     ghosts = hero:AddComponent("GhostShadow")
     ghosts.color = E.Color(0.35, 0.6, 1, 0.9)
@@ -358,7 +359,6 @@ function WorldScene.Update()
     end
     Walk()
     DrawPath()
-    glow.sharedMaterial:SetColor("_Color", E.Color(1, 1, 1, light.intensity / LampIntensity))
 end
 
 -- What the walk left: the path's corners, whether the hero has arrived, and the fog's openings.
