@@ -17,7 +17,7 @@ local Fog = { cols = 12, rows = 6, bottom = 4 } -- cells one unit square, from x
 -- their order and lies a little lower, so it goes under them.
 local Order = { ground = -3, grass = -2, walls = -1, fog = 0, lamp = 12, sparks = 18, rain = 30 }
 local Start, Camp = E.Vector3(-2, 0, -8.5), E.Vector3(2, 0, 6.5)
-local LampAt, LampIntensity = E.Vector3(-4, 0, -6), 2
+local LampAt = E.Vector3(-4, 0, -6)
 
 local root, camera, hero, move, ghosts, model, bones, sparks, effect, light, fog, debugger -- bones by name
 local path, arrived, lastCell, opened, walking, clickHeld, walkIn = nil, false, -1, 0, false, false, true
@@ -50,8 +50,8 @@ local function AddRect(lists, bone, cx, cy, w, h, color)
     for _, i in ipairs({ 0, 1, 2, 0, 2, 3 }) do lists.triangles[#lists.triangles + 1] = base + i end
 end
 
--- Adds an ellipse as a fan of eight triangles; `rim`, when given, colours the edge (a soft glow).
-local function AddDisc(lists, bone, cx, cy, rx, ry, color, rim)
+-- Adds an ellipse of one colour as a fan of eight triangles.
+local function AddDisc(lists, bone, cx, cy, rx, ry, color)
     local base = #lists.vertices
     lists.vertices[#lists.vertices + 1] = E.Vector3(cx, cy, 0)
     lists.uv[#lists.uv + 1] = E.Vector2(0.5, 0.5)
@@ -61,7 +61,7 @@ local function AddDisc(lists, bone, cx, cy, rx, ry, color, rim)
         local a = k * math.pi / 4
         lists.vertices[#lists.vertices + 1] = E.Vector3(cx + math.cos(a) * rx, cy + math.sin(a) * ry, 0)
         lists.uv[#lists.uv + 1] = E.Vector2(0.5 + math.cos(a) / 2, 0.5 + math.sin(a) / 2)
-        lists.colors[#lists.colors + 1] = rim or color
+        lists.colors[#lists.colors + 1] = color
         lists.bones[#lists.bones + 1] = bone
         local t = lists.triangles
         t[#t + 1], t[#t + 2], t[#t + 3] = base, base + 1 + k, base + 1 + (k + 1) % 8
@@ -160,7 +160,7 @@ local function Weather(parent)
     lamp.transform.position = E.Vector3(LampAt.x, 1.5, LampAt.z)
     light = lamp:AddComponent("Light")
     light.color = E.Color(1, 0.8, 0.5, 1)
-    light.intensity = LampIntensity
+    light.intensity = 2
     light.range = 4
     lamp:AddComponent("PointLightControl")
     local reach = lamp:AddComponent("SphereGizmos")
