@@ -17,7 +17,6 @@ public:
     static const std::vector<MeshRenderer*>& all();
 
     std::shared_ptr<Material> material;
-    int sortingOrder = 0;
     const std::shared_ptr<Material>& sharedMaterial() const;
     // The material sub-mesh `index` draws with (none when there are no materials).
     const std::shared_ptr<Material>& MaterialFor(std::size_t index) const override;

@@ -14,6 +14,7 @@ public:
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     int lightmapIndex = -1;
     Vector4 lightmapScaleOffset{1, 1, 0, 0};
+    int sortingOrder = 0; // lower orders draw first
 
     // The material sub-mesh `index` draws with: the last one for the rest, none when there are none.
     virtual const std::shared_ptr<Material>& MaterialFor(std::size_t index) const;

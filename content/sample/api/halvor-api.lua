@@ -1339,6 +1339,7 @@ function Engine.RenderTexture.ReleaseTemporary(p1) end
 ---@field lightmapIndex integer
 ---@field lightmapScaleOffset number
 ---@field sharedMaterials Engine.Material[]
+---@field sortingOrder integer
 Engine.Renderer = {}
 
 ---@class Engine.RuntimeAnimatorController

@@ -55,7 +55,7 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
     };
     for (SpriteRenderer* r : SpriteRenderer::all()) consider(r, r, nullptr, r->sortingOrder);
     for (MeshRenderer* r : MeshRenderer::all()) consider(r, nullptr, r, r->sortingOrder);
-    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::all()) consider(r, nullptr, r, 0);
+    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::all()) consider(r, nullptr, r, r->sortingOrder);
     // Instanced batches sort by their order, nearest of their kind within it (they span the scene).
     for (const Graphics::InstancedDraw& draw : Graphics::queued())
         if (camera.cullingMask & layerMask & (1 << (draw.layer & 31)))

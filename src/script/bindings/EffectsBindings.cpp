@@ -104,7 +104,8 @@ void BindSkyAndLights(lua_State* L) {
         .Base<Behaviour>()
         .Field("sharedMaterials", &Renderer::sharedMaterials)
         .Field("lightmapIndex", &Renderer::lightmapIndex)
-        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset);
+        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)
+        .Field("sortingOrder", &Renderer::sortingOrder);
     lua::Class<MeshRenderer>(L, EngineName("MeshRenderer")).Base<Renderer>();
     lua::StaticClass(L, EngineName("RenderSettings")).StaticField("ambientLight", &RenderSettings::ambientLight);
     lua::StaticClass(L, EngineName("LightmapSettings")).StaticProperty("count", [] {

@@ -13,9 +13,9 @@ local flat = E.Quaternion.Euler(90, 0, 0) -- lays a drawing of the x-y plane on 
 local Area = { width = 11, depth = 19 }
 local Walls = { { x = -1, z = -3, width = 8, depth = 0.8 }, { x = 1, z = 1.5, width = 8, depth = 0.8 } }
 local Fog = { cols = 12, rows = 6, bottom = 4 } -- cells one unit square, from x = -6 and z = Fog.bottom
--- Sorting orders. The hero (a skinned mesh) and his ghosts draw at 0, the ghosts first; the fog shares
--- their order and lies a little lower, so it goes under them.
-local Order = { ground = -3, grass = -2, walls = -1, fog = 0, lamp = 12, sparks = 18, rain = 30 }
+-- Sorting orders. The ghosts draw at 0 with the fog, which lies a little lower and so goes under them;
+-- the hero (a skinned mesh) over both.
+local Order = { ground = -3, grass = -2, walls = -1, fog = 0, hero = 1, lamp = 12, sparks = 18, rain = 30 }
 local Start, Camp = E.Vector3(-2, 0, -8.5), E.Vector3(2, 0, 6.5)
 local LampAt = E.Vector3(-4, 0, -6)
 
@@ -232,6 +232,7 @@ local function Hero(parent)
     skinned.bones = list
     skinned.boneOfVertex = lists.bones
     skinned.sharedMaterials = { Material("Hero") }
+    skinned.sortingOrder = Order.hero
 
     ghosts = hero:AddComponent("GhostShadow")
     ghosts.color = E.Color(0.35, 0.6, 1, 0.9)
