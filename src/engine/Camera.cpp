@@ -11,10 +11,6 @@
 
 namespace engine {
 namespace {
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
 float HalfHeightAt(const Camera& c, float z) {
     if (c.orthographic) return c.orthographicSize;
     return z * std::tan(c.fieldOfView * 3.14159265f / 360.0f);
@@ -22,14 +18,14 @@ float HalfHeightAt(const Camera& c, float z) {
 } // namespace
 
 Camera* Camera::main() {
-    for (Camera* c : Cameras())
+    for (Camera* c : all())
         if (c->isMain && c->isActiveAndEnabled()) return c;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> cameras;
-    for (Camera* c : Cameras())
+    for (Camera* c : all())
         if (c->isActiveAndEnabled()) cameras.push_back(c);
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cameras;
@@ -38,12 +34,6 @@ std::vector<Camera*> Camera::allCameras() {
 void Camera::Render() {
     if (auto* renderer = render::ScreenRenderer::current()) renderer->RenderCamera(*this);
 }
-
-// Also here: children destroyed with their parent may go without a disable notice.
-Camera::~Camera() { std::erase(Cameras(), this); }
-
-void Camera::OnEnable() { Cameras().push_back(this); }
-void Camera::OnDisable() { std::erase(Cameras(), this); }
 
 float Camera::aspect() const {
     if (targetTexture) return static_cast<float>(targetTexture->width()) / static_cast<float>(targetTexture->height());

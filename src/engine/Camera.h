@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/EnabledList.h"
 #include "engine/Math.h"
 
 namespace engine {
 
 class RenderTexture;
 
-class Camera : public Behaviour {
+class Camera : public EnabledList<Camera, Behaviour> {
 public:
-    ~Camera() override;
     static Camera* main();
 
     bool isMain = true;
@@ -38,10 +38,6 @@ public:
     float aspect() const;
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 } // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/EnabledList.h"
 #include "engine/Material.h"
 #include "engine/Texture.h"
 
@@ -13,19 +14,13 @@ namespace engine {
 
 enum class LightType { Point, Directional };
 
-class Light : public Behaviour {
+// Light::all() lists the enabled lights in the order they were enabled.
+class Light : public EnabledList<Light, Behaviour> {
 public:
     LightType type = LightType::Point;
     Color color{1, 1, 1, 1};
     float intensity = 1;
     float range = 10;
-
-    // Enabled lights in the order they were enabled.
-    static const std::vector<Light*>& all();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 // What lights a lit surface that no light and no lightmap reaches.

@@ -1,16 +1,8 @@
 #include "engine/MeshRenderer.h"
 
-#include <algorithm>
-
 #include "engine/Mesh.h"
 
 namespace engine {
-namespace {
-std::vector<MeshRenderer*>& Renderers() {
-    static std::vector<MeshRenderer*> renderers;
-    return renderers;
-}
-} // namespace
 
 std::shared_ptr<Mesh> Mesh::Quad() {
     auto m = std::make_shared<Mesh>();
@@ -20,8 +12,6 @@ std::shared_ptr<Mesh> Mesh::Quad() {
     m->subMeshes = {{0, 1, 2, 0, 2, 3}};
     return m;
 }
-
-const std::vector<MeshRenderer*>& MeshRenderer::all() { return Renderers(); }
 
 const std::shared_ptr<Material>& MeshRenderer::sharedMaterial() const {
     static const std::shared_ptr<Material> none;
@@ -33,11 +23,5 @@ const std::shared_ptr<Material>& MeshRenderer::MaterialFor(std::size_t index) co
     if (sharedMaterials.empty()) return material ? material : sharedMaterial();
     return Renderer::MaterialFor(index);
 }
-
-// Also here: children destroyed with their parent may go without a disable notice.
-MeshRenderer::~MeshRenderer() { std::erase(Renderers(), this); }
-
-void MeshRenderer::OnEnable() { Renderers().push_back(this); }
-void MeshRenderer::OnDisable() { std::erase(Renderers(), this); }
 
 } // namespace engine

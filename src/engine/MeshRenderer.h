@@ -6,25 +6,20 @@
 #include <memory>
 #include <vector>
 
+#include "engine/EnabledList.h"
 #include "engine/Material.h"
 #include "engine/Renderer.h"
 
 namespace engine {
 
-class MeshRenderer : public Renderer {
+class MeshRenderer : public EnabledList<MeshRenderer, Renderer> {
 public:
-    ~MeshRenderer() override;
-    static const std::vector<MeshRenderer*>& all();
 
     std::shared_ptr<Material> material;
     const std::shared_ptr<Material>& sharedMaterial() const;
     // The material sub-mesh `index` draws with (none when there are no materials).
     const std::shared_ptr<Material>& MaterialFor(std::size_t index) const override;
     void SetSharedMaterial(std::shared_ptr<Material> material) { sharedMaterials = {std::move(material)}; }
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 } // namespace engine

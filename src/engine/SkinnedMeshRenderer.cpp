@@ -1,19 +1,6 @@
 #include "engine/SkinnedMeshRenderer.h"
 
-#include <algorithm>
-
 namespace engine {
-namespace {
-std::vector<SkinnedMeshRenderer*>& Renderers() {
-    static std::vector<SkinnedMeshRenderer*> renderers;
-    return renderers;
-}
-} // namespace
-
-const std::vector<SkinnedMeshRenderer*>& SkinnedMeshRenderer::all() { return Renderers(); }
-void SkinnedMeshRenderer::OnEnable() { Renderers().push_back(this); }
-void SkinnedMeshRenderer::OnDisable() { std::erase(Renderers(), this); }
-SkinnedMeshRenderer::~SkinnedMeshRenderer() { std::erase(Renderers(), this); }
 
 void SkinnedMeshRenderer::BakeMesh(Mesh& out) const {
     out.vertices.clear();

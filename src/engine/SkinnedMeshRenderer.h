@@ -5,26 +5,21 @@
 #include <memory>
 #include <vector>
 
+#include "engine/EnabledList.h"
 #include "engine/Mesh.h"
 #include "engine/Renderer.h"
 #include "engine/Transform.h"
 
 namespace engine {
 
-class SkinnedMeshRenderer : public Renderer {
+class SkinnedMeshRenderer : public EnabledList<SkinnedMeshRenderer, Renderer> {
 public:
-    ~SkinnedMeshRenderer() override;
-    static const std::vector<SkinnedMeshRenderer*>& all();
 
     std::shared_ptr<Mesh> sharedMesh; // vertices in the bind pose, in bone space
     std::vector<Transform*> bones;
     std::vector<int> boneOfVertex; // per vertex; -1 or past the bones: stays in the renderer's space
 
     void BakeMesh(Mesh& out) const;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 } // namespace engine

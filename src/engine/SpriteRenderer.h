@@ -6,16 +6,15 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/EnabledList.h"
 #include "engine/Material.h"
 #include "engine/Sprite.h"
 
 namespace engine {
 
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public EnabledList<SpriteRenderer, Behaviour> {
 public:
-    ~SpriteRenderer() override;
     static constexpr float pixelsPerUnit = 100;
-    static const std::vector<SpriteRenderer*>& all();
 
     std::shared_ptr<Sprite> sprite;
     Color color{1, 1, 1, 1};
@@ -24,10 +23,6 @@ public:
     std::shared_ptr<Material> sharedMaterial;
     // The shared material, made with the sprite shader on first use when there is none.
     const std::shared_ptr<Material>& material();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 };
 
 } // namespace engine
