@@ -361,27 +361,4 @@ Routine::promise_type::ChildAwait Routine::promise_type::await_transform(Routine
     return {*this};
 }
 
-// ---- Input ----
-
-namespace {
-constexpr int KeyCount = static_cast<int>(KeyCode::Count);
-bool g_pressed[KeyCount] = {};
-bool g_down[KeyCount] = {};
-int KeyIndex(KeyCode key) { return std::clamp(static_cast<int>(key), 0, KeyCount - 1); }
-bool g_multiTouch = true;
-} // namespace
-
-bool Input::GetKeyDown(KeyCode key) { return key != KeyCode::Count && g_down[KeyIndex(key)]; }
-void Input::PressKey(KeyCode key) {
-    if (key != KeyCode::Count) g_pressed[KeyIndex(key)] = true;
-}
-bool Input::multiTouchEnabled() { return g_multiTouch; }
-void Input::SetMultiTouchEnabled(bool on) { g_multiTouch = on; }
-void Input::BeginFrame() {
-    for (int i = 0; i < KeyCount; ++i) {
-        g_down[i] = g_pressed[i];
-        g_pressed[i] = false;
-    }
-}
-
 } // namespace engine
