@@ -2,15 +2,16 @@
 // between frames to hold the target frame rate; the manual clock steps frames with chosen durations.
 //
 // One frame, in order:
-//   1. input of the frame (the escape key); a simulated host posts the messages due this frame;
+//   1. input of the frame (the keys that went down); a simulated host posts the messages due this frame;
 //   2. hand-overs: what other threads posted to MainThread runs, in posting order (finished bundle
-//      work, the host's messages, script callbacks called on other threads), then the web
-//      requests' received bytes and completions; so this frame's behaviours see every result that
-//      was ready when it began;
-//   3. the time advances (frame count, scaled and unscaled time);
+//      work, the host's messages, the web requests' received bytes and completions, the web view's
+//      replies, log lines of other threads, script callbacks called on other threads); so this
+//      frame's behaviours see every result that was ready when it began;
+//   3. last frame's gizmo lines go; the time advances (frame count, scaled and unscaled time);
 //   4. first run of behaviours enabled since the last frame, then every behaviour's per-frame call;
 //   5. routines waiting on a frame, time or condition resume;
-//   6. every behaviour's late per-frame call, then the GUI pass;
+//   6. every behaviour's late per-frame call, the GUI pass, the gizmo pass while the debug view is
+//      on, then the render step;
 //   7. routines waiting for the end of the frame resume;
 //   8. objects destroyed during the frame go.
 #pragma once
