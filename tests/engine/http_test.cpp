@@ -21,6 +21,16 @@ using namespace engine;
 
 namespace {
 
+// Waits (bounded) until the condition holds.
+template <class F> bool Eventually(F condition, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
 class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,12 +56,12 @@ protected:
     std::string Url(const std::string& path) { return http.Url(path); }
     // Steps frames until the request is done, for at most five seconds of real time.
     void Finish(const std::shared_ptr<HttpRequest>& r) {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!r->IsDone() && std::chrono::steady_clock::now() < until) {
-            player.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_TRUE(r->IsDone());
+        ASSERT_TRUE(Eventually(
+            [&] {
+                if (!r->IsDone()) player.Step();
+                return r->IsDone();
+            },
+            std::chrono::seconds(5)));
     }
 
     Player player{ClockKind::Manual};
@@ -126,16 +136,6 @@ TEST_F(HttpTest, AbortingFromTheReceiverEndsTheRequest) {
 }
 
 namespace {
-
-// Waits (bounded) until the condition holds.
-template <class F> bool Eventually(F condition, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
-    auto until = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 HttpExchange Exchange(std::string url, std::string method = "GET", std::string body = {},
                       std::vector<std::pair<std::string, std::string>> headers = {}) {
