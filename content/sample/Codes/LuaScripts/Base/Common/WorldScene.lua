@@ -303,6 +303,9 @@ function WorldScene.Click(point)
     clickHeld = true
 end
 
+-- How far each limb swings with the stride, and which way.
+local Swing = { FootL = 1, FootR = -1, HandL = -0.6, HandR = 0.6 }
+
 -- The walk: a new path is kept whole for the debug view; feet and hands swing, the model turns
 -- the way it goes, and the fog opens around it; on arrival the sparks play.
 local function Walk()
@@ -315,9 +318,9 @@ local function Walk()
         E.Log.Info("world: walking to the clicked point, " .. #path .. " corners")
     end
     local stride = walking and math.sin(E.Time.time * 14) * 0.16 or 0
-    for name, s in pairs({ FootL = stride, FootR = -stride, HandL = -stride * 0.6, HandR = stride * 0.6 }) do
+    for name, k in pairs(Swing) do
         local b = bones[name]
-        b.transform.localPosition = E.Vector3(b.x, b.y + s, 0)
+        b.transform.localPosition = E.Vector3(b.x, b.y + stride * k, 0)
     end
     if agent.hasPath then
         local next = agent.path[1]
