@@ -8,8 +8,6 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/MainThread.h"
-
 namespace engine {
 namespace {
 
@@ -77,37 +75,19 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (!g_enabled.load(std::memory_order_relaxed)) return;
     std::string line(text);
     std::vector<Listener> listeners;
-    std::vector<std::pair<int, MessageListener>> messageListeners;
+    std::vector<MessageListener> messageListeners;
     {
         std::lock_guard lock(State().mutex);
         if (g_echo) std::fprintf(stderr, "%s%s\n", Prefix(level), line.c_str());
         listeners.reserve(State().listeners.size());
         for (auto& [token, listener] : State().listeners) listeners.push_back(listener);
-        messageListeners = State().messageListeners;
+        for (auto& [token, listener] : State().messageListeners) messageListeners.push_back(listener);
     }
     // Called outside the lock so a listener may log or unsubscribe.
     for (auto& listener : listeners) listener(level, line);
     if (messageListeners.empty()) return;
     const std::string trace = level == LogLevel::Info ? std::string() : StackTrace();
-    const LogType type = TypeOf(level);
-    if (MainThread::IsCurrent()) {
-        for (auto& [token, listener] : messageListeners) listener(line, trace, type);
-        return;
-    }
-    // Another thread's line: handed to the main thread, to the listeners still registered by then.
-    std::vector<int> tokens;
-    for (auto& [token, listener] : messageListeners) tokens.push_back(token);
-    MainThread::Post([tokens = std::move(tokens), line = std::move(line), trace, type] {
-        for (int token : tokens) {
-            MessageListener listener;
-            {
-                std::lock_guard lock(State().mutex);
-                for (auto& [registered, l] : State().messageListeners)
-                    if (registered == token) listener = l;
-            }
-            if (listener) listener(line, trace, type);
-        }
-    });
+    for (auto& listener : messageListeners) listener(line, trace, TypeOf(level));
 }
 
 void Log::SetEnabled(bool on) { g_enabled = on; }

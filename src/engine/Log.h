@@ -34,10 +34,7 @@ public:
 
     using MessageListener = std::function<void(const std::string& text, const std::string& stackTrace, LogType type)>;
     // Same tokens as AddListener; RemoveListener removes either kind. The stack trace is empty for
-    // plain lines (taking one costs more than the line itself). Message listeners feed what the player
-    // sees (scene objects), so they run on the main thread only: a line logged on another thread reaches
-    // them at the start of the next frame, if they are still registered then; without a running player
-    // it reaches none.
+    // plain lines (taking one costs more than the line itself).
     static int AddMessageListener(MessageListener listener);
 };
 

@@ -148,32 +148,3 @@ TEST(MainThreadQueue, WorkersPostingAcrossThePlayersEndAreSafe) {
     EXPECT_EQ(offMain, 0);
     EXPECT_EQ(token.use_count(), 1);
 }
-
-TEST(MainThreadQueue, MessageListenersGetOtherThreadsLinesOnTheMainThreadWhileRegistered) {
-    Log::SetEcho(false);
-    Player player;
-    struct Seen {
-        std::string text;
-        bool onMain;
-        bool traced;
-    };
-    std::vector<Seen> kept, removed;
-    const int keeper = Log::AddMessageListener([&](const std::string& text, const std::string& trace, LogType) {
-        kept.push_back({text, MainThread::IsCurrent(), !trace.empty()});
-    });
-    const int leaver = Log::AddMessageListener([&](const std::string& text, const std::string&, LogType) {
-        removed.push_back({text, MainThread::IsCurrent(), false});
-    });
-    std::thread([] { Log::Warning("from a worker"); }).join();
-    EXPECT_TRUE(kept.empty()); // not on the worker
-    Log::RemoveListener(leaver); // gone before the frame: the line does not reach it
-    Log::Info("from the main thread");
-    player.Step();
-    Log::RemoveListener(keeper);
-    ASSERT_EQ(kept.size(), 2u);
-    EXPECT_EQ(kept[0].text, "from the main thread"); // at once
-    EXPECT_EQ(kept[1].text, "from a worker");        // in the next frame
-    EXPECT_TRUE(kept[0].onMain && kept[1].onMain);
-    EXPECT_TRUE(kept[1].traced); // the worker's own stack, taken when it logged
-    EXPECT_TRUE(removed.empty());
-}
