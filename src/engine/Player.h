@@ -5,8 +5,8 @@
 //   1. input of the frame (the keys that went down); a simulated host posts the messages due this frame;
 //   2. hand-overs: what other threads posted to MainThread runs, in posting order (finished bundle
 //      work, the host's messages, the web requests' received bytes and completions, the web view's
-//      replies, log lines of other threads, script callbacks called on other threads); so this
-//      frame's behaviours see every result that was ready when it began;
+//      replies, script callbacks called on other threads); so this frame's behaviours see every
+//      result that was ready when it began;
 //   3. last frame's gizmo lines go; the time advances (frame count, scaled and unscaled time);
 //   4. first run of behaviours enabled since the last frame, then every behaviour's per-frame call;
 //   5. routines waiting on a frame, time or condition resume;
