@@ -121,16 +121,13 @@ BENCHMARK(BM_OpenOverFrames)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     Data();
     using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("200 bundles + 20 deps, open+load at once, vs a raw read", "BM_OpenAtOnce", "BM_RawRead",
-              Goal::AtMost(1.5));
-    table.Add("200 bundles + 20 deps, open+load over frames, vs a raw read", "BM_OpenOverFrames", "BM_RawRead",
-              Goal::None());
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
+    return halvor::bench::RunAndPrint(argc, argv,
+                                      {
+                                          {"200 bundles + 20 deps, open+load at once, vs a raw read", "BM_OpenAtOnce",
+                                           "BM_RawRead", Goal::AtMost(1.5)},
+                                          {"200 bundles + 20 deps, open+load over frames, vs a raw read",
+                                           "BM_OpenOverFrames", "BM_RawRead", Goal::None()},
+                                      });
 }

@@ -198,17 +198,15 @@ BENCHMARK(BM_RawBundleOpenOverFrames)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("entity pooled show+hide cycle vs an empty frame", "BM_PooledShowHideCycle", "BM_EmptyFrame",
-              Goal::None());
-    table.Add("entity SetActive off+on vs an empty frame", "BM_SetActiveOffOn", "BM_EmptyFrame", Goal::None());
-    table.Add("entity full load (bundle, template, instance) vs a raw bundle open", "BM_FullEntityLoad",
-              "BM_RawBundleOpen", Goal::None());
-    table.Add("raw bundle open over frames vs at once", "BM_RawBundleOpenOverFrames", "BM_RawBundleOpen", Goal::None());
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
+    return halvor::bench::RunAndPrint(
+        argc, argv,
+        {
+            {"entity pooled show+hide cycle vs an empty frame", "BM_PooledShowHideCycle", "BM_EmptyFrame",
+             Goal::None()},
+            {"entity SetActive off+on vs an empty frame", "BM_SetActiveOffOn", "BM_EmptyFrame", Goal::None()},
+            {"entity full load (bundle, template, instance) vs a raw bundle open", "BM_FullEntityLoad",
+             "BM_RawBundleOpen", Goal::None()},
+            {"raw bundle open over frames vs at once", "BM_RawBundleOpenOverFrames", "BM_RawBundleOpen", Goal::None()},
+        });
 }
