@@ -195,22 +195,7 @@ int OpenSlice(lua_State* L) {
         {"enter", Enter},   {"leave", Leave},         {"unpack", Unpack}, {"__gc", Gc},
         {"__len", Length},  {"__tostring", ToString}, {nullptr, nullptr},
     };
-    if (luaL_newmetatable(L, kMeta)) {
-        luaL_register(L, nullptr, methods);
-        lua_pushvalue(L, -1);
-        lua_setfield(L, -2, "__index");
-    }
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushcfunction(L, New);
-    lua_setfield(L, -2, "new");
-    for (const char* name : {"delete", "reset", "result", "level", "enter", "leave", "unpack"}) {
-        luaL_getmetatable(L, kMeta);
-        lua_getfield(L, -1, name);
-        lua_setfield(L, -3, name);
-        lua_pop(L, 1);
-    }
-    return 1;
+    return OpenObjectModule(L, kMeta, methods, New);
 }
 
 } // namespace halvor::pb
