@@ -43,9 +43,9 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
 
     auto color = RenderTexture::GetTemporary(static_cast<int>(pixels.x), static_cast<int>(pixels.y), 16);
     ScriptableRenderer renderer(camera, color);
-    for (const auto& feature :
-         data ? data->rendererFeatures : std::vector<std::shared_ptr<ScriptableRendererFeature>>{})
-        if (feature && feature->isActive()) feature->AddRenderPasses(renderer);
+    if (data)
+        for (const auto& feature : data->rendererFeatures)
+            if (feature && feature->isActive()) feature->AddRenderPasses(renderer);
     std::vector<ScriptableRenderPass*> passes = renderer.passes();
     std::stable_sort(passes.begin(), passes.end(),
                      [](auto* a, auto* b) { return a->renderPassEvent < b->renderPassEvent; });
