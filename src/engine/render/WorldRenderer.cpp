@@ -29,14 +29,6 @@ Matrix4x4 ModelOf(const Transform& t) {
     return m;
 }
 
-struct Item {
-    SpriteRenderer* sprite;
-    Renderer* mesh; // a mesh renderer or a skinned one
-    const Graphics::InstancedDraw* instanced;
-    int sortingOrder;
-    float distance;
-};
-
 } // namespace
 
 void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibrary& shaders, Vector2 size, bool clear,
@@ -46,12 +38,12 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
     const Pass pass{projection, device, shaders, size, overrideMaterial};
     lighting_.Gather();
 
-    std::vector<Item> items;
+    items_.clear();
     auto consider = [&](Behaviour* r, SpriteRenderer* sprite, Renderer* mesh, int order) {
         if (!(camera.cullingMask & layerMask & (1 << (r->sceneObject()->layer() & 31)))) return;
         float z = projection.ToView(r->transform()->position()).z;
         if (z < camera.nearClipPlane || z > camera.farClipPlane) return;
-        items.push_back({sprite, mesh, nullptr, order, z});
+        items_.push_back({sprite, mesh, nullptr, order, z});
     };
     for (SpriteRenderer* r : SpriteRenderer::all()) consider(r, r, nullptr, r->sortingOrder);
     for (MeshRenderer* r : MeshRenderer::all()) consider(r, nullptr, r, r->sortingOrder);
@@ -59,13 +51,13 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
     // Instanced batches sort by their order, nearest of their kind within it (they span the scene).
     for (const Graphics::InstancedDraw& draw : Graphics::queued())
         if (camera.cullingMask & layerMask & (1 << (draw.layer & 31)))
-            items.push_back({nullptr, nullptr, &draw, draw.sortingOrder, 0});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            items_.push_back({nullptr, nullptr, &draw, draw.sortingOrder, 0});
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
     });
 
-    for (const Item& item : items) {
+    for (const Item& item : items_) {
         if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(item.mesh)) {
             skinned->BakeMesh(pose_);
             DrawMesh(pose_, *skinned, pass);

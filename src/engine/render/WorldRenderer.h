@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Graphics.h"
 #include "engine/Mesh.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneLighting.h"
@@ -29,6 +30,14 @@ public:
               int layerMask = -1, const Material* overrideMaterial = nullptr);
 
 private:
+    // One renderer or instanced batch of the pass, in drawing order once sorted.
+    struct Item {
+        SpriteRenderer* sprite;
+        Renderer* mesh; // a mesh renderer or a skinned one
+        const Graphics::InstancedDraw* instanced;
+        int sortingOrder;
+        float distance;
+    };
     struct Pass {
         const CameraProjection& projection;
         RenderDevice& device;
@@ -47,6 +56,7 @@ private:
     std::vector<Vertex2D> vertices_;
     std::vector<std::uint32_t> indices_;
     std::vector<Matrix4x4> models_;
+    std::vector<Item> items_; // kept between frames for its capacity
     SceneLighting lighting_;
     Mesh pose_; // a skinned mesh's current pose
 };
