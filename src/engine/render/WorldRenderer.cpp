@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/Graphics.h"
 #include "engine/Mesh.h"
@@ -13,11 +12,10 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraProjection.h"
+#include "engine/ui/UIVertex.h"
 
 namespace engine::render {
 namespace {
-
-std::uint8_t Byte(float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); }
 
 // The transform's local-to-world matrix, exact for any hierarchy of placements.
 Matrix4x4 ModelOf(const Transform& t) {
@@ -83,8 +81,8 @@ void WorldRenderer::AppendVertices(const Mesh& mesh) {
     for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
         const Vector3 p = mesh.vertices[v];
         const Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2{};
-        const Color c = v < mesh.colors.size() ? mesh.colors[v] : Color{1, 1, 1, 1};
-        vertices_.push_back({p.x, p.y, p.z, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), uv.x, uv.y});
+        const ui::Color32 c = v < mesh.colors.size() ? ui::Color32::From(mesh.colors[v]) : ui::Color32{};
+        vertices_.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
     }
 }
 
@@ -128,13 +126,12 @@ void WorldRenderer::DrawSprite(SpriteRenderer& r, const Pass& pass) {
             uv = {px.x / texture->width(), px.y / texture->height(), px.width / texture->width(),
                   px.height / texture->height()};
     }
-    const Color c = r.color;
-    const std::uint8_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b), ca = Byte(c.a);
+    const ui::Color32 c = ui::Color32::From(r.color);
     // Bottom-left, top-left, top-right, bottom-right; texture rows run from the top.
-    vertices_ = {{area.x, area.y, 0, cr, cg, cb, ca, uv.x, uv.y + uv.height},
-                 {area.x, area.y + area.height, 0, cr, cg, cb, ca, uv.x, uv.y},
-                 {area.x + area.width, area.y + area.height, 0, cr, cg, cb, ca, uv.x + uv.width, uv.y},
-                 {area.x + area.width, area.y, 0, cr, cg, cb, ca, uv.x + uv.width, uv.y + uv.height}};
+    vertices_ = {{area.x, area.y, 0, c.r, c.g, c.b, c.a, uv.x, uv.y + uv.height},
+                 {area.x, area.y + area.height, 0, c.r, c.g, c.b, c.a, uv.x, uv.y},
+                 {area.x + area.width, area.y + area.height, 0, c.r, c.g, c.b, c.a, uv.x + uv.width, uv.y},
+                 {area.x + area.width, area.y, 0, c.r, c.g, c.b, c.a, uv.x + uv.width, uv.y + uv.height}};
     indices_ = {0, 1, 2, 0, 2, 3};
     models_ = {ModelOf(*r.transform())};
     Submit(pass.overrideMaterial ? *pass.overrideMaterial : *r.material(), texture, nullptr, pass);
