@@ -19,13 +19,27 @@ namespace {
 
 using namespace engine;
 
-TEST(ParticleDraw, QuadsLandWhereTheParticlesAreInTheirColour) {
+// A camera 10 units in front of the origin on a black 100-pixel screen: 10 pixels a unit.
+class WorldDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetResolution(100, 100);
+        renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
+        eye = SceneObject::Create("Camera");
+        eye->transform()->SetPosition({0, 0, -10});
+        eye->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+    }
+    void TearDown() override {
+        SceneObject::DestroyImmediate(eye);
+        renderer.reset();
+    }
+
     Player player;
-    Screen::SetResolution(100, 100);
-    auto renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
-    auto* eye = SceneObject::Create("Camera");
-    eye->transform()->SetPosition({0, 0, -10});
-    eye->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1}; // 10 pixels a unit
+    std::unique_ptr<render::ScreenRenderer> renderer;
+    SceneObject* eye = nullptr;
+};
+
+TEST_F(WorldDraw, ParticleQuadsLandWhereTheParticlesAreInTheirColour) {
     auto* fx = SceneObject::Create("Sparks");
     fx->transform()->SetPosition({2, 1, 0});
     auto* p = fx->AddComponent<ParticleSystem>();
@@ -50,17 +64,9 @@ TEST(ParticleDraw, QuadsLandWhereTheParticlesAreInTheirColour) {
     renderer->Render();
     EXPECT_EQ(renderer->Screenshot()->GetPixel(70, 40), (Color{0, 0, 0, 1})); // cleared: nothing drawn
     SceneObject::DestroyImmediate(fx);
-    SceneObject::DestroyImmediate(eye);
-    renderer.reset();
 }
 
-TEST(SkinnedDraw, TheMeshIsDrawnWhereItsBoneIsNow) {
-    Player player;
-    Screen::SetResolution(100, 100);
-    auto renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
-    auto* eye = SceneObject::Create("Camera");
-    eye->transform()->SetPosition({0, 0, -10});
-    eye->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+TEST_F(WorldDraw, SkinnedMeshIsDrawnWhereItsBoneIsNow) {
     auto* body = SceneObject::Create("Body");
     auto* bone = SceneObject::Create("Bone", body->transform());
     bone->transform()->SetLocalScale({2, 2, 1});
@@ -80,18 +86,10 @@ TEST(SkinnedDraw, TheMeshIsDrawnWhereItsBoneIsNow) {
         EXPECT_EQ(shot->GetPixel(dark, 50), (Color{0, 0, 0, 1})) << boneAt;
     }
     SceneObject::DestroyImmediate(body);
-    SceneObject::DestroyImmediate(eye);
-    renderer.reset();
 }
 
 // A white lit quad 10 units wide seen at 10 pixels a unit; a red point light 1 unit in front of (3, 0).
-TEST(LitDraw, PointLightsAmbientAndLightmapsLightTheSurface) {
-    Player player;
-    Screen::SetResolution(100, 100);
-    auto renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
-    auto* eye = SceneObject::Create("Camera");
-    eye->transform()->SetPosition({0, 0, -10});
-    eye->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
+TEST_F(WorldDraw, PointLightsAmbientAndLightmapsLightTheSurface) {
     auto* floor = SceneObject::Create("Floor");
     floor->transform()->SetLocalScale({10, 10, 1});
     floor->AddComponent<MeshFilter>()->sharedMesh = Mesh::Quad();
@@ -148,8 +146,6 @@ TEST(LitDraw, PointLightsAmbientAndLightmapsLightTheSurface) {
     LightmapSettings::SetLightmaps({});
     SceneObject::DestroyImmediate(lamp);
     SceneObject::DestroyImmediate(floor);
-    SceneObject::DestroyImmediate(eye);
-    renderer.reset();
 }
 
 } // namespace
