@@ -21,9 +21,8 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
     camera_ = &camera;
     view_ = view;
     const auto& data = RenderPipeline::rendererData();
-    std::vector<ImageEffect*> effects;
-    for (ImageEffect* e : camera.sceneObject()->GetComponents<ImageEffect>())
-        if (e->isActiveAndEnabled()) effects.push_back(e);
+    std::vector<ImageEffect*> effects = camera.sceneObject()->GetComponents<ImageEffect>();
+    std::erase_if(effects, [](ImageEffect* e) { return !e->isActiveAndEnabled(); });
     const bool extended = (data && std::any_of(data->rendererFeatures.begin(), data->rendererFeatures.end(),
                                                [](const auto& f) { return f && f->isActive(); })) ||
                           !effects.empty();
