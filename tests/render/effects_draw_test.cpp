@@ -14,30 +14,13 @@
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/render/ScreenRenderer.h"
 #include "engine/render/ShaderLibrary.h"
+#include "camera_fixture.h"
 
 namespace {
 
 using namespace engine;
 
-// A camera 10 units in front of the origin on a black 100-pixel screen: 10 pixels a unit.
-class WorldDraw : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Screen::SetResolution(100, 100);
-        renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
-        eye = SceneObject::Create("Camera");
-        eye->transform()->SetPosition({0, 0, -10});
-        eye->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
-    }
-    void TearDown() override {
-        SceneObject::DestroyImmediate(eye);
-        renderer.reset();
-    }
-
-    Player player;
-    std::unique_ptr<render::ScreenRenderer> renderer;
-    SceneObject* eye = nullptr;
-};
+using WorldDraw = CameraFixture;
 
 TEST_F(WorldDraw, ParticleQuadsLandWhereTheParticlesAreInTheirColour) {
     auto* fx = SceneObject::Create("Sparks");
