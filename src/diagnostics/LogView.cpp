@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "engine/MainThread.h"
 #include "engine/SceneObject.h"
 #include "engine/render/ImmediateGui.h"
 
@@ -26,8 +27,12 @@ LogView* LogView::instance() { return g_instance; }
 void LogView::OnCreate() {
     g_instance = this;
     engine::SceneObject::KeepAcrossSceneLoads(sceneObject());
-    listener_ = engine::Log::AddMessageListener([this](const std::string& text, const std::string& trace,
-                                                       engine::LogType type) { HandleLog(text, trace, type); });
+    listener_ = engine::Log::AddMessageListener(
+        [this, inbox = inbox_](const std::string& text, const std::string& trace, engine::LogType type) {
+            if (engine::MainThread::IsCurrent()) return HandleLog(text, trace, type);
+            std::lock_guard lock(inbox->lock);
+            inbox->lines.push_back(MakeLine(text, trace, type));
+        });
 }
 
 void LogView::OnDestroy() {
@@ -35,10 +40,26 @@ void LogView::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
 }
 
-void LogView::HandleLog(const std::string& text, const std::string& stackTrace, engine::LogType type) {
+LogView::Line LogView::MakeLine(const std::string& text, const std::string& stackTrace, engine::LogType type) {
     std::string message = type == engine::LogType::Log ? text : text + "\nStackTrace:" + stackTrace;
-    chat_.push_back(
-        {engine::LogTypeName(type), std::move(message), LocalTime(), type == engine::LogType::Error ? 0 : 1});
+    return {engine::LogTypeName(type), std::move(message), LocalTime(), type == engine::LogType::Error ? 0 : 1};
+}
+
+void LogView::HandleLog(const std::string& text, const std::string& stackTrace, engine::LogType type) {
+    Append(MakeLine(text, stackTrace, type));
+}
+
+void LogView::OnFrame() {
+    std::vector<Line> arrived;
+    {
+        std::lock_guard lock(inbox_->lock);
+        arrived.swap(inbox_->lines);
+    }
+    for (Line& line : arrived) Append(std::move(line));
+}
+
+void LogView::Append(Line line) {
+    chat_.push_back(std::move(line));
     if (chat_.size() > MaxLines)
         chat_.erase(chat_.begin(), chat_.begin() + static_cast<std::ptrdiff_t>(chat_.size() - MaxLines));
     scrollToEnd_ = true;

@@ -1,7 +1,10 @@
 // The log as a chat-style list for testers: one line per log message with its type as author, the text
 // (with the stack trace for anything but a plain log), the local time and a kind (0 for errors, 1 else),
 // scrolled to the newest line. Drawn in the immediate GUI's scroll area; kept across scene loads.
+// Messages logged on other threads join the list at the next frame, on the main thread.
 #pragma once
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,10 +33,21 @@ public:
 protected:
     void OnCreate() override;
     void OnDestroy() override;
+    void OnFrame() override;
     void OnGui() override;
 
 private:
+    // Lines logged off the main thread, waiting for the next frame. Shared with the log listener, which
+    // a logging thread may still be running after the view is gone.
+    struct Inbox {
+        std::mutex lock;
+        std::vector<Line> lines;
+    };
+    static Line MakeLine(const std::string& text, const std::string& stackTrace, engine::LogType type);
+    void Append(Line line);
+
     std::vector<Line> chat_;
+    std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
     int listener_ = 0;
     bool scrollToEnd_ = false;
 };

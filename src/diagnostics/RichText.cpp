@@ -2,20 +2,19 @@
 
 #include <imgui.h>
 
-#include <cctype>
 #include <cstdlib>
+
+#include "engine/ColorUtility.h"
 
 namespace halvor {
 namespace {
 
+// Only the long forms, RRGGBB and RRGGBBAA.
 std::optional<engine::Color> HexColor(const std::string& hex) {
-    if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
-    for (char c : hex)
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    auto byte = [&](std::size_t i) {
-        return static_cast<float>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f;
-    };
-    return engine::Color{byte(0), byte(2), byte(4), hex.size() == 8 ? byte(6) : 1.0f};
+    engine::Color c;
+    if ((hex.size() != 6 && hex.size() != 8) || !engine::ColorUtility::TryParseHtmlString("#" + hex, c))
+        return std::nullopt;
+    return c;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "app/EventManager.h"
 #include "app/Events.h"
+#include "app/NumberText.h"
 #include "app/Settings.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -24,23 +25,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const RangeNotSatisfiable = "HTTP/1.1 416 Range Not Satisfiable";
-
-// A decimal integer with white space around it allowed.
-bool ParseInt(const std::string& text, std::int32_t& out) {
-    const char* space = " \t\r\n";
-    std::size_t first = text.find_first_not_of(space);
-    if (first == std::string::npos) return false;
-    std::string digits = text.substr(first, text.find_last_not_of(space) - first + 1);
-    try {
-        std::size_t used = 0;
-        long long value = std::stoll(digits, &used);
-        if (used != digits.size() || value < INT32_MIN || value > INT32_MAX) return false;
-        out = static_cast<std::int32_t>(value);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // The cache-busting number: local time in whole seconds since 1970-01-01 00:00, rounded.
 long long LocalSecondsNow() {
@@ -150,16 +134,13 @@ void Hotfixer::SetCheck(CheckState state, std::int32_t bytes, std::int32_t count
 // ---- Check ----
 
 void Hotfixer::LoadLocalVersion() {
-    _localVersion = 0;
-    if (auto text = engine::ReadFileText(_localVersionFile); !text || !ParseInt(*text, _localVersion))
-        _localVersion = 0;
+    _localVersion = ParseInt32Or(engine::ReadFileText(_localVersionFile).value_or(""), 0);
     Task(WorkStep::LoadRemoteVersion);
 }
 
 void Hotfixer::LoadRemoteVersion() {
     Fetch(_versionUrl, [this](const FetchResult& r) {
         if (!r.ok) return SetCheck(CheckState::CheckFail);
-        _remoteVersion = 0;
         _deprecated = 0;
         std::vector<std::string> parts;
         for (std::size_t from = 0;;) {
@@ -168,8 +149,8 @@ void Hotfixer::LoadRemoteVersion() {
             if (comma == std::string::npos) break;
             from = comma + 1;
         }
-        if (!ParseInt(parts[0], _remoteVersion)) _remoteVersion = 0;
-        if (parts.size() == 2 && !ParseInt(parts[1], _deprecated)) _deprecated = 0;
+        _remoteVersion = ParseInt32Or(parts[0], 0);
+        if (parts.size() == 2) _deprecated = ParseInt32Or(parts[1], 0);
         Task(WorkStep::CompareVersion);
     });
 }

@@ -124,14 +124,13 @@ void GhostShadow::CreateGhost() {
         SceneObject* ghost = ghostObjs[curGhostIdx][i];
         engine::SkinnedMeshRenderer* skinned = meshRender[i];
         skinned->BakeMesh(*ghost->GetComponent<engine::MeshFilter>()->sharedMesh);
-        Strike(ghost, now);
+        // The character's current look first; the strike then sets the ghost's own colour and power.
         if (const Material* current = FirstMaterial(*skinned)) {
             Material& m = *ghost->GetComponent<GhostItem>()->meshRenderer->material;
             CopyProperties(m, *current);
             m.SetShader(ghostShader);
-            m.SetColor("_GhostColor", color);
-            m.SetFloat("_Pow", pow);
         }
+        Strike(ghost, now);
         engine::Transform* from = skinned->transform();
         ghost->transform()->SetLocalScale(from->localScale());
         ghost->transform()->SetRotation(from->rotation());

@@ -1,25 +1,14 @@
 #include "render/GrassMeshDraw.h"
 
 #include "engine/Camera.h"
+#include "engine/ComponentsInChildren.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 
 namespace halvor {
-namespace {
-
-// Mesh holders on and below `object` in hierarchy order, active ones only.
-void Collect(engine::SceneObject* object, std::vector<engine::MeshFilter*>& out) {
-    if (!object->activeInHierarchy()) return;
-    if (auto* filter = object->GetComponent<engine::MeshFilter>()) out.push_back(filter);
-    for (std::size_t i = 0; i < object->transform()->childCount(); ++i)
-        Collect(object->transform()->GetChild(i)->sceneObject(), out);
-}
-
-} // namespace
-
 void GrassMeshDraw::OnCreate() {
-    std::vector<engine::MeshFilter*> holders;
-    Collect(sceneObject(), holders);
+    // The active mesh holders on and below the group, in hierarchy order.
+    const auto holders = engine::ComponentsInChildren<engine::MeshFilter>(sceneObject(), false);
     std::shared_ptr<engine::Material> material;
     for (engine::MeshFilter* holder : holders) {
         engine::Transform* t = holder->transform();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ComponentsInChildren.h"
 #include "engine/Input.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SceneObject.h"
@@ -36,16 +37,8 @@ void TweenAlphaUGUI::Cache() {
     uguiElement = sceneObject()->GetComponent<Graphic>();
     if (!uguiElement) uguiElement = sceneObject()->GetComponentInChildren<Graphic>(true);
     if (!IncludeChildren) return;
-    std::vector<Transform*> open{transform()};
-    while (!open.empty()) {
-        Transform* t = open.back();
-        open.pop_back();
-        for (std::size_t i = 0; i < t->childCount(); ++i) {
-            Transform* child = t->GetChild(i);
-            for (auto* g : child->sceneObject()->GetComponents<Graphic>()) childrenGraphicElements.push_back(g);
-            open.push_back(child);
-        }
-    }
+    for (std::size_t i = 0; i < transform()->childCount(); ++i)
+        CollectInChildren(transform()->GetChild(i)->sceneObject(), true, childrenGraphicElements);
 }
 
 float TweenAlphaUGUI::value() {

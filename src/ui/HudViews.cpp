@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fmt/format.h>
 
+#include "engine/ComponentsInChildren.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/SceneObject.h"
@@ -21,23 +22,27 @@ using namespace engine::ui;
 
 namespace {
 
-template <class T> std::vector<T*> AllBelow(SceneObject* root) {
-    std::vector<T*> out;
-    std::vector<SceneObject*> open{root};
-    while (!open.empty()) {
-        SceneObject* o = open.back();
-        open.pop_back();
-        for (auto* c : o->GetComponents<T>()) out.push_back(c);
-        for (std::size_t i = o->transform()->childCount(); i-- > 0;)
-            open.push_back(o->transform()->GetChild(i)->sceneObject());
-    }
-    return out;
-}
-
 void SetAlpha(Graphic& g, float alpha) {
     Color c = g.color();
     c.a = alpha;
     g.SetColor(c);
+}
+
+void ScaleTo(HudEntry& e, float scale) {
+    float s = std::max(scale, 0.001f);
+    e.trans->SetLocalScale({s, s, s});
+}
+
+void FadeAndScale(HudCopyEntry& e, float alpha, float scale) {
+    for (auto* g : e.allGraphic) SetAlpha(*g, alpha);
+    ScaleTo(e, scale);
+}
+
+void RestartTweens(const HudCopyEntry& e) {
+    for (auto* tween : e.allTween) {
+        tween->ResetToBeginning();
+        tween->PlayForward();
+    }
 }
 
 Color32 ToColor32(Color c) { return Color32::From(c); }
@@ -58,6 +63,29 @@ void HudView::Prepare() {
     alphas = alphaCurve.keys();
     offsets = offsetCurve.keys();
     scales = scaleCurve.keys();
+}
+
+void HudView::Attach(HudEntry& e, SceneObject* o) {
+    e.time = Now();
+    o->SetLayer(sceneObject()->layer());
+    e.gameObj = o;
+    e.object = o->Weak();
+    e.rectTrans = RectTransform::Of(o);
+    e.trans = e.rectTrans;
+}
+
+void HudView::AttachCopy(HudCopyEntry& e, SceneObject* source) {
+    SceneObject* copy = Instantiate(source, transform(), false);
+    Attach(e, copy);
+    copy->SetActive(true);
+    e.allGraphic = ComponentsInChildren<Graphic>(copy, true);
+    e.allTween = ComponentsInChildren<UITweener>(copy, true);
+}
+
+void HudView::Adopt(const std::shared_ptr<HudEntry>& e) {
+    e->trans->SetLocalScale({0.001f, 0.001f, 0.001f});
+    mList.push_back(e);
+    ++counter;
 }
 
 void HudView::Place(HudEntry& e, Transform* parent, Vector2 anchorMax, Vector2 anchorMin) {
@@ -140,21 +168,10 @@ std::shared_ptr<EffectTextHudView::Entry> EffectTextHudView::Create(const std::s
     if (auto e = Reuse(mUnused[templateName], [](Entry& u) { u.gameObj->SetActive(true); })) return e;
     auto e = std::make_shared<Entry>();
     e->TemplateName = templateName;
-    e->time = Now();
-    SceneObject* copy = Instantiate(_templateMap.at(templateName), transform(), false);
-    copy->SetLayer(sceneObject()->layer());
-    copy->SetActive(true);
-    e->gameObj = copy;
-    e->object = copy->Weak();
-    e->rectTrans = RectTransform::Of(copy);
-    e->trans = e->rectTrans;
-    e->label = copy->GetComponentInChildren<Text>(true);
-    e->allGraphic = AllBelow<Graphic>(copy);
-    e->allTween = AllBelow<UITweener>(copy);
+    AttachCopy(*e, _templateMap.at(templateName));
+    e->label = e->gameObj->GetComponentInChildren<Text>(true);
     if (e->label) Apply(*e->label);
-    e->trans->SetLocalScale({0.001f, 0.001f, 0.001f});
-    mList.push_back(e);
-    ++counter;
+    Adopt(e);
     return e;
 }
 
@@ -173,10 +190,7 @@ bool EffectTextHudView::Add(const std::string& obj, const std::string& templateN
     if (e->label) e->label->SetColor({c.r, c.g, c.b, CurveSwitch ? 0.0f : 1.0f});
     Place(*e, parent, anchorMax, anchorMin);
     if (e->label) e->label->SetText(obj);
-    for (auto* tween : e->allTween) {
-        tween->ResetToBeginning();
-        tween->PlayForward();
-    }
+    RestartTweens(*e);
     SortAndTrim();
     return true;
 }
@@ -193,9 +207,7 @@ std::size_t EffectTextHudView::unusedCount(const std::string& templateName) cons
 }
 
 void EffectTextHudView::ApplyCurves(HudEntry& e, float alpha, float scale) {
-    for (auto* g : static_cast<Entry&>(e).allGraphic) SetAlpha(*g, alpha);
-    float s = std::max(scale, 0.001f);
-    e.trans->SetLocalScale({s, s, s});
+    FadeAndScale(static_cast<Entry&>(e), alpha, scale);
 }
 
 float EffectTextHudView::Height(const HudEntry& e) const {
@@ -222,20 +234,9 @@ void EffectImageHudView::Prepare() {
 std::shared_ptr<EffectImageHudView::Entry> EffectImageHudView::Create() {
     if (auto e = Reuse(mUnused, [](Entry& u) { u.gameObj->SetActive(true); })) return e;
     auto e = std::make_shared<Entry>();
-    e->time = Now();
-    SceneObject* copy = Instantiate(ImageHudTemplate, transform(), false);
-    copy->SetLayer(sceneObject()->layer());
-    copy->SetActive(true);
-    e->gameObj = copy;
-    e->object = copy->Weak();
-    e->rectTrans = RectTransform::Of(copy);
-    e->trans = e->rectTrans;
-    e->image = copy->GetComponentInChildren<Image>(true);
-    e->allGraphic = AllBelow<Graphic>(copy);
-    e->allTween = AllBelow<UITweener>(copy);
-    e->trans->SetLocalScale({0.001f, 0.001f, 0.001f});
-    mList.push_back(e);
-    ++counter;
+    AttachCopy(*e, ImageHudTemplate);
+    e->image = e->gameObj->GetComponentInChildren<Image>(true);
+    Adopt(e);
     return e;
 }
 
@@ -252,18 +253,13 @@ bool EffectImageHudView::Add(std::shared_ptr<Sprite> sprite, float stayDuration,
         e->image->SetSprite(std::move(sprite));
         e->image->SetNativeSize();
     }
-    for (auto* tween : e->allTween) {
-        tween->ResetToBeginning();
-        tween->PlayForward();
-    }
+    RestartTweens(*e);
     SortAndTrim();
     return true;
 }
 
 void EffectImageHudView::ApplyCurves(HudEntry& e, float alpha, float scale) {
-    for (auto* g : static_cast<Entry&>(e).allGraphic) SetAlpha(*g, alpha);
-    float s = std::max(scale, 0.001f);
-    e.trans->SetLocalScale({s, s, s});
+    FadeAndScale(static_cast<Entry&>(e), alpha, scale);
 }
 
 float EffectImageHudView::Height(const HudEntry& e) const {
@@ -294,18 +290,11 @@ void WorldPosHud::SetAmbigiousFont(std::shared_ptr<Font> font) {
 std::shared_ptr<WorldPosHud::Entry> WorldPosHud::Create() {
     if (auto e = Reuse(mUnused, [](Entry& u) { u.label->SetEnabled(true); })) return e;
     auto e = std::make_shared<Entry>();
-    e->time = Now();
     SceneObject* o = SceneObject::Create(std::to_string(counter), transform());
-    o->SetLayer(sceneObject()->layer());
-    e->gameObj = o;
-    e->object = o->Weak();
-    e->rectTrans = RectTransform::Of(o);
-    e->trans = e->rectTrans;
+    Attach(*e, o);
     e->label = o->AddComponent<Text>();
     Apply(*e->label);
-    e->trans->SetLocalScale({0.001f, 0.001f, 0.001f});
-    mList.push_back(e);
-    ++counter;
+    Adopt(e);
     return e;
 }
 
@@ -348,8 +337,7 @@ void WorldPosHud::ApplyCurves(HudEntry& e, float alpha, float scale) {
     auto& entry = static_cast<Entry&>(e);
     SetAlpha(*entry.label, alpha);
     e.rectTrans->SetSizeDelta({scale, scale});
-    float s = std::max(scale, 0.001f);
-    e.trans->SetLocalScale({s, s, s});
+    ScaleTo(e, scale);
 }
 
 float WorldPosHud::Height(const HudEntry& e) const {

@@ -46,6 +46,12 @@ struct HudEntry {
     bool gone() const { return object.expired(); }
 };
 
+// An entry copied from a template: every graphic it fades and every tween it restarts.
+struct HudCopyEntry : HudEntry {
+    std::vector<engine::ui::Graphic*> allGraphic;
+    std::vector<engine::ui::UITweener*> allTween;
+};
+
 // The curves, the live list and the frame's animation and stacking shared by the three views.
 class HudView : public engine::Behaviour {
 public:
@@ -76,6 +82,12 @@ protected:
     // Moves the entry from the live list to its recycle list and hides it.
     virtual void Delete(const std::shared_ptr<HudEntry>& e) = 0;
 
+    // Makes `o`, a new object under the view, the entry's object, on the view's layer.
+    void Attach(HudEntry& e, engine::SceneObject* o);
+    // An active copy of `source` under the view becomes the entry's object, its graphics and tweens listed.
+    void AttachCopy(HudCopyEntry& e, engine::SceneObject* source);
+    // A new entry joins the live list, shrunk to nothing until the scale curve grows it.
+    void Adopt(const std::shared_ptr<HudEntry>& e);
     // Re-parents, anchors and places a new entry (spacing per live entry).
     void Place(HudEntry& e, engine::Transform* parent, engine::Vector2 anchorMax, engine::Vector2 anchorMin);
     // Earliest start of movement first; over maxTextCount, the entry nearest its end is recycled.
@@ -122,9 +134,7 @@ struct HudTextStyle {
 
 class EffectTextHudView : public HudView, public HudTextStyle {
 public:
-    struct Entry : HudEntry {
-        std::vector<engine::ui::Graphic*> allGraphic;
-        std::vector<engine::ui::UITweener*> allTween;
+    struct Entry : HudCopyEntry {
         engine::ui::Text* label = nullptr;
         std::string TemplateName;
     };
@@ -154,9 +164,7 @@ private:
 
 class EffectImageHudView : public HudView {
 public:
-    struct Entry : HudEntry {
-        std::vector<engine::ui::Graphic*> allGraphic;
-        std::vector<engine::ui::UITweener*> allTween;
+    struct Entry : HudCopyEntry {
         engine::ui::Image* image = nullptr;
     };
     engine::SceneObject* ImageHudTemplate = nullptr;

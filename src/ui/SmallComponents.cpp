@@ -29,11 +29,8 @@ void BubbleItem::SetText(const std::string& text) {
 namespace {
 
 template <class T> T* ChildComponent(SceneObject* o, const char* name) {
-    for (std::size_t i = 0; i < o->transform()->childCount(); ++i) {
-        SceneObject* child = o->transform()->GetChild(i)->sceneObject();
-        if (child->name() == name) return child->GetComponent<T>();
-    }
-    return nullptr;
+    Transform* child = o->transform()->Find(name);
+    return child ? child->sceneObject()->GetComponent<T>() : nullptr;
 }
 
 } // namespace

@@ -15,11 +15,8 @@ ListView* TextListView::listView() {
     list_ = sceneObject()->GetComponent<ListView>();
     if (!list_) list_ = sceneObject()->AddComponent<ListView>();
     list_->onShowItem = [this](int index, SceneObject* view) {
-        Text* label = nullptr;
-        for (std::size_t i = 0; i < view->transform()->childCount() && !label; ++i) {
-            SceneObject* child = view->transform()->GetChild(i)->sceneObject();
-            if (child->name() == "Text") label = child->GetComponent<Text>();
-        }
+        Transform* child = view->transform()->Find("Text");
+        Text* label = child ? child->sceneObject()->GetComponent<Text>() : nullptr;
         if (!label) label = view->GetComponent<Text>();
         if (!label) return;
         label->SetText(lines_[index].TextData);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "diagnostics/DebugFloatWindow.h"
 #include "diagnostics/FpsDisplay.h"
@@ -133,6 +134,19 @@ TEST_F(DiagnosticsTest, LogViewLinesAndKinds) {
     EXPECT_EQ(view->Chat().back().message, "x\nStackTrace:at here");
     EXPECT_EQ(view->Chat().back().kind, 1);
     EXPECT_TRUE(view->sceneObject()->keptAcrossSceneLoads());
+}
+
+// A worker's message waits for the main thread's next frame: the list is never touched off it.
+TEST_F(DiagnosticsTest, LogViewTakesWorkerLinesAtTheNextFrame) {
+    Log::SetEcho(false);
+    auto* view = Add<LogView>();
+    std::thread([] { Log::Error("from a worker"); }).join();
+    Log::SetEcho(true);
+    EXPECT_TRUE(view->Chat().empty());
+    player.StepFrames(1, 1.0 / 30);
+    ASSERT_EQ(view->Chat().size(), 1u);
+    EXPECT_EQ(view->Chat()[0].message.rfind("from a worker\nStackTrace:", 0), 0u);
+    EXPECT_EQ(view->Chat()[0].kind, 0);
 }
 
 TEST_F(DiagnosticsTest, ResourceCheckButtons) {

@@ -20,9 +20,11 @@ namespace {
 
 using namespace engine;
 
-using WorldDraw = CameraFixture;
+using ParticleDraw = CameraFixture;
+using SkinnedDraw = CameraFixture;
+using LitDraw = CameraFixture;
 
-TEST_F(WorldDraw, ParticleQuadsLandWhereTheParticlesAreInTheirColour) {
+TEST_F(ParticleDraw, QuadsLandWhereTheParticlesAreInTheirColour) {
     auto* fx = SceneObject::Create("Sparks");
     fx->transform()->SetPosition({2, 1, 0});
     auto* p = fx->AddComponent<ParticleSystem>();
@@ -49,7 +51,7 @@ TEST_F(WorldDraw, ParticleQuadsLandWhereTheParticlesAreInTheirColour) {
     SceneObject::DestroyImmediate(fx);
 }
 
-TEST_F(WorldDraw, SkinnedMeshIsDrawnWhereItsBoneIsNow) {
+TEST_F(SkinnedDraw, TheMeshIsDrawnWhereItsBoneIsNow) {
     auto* body = SceneObject::Create("Body");
     auto* bone = SceneObject::Create("Bone", body->transform());
     bone->transform()->SetLocalScale({2, 2, 1});
@@ -72,7 +74,7 @@ TEST_F(WorldDraw, SkinnedMeshIsDrawnWhereItsBoneIsNow) {
 }
 
 // A white lit quad 10 units wide seen at 10 pixels a unit; a red point light 1 unit in front of (3, 0).
-TEST_F(WorldDraw, PointLightsAmbientAndLightmapsLightTheSurface) {
+TEST_F(LitDraw, PointLightsAmbientAndLightmapsLightTheSurface) {
     auto* floor = SceneObject::Create("Floor");
     floor->transform()->SetLocalScale({10, 10, 1});
     floor->AddComponent<MeshFilter>()->sharedMesh = Mesh::Quad();

@@ -6,22 +6,15 @@ local CampWidgets = {}
 local E = Engine
 local cjson = require("cjson")
 
-local function Rect(object, anchor, size, position)
-    local rt = E.RectTransform.Of(object)
-    rt.anchorMin = anchor
-    rt.anchorMax = anchor
-    rt.sizeDelta = size
-    rt.anchoredPosition = position
-    return rt
-end
+local Rect = require("Base.Common.Util").Rect
 
 -- A dummy that takes a hit every 0.3 s: quick hits merge into one number, a miss shows as text.
 local function Dummy(root)
     local dummy = E.SceneObject.New("Dummy", root.transform)
-    Rect(dummy, E.Vector2(0.5, 0.5), E.Vector2(160, 160), E.Vector2(-250, -600))
+    Rect(dummy, E.Vector2(160, 160), E.Vector2(-250, -600))
     dummy:AddComponent("Image").color = E.Color(0.55, 0.4, 0.3, 1)
     local hudObject = E.SceneObject.New("DamageHud", root.transform)
-    Rect(hudObject, E.Vector2(0.5, 0.5), E.Vector2(0, 0), E.Vector2(0, 0))
+    Rect(hudObject, E.Vector2(0, 0), E.Vector2(0, 0))
     local hud = hudObject:AddComponent("WorldPosHud")
     hud.fontSize = 56
     hud.effect = 2
@@ -42,10 +35,10 @@ end
 -- The camp chat: a list of lines on a dark panel; a new line every second.
 local function Chat(root)
     local panel = E.SceneObject.New("Chat", root.transform)
-    Rect(panel, E.Vector2(0.5, 0.5), E.Vector2(440, 290), E.Vector2(260, -600))
+    Rect(panel, E.Vector2(440, 290), E.Vector2(260, -600))
     panel:AddComponent("Image").color = E.Color(0, 0, 0, 0.45)
     local line = E.SceneObject.New("ChatLine", root.transform)
-    Rect(line, E.Vector2(0.5, 0.5), E.Vector2(440, 40), E.Vector2(0, 0))
+    Rect(line, E.Vector2(440, 40), E.Vector2(0, 0))
     local label = E.SceneObject.New("Text", line.transform)
     local rt = E.RectTransform.Of(label)
     rt.anchorMin = E.Vector2(0, 0)
@@ -77,7 +70,7 @@ end
 -- The notice board: the dev server's page, shown in a raw image; its script calls GameNotice.
 local function Notice(root, port)
     local board = E.SceneObject.New("NoticeBoard", root.transform)
-    Rect(board, E.Vector2(0.5, 0.5), E.Vector2(400, 190), E.Vector2(0, -852))
+    Rect(board, E.Vector2(400, 190), E.Vector2(0, -852))
     board:AddComponent("RawImage")
     local browser = board:AddComponent("CustomBrowser")
     browser.captureInterval = 20

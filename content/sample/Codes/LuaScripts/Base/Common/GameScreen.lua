@@ -5,18 +5,11 @@ local GameScreen = {}
 
 local E = Engine
 
-local function Rect(object, anchorMin, anchorMax, size, position)
-    local rt = E.RectTransform.Of(object)
-    rt.anchorMin = anchorMin
-    rt.anchorMax = anchorMax
-    rt.sizeDelta = size
-    rt.anchoredPosition = position
-    return rt
-end
+local Rect = require("Base.Common.Util").Rect
 
 local function Label(parent, name, text, size, position, fontSize, color)
     local object = E.SceneObject.New(name, parent.transform)
-    Rect(object, E.Vector2(0.5, 0.5), E.Vector2(0.5, 0.5), size, position)
+    Rect(object, size, position)
     local label = object:AddComponent("Text")
     label.text = text
     label.fontSize = fontSize
@@ -29,14 +22,14 @@ end
 function GameScreen.Show()
     require("Base.Common.WorldScene").Show()
     local root = E.SceneObject.New("GameScreen")
-    Rect(root, E.Vector2(0, 0), E.Vector2(1, 1), E.Vector2(0, 0), E.Vector2(0, 0))
+    Rect(root, E.Vector2(0, 0), E.Vector2(0, 0), E.Vector2(0, 0), E.Vector2(1, 1))
     root:AddComponent("Canvas")
     local scaler = root:AddComponent("CanvasScaler")
     scaler.referenceResolution = E.Vector2(1080, 1920)
     root:AddComponent("DynamicCanvasScaler")
 
     local back = E.SceneObject.New("Background", root.transform)
-    Rect(back, E.Vector2(0, 0), E.Vector2(1, 1), E.Vector2(0, 0), E.Vector2(0, 0))
+    Rect(back, E.Vector2(0, 0), E.Vector2(0, 0), E.Vector2(0, 0), E.Vector2(1, 1))
     back:AddComponent("Image").color = E.Color(0.12, 0.2, 0.18, 0.45) -- the world shows through
 
     Label(root, "Title", "营地", E.Vector2(900, 160), E.Vector2(0, 560), 110, E.Color(1, 0.93, 0.75, 1))
@@ -44,7 +37,7 @@ function GameScreen.Show()
         E.Vector2(0, 200), 44, E.Color(0.9, 0.9, 0.9, 1))
 
     local button = E.SceneObject.New("Start", root.transform)
-    Rect(button, E.Vector2(0.5, 0.5), E.Vector2(0.5, 0.5), E.Vector2(480, 150), E.Vector2(0, -300))
+    Rect(button, E.Vector2(480, 150), E.Vector2(0, -300))
     button:AddComponent("Image").color = E.Color(0.85, 0.55, 0.2, 1)
     button:AddComponent("Button")
     local label = Label(button, "Label", "出发", E.Vector2(460, 130), E.Vector2(0, 0), 60, E.Color(1, 1, 1, 1))

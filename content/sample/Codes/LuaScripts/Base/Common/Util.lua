@@ -20,4 +20,16 @@ function Util.FirstLine(text)
     return (text:match("^[^\r\n]*"))
 end
 
+-- Sizes and places a UI object: anchored at its parent's centre unless anchors are given (one anchor
+-- for both corners when only anchorMin is). Returns its RectTransform.
+function Util.Rect(object, size, position, anchorMin, anchorMax)
+    local rt = Engine.RectTransform.Of(object)
+    anchorMin = anchorMin or Engine.Vector2(0.5, 0.5)
+    rt.anchorMin = anchorMin
+    rt.anchorMax = anchorMax or anchorMin
+    rt.sizeDelta = size
+    rt.anchoredPosition = position
+    return rt
+end
+
 return Util

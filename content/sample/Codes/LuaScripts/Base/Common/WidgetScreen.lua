@@ -6,15 +6,7 @@ local WidgetScreen = {}
 local E = Engine
 local screen
 
-local function Rect(object, size, position, anchor)
-    local rt = E.RectTransform.Of(object)
-    anchor = anchor or E.Vector2(0.5, 0.5)
-    rt.anchorMin = anchor
-    rt.anchorMax = anchor
-    rt.sizeDelta = size
-    rt.anchoredPosition = position
-    return rt
-end
+local Rect = require("Base.Common.Util").Rect
 
 local function Panel(parent, name, size, position, color)
     local object = E.SceneObject.New(name, parent.transform)

@@ -37,6 +37,17 @@ local function Drawn(name, parent, mesh, material, order)
     return o, r
 end
 
+-- A particle system on its own object, drawn with `material` at sorting order `order`.
+local function Particles(name, parent, material, order)
+    local o = E.SceneObject.New(name, parent.transform)
+    local p = o:AddComponent("ParticleSystem")
+    o:AddComponent("ParticleSystemRenderer")
+    local r = o:GetComponent("MeshRenderer")
+    r.sharedMaterials = { material }
+    r.sortingOrder = order
+    return p
+end
+
 -- Adds a rectangle (centre, size) of one colour to mesh lists, every vertex on `bone`.
 local function AddRect(lists, bone, cx, cy, w, h, color)
     local base = #lists.vertices
@@ -176,17 +187,12 @@ local function Weather(parent)
 
     local rain = E.SceneObject.New("Rain", parent.transform)
     rain.transform.position = E.Vector3(0, 5, 0)
-    local drops = E.SceneObject.New("Drops", rain.transform)
-    local emitter = drops:AddComponent("ParticleSystem")
+    local emitter = Particles("Drops", rain, Material("Rain"), Order.rain)
     emitter.rateOverTime = 400
     emitter.startLifetime = 0.5
     emitter.startSize = 0.1
     emitter.startColor = E.Color(0.7, 0.8, 1, 0.75)
     emitter.shapeBox = E.Vector3(12, 0, 20)
-    drops:AddComponent("ParticleSystemRenderer")
-    local r = drops:GetComponent("MeshRenderer")
-    r.sharedMaterials = { Material("Rain") }
-    r.sortingOrder = Order.rain
     WorldScene.rain = rain:AddComponent("TOD_RainAndShow")
     WorldScene.rain.FadeTime = 2
     WorldScene.rain:Play(true)
@@ -245,18 +251,13 @@ end
 -- Sparks where the hero arrives, played for a moment by the effect player.
 local function HitEffect(parent)
     sparks = E.SceneObject.New("Sparks", parent.transform)
-    local burst = E.SceneObject.New("Burst", sparks.transform)
-    local p = burst:AddComponent("ParticleSystem")
+    local p = Particles("Burst", sparks, Material("Sparks"), Order.sparks)
     p.duration, p.loop = 0.3, false
     p.rateOverTime = 150
     p.startLifetime = 0.5
     p.startSize = 0.14
     p.startColor = E.Color(1, 0.75, 0.3, 1)
     p.shapeBox = E.Vector3(1.8, 0, 1.8)
-    burst:AddComponent("ParticleSystemRenderer")
-    local r = burst:GetComponent("MeshRenderer")
-    r.sharedMaterials = { Material("Sparks") }
-    r.sortingOrder = Order.sparks
     effect = sparks:AddComponent("EffectPlayer")
     effect.Duration = 0.8
     WorldScene.burst = p
@@ -302,6 +303,9 @@ function WorldScene.Click(point)
     clickHeld = true
 end
 
+-- How far each limb swings with the stride, and which way.
+local Swing = { FootL = 1, FootR = -1, HandL = -0.6, HandR = 0.6 }
+
 -- The walk: a new path is kept whole for the debug view; feet and hands swing, the model turns
 -- the way it goes, and the fog opens around it; on arrival the sparks play.
 local function Walk()
@@ -314,9 +318,9 @@ local function Walk()
         E.Log.Info("world: walking to the clicked point, " .. #path .. " corners")
     end
     local stride = walking and math.sin(E.Time.time * 14) * 0.16 or 0
-    for name, s in pairs({ FootL = stride, FootR = -stride, HandL = -stride * 0.6, HandR = stride * 0.6 }) do
+    for name, k in pairs(Swing) do
         local b = bones[name]
-        b.transform.localPosition = E.Vector3(b.x, b.y + s, 0)
+        b.transform.localPosition = E.Vector3(b.x, b.y + stride * k, 0)
     end
     if agent.hasPath then
         local next = agent.path[1]
