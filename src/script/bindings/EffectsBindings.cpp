@@ -26,7 +26,6 @@
 #include "render/TOD_RainAndShow.h"
 #include "render/TOD_SkyMgr.h"
 #include "render/TOD_SkyPresetCreation.h"
-#include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
 #include "script/bindings/ComponentTypes.h"
@@ -35,8 +34,6 @@ namespace halvor {
 namespace {
 
 using namespace engine;
-
-std::string EngineName(const char* type) { return ScriptNames::EngineNamespace + "." + type; }
 
 void BindParticlesAndAnimation(lua_State* L) {
     lua::Class<ParticleSystem>(L, EngineName("ParticleSystem"))

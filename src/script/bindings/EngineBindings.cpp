@@ -9,7 +9,6 @@
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
 #include "script/bindings/ComponentTypes.h"
@@ -19,14 +18,12 @@ namespace {
 
 using namespace engine;
 
-std::string Name(const char* type) { return ScriptNames::EngineNamespace + "." + type; }
-
 std::weak_ptr<void> WatchOwner(const Component& c) {
     return c.sceneObject() ? std::weak_ptr<void>(c.sceneObject()->Weak()) : std::weak_ptr<void>{};
 }
 
 void BindValues(lua_State* L) {
-    lua::Class<Vector2>(L, Name("Vector2"))
+    lua::Class<Vector2>(L, EngineName("Vector2"))
         .Constructor<>()
         .Constructor<float, float>()
         .Field("x", &Vector2::x)
@@ -36,7 +33,7 @@ void BindValues(lua_State* L) {
         .Method("Sub", [](const Vector2& a, const Vector2& b) { return a - b; })
         .Method("Mul", [](const Vector2& a, float s) { return a * s; })
         .Method("Equals", [](const Vector2& a, const Vector2& b) { return a == b; });
-    lua::Class<Vector3>(L, Name("Vector3"))
+    lua::Class<Vector3>(L, EngineName("Vector3"))
         .Constructor<>()
         .Constructor<float, float, float>()
         .Field("x", &Vector3::x)
@@ -49,7 +46,7 @@ void BindValues(lua_State* L) {
         .Method("Equals", [](const Vector3& a, const Vector3& b) { return a == b; })
         .StaticMethod("Distance", &Vector3::Distance)
         .StaticMethod("Scale", &Vector3::Scale);
-    lua::Class<Quaternion>(L, Name("Quaternion"))
+    lua::Class<Quaternion>(L, EngineName("Quaternion"))
         .Constructor<>()
         .Field("x", &Quaternion::x)
         .Field("y", &Quaternion::y)
@@ -60,7 +57,7 @@ void BindValues(lua_State* L) {
         .Method("Rotate", [](const Quaternion& q, const Vector3& v) { return q * v; })
         .StaticProperty("identity", &Quaternion::Identity)
         .StaticMethod("Euler", &Quaternion::Euler);
-    lua::Class<Color>(L, Name("Color"))
+    lua::Class<Color>(L, EngineName("Color"))
         .Constructor<>()
         .Constructor<float, float, float>()
         .Constructor<float, float, float, float>()
@@ -72,16 +69,16 @@ void BindValues(lua_State* L) {
 }
 
 void BindScene(lua_State* L) {
-    lua::Class<Component>(L, Name("Component"))
+    lua::Class<Component>(L, EngineName("Component"))
         .Watch([](Component& c) { return WatchOwner(c); })
         .Property("gameObject", &Component::sceneObject)
         .Property("transform", &Component::transform)
         .Property("name", &Component::name);
-    lua::Class<Behaviour>(L, Name("Behaviour"))
+    lua::Class<Behaviour>(L, EngineName("Behaviour"))
         .Base<Component>()
         .Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled)
         .Property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
-    lua::Class<Transform>(L, Name("Transform"))
+    lua::Class<Transform>(L, EngineName("Transform"))
         .Base<Component>()
         .Property("parent", &Transform::parent, [](Transform& t, Transform* p) { t.SetParent(p); })
         .Method("SetParent", [](Transform& t, Transform* p) { t.SetParent(p); })
@@ -107,7 +104,7 @@ void BindScene(lua_State* L) {
         .Property("lossyScale", &Transform::lossyScale)
         .Method("TransformPoint", &Transform::TransformPoint)
         .Method("InverseTransformPoint", &Transform::InverseTransformPoint);
-    lua::Class<SceneObject>(L, Name("SceneObject"))
+    lua::Class<SceneObject>(L, EngineName("SceneObject"))
         .Watch([](SceneObject& o) { return std::weak_ptr<void>(o.Weak()); })
         .Property("name", &SceneObject::name, [](SceneObject& o, std::string n) { o.SetName(std::move(n)); })
         .Property("layer", &SceneObject::layer, &SceneObject::SetLayer)
@@ -138,29 +135,29 @@ void BindScene(lua_State* L) {
 }
 
 void BindContacts(lua_State* L) {
-    lua::Class<Collider>(L, Name("Collider"))
+    lua::Class<Collider>(L, EngineName("Collider"))
         .Base<Component>()
         .Property("isTrigger", &Collider::isTrigger, &Collider::SetTrigger)
         .Property("enabled", &Collider::enabled, &Collider::SetEnabled)
         .Property("center", &Collider::center, &Collider::SetCenter)
         .Property("size", &Collider::size, &Collider::SetSize);
     // Handed to callbacks for the length of the call.
-    lua::Class<Collision>(L, Name("Collision"))
+    lua::Class<Collision>(L, EngineName("Collision"))
         .ReadOnlyField("collider", &Collision::collider)
         .ReadOnlyField("thisCollider", &Collision::thisCollider)
         .ReadOnlyField("point", &Collision::point)
         .ReadOnlyField("normal", &Collision::normal)
         .ReadOnlyField("relativeVelocity", &Collision::relativeVelocity)
         .Property("gameObject", &Collision::sceneObject);
-    lua::Class<AnimationClip>(L, Name("AnimationClip"))
+    lua::Class<AnimationClip>(L, EngineName("AnimationClip"))
         .Property("name", &AnimationClip::name)
         .Property("length", &AnimationClip::length)
         .Property("isLooping", &AnimationClip::isLooping);
-    lua::Class<RuntimeAnimatorController>(L, Name("RuntimeAnimatorController"));
-    lua::Class<AnimatorController>(L, Name("AnimatorController"))
+    lua::Class<RuntimeAnimatorController>(L, EngineName("RuntimeAnimatorController"));
+    lua::Class<AnimatorController>(L, EngineName("AnimatorController"))
         .Base<RuntimeAnimatorController>()
         .Property("name", &AnimatorController::name);
-    lua::Class<AnimatorOverrideController>(L, Name("AnimatorOverrideController"))
+    lua::Class<AnimatorOverrideController>(L, EngineName("AnimatorOverrideController"))
         .Base<RuntimeAnimatorController>()
         .Property("runtimeAnimatorController", &AnimatorOverrideController::runtimeController,
                   &AnimatorOverrideController::SetRuntimeController)
@@ -168,20 +165,20 @@ void BindContacts(lua_State* L) {
         .Method("GetOverride", &AnimatorOverrideController::GetOverride)
         .Property("overridesCount",
                   [](const AnimatorOverrideController& c) { return static_cast<int>(c.overridesCount()); });
-    lua::Class<Animator>(L, Name("Animator"))
+    lua::Class<Animator>(L, EngineName("Animator"))
         .Base<Behaviour>()
         .Property("runtimeAnimatorController", &Animator::controller, &Animator::SetController)
         .Method("Play", &Animator::Play)
         .Method("HasState", &Animator::HasState)
         .Property("currentStateName", &Animator::currentStateName)
         .Property("speed", &Animator::speed, &Animator::SetSpeed);
-    ComponentTypes::Register<Transform>(Name("Transform"), false);
-    ComponentTypes::Register<Collider>(Name("Collider"), true);
-    ComponentTypes::Register<Animator>(Name("Animator"), true);
+    ComponentTypes::Register<Transform>(EngineName("Transform"), false);
+    ComponentTypes::Register<Collider>(EngineName("Collider"), true);
+    ComponentTypes::Register<Animator>(EngineName("Animator"), true);
 }
 
 void BindPlatform(lua_State* L) {
-    lua::StaticClass(L, Name("Time"))
+    lua::StaticClass(L, EngineName("Time"))
         .StaticProperty("deltaTime", &Time::deltaTime)
         .StaticProperty("unscaledDeltaTime", &Time::unscaledDeltaTime)
         .StaticProperty("time", &Time::time)
@@ -190,7 +187,7 @@ void BindPlatform(lua_State* L) {
         .StaticProperty("timeScale", &Time::timeScale, &Time::SetTimeScale)
         .StaticProperty("fixedDeltaTime", &Time::fixedDeltaTime, &Time::SetFixedDeltaTime)
         .StaticProperty("frameCount", &Time::frameCount);
-    lua::StaticClass(L, Name("Log"))
+    lua::StaticClass(L, EngineName("Log"))
         .StaticMethod("Info", [](std::string_view text) { Log::Info(text); })
         .StaticMethod("Warning", [](std::string_view text) { Log::Warning(text); })
         .StaticMethod("Error", [](std::string_view text) { Log::Error(text); });
@@ -200,7 +197,7 @@ void BindPlatform(lua_State* L) {
         .StaticMethod("LogWarning", [](std::string_view text) { Log::Warning(text); })
         .StaticMethod("LogError", [](std::string_view text) { Log::Error(text); })
         .StaticProperty("enabled", &Log::Enabled, &Log::SetEnabled);
-    lua::Enum<RuntimePlatform>(L, Name("RuntimePlatform"))
+    lua::Enum<RuntimePlatform>(L, EngineName("RuntimePlatform"))
         .Value("LinuxPlayer", RuntimePlatform::LinuxPlayer)
         .Value("WindowsPlayer", RuntimePlatform::WindowsPlayer)
         .Value("WindowsEditor", RuntimePlatform::WindowsEditor)
@@ -208,11 +205,11 @@ void BindPlatform(lua_State* L) {
         .Value("LinuxEditor", RuntimePlatform::LinuxEditor)
         .Value("Android", RuntimePlatform::Android)
         .Value("IPhonePlayer", RuntimePlatform::IPhonePlayer);
-    lua::Enum<NetworkReachability>(L, Name("NetworkReachability"))
+    lua::Enum<NetworkReachability>(L, EngineName("NetworkReachability"))
         .Value("NotReachable", NetworkReachability::NotReachable)
         .Value("ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork)
         .Value("ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork);
-    lua::StaticClass(L, Name("Application"))
+    lua::StaticClass(L, EngineName("Application"))
         .StaticProperty("platform", &Application::platform)
         .StaticProperty("isMobilePlatform", &Application::isMobilePlatform)
         .StaticProperty("isEditor", &Application::isEditor)

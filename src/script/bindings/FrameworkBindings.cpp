@@ -20,7 +20,6 @@
 #include "script/ScriptEventArgs.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/ScriptNames.h"
 #include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
@@ -131,7 +130,7 @@ void BindWebRequests(lua_State* L) {
     lua::Class<WebTextureComponent>(L, "OrinFramework.WebTextureComponent")
         .Base<OrinComponent>()
         .Method("ClearAll", &WebTextureComponent::ClearAll);
-    const std::string rawImage = ScriptNames::EngineNamespace + ".RawImage";
+    const std::string rawImage = EngineName("RawImage");
     lua::Class<engine::RawImage>(L, rawImage.c_str())
         .Base<engine::Component>()
         .Property("texture", &engine::RawImage::texture, &engine::RawImage::SetTexture);

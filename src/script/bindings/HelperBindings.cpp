@@ -308,9 +308,33 @@ void BindSmallComponents(lua_State* L) {
         .Field("maxLimit", &MinMaxRangeAttribute::maxLimit);
 }
 
-template <class... T> void Addable(const char* const (&names)[sizeof...(T)]) {
-    std::size_t i = 0;
-    (ComponentTypes::Register<T>(names[i++], true), ...);
+// Components scripts get and add by name.
+void RegisterComponentTypes() {
+    ComponentTypes::Register<ListView>("ListView", true);
+    ComponentTypes::Register<InlineText>("InlineText", true);
+    ComponentTypes::Register<MeshRenderer>("MeshRenderer", true);
+    ComponentTypes::Register<TextMesh>("TextMesh", true);
+    ComponentTypes::Register<ImageAnimation>("ImageAnimation", true);
+    ComponentTypes::Register<TweenAlphaUGUI>("TweenAlphaUGUI", true);
+    ComponentTypes::Register<TextGradientColor>("TextGradientColor", true);
+    ComponentTypes::Register<CustomImage>("CustomImage", true);
+    ComponentTypes::Register<BezierMove>("BezierMove", true);
+    ComponentTypes::Register<FadeInOut>("FadeInOut", true);
+    ComponentTypes::Register<PhoneShake>("PhoneShake", true);
+    ComponentTypes::Register<EffectTextHudView>("EffectTextHudView", true);
+    ComponentTypes::Register<EffectImageHudView>("EffectImageHudView", true);
+    ComponentTypes::Register<WorldPosHud>("WorldPosHud", true);
+    ComponentTypes::Register<TextListView>("TextListView", true);
+    ComponentTypes::Register<BubbleItem>("BubbleItem", true);
+    ComponentTypes::Register<DMY>("DMY", true);
+    ComponentTypes::Register<ChessEffectSetGongFaName>("ChessEffectSetGongFaName", true);
+    ComponentTypes::Register<CustomBrowser>("CustomBrowser", true);
+    ComponentTypes::Register<ParamSet>("ParamSet", true);
+    ComponentTypes::Register<CustomTag>("CustomTag", true);
+    ComponentTypes::Register<Dict>("Dict", true);
+    ComponentTypes::Register<UIWidgetContainer>("UIWidgetContainer", true);
+    ComponentTypes::Register<UIInputOnGUI>("UIInputOnGUI", true);
+    ComponentTypes::Register<FlyPointData>("FlyPointData", true);
 }
 
 } // namespace
@@ -321,34 +345,7 @@ void BindUiHelpers(lua_State* L) {
     BindAnimationHelpers(L);
     BindHuds(L);
     BindSmallComponents(L);
-    Addable<ListView, InlineText, MeshRenderer, TextMesh, ImageAnimation, TweenAlphaUGUI, TextGradientColor,
-            CustomImage, BezierMove, FadeInOut, PhoneShake, EffectTextHudView, EffectImageHudView, WorldPosHud,
-            TextListView, BubbleItem, DMY, ChessEffectSetGongFaName, CustomBrowser, ParamSet, CustomTag, Dict,
-            UIWidgetContainer, UIInputOnGUI, FlyPointData>({"ListView",
-                                                            "InlineText",
-                                                            "MeshRenderer",
-                                                            "TextMesh",
-                                                            "ImageAnimation",
-                                                            "TweenAlphaUGUI",
-                                                            "TextGradientColor",
-                                                            "CustomImage",
-                                                            "BezierMove",
-                                                            "FadeInOut",
-                                                            "PhoneShake",
-                                                            "EffectTextHudView",
-                                                            "EffectImageHudView",
-                                                            "WorldPosHud",
-                                                            "TextListView",
-                                                            "BubbleItem",
-                                                            "DMY",
-                                                            "ChessEffectSetGongFaName",
-                                                            "CustomBrowser",
-                                                            "ParamSet",
-                                                            "CustomTag",
-                                                            "Dict",
-                                                            "UIWidgetContainer",
-                                                            "UIInputOnGUI",
-                                                            "FlyPointData"});
+    RegisterComponentTypes();
 }
 
 } // namespace halvor

@@ -22,7 +22,6 @@
 #include "render/Zoom.h"
 #include "render/EffectShaders.h"
 #include "render/WorldFog.h"
-#include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
 #include "script/bindings/ComponentTypes.h"
@@ -32,7 +31,6 @@ namespace {
 
 using namespace engine;
 
-std::string EngineName(const char* type) { return ScriptNames::EngineNamespace + "." + type; }
 std::string Bytes(const std::vector<std::uint8_t>& b) { return std::string(b.begin(), b.end()); }
 CameraUtil::Obtained Obtained(Delegate<void(bool)> fn) {
     return [fn](bool got) { fn(got); };

@@ -179,27 +179,10 @@ int Pack(lua_State* L) {
 
 int OpenBuffer(lua_State* L) {
     static const luaL_Reg methods[] = {
-        {"delete", Delete}, {"reset", Reset}, {"result", Result}, {"tohex", Hex},
-        {"pack", Pack},     {"__gc", Gc},     {"__len", Length},  {nullptr, nullptr},
+        {"delete", Delete}, {"reset", Reset},  {"result", Result},       {"tohex", Hex},     {"pack", Pack},
+        {"__gc", Gc},       {"__len", Length}, {"__tostring", ToString}, {nullptr, nullptr},
     };
-    if (luaL_newmetatable(L, kMeta)) {
-        luaL_register(L, nullptr, methods);
-        lua_pushcfunction(L, ToString);
-        lua_setfield(L, -2, "__tostring");
-        lua_pushvalue(L, -1);
-        lua_setfield(L, -2, "__index");
-    }
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushcfunction(L, New);
-    lua_setfield(L, -2, "new");
-    for (const char* name : {"delete", "reset", "result", "tohex", "pack"}) {
-        luaL_getmetatable(L, kMeta);
-        lua_getfield(L, -1, name);
-        lua_setfield(L, -3, name);
-        lua_pop(L, 1);
-    }
-    return 1;
+    return OpenObjectModule(L, kMeta, methods, New);
 }
 
 } // namespace halvor::pb

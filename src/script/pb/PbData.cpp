@@ -48,6 +48,24 @@ std::string_view OptData(lua_State* L, int index) {
     return lua_isnoneornil(L, index) ? std::string_view() : CheckData(L, index);
 }
 
+int OpenObjectModule(lua_State* L, const char* meta, const luaL_Reg* methods, lua_CFunction create) {
+    if (luaL_newmetatable(L, meta)) {
+        luaL_register(L, nullptr, methods);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, -2, "__index");
+    }
+    lua_newtable(L);
+    lua_pushcfunction(L, create);
+    lua_setfield(L, -2, "new");
+    for (const luaL_Reg* m = methods; m->name; ++m) {
+        if (std::string_view(m->name).starts_with("__")) continue;
+        lua_getfield(L, -2, m->name);
+        lua_setfield(L, -2, m->name);
+    }
+    lua_remove(L, -2);
+    return 1;
+}
+
 void SubRange(lua_State* L, int index, size_t size, size_t& begin, size_t& end) {
     auto length = static_cast<lua_Integer>(size);
     lua_Integer i = luaL_optinteger(L, index, 1);

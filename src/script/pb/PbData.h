@@ -41,6 +41,9 @@ int OpenSlice(lua_State* L);
 int OpenBuffer(lua_State* L);
 int OpenConv(lua_State* L);
 int OpenIo(lua_State* L);
+// The module table of an object type: `new` (create) and every method of `methods` but the
+// metamethods ("__" names). The metatable `meta` gets all of them, with itself as __index.
+int OpenObjectModule(lua_State* L, const char* meta, const luaL_Reg* methods, lua_CFunction create);
 
 // Bounds of string.sub(s, i, j) for a string of `size` bytes, from arguments at index, index + 1.
 void SubRange(lua_State* L, int index, size_t size, size_t& begin, size_t& end);

@@ -276,76 +276,79 @@ bool Decoder::Value(const Type& owner, const Field& field, FieldType type, const
     return true;
 }
 
-bool Decoder::Scalar(FieldType type, const Type* sub, WireReader& reader) {
+bool PushWireScalar(lua_State* L, FieldType type, WireReader& reader, Int64Mode mode) {
     uint64_t v = 0;
     uint32_t v32 = 0;
-    Int64Mode mode = options_.int64;
     switch (type) {
     case kInt32:
         if (!reader.Varint(v)) return false;
-        lua_pushnumber(L_, static_cast<int32_t>(v));
+        lua_pushnumber(L, static_cast<int32_t>(v));
         break;
     case kUInt32:
         if (!reader.Varint(v)) return false;
-        lua_pushnumber(L_, static_cast<uint32_t>(v));
+        lua_pushnumber(L, static_cast<uint32_t>(v));
         break;
     case kSInt32:
         if (!reader.Varint(v)) return false;
-        lua_pushnumber(L_, UnZigZag32(static_cast<uint32_t>(v)));
+        lua_pushnumber(L, UnZigZag32(static_cast<uint32_t>(v)));
         break;
     case kInt64:
         if (!reader.Varint(v)) return false;
-        PushInt64(L_, static_cast<int64_t>(v), mode);
+        PushInt64(L, static_cast<int64_t>(v), mode);
         break;
     case kUInt64:
         if (!reader.Varint(v)) return false;
-        PushUInt64(L_, v, mode);
+        PushUInt64(L, v, mode);
         break;
     case kSInt64:
         if (!reader.Varint(v)) return false;
-        PushInt64(L_, UnZigZag(v), mode);
+        PushInt64(L, UnZigZag(v), mode);
         break;
     case kBool:
         if (!reader.Varint(v)) return false;
-        lua_pushboolean(L_, v != 0);
-        break;
-    case kEnum:
-        if (!reader.Varint(v)) return false;
-        PushEnum(*sub, static_cast<int32_t>(v));
+        lua_pushboolean(L, v != 0);
         break;
     case kFixed32Type:
         if (!reader.Fixed32(v32)) return false;
-        lua_pushnumber(L_, v32);
+        lua_pushnumber(L, v32);
         break;
     case kSFixed32:
         if (!reader.Fixed32(v32)) return false;
-        lua_pushnumber(L_, static_cast<int32_t>(v32));
+        lua_pushnumber(L, static_cast<int32_t>(v32));
         break;
     case kFloat:
         if (!reader.Fixed32(v32)) return false;
-        lua_pushnumber(L_, std::bit_cast<float>(v32));
+        lua_pushnumber(L, std::bit_cast<float>(v32));
         break;
     case kFixed64Type:
         if (!reader.Fixed64(v)) return false;
-        PushUInt64(L_, v, mode);
+        PushUInt64(L, v, mode);
         break;
     case kSFixed64:
         if (!reader.Fixed64(v)) return false;
-        PushInt64(L_, static_cast<int64_t>(v), mode);
+        PushInt64(L, static_cast<int64_t>(v), mode);
         break;
     case kDouble:
         if (!reader.Fixed64(v)) return false;
-        lua_pushnumber(L_, std::bit_cast<double>(v));
+        lua_pushnumber(L, std::bit_cast<double>(v));
         break;
     case kString:
     case kBytesType: {
         std::string_view bytes;
         if (!reader.Delimited(bytes)) return false;
-        lua_pushlstring(L_, bytes.data(), bytes.size());
+        lua_pushlstring(L, bytes.data(), bytes.size());
         break;
     }
     default: return false;
     }
+    return true;
+}
+
+bool Decoder::Scalar(FieldType type, const Type* sub, WireReader& reader) {
+    if (type != kEnum) return PushWireScalar(L_, type, reader, options_.int64);
+    uint64_t v = 0;
+    if (!reader.Varint(v)) return false;
+    PushEnum(*sub, static_cast<int32_t>(v));
     return true;
 }
 

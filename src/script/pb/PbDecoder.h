@@ -9,6 +9,10 @@
 
 namespace halvor::pb {
 
+// Reads one value of a scalar type other than an enum (numbers, booleans, strings and bytes) and
+// pushes it as decode gives it; false when the bytes end first or for any other type.
+bool PushWireScalar(lua_State* L, FieldType type, WireReader& reader, Int64Mode mode);
+
 class Decoder {
 public:
     // env: stack index of the state's environment table.

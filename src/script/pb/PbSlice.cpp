@@ -1,9 +1,9 @@
 // pb.slice: reads wire values from bytes through a stack of views (enter a length-delimited value,
 // read it, leave it).
-#include <bit>
 #include <new>
 
 #include "script/pb/PbData.h"
+#include "script/pb/PbDecoder.h"
 #include "script/pb/PbState.h"
 #include "script/pb/PbWire.h"
 
@@ -121,78 +121,30 @@ int Leave(lua_State* L) {
     return 2;
 }
 
-// Reads one value of format f and pushes it; false when the bytes end first.
-bool ReadOne(lua_State* L, char f, WireReader& r, Int64Mode mode) {
-    uint64_t v = 0;
-    uint32_t v32 = 0;
-    std::string_view s;
+// The scalar type a format letter reads; the letters are pack's.
+FieldType FormatType(lua_State* L, char f) {
     switch (f) {
     case 'v':
-        if (!r.Varint(v)) return false;
-        PushUInt64(L, v, mode);
-        break;
-    case 'I':
-        if (!r.Varint(v)) return false;
-        PushInt64(L, static_cast<int64_t>(v), mode);
-        break;
-    case 'U':
-        if (!r.Varint(v)) return false;
-        PushUInt64(L, v, mode);
-        break;
-    case 'J':
-        if (!r.Varint(v)) return false;
-        PushInt64(L, UnZigZag(v), mode);
-        break;
-    case 'i':
-        if (!r.Varint(v)) return false;
-        lua_pushnumber(L, static_cast<int32_t>(v));
-        break;
-    case 'u':
-        if (!r.Varint(v)) return false;
-        lua_pushnumber(L, static_cast<uint32_t>(v));
-        break;
-    case 'j':
-        if (!r.Varint(v)) return false;
-        lua_pushnumber(L, UnZigZag32(static_cast<uint32_t>(v)));
-        break;
-    case 'b':
-        if (!r.Varint(v)) return false;
-        lua_pushboolean(L, v != 0);
-        break;
+    case 'U': return kUInt64;
+    case 'I': return kInt64;
+    case 'J': return kSInt64;
+    case 'i': return kInt32;
+    case 'u': return kUInt32;
+    case 'j': return kSInt32;
+    case 'b': return kBool;
     case 'd':
-    case 'x':
-        if (!r.Fixed32(v32)) return false;
-        lua_pushnumber(L, v32);
-        break;
-    case 'y':
-        if (!r.Fixed32(v32)) return false;
-        lua_pushnumber(L, static_cast<int32_t>(v32));
-        break;
-    case 'f':
-        if (!r.Fixed32(v32)) return false;
-        lua_pushnumber(L, std::bit_cast<float>(v32));
-        break;
+    case 'x': return kFixed32Type;
+    case 'y': return kSFixed32;
+    case 'f': return kFloat;
     case 'q':
-    case 'X':
-        if (!r.Fixed64(v)) return false;
-        PushUInt64(L, v, mode);
-        break;
-    case 'Y':
-        if (!r.Fixed64(v)) return false;
-        PushInt64(L, static_cast<int64_t>(v), mode);
-        break;
-    case 'F':
-        if (!r.Fixed64(v)) return false;
-        lua_pushnumber(L, std::bit_cast<double>(v));
-        break;
+    case 'X': return kFixed64Type;
+    case 'Y': return kSFixed64;
+    case 'F': return kDouble;
     case 's':
-    case 't':
-        if (!r.Delimited(s)) return false;
-        lua_pushlstring(L, s.data(), s.size());
-        break;
+    case 't': return kBytesType;
     default: luaL_error(L, "invalid format '%c'", f);
     }
-    return true;
+    return kTypeUnknown;
 }
 
 int Unpack(lua_State* L) {
@@ -226,7 +178,7 @@ int Unpack(lua_State* L) {
             break;
         }
         default:
-            if (!ReadOne(L, *f, r, mode))
+            if (!PushWireScalar(L, FormatType(L, *f), r, mode))
                 return luaL_error(L, "slice: not enough bytes for '%c' at %d", *f, static_cast<int>(here + 1));
         }
         ++results;
@@ -243,22 +195,7 @@ int OpenSlice(lua_State* L) {
         {"enter", Enter},   {"leave", Leave},         {"unpack", Unpack}, {"__gc", Gc},
         {"__len", Length},  {"__tostring", ToString}, {nullptr, nullptr},
     };
-    if (luaL_newmetatable(L, kMeta)) {
-        luaL_register(L, nullptr, methods);
-        lua_pushvalue(L, -1);
-        lua_setfield(L, -2, "__index");
-    }
-    lua_pop(L, 1);
-    lua_newtable(L);
-    lua_pushcfunction(L, New);
-    lua_setfield(L, -2, "new");
-    for (const char* name : {"delete", "reset", "result", "level", "enter", "leave", "unpack"}) {
-        luaL_getmetatable(L, kMeta);
-        lua_getfield(L, -1, name);
-        lua_setfield(L, -3, name);
-        lua_pop(L, 1);
-    }
-    return 1;
+    return OpenObjectModule(L, kMeta, methods, New);
 }
 
 } // namespace halvor::pb
