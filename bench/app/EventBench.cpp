@@ -92,17 +92,14 @@ BENCHMARK(BM_QueueAndDrainBudget20ms);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("EventManager TriggerEvent vs a std::function loop", "BM_TriggerEvent", "BM_FunctionVector",
-              Goal::AtMost(1.3));
-    table.Add("EventManager queue+drain vs a std::function loop", "BM_QueueAndDrain", "BM_FunctionVector",
-              Goal::AtMost(2));
-    table.Add("EventManager queue+drain, 20 ms budget, vs a std::function loop", "BM_QueueAndDrainBudget20ms",
-              "BM_FunctionVector", Goal::AtMost(2.5));
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
+    return halvor::bench::RunAndPrint(argc, argv,
+                                      {
+                                          {"EventManager TriggerEvent vs a std::function loop", "BM_TriggerEvent",
+                                           "BM_FunctionVector", Goal::AtMost(1.3)},
+                                          {"EventManager queue+drain vs a std::function loop", "BM_QueueAndDrain",
+                                           "BM_FunctionVector", Goal::AtMost(2)},
+                                          {"EventManager queue+drain, 20 ms budget, vs a std::function loop",
+                                           "BM_QueueAndDrainBudget20ms", "BM_FunctionVector", Goal::AtMost(2.5)},
+                                      });
 }

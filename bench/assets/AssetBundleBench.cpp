@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "BenchTable.h"
+#include "BuildOutputIndex.h"
 #include "ContentBuilder.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleMgr.h"
@@ -15,7 +16,6 @@
 #include "engine/PackagedFiles.h"
 #include "engine/Player.h"
 #include "engine/Texture.h"
-#include "hotupdate/ResourceFileMgr.h"
 
 namespace {
 
@@ -43,15 +43,7 @@ struct Content {
                 << R"({"shader":"World/Lit","floats":{"_Glossiness":0.5},"textures":{"_MainTex":{"path":"Base/Shared/S)"
                 << i % kShared << R"(.png"}}})";
         halvor::content::BuildContent(src, out, 1);
-        halvor::ResourceFileMap map;
-        for (auto& line : engine::SplitLines(*engine::ReadFileText((out / "files.txt").string()))) {
-            auto info = std::make_shared<halvor::ResourceFileInfo>();
-            info->FileName = line.substr(0, line.find('|'));
-            info->LoadPath = (out / info->FileName).string();
-            files.push_back(info->LoadPath);
-            map.Add(info);
-        }
-        halvor::ResourceFileMgr::Init(std::move(map));
+        files = halvor::content::IndexBuildOutput(out);
         for (int i = 0; i < kBundles; ++i) bundles.push_back("base_items_i" + std::to_string(i) + ".content");
     }
     ~Content() { fs::remove_all(root); }
@@ -121,16 +113,13 @@ BENCHMARK(BM_OpenOverFrames)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     Data();
     using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("200 bundles + 20 deps, open+load at once, vs a raw read", "BM_OpenAtOnce", "BM_RawRead",
-              Goal::AtMost(1.5));
-    table.Add("200 bundles + 20 deps, open+load over frames, vs a raw read", "BM_OpenOverFrames", "BM_RawRead",
-              Goal::None());
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
+    return halvor::bench::RunAndPrint(argc, argv,
+                                      {
+                                          {"200 bundles + 20 deps, open+load at once, vs a raw read", "BM_OpenAtOnce",
+                                           "BM_RawRead", Goal::AtMost(1.5)},
+                                          {"200 bundles + 20 deps, open+load over frames, vs a raw read",
+                                           "BM_OpenOverFrames", "BM_RawRead", Goal::None()},
+                                      });
 }

@@ -111,4 +111,16 @@ void Table::Print() const {
     }
 }
 
+int RunAndPrint(int argc, char** argv, const std::vector<Comparison>& comparisons,
+                const std::function<void(Table&)>& more) {
+    benchmark::Initialize(&argc, argv);
+    Table table;
+    benchmark::RunSpecifiedBenchmarks(&table);
+    for (const Comparison& row : comparisons) table.Add(row.measure, row.ours, row.baseline, row.goal);
+    if (more) more(table);
+    table.Print();
+    benchmark::Shutdown();
+    return 0;
+}
+
 } // namespace halvor::bench

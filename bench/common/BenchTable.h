@@ -7,14 +7,14 @@
 //   halvor::bench::SetPerOp(state, opsPerIteration, before); // sets the "ops" and "allocs/op" counters
 //   ...
 //   int main(int argc, char** argv) {
-//       benchmark::Initialize(&argc, argv);
-//       halvor::bench::Table table;                      // a console reporter that keeps every run
-//       benchmark::RunSpecifiedBenchmarks(&table);
-//       table.Add("ReferencePool acquire+release vs a locked free list", "RefPool_Framework",
-//                 "RefPool_Locked", halvor::bench::Goal::AtMost(1.3));
-//       table.Add({"a figure measured outside Google Benchmark", oursNs, baselineNs, Goal::None()});
-//       table.Print();
+//       return halvor::bench::RunAndPrint(argc, argv, {
+//           {"ReferencePool acquire+release vs a locked free list", "RefPool_Framework", "RefPool_Locked",
+//            Goal::AtMost(1.3)},
+//       }, [](Table& table) {                            // optional: rows measured outside Google Benchmark
+//           table.Add({"a figure measured elsewhere", oursNs, baselineNs, Goal::None()});
+//       });
 //   }
+// A program that does not run Google Benchmark fills a Table with rows itself and prints it.
 // Ours and baseline are costs (time per operation in ns, or another unit named in the row): a run's
 // real time, its median when repeated (--benchmark_repetitions=N), divided by its "ops" counter.
 // The ratio is ours/baseline, except under an "at least" goal, where it is the speed ratio
@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,5 +80,18 @@ private:
     std::map<std::string, Result> results_;
     std::vector<Row> rows_;
 };
+
+// A row from two runs, by their registered names.
+struct Comparison {
+    std::string measure;
+    std::string ours;
+    std::string baseline;
+    Goal goal;
+};
+
+// The main() of a benchmark program: runs the registered benchmarks (taking Google Benchmark's flags),
+// adds a row per comparison, then the rows `more` adds, and prints the table. Returns the exit status.
+int RunAndPrint(int argc, char** argv, const std::vector<Comparison>& comparisons,
+                const std::function<void(Table&)>& more = {});
 
 } // namespace halvor::bench

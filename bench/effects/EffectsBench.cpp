@@ -142,17 +142,15 @@ BENCHMARK(BM_PlaceAlone);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("1080x1920 frame: 10,000 particles simulated and drawn, vs 10,000 prepared quads drawn",
-              "BM_ParticleFrame", "BM_PreparedQuads", Goal::None());
-    table.Add("path query across a 200x200-cell maze of 9 walls, vs one within an open stretch", "BM_PathQuery",
-              "BM_PathQueryOpen", Goal::None());
-    table.Add("placing and removing the maze beside another (shared tiles bake both), vs alone", "BM_PlaceBeside",
-              "BM_PlaceAlone", Goal::None());
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
+    return halvor::bench::RunAndPrint(
+        argc, argv,
+        {
+            {"1080x1920 frame: 10,000 particles simulated and drawn, vs 10,000 prepared quads drawn",
+             "BM_ParticleFrame", "BM_PreparedQuads", Goal::None()},
+            {"path query across a 200x200-cell maze of 9 walls, vs one within an open stretch", "BM_PathQuery",
+             "BM_PathQueryOpen", Goal::None()},
+            {"placing and removing the maze beside another (shared tiles bake both), vs alone", "BM_PlaceBeside",
+             "BM_PlaceAlone", Goal::None()},
+        });
 }

@@ -9,19 +9,18 @@
 #include <memory>
 
 #include "BenchTable.h"
+#include "BuildOutputIndex.h"
 #include "ContentBuilder.h"
 #include "app/AppMgr.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleMgr.h"
 #include "engine/AssetBundle.h"
 #include "engine/Log.h"
-#include "engine/PackagedFiles.h"
 #include "engine/Player.h"
 #include "engine/SceneObject.h"
 #include "framework/EntityComponent.h"
 #include "framework/ObjectPoolComponent.h"
 #include "framework/ResourceLoadComponent.h"
-#include "hotupdate/ResourceFileMgr.h"
 
 namespace {
 
@@ -53,14 +52,7 @@ struct Content {
         }
         std::ofstream(src / "Online" / "Views" / "Hero.prefab") << R"({"name":"Hero","children":[)" << children << "]}";
         halvor::content::BuildContent(src, out, 1);
-        halvor::ResourceFileMap map;
-        for (auto& line : engine::SplitLines(*engine::ReadFileText((out / "files.txt").string()))) {
-            auto info = std::make_shared<halvor::ResourceFileInfo>();
-            info->FileName = line.substr(0, line.find('|'));
-            info->LoadPath = (out / info->FileName).string();
-            map.Add(info);
-        }
-        halvor::ResourceFileMgr::Init(std::move(map));
+        halvor::content::IndexBuildOutput(out);
         bundleFile = (out / "asset" / kBundle).string();
     }
     ~Content() { fs::remove_all(root); }
@@ -198,17 +190,15 @@ BENCHMARK(BM_RawBundleOpenOverFrames)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("entity pooled show+hide cycle vs an empty frame", "BM_PooledShowHideCycle", "BM_EmptyFrame",
-              Goal::None());
-    table.Add("entity SetActive off+on vs an empty frame", "BM_SetActiveOffOn", "BM_EmptyFrame", Goal::None());
-    table.Add("entity full load (bundle, template, instance) vs a raw bundle open", "BM_FullEntityLoad",
-              "BM_RawBundleOpen", Goal::None());
-    table.Add("raw bundle open over frames vs at once", "BM_RawBundleOpenOverFrames", "BM_RawBundleOpen", Goal::None());
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
+    return halvor::bench::RunAndPrint(
+        argc, argv,
+        {
+            {"entity pooled show+hide cycle vs an empty frame", "BM_PooledShowHideCycle", "BM_EmptyFrame",
+             Goal::None()},
+            {"entity SetActive off+on vs an empty frame", "BM_SetActiveOffOn", "BM_EmptyFrame", Goal::None()},
+            {"entity full load (bundle, template, instance) vs a raw bundle open", "BM_FullEntityLoad",
+             "BM_RawBundleOpen", Goal::None()},
+            {"raw bundle open over frames vs at once", "BM_RawBundleOpenOverFrames", "BM_RawBundleOpen", Goal::None()},
+        });
 }

@@ -354,25 +354,23 @@ BENCHMARK(Frame_Empty);
 
 int main(int argc, char** argv) {
     engine::Log::SetEcho(false);
-    benchmark::Initialize(&argc, argv);
     using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("ReferencePool acquire+release vs an unlocked free list", "RefPool_Framework", "RefPool_Baseline",
-              Goal::None());
-    table.Add("ReferencePool acquire+release vs a locked free list", "RefPool_Framework", "RefPool_LockedBaseline",
-              Goal::AtMost(1.3));
-    table.Add("EventPool fire+update per event vs an unlocked queue", "Events_Framework", "Events_Baseline",
-              Goal::None());
-    table.Add("EventPool fire+update per event vs a locked queue", "Events_Framework", "Events_LockedBaseline",
-              Goal::AtMost(2));
-    table.Add("TaskPool update, 1,000 waiting tasks vs a loop", "Tasks_Framework", "Tasks_Baseline", Goal::None());
-    table.Add("object pool spawn+unspawn vs a free list per name", "Objects_Framework", "Objects_Baseline",
-              Goal::None());
-    table.Add("TimerComponent step, 10,000 timers vs a plain loop", "Timers_Framework", "Timers_Baseline",
-              Goal::AtMost(1.5));
-    table.Add("  the empty engine frame, as a part of that step", "Frame_Empty", "Timers_Framework", Goal::None());
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
+    return halvor::bench::RunAndPrint(
+        argc, argv,
+        {
+            {"ReferencePool acquire+release vs an unlocked free list", "RefPool_Framework", "RefPool_Baseline",
+             Goal::None()},
+            {"ReferencePool acquire+release vs a locked free list", "RefPool_Framework", "RefPool_LockedBaseline",
+             Goal::AtMost(1.3)},
+            {"EventPool fire+update per event vs an unlocked queue", "Events_Framework", "Events_Baseline",
+             Goal::None()},
+            {"EventPool fire+update per event vs a locked queue", "Events_Framework", "Events_LockedBaseline",
+             Goal::AtMost(2)},
+            {"TaskPool update, 1,000 waiting tasks vs a loop", "Tasks_Framework", "Tasks_Baseline", Goal::None()},
+            {"object pool spawn+unspawn vs a free list per name", "Objects_Framework", "Objects_Baseline",
+             Goal::None()},
+            {"TimerComponent step, 10,000 timers vs a plain loop", "Timers_Framework", "Timers_Baseline",
+             Goal::AtMost(1.5)},
+            {"  the empty engine frame, as a part of that step", "Frame_Empty", "Timers_Framework", Goal::None()},
+        });
 }

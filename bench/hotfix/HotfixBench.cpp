@@ -162,16 +162,20 @@ BENCHMARK(HotfixUpdate)
 
 int main(int argc, char** argv) {
     engine::Log::SetEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("hot update of 200x64 KiB + 3x50 MiB from nginx (check to clean-up) vs the download component alone",
-              "Hotfix_Update", "Download_Only", halvor::bench::Goal::None());
-    if (g_longestFrameMs > 0)
-        table.Add({"longest frame, hot update vs download component alone (hashing, moving off the main thread)",
-                   g_longestFrameMs, g_longestDownloadFrameMs, halvor::bench::Goal::None(), NAN, "ms"});
-    table.Print();
+    using halvor::bench::Goal;
+    const int status = halvor::bench::RunAndPrint(
+        argc, argv,
+        {
+            {"hot update of 200x64 KiB + 3x50 MiB from nginx (check to clean-up) vs the download component alone",
+             "Hotfix_Update", "Download_Only", Goal::None()},
+        },
+        [](halvor::bench::Table& table) {
+            if (g_longestFrameMs > 0)
+                table.Add(
+                    {"longest frame, hot update vs download component alone (hashing, moving off the main thread)",
+                     g_longestFrameMs, g_longestDownloadFrameMs, Goal::None(), NAN, "ms"});
+        });
     std::error_code ignored;
     fs::remove_all(TheTree().root, ignored);
-    return 0;
+    return status;
 }

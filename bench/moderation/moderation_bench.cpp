@@ -319,29 +319,27 @@ BENCHMARK(Load_Init)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     using namespace halvor::bench;
-    benchmark::Initialize(&argc, argv);
     const Data& d = Shared();
     std::printf("corpus: %zu lines, %.2f MiB; words: %zu; compiled: %zu cells, %.1f MB file\n", d.corpus.lines.size(),
                 double(d.corpus.bytes) / (1 << 20), d.corpus.words.size(), d.search.CellCount(),
                 double(d.fileBytes) / 1e6);
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    using halvor::bench::Goal;
-    table.Add("word filter ContainsAny per line vs Hyperscan", "Filter_ContainsAny_PerLine",
-              "Hyperscan_ContainsAny_PerLine", Goal::AtLeast(1.5));
-    table.Add("word filter FindAll per line vs Hyperscan", "Filter_FindAll_PerLine", "Hyperscan_FindAll_PerLine",
-              Goal::AtLeast(1.5));
-    table.Add("word filter Replace per line vs Hyperscan + copy", "Filter_Replace_PerLine", "Hyperscan_Replace_PerLine",
-              Goal::AtLeast(1.5));
-    table.Add("word filter FindAll, whole 1 MiB text, vs Hyperscan", "Filter_FindAll_Whole", "Hyperscan_FindAll_Whole",
-              Goal::AtLeast(1.5));
-    table.Add("word filter Replace, whole 1 MiB text, vs Hyperscan + copy", "Filter_Replace_Whole",
-              "Hyperscan_Replace_Whole", Goal::AtLeast(1.5));
-    table.Add("word filter FindAll, whole text, vs a search per word", "Filter_FindAll_Whole", "Naive_PerWord_Whole",
-              Goal::None());
-    table.Add("word file Init (read + load) vs a raw read of the file", "Load_Init", "Load_RawRead", Goal::AtMost(2));
-    table.Print();
+    const int status = RunAndPrint(
+        argc, argv,
+        {
+            {"word filter ContainsAny per line vs Hyperscan", "Filter_ContainsAny_PerLine",
+             "Hyperscan_ContainsAny_PerLine", Goal::AtLeast(1.5)},
+            {"word filter FindAll per line vs Hyperscan", "Filter_FindAll_PerLine", "Hyperscan_FindAll_PerLine",
+             Goal::AtLeast(1.5)},
+            {"word filter Replace per line vs Hyperscan + copy", "Filter_Replace_PerLine", "Hyperscan_Replace_PerLine",
+             Goal::AtLeast(1.5)},
+            {"word filter FindAll, whole 1 MiB text, vs Hyperscan", "Filter_FindAll_Whole", "Hyperscan_FindAll_Whole",
+             Goal::AtLeast(1.5)},
+            {"word filter Replace, whole 1 MiB text, vs Hyperscan + copy", "Filter_Replace_Whole",
+             "Hyperscan_Replace_Whole", Goal::AtLeast(1.5)},
+            {"word filter FindAll, whole text, vs a search per word", "Filter_FindAll_Whole", "Naive_PerWord_Whole",
+             Goal::None()},
+            {"word file Init (read + load) vs a raw read of the file", "Load_Init", "Load_RawRead", Goal::AtMost(2)},
+        });
     std::filesystem::remove(d.file);
-    benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -109,15 +109,12 @@ int main(int argc, char** argv) {
     halvor::GameServer server;
     g_port = server.Start();
 
-    benchmark::Initialize(&argc, argv);
     using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("game connection round trip, 1 KiB packet, vs plain Asio", "RoundTrip/SocketClient",
-              "RoundTrip/PlainAsio", Goal::AtLeast(0.8));
-    table.Add("game connection throughput, 1 KiB x 32 in flight, vs plain Asio", "Throughput/SocketClient",
-              "Throughput/PlainAsio", Goal::AtLeast(0.9));
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
+    return halvor::bench::RunAndPrint(argc, argv,
+                                      {
+                                          {"game connection round trip, 1 KiB packet, vs plain Asio",
+                                           "RoundTrip/SocketClient", "RoundTrip/PlainAsio", Goal::AtLeast(0.8)},
+                                          {"game connection throughput, 1 KiB x 32 in flight, vs plain Asio",
+                                           "Throughput/SocketClient", "Throughput/PlainAsio", Goal::AtLeast(0.9)},
+                                      });
 }

@@ -114,21 +114,19 @@ BENCHMARK(BM_PreviousDecode);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("pb.encode of a game message from Lua vs generated C++ serializing", "BM_PbEncode", "BM_GeneratedEncode",
-              Goal::AtMost(8));
-    table.Add("pb.decode of a game message from Lua vs generated C++ parsing", "BM_PbDecode", "BM_GeneratedDecode",
-              Goal::AtMost(4));
-    table.Add("previous pb module encode vs generated C++ serializing", "BM_PreviousEncode", "BM_GeneratedEncode",
-              Goal::None());
-    table.Add("previous pb module decode vs generated C++ parsing", "BM_PreviousDecode", "BM_GeneratedDecode",
-              Goal::None());
-    table.Add("pb.encode vs the previous module", "BM_PbEncode", "BM_PreviousEncode", Goal::None());
-    table.Add("pb.decode vs the previous module", "BM_PbDecode", "BM_PreviousDecode", Goal::None());
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
+    return halvor::bench::RunAndPrint(
+        argc, argv,
+        {
+            {"pb.encode of a game message from Lua vs generated C++ serializing", "BM_PbEncode", "BM_GeneratedEncode",
+             Goal::AtMost(8)},
+            {"pb.decode of a game message from Lua vs generated C++ parsing", "BM_PbDecode", "BM_GeneratedDecode",
+             Goal::AtMost(4)},
+            {"previous pb module encode vs generated C++ serializing", "BM_PreviousEncode", "BM_GeneratedEncode",
+             Goal::None()},
+            {"previous pb module decode vs generated C++ parsing", "BM_PreviousDecode", "BM_GeneratedDecode",
+             Goal::None()},
+            {"pb.encode vs the previous module", "BM_PbEncode", "BM_PreviousEncode", Goal::None()},
+            {"pb.decode vs the previous module", "BM_PbDecode", "BM_PreviousDecode", Goal::None()},
+        });
 }

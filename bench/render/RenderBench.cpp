@@ -130,14 +130,15 @@ BENCHMARK(BM_GrassSubmit_OneByOne)->Unit(benchmark::kMillisecond)->UseRealTime()
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("1080x1920 world frame: fog + 10,000 grass + UI vs ground + UI", "BM_WorldFrame_WithFogAndGrass",
-              "BM_WorldFrame_GroundAndUiOnly", halvor::bench::Goal::None());
-    table.Add("10,000 grass blades: one instanced batch vs one renderer each", "BM_Grass_Instanced",
-              "BM_Grass_OneByOne", halvor::bench::Goal::AtLeast(10));
-    table.Add("10,000 grass blades without rasterizing: instanced vs one renderer each", "BM_GrassSubmit_Instanced",
-              "BM_GrassSubmit_OneByOne", halvor::bench::Goal::AtLeast(10));
-    table.Print();
+    using halvor::bench::Goal;
+    return halvor::bench::RunAndPrint(
+        argc, argv,
+        {
+            {"1080x1920 world frame: fog + 10,000 grass + UI vs ground + UI", "BM_WorldFrame_WithFogAndGrass",
+             "BM_WorldFrame_GroundAndUiOnly", Goal::None()},
+            {"10,000 grass blades: one instanced batch vs one renderer each", "BM_Grass_Instanced", "BM_Grass_OneByOne",
+             Goal::AtLeast(10)},
+            {"10,000 grass blades without rasterizing: instanced vs one renderer each", "BM_GrassSubmit_Instanced",
+             "BM_GrassSubmit_OneByOne", Goal::AtLeast(10)},
+        });
 }

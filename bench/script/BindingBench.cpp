@@ -67,19 +67,17 @@ BENCHMARK(BM_BoundMethod);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     using halvor::bench::Goal;
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("bound static method call from Lua vs a raw lua_CFunction", "BM_BoundStaticMethod", "BM_RawCFunction",
-              Goal::None());
-    table.Add("bound object method call from Lua vs a raw lua_CFunction", "BM_BoundMethod", "BM_RawCFunction",
-              Goal::None());
-    // ScriptLoadBench.cpp
-    table.Add("script asset decode + gunzip vs zlib inflate", "BM_ScriptDecodeGunzip", "BM_ZlibInflate", Goal::None());
-    table.Add("script asset decode + gunzip + compile vs zlib inflate", "BM_ScriptDecodeGunzipLoad", "BM_ZlibInflate",
-              Goal::None());
-    table.Print();
-    benchmark::Shutdown();
-    return 0;
+    return halvor::bench::RunAndPrint(
+        argc, argv,
+        {
+            {"bound static method call from Lua vs a raw lua_CFunction", "BM_BoundStaticMethod", "BM_RawCFunction",
+             Goal::None()},
+            {"bound object method call from Lua vs a raw lua_CFunction", "BM_BoundMethod", "BM_RawCFunction",
+             Goal::None()},
+            // ScriptLoadBench.cpp
+            {"script asset decode + gunzip vs zlib inflate", "BM_ScriptDecodeGunzip", "BM_ZlibInflate", Goal::None()},
+            {"script asset decode + gunzip + compile vs zlib inflate", "BM_ScriptDecodeGunzipLoad", "BM_ZlibInflate",
+             Goal::None()},
+        });
 }

@@ -179,21 +179,23 @@ double SleepLoopPercent() {
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("Update screen frame, progress text changing, vs the same quads prepared", "BM_UpdateScreenFrame",
-              "BM_PreparedQuads", halvor::bench::Goal::AtMost(1.5));
-    if (g_quads > 0)
-        table.Add({"Update screen draw calls per frame (the baseline draws the same batches)", g_drawCalls,
-                   static_cast<double>(g_batches.size()), halvor::bench::Goal::None(), NAN, "draws"});
-    std::int64_t drawn = 0;
-    const double idle = IdleShellPercent(drawn);
-    const double sleeping = SleepLoopPercent();
-    table.Add({"Unchanged start screen at 60 fps, CPU % of one core (goal < 2), vs a 60 fps sleep loop", idle, sleeping,
-               halvor::bench::Goal::None(), NAN, "%core"});
-    std::printf("idle start screen: %.2f %% of a core, %lld frames drawn in %d; sleep loop %.2f %%\n", idle,
-                static_cast<long long>(drawn), kIdleFrames, sleeping);
-    table.Print();
-    return 0;
+    using halvor::bench::Goal;
+    return halvor::bench::RunAndPrint(
+        argc, argv,
+        {
+            {"Update screen frame, progress text changing, vs the same quads prepared", "BM_UpdateScreenFrame",
+             "BM_PreparedQuads", Goal::AtMost(1.5)},
+        },
+        [](halvor::bench::Table& table) {
+            if (g_quads > 0)
+                table.Add({"Update screen draw calls per frame (the baseline draws the same batches)", g_drawCalls,
+                           static_cast<double>(g_batches.size()), Goal::None(), NAN, "draws"});
+            std::int64_t drawn = 0;
+            const double idle = IdleShellPercent(drawn);
+            const double sleeping = SleepLoopPercent();
+            table.Add({"Unchanged start screen at 60 fps, CPU % of one core (goal < 2), vs a 60 fps sleep loop", idle,
+                       sleeping, Goal::None(), NAN, "%core"});
+            std::printf("idle start screen: %.2f %% of a core, %lld frames drawn in %d; sleep loop %.2f %%\n", idle,
+                        static_cast<long long>(drawn), kIdleFrames, sleeping);
+        });
 }

@@ -98,10 +98,10 @@ BENCHMARK(BM_ScrollList_Still);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    halvor::bench::Table table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.Add("ScrollList 10,000 entries: frame scrolling one line vs standing still", "BM_ScrollList_Scrolling",
-              "BM_ScrollList_Still", halvor::bench::Goal::None());
-    table.Print();
+    return halvor::bench::RunAndPrint(
+        argc, argv,
+        {
+            {"ScrollList 10,000 entries: frame scrolling one line vs standing still", "BM_ScrollList_Scrolling",
+             "BM_ScrollList_Still", halvor::bench::Goal::None()},
+        });
 }

@@ -44,7 +44,7 @@ void DownloadComponent::OnFrame() {
     const float realElapse = engine::Time::unscaledDeltaTime();
     m_TaskPool.Update(elapse, realElapse);
     m_DownloadCounter.Update(elapse, realElapse);
-    DropFinishedTasks();
+    m_TaskPool.DropFinished(m_Tasks);
 }
 
 void DownloadComponent::ShutDown() {
@@ -67,10 +67,6 @@ int DownloadComponent::AddDownload(const std::string& downloadPath, const std::s
 
 bool DownloadComponent::HasPendingDownloads() const {
     return std::any_of(m_Tasks.begin(), m_Tasks.end(), [](const auto& task) { return !task->Done(); });
-}
-
-void DownloadComponent::DropFinishedTasks() {
-    std::erase_if(m_Tasks, [this](const auto& task) { return task->Done() && !m_TaskPool.IsRunning(task.get()); });
 }
 
 template <class E> E DownloadComponent::Record(const DownloadAgent& agent) const {

@@ -65,8 +65,6 @@ private:
     void OnDownloadAgentUpdate(DownloadAgent* agent, std::int64_t lastDownloadedLength);
     void OnDownloadAgentSuccess(DownloadAgent* agent, std::int64_t lastDownloadedLength);
     void OnDownloadAgentFailure(DownloadAgent* agent, const std::string& errorMessage);
-    // Deletes finished tasks that no agent holds any more.
-    void DropFinishedTasks();
 
     TaskPool<DownloadTask> m_TaskPool;
     int m_FlushSize = OneMegaBytes;

@@ -5,6 +5,7 @@
 #pragma once
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "framework/GameFrameworkException.h"
 #include "framework/GameFrameworkLinkedList.h"
@@ -24,11 +25,10 @@ public:
     int WorkingAgentCount() const { return static_cast<int>(m_WorkingAgents.size()); }
     int TotalAgentCount() const { return FreeAgentCount() + WorkingAgentCount(); }
     int WaitingTaskCount() const { return m_WaitingTasks.Count(); }
-    // True while a working agent holds the task (a finished task stays held until the next Update).
-    bool IsRunning(const T* task) const {
-        for (const auto& agent : m_WorkingAgents)
-            if (agent->Task() == task) return true;
-        return false;
+    // Deletes the finished tasks of an owning component's list that no agent holds any more: a working
+    // agent keeps its finished task until the next Update.
+    template <class Owned> void DropFinished(std::vector<std::unique_ptr<Owned>>& owned) const {
+        std::erase_if(owned, [this](const auto& task) { return task->Done() && !IsHeld(task.get()); });
     }
 
     void AddAgent(std::unique_ptr<Agent> agent) {
@@ -90,6 +90,12 @@ public:
 
 private:
     using AgentList = std::list<std::unique_ptr<Agent>>;
+
+    bool IsHeld(const T* task) const {
+        for (const auto& agent : m_WorkingAgents)
+            if (agent->Task() == task) return true;
+        return false;
+    }
 
     // Resets a working agent and puts it on top of the free stack (a splice: no allocation).
     void Free(typename AgentList::iterator working) {

@@ -40,7 +40,7 @@ void WebRequestComponent::OnFirstRun() {
 
 void WebRequestComponent::OnFrame() {
     m_TaskPool.Update(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
-    DropFinishedTasks();
+    m_TaskPool.DropFinished(m_Tasks);
 }
 
 // The helpers live on child nodes, which are torn down first but freed later: the agents let go of
@@ -122,10 +122,6 @@ void WebRequestComponent::RemoveAllWebRequests() {
 
 bool WebRequestComponent::HasPendingWebRequests() const {
     return std::any_of(m_Tasks.begin(), m_Tasks.end(), [](const auto& task) { return !task->Done(); });
-}
-
-void WebRequestComponent::DropFinishedTasks() {
-    std::erase_if(m_Tasks, [this](const auto& task) { return task->Done() && !m_TaskPool.IsRunning(task.get()); });
 }
 
 void WebRequestComponent::OnWebRequestAgentStart(WebRequestAgent*) {}

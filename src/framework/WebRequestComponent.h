@@ -69,7 +69,6 @@ private:
     void OnWebRequestAgentStart(WebRequestAgent* agent);
     void OnWebRequestAgentSuccess(WebRequestAgent* agent, const std::vector<std::uint8_t>& webResponseBytes);
     void OnWebRequestAgentFailure(WebRequestAgent* agent, const std::string& errorMessage);
-    void DropFinishedTasks();
 
     TaskPool<WebRequestTask> m_TaskPool;
     float m_Timeout = 30;

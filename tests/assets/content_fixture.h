@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "BuildOutputIndex.h"
 #include "ContentBuilder.h"
 #include "app/AppMgr.h"
 #include "assets/AssetBundleCache.h"
@@ -59,16 +60,7 @@ protected:
         halvor::content::BuildContent(src(), out(), version);
         IndexOutput();
     }
-    void IndexOutput() {
-        halvor::ResourceFileMap map;
-        for (auto& line : engine::SplitLines(*engine::ReadFileText((out() / "files.txt").string()))) {
-            auto info = std::make_shared<halvor::ResourceFileInfo>();
-            info->FileName = line.substr(0, line.find('|'));
-            info->LoadPath = (out() / info->FileName).string();
-            map.Add(info);
-        }
-        halvor::ResourceFileMgr::Init(std::move(map));
-    }
+    void IndexOutput() { halvor::content::IndexBuildOutput(out()); }
     fs::path BundleFile(const std::string& bundle) const { return out() / "asset" / bundle; }
 
     int LogCount(const std::string& text) const {

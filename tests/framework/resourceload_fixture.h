@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "BuildOutputIndex.h"
 #include "ContentBuilder.h"
 #include "app/AppMgr.h"
 #include "assets/AssetBundleCache.h"
@@ -72,14 +73,7 @@ protected:
     void Start(std::vector<halvor::OrinFramework::EntityGroupForEditor> groups = {}) {
         const fs::path out = root_ / "out";
         halvor::content::BuildContent(root_ / "src", out, 1);
-        halvor::ResourceFileMap map;
-        for (auto& line : engine::SplitLines(*engine::ReadFileText((out / "files.txt").string()))) {
-            auto file = std::make_shared<halvor::ResourceFileInfo>();
-            file->FileName = line.substr(0, line.find('|'));
-            file->LoadPath = (out / file->FileName).string();
-            map.Add(file);
-        }
-        halvor::ResourceFileMgr::Init(std::move(map));
+        halvor::content::IndexBuildOutput(out);
         player_ = std::make_unique<engine::Player>(engine::ClockKind::Manual);
         auto mgr = std::make_unique<halvor::AssetBundleMgr>();
         mgr_ = mgr.get();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include "GameServer.h"
 #include "GameServerCommands.h"
 #include "socket_test_support.h"
@@ -103,12 +101,7 @@ TEST_F(SocketClientTest, EmptyPayloadIsFiveBytesOnTheWireAndAHeartbeatSix) {
 
 TEST_F(SocketClientTest, OversizedPayloadIsRefusedWithNothingOnTheWire) {
     RawPeer peer;
-    std::mutex mutex; // the I/O thread logs too
-    std::vector<std::string> errors;
-    const int token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
-        std::lock_guard lock(mutex);
-        if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
+    const ErrorLines log;
     client.Connect("127.0.0.1", peer.port());
     ASSERT_TRUE(peer.Accept());
     ASSERT_TRUE(StepUntil([&] { return reports.Count("connected") == 1; }));
@@ -117,8 +110,7 @@ TEST_F(SocketClientTest, OversizedPayloadIsRefusedWithNothingOnTheWire) {
     Send(2, Bytes("next"));
     // The first bytes on the wire are the small frame's: the long one never went out.
     EXPECT_EQ(peer.Read(9), WireFrame(2, Bytes("next")));
-    engine::Log::RemoveListener(token);
-    std::lock_guard lock(mutex);
+    const std::vector<std::string> errors = log.Taken();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("SocketClientBase::SendBase"), std::string::npos);
     Step();
@@ -283,12 +275,7 @@ TEST_F(SocketClientTest, BurstLargerThanTheSocketBuffersArrivesWholeAndInOrder) 
 
 TEST_F(SocketClientTest, ServerThatNeverReadsEndsTheConnectionPastTheUnsentLimit) {
     RawPeer peer;
-    std::mutex mutex; // the I/O thread logs too
-    std::vector<std::string> errors;
-    const int token = engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
-        std::lock_guard lock(mutex);
-        if (level == engine::LogLevel::Error) errors.push_back(line);
-    });
+    const ErrorLines log;
     client.Connect("127.0.0.1", peer.port());
     ASSERT_TRUE(peer.Accept());
     ASSERT_TRUE(StepUntil([&] { return reports.Count("connected") == 1; }));
@@ -303,8 +290,7 @@ TEST_F(SocketClientTest, ServerThatNeverReadsEndsTheConnectionPastTheUnsentLimit
     ASSERT_TRUE(StepUntil([&] { return reports.events.size() >= 2; }));
     StepFor(20ms);
     EXPECT_TRUE(reports.events == (std::vector<std::string>{"connected", "disconnected:SocketError"}));
-    engine::Log::RemoveListener(token);
-    std::lock_guard lock(mutex);
+    const std::vector<std::string> errors = log.Taken();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("unsent"), std::string::npos) << errors[0];
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +50,29 @@ inline std::vector<std::uint8_t> WireFrame(std::uint16_t cmdId, const std::vecto
     AppendNetFrame(out, cmdId, payload.data(), payload.size());
     return out;
 }
+
+// The error lines logged while it lives, from any thread (the I/O thread logs too).
+class ErrorLines {
+public:
+    ErrorLines()
+        : token_(engine::Log::AddListener([this](engine::LogLevel level, const std::string& line) {
+              std::lock_guard lock(mutex_);
+              if (level == engine::LogLevel::Error) lines_.push_back(line);
+          })) {}
+    ~ErrorLines() { engine::Log::RemoveListener(token_); }
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+
+    std::vector<std::string> Taken() const {
+        std::lock_guard lock(mutex_);
+        return lines_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+    int token_;
+};
 
 // A one-connection TCP server on an ephemeral loopback port that the test drives byte by byte.
 class RawPeer {
