@@ -69,9 +69,8 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
             if (draw.subMesh < 0 || draw.subMesh >= static_cast<int>(draw.mesh->subMeshes.size())) continue;
             AppendVertices(*draw.mesh);
             indices_ = draw.mesh->subMeshes[draw.subMesh];
-            models_ = draw.matrices;
             const Material& material = overrideMaterial ? *overrideMaterial : *draw.material;
-            Submit(material, material.GetTexture("_MainTex"), nullptr, pass);
+            Submit(material, material.GetTexture("_MainTex"), nullptr, draw.matrices, pass);
         }
     }
 }
@@ -87,28 +86,28 @@ void WorldRenderer::AppendVertices(const Mesh& mesh) {
 }
 
 void WorldRenderer::Submit(const Material& material, const std::shared_ptr<Texture>& texture, const Renderer* renderer,
-                           const Pass& pass) {
+                           std::span<const Matrix4x4> models, const Pass& pass) {
     std::erase_if(indices_, [&](std::uint32_t i) { return i >= vertices_.size(); });
     indices_.resize(indices_.size() / 3 * 3);
-    if (indices_.empty() || models_.empty()) return;
+    if (indices_.empty() || models.empty()) return;
     buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
-    buffer_.UploadInstances(models_.data(), models_.size());
+    buffer_.UploadInstances(models.data(), models.size());
     Program& program = pass.shaders.Use(material, pass.device.TextureOf(texture), pass.device, pass.size,
                                         ShaderLibrary::Positions::World);
     glUniformMatrix4fv(program.Uniform("u_WorldToClip"), 1, GL_FALSE, pass.projection.worldToClip().m);
     lighting_.Apply(program, pass.device, renderer);
-    pass.device.DrawInstanced(program, buffer_, indices_.size(), models_.size());
+    pass.device.DrawInstanced(program, buffer_, indices_.size(), models.size());
 }
 
 void WorldRenderer::DrawMesh(const Mesh& mesh, const Renderer& r, const Pass& pass) {
     AppendVertices(mesh);
-    models_ = {ModelOf(*r.transform())};
+    const Matrix4x4 model = ModelOf(*r.transform());
     for (std::size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         const auto& material = r.MaterialFor(s);
         const Material* use = pass.overrideMaterial ? pass.overrideMaterial : material.get();
         if (!use) continue;
         indices_ = mesh.subMeshes[s];
-        Submit(*use, use->GetTexture("_MainTex"), &r, pass);
+        Submit(*use, use->GetTexture("_MainTex"), &r, {&model, 1}, pass);
     }
 }
 
@@ -133,8 +132,8 @@ void WorldRenderer::DrawSprite(SpriteRenderer& r, const Pass& pass) {
                  {area.x + area.width, area.y + area.height, 0, c.r, c.g, c.b, c.a, uv.x + uv.width, uv.y},
                  {area.x + area.width, area.y, 0, c.r, c.g, c.b, c.a, uv.x + uv.width, uv.y + uv.height}};
     indices_ = {0, 1, 2, 0, 2, 3};
-    models_ = {ModelOf(*r.transform())};
-    Submit(pass.overrideMaterial ? *pass.overrideMaterial : *r.material(), texture, nullptr, pass);
+    const Matrix4x4 model = ModelOf(*r.transform());
+    Submit(pass.overrideMaterial ? *pass.overrideMaterial : *r.material(), texture, nullptr, {&model, 1}, pass);
 }
 
 } // namespace engine::render
