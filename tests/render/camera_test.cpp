@@ -14,26 +14,17 @@
 #include "engine/render/ScreenRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderLibrary.h"
+#include "camera_fixture.h"
 
 namespace {
 
 using namespace engine;
 
-class CameraTest : public ::testing::Test {
+class CameraTest : public CameraFixture {
 protected:
-    void SetUp() override {
-        Screen::SetResolution(100, 100);
-        renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
-        eye = SceneObject::Create("Camera");
-        eye->transform()->SetPosition({0, 0, -10});
-        camera = eye->AddComponent<Camera>();
-        camera->orthographicSize = 5; // 10 world units over 100 pixels
-        camera->backgroundColor = {0, 0, 0, 1};
-    }
     void TearDown() override {
         for (SceneObject* o : objects) SceneObject::DestroyImmediate(o);
-        SceneObject::DestroyImmediate(eye);
-        renderer.reset();
+        CameraFixture::TearDown();
     }
     // A square sprite renderer of `side` world units centred at (x, y).
     SpriteRenderer* Square(Color color, float x, float y, float side, int layer = 0, int order = 0) {
@@ -51,10 +42,6 @@ protected:
         return t->GetPixel(x, t->height() - 1 - yFromBottom);
     }
 
-    Player player;
-    std::unique_ptr<render::ScreenRenderer> renderer;
-    SceneObject* eye = nullptr;
-    Camera* camera = nullptr;
     std::vector<SceneObject*> objects;
 };
 

@@ -14,33 +14,15 @@
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/render/ScreenRenderer.h"
 #include "engine/render/ShaderLibrary.h"
+#include "camera_fixture.h"
 
 namespace {
 
 using namespace engine;
 
-// A black screen of 100 x 100 pixels seen by a camera 10 units back: 10 pixels a unit.
-class DrawTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Screen::SetResolution(100, 100);
-        renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
-        eye = SceneObject::Create("Camera");
-        eye->transform()->SetPosition({0, 0, -10});
-        eye->AddComponent<Camera>()->backgroundColor = {0, 0, 0, 1};
-    }
-    void TearDown() override {
-        SceneObject::DestroyImmediate(eye);
-        renderer.reset();
-    }
-
-    Player player;
-    std::unique_ptr<render::ScreenRenderer> renderer;
-    SceneObject* eye = nullptr;
-};
-using ParticleDraw = DrawTest;
-using SkinnedDraw = DrawTest;
-using LitDraw = DrawTest;
+using ParticleDraw = CameraFixture;
+using SkinnedDraw = CameraFixture;
+using LitDraw = CameraFixture;
 
 TEST_F(ParticleDraw, QuadsLandWhereTheParticlesAreInTheirColour) {
     auto* fx = SceneObject::Create("Sparks");

@@ -21,9 +21,8 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
     camera_ = &camera;
     view_ = view;
     const auto& data = RenderPipeline::rendererData();
-    std::vector<ImageEffect*> effects;
-    for (ImageEffect* e : camera.sceneObject()->GetComponents<ImageEffect>())
-        if (e->isActiveAndEnabled()) effects.push_back(e);
+    std::vector<ImageEffect*> effects = camera.sceneObject()->GetComponents<ImageEffect>();
+    std::erase_if(effects, [](ImageEffect* e) { return !e->isActiveAndEnabled(); });
     const bool extended = (data && std::any_of(data->rendererFeatures.begin(), data->rendererFeatures.end(),
                                                [](const auto& f) { return f && f->isActive(); })) ||
                           !effects.empty();
@@ -43,9 +42,9 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
 
     auto color = RenderTexture::GetTemporary(static_cast<int>(pixels.x), static_cast<int>(pixels.y), 16);
     ScriptableRenderer renderer(camera, color);
-    for (const auto& feature :
-         data ? data->rendererFeatures : std::vector<std::shared_ptr<ScriptableRendererFeature>>{})
-        if (feature && feature->isActive()) feature->AddRenderPasses(renderer);
+    if (data)
+        for (const auto& feature : data->rendererFeatures)
+            if (feature && feature->isActive()) feature->AddRenderPasses(renderer);
     std::vector<ScriptableRenderPass*> passes = renderer.passes();
     std::stable_sort(passes.begin(), passes.end(),
                      [](auto* a, auto* b) { return a->renderPassEvent < b->renderPassEvent; });

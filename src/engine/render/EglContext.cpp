@@ -8,7 +8,6 @@
 namespace engine::render {
 namespace {
 
-// A GLES 3.0 context current without any surface (EGL_KHR_surfaceless_context).
 // The surfaceless display, initialised once and kept for the life of the process: terminating it
 // would unload the driver each time a context ends (and leave its allocations unreachable).
 EGLDisplay SurfacelessDisplay() {

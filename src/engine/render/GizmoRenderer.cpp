@@ -1,16 +1,12 @@
 #include "engine/render/GizmoRenderer.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/Gizmos.h"
 #include "engine/render/CameraProjection.h"
+#include "engine/ui/UIVertex.h"
 
 namespace engine::render {
-namespace {
-std::uint8_t Byte(float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); }
-} // namespace
-
 void GizmoRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibrary& shaders, Vector2 size) {
     const CameraProjection projection(camera, size);
     const float nearZ = camera.nearClipPlane;
@@ -27,12 +23,11 @@ void GizmoRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
         const float dx = q.x - p.x, dy = q.y - p.y, length = std::sqrt(dx * dx + dy * dy);
         if (length < 1e-3f) continue;
         const float nx = -dy / length * LineWidth / 2, ny = dx / length * LineWidth / 2;
-        const Color c = line.color;
-        const std::uint8_t r = Byte(c.r), g = Byte(c.g), bl = Byte(c.b), al = Byte(c.a);
+        const ui::Color32 c = ui::Color32::From(line.color);
         const auto base = static_cast<std::uint32_t>(vertices_.size());
         for (const Vector2 v : {Vector2{p.x - nx, p.y - ny}, Vector2{p.x + nx, p.y + ny}, Vector2{q.x + nx, q.y + ny},
                                 Vector2{q.x - nx, q.y - ny}})
-            vertices_.push_back({v.x, v.y, 0, r, g, bl, al, 0, 0});
+            vertices_.push_back({v.x, v.y, 0, c.r, c.g, c.b, c.a, 0, 0});
         indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     if (indices_.empty()) return;

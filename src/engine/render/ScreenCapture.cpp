@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/Log.h"
 #include "engine/render/RenderTexture.h"
@@ -64,13 +63,7 @@ bool ScreenCapture::CaptureScreenshot(const std::string& path, int superSize) {
         return false;
     }
     shot->SetFormat(TextureFormat::RGB24);
-    auto png = shot->EncodePng();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
-        Log::Error("Screenshot: cannot write " + path);
-        return false;
-    }
-    return true;
+    return render::ScreenRenderer::SavePng(*shot, path);
 }
 
 } // namespace engine

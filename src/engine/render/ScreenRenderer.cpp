@@ -134,8 +134,10 @@ std::shared_ptr<Texture> ScreenRenderer::Screenshot() {
     return device_->ReadPixels(target_->width(), target_->height());
 }
 
-bool ScreenRenderer::SaveScreenshot(const std::string& path) {
-    auto png = Screenshot()->EncodePng();
+bool ScreenRenderer::SaveScreenshot(const std::string& path) { return SavePng(*Screenshot(), path); }
+
+bool ScreenRenderer::SavePng(const Texture& picture, const std::string& path) {
+    const auto png = picture.EncodePng();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
         Log::Error("Screenshot: cannot write " + path);

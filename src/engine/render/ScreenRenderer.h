@@ -34,6 +34,8 @@ public:
     const Framebuffer& frame();
     // Writes the last frame as PNG; false (and the reason logged) when it cannot.
     bool SaveScreenshot(const std::string& path);
+    // Writes a picture as a PNG file in its format; false (and the reason logged) when it cannot.
+    static bool SavePng(const Texture& picture, const std::string& path);
 
     RenderDevice& device() { return *device_; }
     ShaderLibrary& shaders() { return *shaders_; }

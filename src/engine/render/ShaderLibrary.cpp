@@ -122,15 +122,17 @@ std::pair<std::string, std::string> ShaderLibrary::Sources(const std::string& na
 }
 
 Program* ShaderLibrary::Find(const std::string& name, Positions positions) {
-    const std::string key = positions == Positions::World ? name + "@world" : name;
-    if (auto it = programs_.find(key); it != programs_.end()) return it->second.get();
+    auto& programs = programs_[static_cast<int>(positions)];
+    if (auto it = programs.find(name); it != programs.end()) return it->second.get();
     auto source = Registry().find(name);
-    if (source == Registry().end() || failed_.count(key)) return nullptr;
+    auto& failed = failed_[static_cast<int>(positions)];
+    if (source == Registry().end() || failed.count(name)) return nullptr;
     try {
-        Add(key, positions == Positions::World ? WorldVertex : source->second.vertex, source->second.fragment);
-        return programs_[key].get();
+        auto program = std::make_unique<Program>(positions == Positions::World ? WorldVertex : source->second.vertex,
+                                                 source->second.fragment);
+        return (programs[name] = std::move(program)).get();
     } catch (const std::exception& e) {
-        failed_[key] = true;
+        failed.insert(name);
         Log::Error("shader " + name + ": " + e.what());
         return nullptr;
     }
@@ -141,7 +143,7 @@ bool ShaderLibrary::Supported(const std::string& name) { return Find(name, Posit
 ShaderLibrary::ShaderLibrary() { Find("UI/Default", Positions::Screen); }
 
 void ShaderLibrary::Add(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource) {
-    programs_[name] = std::make_unique<Program>(vertexSource, fragmentSource);
+    programs_[static_cast<int>(Positions::Screen)][name] = std::make_unique<Program>(vertexSource, fragmentSource);
 }
 
 Program& ShaderLibrary::Use(const Material& material, unsigned mainTexture, RenderDevice& device, Vector2 screenSize,

@@ -6,6 +6,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/Material.h"
@@ -40,8 +41,9 @@ public:
 private:
     Program* Find(const std::string& name, Positions positions);
 
-    std::map<std::string, std::unique_ptr<Program>> programs_;
-    std::map<std::string, bool> failed_;
+    // By name, one map per kind of positions.
+    std::map<std::string, std::unique_ptr<Program>> programs_[2];
+    std::set<std::string> failed_[2];
 };
 
 } // namespace engine::render

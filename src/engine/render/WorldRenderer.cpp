@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/Graphics.h"
 #include "engine/Mesh.h"
@@ -13,11 +12,10 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
 #include "engine/render/CameraProjection.h"
+#include "engine/ui/UIVertex.h"
 
 namespace engine::render {
 namespace {
-
-std::uint8_t Byte(float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); }
 
 // The transform's local-to-world matrix, exact for any hierarchy of placements.
 Matrix4x4 ModelOf(const Transform& t) {
@@ -29,14 +27,6 @@ Matrix4x4 ModelOf(const Transform& t) {
     return m;
 }
 
-struct Item {
-    SpriteRenderer* sprite;
-    Renderer* mesh; // a mesh renderer or a skinned one
-    const Graphics::InstancedDraw* instanced;
-    int sortingOrder;
-    float distance;
-};
-
 } // namespace
 
 void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibrary& shaders, Vector2 size, bool clear,
@@ -46,12 +36,12 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
     const Pass pass{projection, device, shaders, size, overrideMaterial};
     lighting_.Gather();
 
-    std::vector<Item> items;
+    items_.clear();
     auto consider = [&](Behaviour* r, SpriteRenderer* sprite, Renderer* mesh, int order) {
         if (!(camera.cullingMask & layerMask & (1 << (r->sceneObject()->layer() & 31)))) return;
         float z = projection.ToView(r->transform()->position()).z;
         if (z < camera.nearClipPlane || z > camera.farClipPlane) return;
-        items.push_back({sprite, mesh, nullptr, order, z});
+        items_.push_back({sprite, mesh, nullptr, order, z});
     };
     for (SpriteRenderer* r : SpriteRenderer::all()) consider(r, r, nullptr, r->sortingOrder);
     for (MeshRenderer* r : MeshRenderer::all()) consider(r, nullptr, r, r->sortingOrder);
@@ -59,13 +49,13 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
     // Instanced batches sort by their order, nearest of their kind within it (they span the scene).
     for (const Graphics::InstancedDraw& draw : Graphics::queued())
         if (camera.cullingMask & layerMask & (1 << (draw.layer & 31)))
-            items.push_back({nullptr, nullptr, &draw, draw.sortingOrder, 0});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            items_.push_back({nullptr, nullptr, &draw, draw.sortingOrder, 0});
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.distance > b.distance;
     });
 
-    for (const Item& item : items) {
+    for (const Item& item : items_) {
         if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(item.mesh)) {
             skinned->BakeMesh(pose_);
             DrawMesh(pose_, *skinned, pass);
@@ -79,9 +69,8 @@ void WorldRenderer::Draw(const Camera& camera, RenderDevice& device, ShaderLibra
             if (draw.subMesh < 0 || draw.subMesh >= static_cast<int>(draw.mesh->subMeshes.size())) continue;
             AppendVertices(*draw.mesh);
             indices_ = draw.mesh->subMeshes[draw.subMesh];
-            models_ = draw.matrices;
             const Material& material = overrideMaterial ? *overrideMaterial : *draw.material;
-            Submit(material, material.GetTexture("_MainTex"), nullptr, pass);
+            Submit(material, material.GetTexture("_MainTex"), nullptr, draw.matrices, pass);
         }
     }
 }
@@ -91,34 +80,34 @@ void WorldRenderer::AppendVertices(const Mesh& mesh) {
     for (std::size_t v = 0; v < mesh.vertices.size(); ++v) {
         const Vector3 p = mesh.vertices[v];
         const Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : Vector2{};
-        const Color c = v < mesh.colors.size() ? mesh.colors[v] : Color{1, 1, 1, 1};
-        vertices_.push_back({p.x, p.y, p.z, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a), uv.x, uv.y});
+        const ui::Color32 c = v < mesh.colors.size() ? ui::Color32::From(mesh.colors[v]) : ui::Color32{};
+        vertices_.push_back({p.x, p.y, p.z, c.r, c.g, c.b, c.a, uv.x, uv.y});
     }
 }
 
 void WorldRenderer::Submit(const Material& material, const std::shared_ptr<Texture>& texture, const Renderer* renderer,
-                           const Pass& pass) {
+                           std::span<const Matrix4x4> models, const Pass& pass) {
     std::erase_if(indices_, [&](std::uint32_t i) { return i >= vertices_.size(); });
     indices_.resize(indices_.size() / 3 * 3);
-    if (indices_.empty() || models_.empty()) return;
+    if (indices_.empty() || models.empty()) return;
     buffer_.Upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
-    buffer_.UploadInstances(models_.data(), models_.size());
+    buffer_.UploadInstances(models.data(), models.size());
     Program& program = pass.shaders.Use(material, pass.device.TextureOf(texture), pass.device, pass.size,
                                         ShaderLibrary::Positions::World);
     glUniformMatrix4fv(program.Uniform("u_WorldToClip"), 1, GL_FALSE, pass.projection.worldToClip().m);
     lighting_.Apply(program, pass.device, renderer);
-    pass.device.DrawInstanced(program, buffer_, indices_.size(), models_.size());
+    pass.device.DrawInstanced(program, buffer_, indices_.size(), models.size());
 }
 
 void WorldRenderer::DrawMesh(const Mesh& mesh, const Renderer& r, const Pass& pass) {
     AppendVertices(mesh);
-    models_ = {ModelOf(*r.transform())};
+    const Matrix4x4 model = ModelOf(*r.transform());
     for (std::size_t s = 0; s < mesh.subMeshes.size(); ++s) {
         const auto& material = r.MaterialFor(s);
         const Material* use = pass.overrideMaterial ? pass.overrideMaterial : material.get();
         if (!use) continue;
         indices_ = mesh.subMeshes[s];
-        Submit(*use, use->GetTexture("_MainTex"), &r, pass);
+        Submit(*use, use->GetTexture("_MainTex"), &r, {&model, 1}, pass);
     }
 }
 
@@ -136,16 +125,15 @@ void WorldRenderer::DrawSprite(SpriteRenderer& r, const Pass& pass) {
             uv = {px.x / texture->width(), px.y / texture->height(), px.width / texture->width(),
                   px.height / texture->height()};
     }
-    const Color c = r.color;
-    const std::uint8_t cr = Byte(c.r), cg = Byte(c.g), cb = Byte(c.b), ca = Byte(c.a);
+    const ui::Color32 c = ui::Color32::From(r.color);
     // Bottom-left, top-left, top-right, bottom-right; texture rows run from the top.
-    vertices_ = {{area.x, area.y, 0, cr, cg, cb, ca, uv.x, uv.y + uv.height},
-                 {area.x, area.y + area.height, 0, cr, cg, cb, ca, uv.x, uv.y},
-                 {area.x + area.width, area.y + area.height, 0, cr, cg, cb, ca, uv.x + uv.width, uv.y},
-                 {area.x + area.width, area.y, 0, cr, cg, cb, ca, uv.x + uv.width, uv.y + uv.height}};
+    vertices_ = {{area.x, area.y, 0, c.r, c.g, c.b, c.a, uv.x, uv.y + uv.height},
+                 {area.x, area.y + area.height, 0, c.r, c.g, c.b, c.a, uv.x, uv.y},
+                 {area.x + area.width, area.y + area.height, 0, c.r, c.g, c.b, c.a, uv.x + uv.width, uv.y},
+                 {area.x + area.width, area.y, 0, c.r, c.g, c.b, c.a, uv.x + uv.width, uv.y + uv.height}};
     indices_ = {0, 1, 2, 0, 2, 3};
-    models_ = {ModelOf(*r.transform())};
-    Submit(pass.overrideMaterial ? *pass.overrideMaterial : *r.material(), texture, nullptr, pass);
+    const Matrix4x4 model = ModelOf(*r.transform());
+    Submit(pass.overrideMaterial ? *pass.overrideMaterial : *r.material(), texture, nullptr, {&model, 1}, pass);
 }
 
 } // namespace engine::render

@@ -3,9 +3,11 @@
 // own positions and the vertex stage places them: each renderer is one instance with its model matrix,
 // and an instanced batch is one draw of all its matrices. Lit materials get the scene's lighting.
 #pragma once
+#include <span>
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Graphics.h"
 #include "engine/Mesh.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneLighting.h"
@@ -29,6 +31,14 @@ public:
               int layerMask = -1, const Material* overrideMaterial = nullptr);
 
 private:
+    // One renderer or instanced batch of the pass, in drawing order once sorted.
+    struct Item {
+        SpriteRenderer* sprite;
+        Renderer* mesh; // a mesh renderer or a skinned one
+        const Graphics::InstancedDraw* instanced;
+        int sortingOrder;
+        float distance;
+    };
     struct Pass {
         const CameraProjection& projection;
         RenderDevice& device;
@@ -38,15 +48,15 @@ private:
     };
     void DrawMesh(const Mesh& mesh, const Renderer& renderer, const Pass& pass);
     void DrawSprite(SpriteRenderer& renderer, const Pass& pass);
-    // vertices_ as one mesh with the triangles of indices_, drawn once per matrix of models_.
+    // vertices_ as one mesh with the triangles of indices_, drawn once per model matrix.
     void Submit(const Material& material, const std::shared_ptr<Texture>& texture, const Renderer* renderer,
-                const Pass& pass);
+                std::span<const Matrix4x4> models, const Pass& pass);
     void AppendVertices(const Mesh& mesh);
 
     VertexBuffer buffer_{true};
     std::vector<Vertex2D> vertices_;
     std::vector<std::uint32_t> indices_;
-    std::vector<Matrix4x4> models_;
+    std::vector<Item> items_; // kept between frames for its capacity
     SceneLighting lighting_;
     Mesh pose_; // a skinned mesh's current pose
 };

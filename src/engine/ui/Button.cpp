@@ -62,12 +62,8 @@ void Button::OnSubmit(BaseEventData&) {
 
 void Slider::OnCreate() {
     Selectable::OnCreate();
-    auto find = [this](const std::string& path) -> RectTransform* {
-        Transform* t = path.empty() ? nullptr : transform()->Find(path);
-        return t ? RectTransform::Of(t->sceneObject()) : nullptr;
-    };
-    if (!fillRect) fillRect = find(fillPath_);
-    if (!handleRect) handleRect = find(handlePath_);
+    if (!fillRect) fillRect = RectTransform::AtPath(*transform(), fillPath_);
+    if (!handleRect) handleRect = RectTransform::AtPath(*transform(), handlePath_);
 }
 
 void Slider::OnEnable() {

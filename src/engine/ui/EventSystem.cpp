@@ -92,6 +92,13 @@ void EventSystem::Track() {
     drag_ = weak(pointer_.pointerDrag);
 }
 
+void EventSystem::MovePointer(Vector2 p) {
+    ForgetDestroyed();
+    pointer_.delta = p - pointer_.position;
+    pointer_.position = p;
+    pointer_.pointerCurrentRaycast = RaycastAll(p);
+}
+
 // Exit from the old object up to (not including) the common ancestor, enter likewise on the new.
 void EventSystem::HandleEnterExit(SceneObject* newEnter) {
     SceneObject* old = pointer_.pointerEnter;
@@ -116,10 +123,7 @@ void EventSystem::HandleEnterExit(SceneObject* newEnter) {
 }
 
 void EventSystem::PointerDown(Vector2 p) {
-    ForgetDestroyed();
-    pointer_.delta = p - pointer_.position;
-    pointer_.position = p;
-    pointer_.pointerCurrentRaycast = RaycastAll(p);
+    MovePointer(p);
     SceneObject* hit = pointer_.pointerCurrentRaycast.gameObject;
     HandleEnterExit(hit);
     pressed_ = true;
@@ -146,10 +150,7 @@ void EventSystem::PointerDown(Vector2 p) {
 }
 
 void EventSystem::PointerMove(Vector2 p) {
-    ForgetDestroyed();
-    pointer_.delta = p - pointer_.position;
-    pointer_.position = p;
-    pointer_.pointerCurrentRaycast = RaycastAll(p);
+    MovePointer(p);
     HandleEnterExit(pointer_.pointerCurrentRaycast.gameObject);
     if (pressed_) ProcessDrag();
     Track();
@@ -176,10 +177,7 @@ void EventSystem::ProcessDrag() {
 }
 
 void EventSystem::PointerUp(Vector2 p) {
-    ForgetDestroyed();
-    pointer_.delta = p - pointer_.position;
-    pointer_.position = p;
-    pointer_.pointerCurrentRaycast = RaycastAll(p);
+    MovePointer(p);
     SceneObject* hit = pointer_.pointerCurrentRaycast.gameObject;
     pressed_ = false;
     if (SceneObject* press = pointer_.pointerPress) {

@@ -42,6 +42,8 @@ private:
     void ProcessDrag();
     // Forgets objects of the pointer that were destroyed since the last event.
     void ForgetDestroyed();
+    // The pointer arrives at a point: what it moved by and what it is over now.
+    void MovePointer(Vector2 screenPosition);
     void Track();
 
     PointerEventData pointer_{this};

@@ -62,14 +62,7 @@ bool Graphic::UpdateGeometry() {
 }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
-    Rect r = rectTransform()->rect();
-    Color32 c = Color32::From(color_);
-    vh.AddVert({r.x, r.y, 0}, c, {0, 1});
-    vh.AddVert({r.x, r.y + r.height, 0}, c, {0, 0});
-    vh.AddVert({r.x + r.width, r.y + r.height, 0}, c, {1, 0});
-    vh.AddVert({r.x + r.width, r.y, 0}, c, {1, 1});
-    vh.AddTriangle(0, 1, 2);
-    vh.AddTriangle(2, 3, 0);
+    vh.AddQuad(rectTransform()->rect(), {0, 0, 1, 1}, Color32::From(color_));
 }
 
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) const {

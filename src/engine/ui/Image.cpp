@@ -5,19 +5,6 @@
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
-namespace {
-// Texture coordinates run from the picture's top row (v = 0) down; the mesh from the bottom up.
-void Quad(VertexHelper& vh, Rect a, Rect uv, Color32 c) {
-    int start = vh.currentVertCount();
-    vh.AddVert({a.x, a.y, 0}, c, {uv.x, uv.y + uv.height});
-    vh.AddVert({a.x, a.y + a.height, 0}, c, {uv.x, uv.y});
-    vh.AddVert({a.x + a.width, a.y + a.height, 0}, c, {uv.x + uv.width, uv.y});
-    vh.AddVert({a.x + a.width, a.y, 0}, c, {uv.x + uv.width, uv.y + uv.height});
-    vh.AddTriangle(start, start + 1, start + 2);
-    vh.AddTriangle(start + 2, start + 3, start);
-}
-} // namespace
-
 void Image::SetSprite(std::shared_ptr<Sprite> s) {
     sprite_ = std::move(s);
     SetAllDirty();
@@ -87,7 +74,7 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
     }
 }
 
-void Image::SimpleQuad(VertexHelper& vh, Rect area, Rect uv) const { Quad(vh, area, uv, Color32::From(color())); }
+void Image::SimpleQuad(VertexHelper& vh, Rect area, Rect uv) const { vh.AddQuad(area, uv, Color32::From(color())); }
 
 void Image::Sliced(VertexHelper& vh, Rect area) const {
     auto& s = overrideSprite();
@@ -109,8 +96,8 @@ void Image::Sliced(VertexHelper& vh, Rect area) const {
         for (int col = 0; col < 3; ++col) {
             if (!fillCenter && row == 1 && col == 1) continue;
             if (xs[col + 1] <= xs[col] || ys[row + 1] <= ys[row]) continue;
-            Quad(vh, {xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
-                 {us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]}, c);
+            vh.AddQuad({xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]},
+                       {us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]}, c);
         }
 }
 
@@ -161,7 +148,7 @@ void RawImage::OnPopulateMesh(VertexHelper& vh) {
         uv.y = 1 - uv.y;
         uv.height = -uv.height;
     }
-    Quad(vh, rectTransform()->rect(), uv, Color32::From(color()));
+    vh.AddQuad(rectTransform()->rect(), uv, Color32::From(color()));
 }
 
 } // namespace engine::ui

@@ -79,10 +79,7 @@ void InlineText::OnPopulateMesh(VertexHelper& vh) {
             p.placed = true;
             continue;
         }
-        int start = vh.currentVertCount();
-        for (std::size_t k = 0; k < 4; ++k) vh.AddVert(v[i + k]);
-        vh.AddTriangle(start, start + 1, start + 2);
-        vh.AddTriangle(start + 2, start + 3, start);
+        vh.AddUIVertexQuad({v[i], v[i + 1], v[i + 2], v[i + 3]});
     }
     Rect r = rectTransform()->rect();
     for (auto& p : pictures_) {

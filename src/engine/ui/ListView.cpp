@@ -152,7 +152,13 @@ void ListView::Layout() {
     RectTransform* c = content();
     c->SetSizeDelta({0, contentHeight()});
     c->SetAnchoredPosition({0, scroll_});
-    for (auto& [index, shown] : shown_) RectTransform::Of(shown.view)->SetAnchoredPosition({0, -ItemTop(index)});
+    // Shown items in index order: one running sum gives every top.
+    float itemTop = 0;
+    int summed = 0;
+    for (auto& [index, shown] : shown_) {
+        for (; summed < index; ++summed) itemTop += heights_[summed] + spacing;
+        RectTransform::Of(shown.view)->SetAnchoredPosition({0, -itemTop});
+    }
 }
 
 } // namespace engine::ui

@@ -28,6 +28,11 @@ RectTransform* RectTransform::Of(SceneObject* object) {
     return rt;
 }
 
+RectTransform* RectTransform::AtPath(const Transform& root, const std::string& path) {
+    Transform* t = path.empty() ? nullptr : root.Find(path);
+    return t ? Of(t->sceneObject()) : nullptr;
+}
+
 Rect RectTransform::ParentRect() const {
     auto* parentRect = dynamic_cast<const RectTransform*>(parent());
     return parentRect ? parentRect->rect() : Rect{};

@@ -4,6 +4,7 @@
 // transform follows: changing a rectangle keeps the anchored positions of everything below it.
 #pragma once
 #include <array>
+#include <string>
 
 #include "engine/Sprite.h"
 #include "engine/Transform.h"
@@ -19,6 +20,9 @@ public:
     // The object's rectangle, making its transform one when it is not yet (its local position
     // becoming the anchored position).
     static RectTransform* Of(SceneObject* object);
+    // The rectangle of the object at a path below `root` (as templates name them); none for an empty
+    // or unknown path.
+    static RectTransform* AtPath(const Transform& root, const std::string& path);
 
     Vector2 anchorMin() const { return anchorMin_; }
     Vector2 anchorMax() const { return anchorMax_; }

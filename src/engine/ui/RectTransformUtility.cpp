@@ -35,10 +35,8 @@ std::optional<Vector2> RectTransformUtility::ScreenPointToLocalPointInRectangle(
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                                         const Camera* camera) {
-    auto local = ScreenPointToLocalPointInRectangle(rect, screenPoint, camera);
-    if (!local) return false;
-    Rect r = rect.rect();
-    return local->x >= r.x && local->x <= r.x + r.width && local->y >= r.y && local->y <= r.y + r.height;
+    auto world = ScreenPointToWorldPointInRectangle(rect, screenPoint, camera);
+    return world && rect.ContainsWorldPoint(*world);
 }
 
 } // namespace engine::ui

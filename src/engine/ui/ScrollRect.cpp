@@ -39,12 +39,8 @@ float RubberDelta(float overStretching, float viewSize) {
 } // namespace
 
 void ScrollRect::OnCreate() {
-    auto find = [this](const std::string& path) -> RectTransform* {
-        Transform* t = path.empty() ? nullptr : transform()->Find(path);
-        return t ? RectTransform::Of(t->sceneObject()) : nullptr;
-    };
-    if (!content_) SetContent(find(contentPath_));
-    if (!viewport_) viewport_ = find(viewportPath_);
+    if (!content_) SetContent(RectTransform::AtPath(*transform(), contentPath_));
+    if (!viewport_) viewport_ = RectTransform::AtPath(*transform(), viewportPath_);
 }
 
 void ScrollRect::SetContent(RectTransform* content) {

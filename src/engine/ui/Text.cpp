@@ -47,10 +47,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     builtGeneration_ = font_->generation();
     const auto& v = generator_.verts();
     for (std::size_t i = 0; i + 3 < v.size(); i += 4) {
-        int start = vh.currentVertCount();
-        for (std::size_t k = 0; k < 4; ++k) vh.AddVert(v[i + k]);
-        vh.AddTriangle(start, start + 1, start + 2);
-        vh.AddTriangle(start + 2, start + 3, start);
+        vh.AddUIVertexQuad({v[i], v[i + 1], v[i + 2], v[i + 3]});
     }
 }
 

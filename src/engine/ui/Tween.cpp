@@ -1,24 +1,23 @@
 #include "engine/ui/Tween.h"
 
 #include <algorithm>
-#include <tweeny/tweeny.h>
 
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/ValueTween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::ui {
 namespace {
-float Ease(UITweener::Method method, float t) {
-    auto tween = tweeny::from(0.0f).to(1.0f).during(1000);
+engine::Ease EaseOf(UITweener::Method method) {
     switch (method) {
-    case UITweener::Method::Linear: return t;
-    case UITweener::Method::EaseIn: tween.via(tweeny::easing::quadraticIn); break;
-    case UITweener::Method::EaseOut: tween.via(tweeny::easing::quadraticOut); break;
-    case UITweener::Method::EaseInOut: tween.via(tweeny::easing::quadraticInOut); break;
+    case UITweener::Method::EaseIn: return engine::Ease::InQuad;
+    case UITweener::Method::EaseOut: return engine::Ease::OutQuad;
+    case UITweener::Method::EaseInOut: return engine::Ease::InOutQuad;
+    case UITweener::Method::Linear: break;
     }
-    return tween.seek(t, true);
+    return engine::Ease::Linear;
 }
 } // namespace
 
@@ -37,7 +36,7 @@ void UITweener::Play(bool forward) {
 
 void UITweener::Sample(float factor, bool isFinished) {
     factor = std::clamp(factor, 0.0f, 1.0f);
-    OnUpdate(Ease(method, factor), isFinished);
+    OnUpdate(Evaluate(EaseOf(method), factor), isFinished);
 }
 
 void UITweener::OnFrame() {

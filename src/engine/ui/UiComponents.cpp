@@ -48,9 +48,7 @@ template <class T> ComponentRegistry::Registration<T> SelectableType(const char*
         .Field("disabledColor", &Selectable::disabledColor);
 }
 
-} // namespace
-
-void RegisterComponents() {
+void RegisterAll() {
     RectTransformEntry::Register();
     ComponentRegistry::Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
     ComponentRegistry::Register<CanvasScaler>("CanvasScaler")
@@ -135,6 +133,14 @@ void RegisterComponents() {
         .Field("text", &TextMesh::text)
         .Field("color", &TextMesh::color)
         .Field("characterSize", &TextMesh::characterSize);
+}
+
+} // namespace
+
+// Once per run: widgets that copy templates call this on their first use.
+void RegisterComponents() {
+    static const bool registered = (RegisterAll(), true);
+    (void)registered;
 }
 
 } // namespace engine::ui

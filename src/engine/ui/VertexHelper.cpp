@@ -22,6 +22,13 @@ void VertexHelper::AddUIVertexQuad(const UIVertex (&quad)[4]) {
     AddTriangle(start + 2, start + 3, start);
 }
 
+void VertexHelper::AddQuad(Rect a, Rect uv, Color32 c) {
+    AddUIVertexQuad({{{a.x, a.y, 0}, c, {uv.x, uv.y + uv.height}},
+                     {{a.x, a.y + a.height, 0}, c, {uv.x, uv.y}},
+                     {{a.x + a.width, a.y + a.height, 0}, c, {uv.x + uv.width, uv.y}},
+                     {{a.x + a.width, a.y, 0}, c, {uv.x + uv.width, uv.y + uv.height}}});
+}
+
 void VertexHelper::AddUIVertexStream(const std::vector<UIVertex>& vertices, const std::vector<int>& indices) {
     int start = currentVertCount();
     vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());

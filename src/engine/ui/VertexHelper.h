@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/Sprite.h"
 #include "engine/ui/UIVertex.h"
 
 namespace engine::ui {
@@ -24,6 +25,9 @@ public:
     void AddTriangle(int a, int b, int c);
     // Four corners in order (bottom-left, top-left, top-right, bottom-right or any turning order).
     void AddUIVertexQuad(const UIVertex (&quad)[4]);
+    // A rectangle in one colour showing the uv part of a texture; texture coordinates run from the
+    // picture's top row (v = 0) down, the mesh from the bottom up.
+    void AddQuad(Rect area, Rect uv, Color32 color);
     void AddUIVertexStream(const std::vector<UIVertex>& vertices, const std::vector<int>& indices);
     // Every three vertices make a triangle.
     void AddUIVertexTriangleStream(const std::vector<UIVertex>& vertices);
