@@ -46,7 +46,7 @@ build() {
 
 # The test programs that start threads of their own (workers, loopback servers, the HTTP and socket
 # threads): the ones ThreadSanitizer checks.
-THREADED_TESTS=(engine assets hotupdate framework script net sdk moderation app)
+THREADED_TESTS=(engine assets hotupdate framework script net sdk moderation app diagnostics)
 
 # Runs the CTest suite in a build folder (further arguments go to ctest, e.g. -R to choose programs) and
 # ends with the line "N passed, N failed", counting the test cases of every program (a program that
