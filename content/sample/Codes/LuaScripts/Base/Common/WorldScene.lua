@@ -20,7 +20,7 @@ local Start, Camp = E.Vector3(-2, 0, -8.5), E.Vector3(2, 0, 6.5)
 local LampAt = E.Vector3(-4, 0, -6)
 
 local root, camera, hero, move, ghosts, model, bones, sparks, effect, light, fog, debugger -- bones by name
-local path, arrived, lastCell, opened, walking, clickHeld, walkIn = nil, false, -1, 0, false, false, true
+local path, arrived, lastCell, lastAt, opened, walking, clickHeld, walkIn = nil, false, -1, nil, 0, false, false, true
 
 local function Material(name, shader, color)
     local m = E.Material(name, shader or "UI/Default")
@@ -329,10 +329,17 @@ local function Walk()
             model.transform.localRotation = E.Quaternion.Euler(0, math.deg(math.atan2(dx, dz)), 0)
         end
     end
-    local cx, cy = math.floor(at.x + Fog.cols / 2), math.floor(at.z - Fog.bottom)
-    local cell = cy * Fog.cols + cx
-    if cell ~= lastCell and cx >= 0 and cx < Fog.cols and cy >= 0 and cy < Fog.rows then OpenAround(cx, cy) end
-    lastCell = cell
+    -- Every cell on the way since the last frame, so a long frame does not leave fog behind him.
+    local from = lastAt or at
+    local steps = math.max(1, math.ceil(E.Vector3.Distance(from, at) / 0.25))
+    for i = 1, steps do
+        local x, z = from.x + (at.x - from.x) * i / steps, from.z + (at.z - from.z) * i / steps
+        local cx, cy = math.floor(x + Fog.cols / 2), math.floor(z - Fog.bottom)
+        local cell = cy * Fog.cols + cx
+        if cell ~= lastCell and cx >= 0 and cx < Fog.cols and cy >= 0 and cy < Fog.rows then OpenAround(cx, cy) end
+        lastCell = cell
+    end
+    lastAt = at
     if walking and not agent.hasPath then
         walking, arrived = false, true
         sparks.transform.position = E.Vector3(at.x, 0.5, at.z)
