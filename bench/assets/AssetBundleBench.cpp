@@ -11,11 +11,11 @@
 #include "ContentBuilder.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleMgr.h"
-#include "engine/AssetBundle.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "engine/Player.h"
-#include "engine/Texture.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/scene/Player.h"
+#include "engine/resources/Texture.h"
 
 namespace {
 

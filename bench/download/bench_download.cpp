@@ -16,11 +16,11 @@
 
 #include "BenchTable.h"
 #include "common/NginxServer.h"
-#include "engine/Behaviour.h"
-#include "engine/HttpRequest.h"
-#include "engine/Log.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/DownloadComponent.h"
 
 extern char** environ;

@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "BenchTable.h"
-#include "engine/Camera.h"
-#include "engine/Device.h"
-#include "engine/Mesh.h"
-#include "engine/MeshRenderer.h"
-#include "engine/NavMesh.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ParticleSystemRenderer.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/graphics/Camera.h"
+#include "engine/platform/Device.h"
+#include "engine/resources/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/ParticleSystemRenderer.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/renderer/ScreenRenderer.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "BenchTable.h"
 
-#include "engine/MainThread.h"
-#include "engine/Player.h"
+#include "engine/scene/MainThread.h"
+#include "engine/scene/Player.h"
 
 namespace {
 

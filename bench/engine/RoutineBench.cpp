@@ -4,10 +4,10 @@
 
 #include "BenchTable.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Log.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "BenchTable.h"
-#include "engine/Log.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/EventPool.h"
 #include "framework/ObjectPoolComponent.h"
 #include "framework/ReferencePool.h"

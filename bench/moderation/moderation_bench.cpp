@@ -16,7 +16,7 @@
 
 #include "BenchTable.h"
 #include "ChatCorpus.h"
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "moderation/IllegalWordsSearch.h"
 #include "moderation/Utf16Codec.h"
 

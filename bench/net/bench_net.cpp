@@ -11,7 +11,7 @@
 
 #include "BenchTable.h"
 #include "GameServer.h"
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "net/NetByteMaps.h"
 #include "net/NetFrame.h"
 #include "net/SocketClientBase.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hotupdate/GzipUtils.h"
+#include "hotupdate/index/GzipUtils.h"
 #include "script/LuaFileUtils.h"
 #include "script/LuaState.h"
 #include "script/ScriptBundleBuilder.h"

@@ -4,15 +4,15 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchTable.h"
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/Canvas.h"
+#include "engine/uikit/Image.h"
+#include "engine/uikit/RectTransform.h"
+#include "engine/uikit/ScrollRect.h"
+#include "engine/uikit/UiComponents.h"
 #include "ui/ScrollList.h"
 
 namespace {

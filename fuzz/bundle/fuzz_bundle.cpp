@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetBundleWriter.h"
-#include "engine/Log.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/resources/AssetBundleWriter.h"
+#include "engine/scene/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool quiet = [] {

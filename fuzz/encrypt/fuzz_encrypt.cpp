@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "hotupdate/EncryptUtils.h"
-#include "hotupdate/GzipUtils.h"
-#include "hotupdate/Utf8Text.h"
+#include "hotupdate/index/EncryptUtils.h"
+#include "hotupdate/index/GzipUtils.h"
+#include "hotupdate/index/Utf8Text.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include "app/AppConst.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "engine/SafePath.h"
-#include "hotupdate/ResourceFileMgr.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/io/SafePath.h"
+#include "hotupdate/index/ResourceFileMgr.h"
 
 namespace {
 

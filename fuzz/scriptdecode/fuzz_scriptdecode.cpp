@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "hotupdate/GzipUtils.h"
+#include "hotupdate/index/GzipUtils.h"
 #include "script/EncodeMapByte.h"
 #include "script/LuaFileUtils.h"
 

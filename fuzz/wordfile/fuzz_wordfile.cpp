@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "moderation/IllegalWordsSearch.h"
 
 namespace {

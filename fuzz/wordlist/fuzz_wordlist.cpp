@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "moderation/IllegalWordsSearch.h"
 #include "moderation/SensitiveWordUtils.h"
 

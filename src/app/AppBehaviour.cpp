@@ -1,12 +1,12 @@
 #include "app/AppBehaviour.h"
 
 #include "app/AppConst.h"
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Player.h"
-#include "engine/Preferences.h"
-#include "engine/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/Time.h"
 
 namespace halvor {
 

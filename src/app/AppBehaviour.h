@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/RenderPipelineAsset.h"
-#include "engine/Behaviour.h"
-#include "engine/Delegate.h"
-#include "engine/Math.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Delegate.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/SceneObject.h"
 
 namespace halvor {
 

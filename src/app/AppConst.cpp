@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "app/Settings.h"
-#include "engine/Application.h"
-#include "engine/HostBridge.h"
-#include "engine/Log.h"
-#include "engine/Preferences.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/scene/Log.h"
+#include "engine/io/Preferences.h"
 
 namespace halvor {
 namespace {

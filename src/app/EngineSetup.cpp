@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "app/Settings.h"
-#include "engine/Application.h"
-#include "engine/Device.h"
-#include "engine/HttpRequest.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "engine/Preferences.h"
-#include "engine/ThreadPool.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/io/Preferences.h"
+#include "engine/scene/ThreadPool.h"
 
 namespace halvor {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/PackagedFiles.h"
+#include "engine/io/PackagedFiles.h"
 
 namespace halvor {
 

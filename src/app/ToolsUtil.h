@@ -1,6 +1,6 @@
 // Small conversions for the scripts: the audio roll-off setting and a float tween with callbacks.
 #pragma once
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor {
 

@@ -1,7 +1,7 @@
 #include "app/TweenRunner.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 
 namespace halvor {
 

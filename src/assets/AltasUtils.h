@@ -2,8 +2,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/Texture.h"
 
 namespace halvor {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/AssetBundle.h"
-#include "engine/Delegate.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor {
 

@@ -8,9 +8,9 @@
 #include "assets/AssetBundleCache.h"
 #include "assets/PathUtils.h"
 #include "assets/RoutineHost.h"
-#include "engine/AssetBundle.h"
-#include "engine/Log.h"
-#include "hotupdate/ResourceFileMgr.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Log.h"
+#include "hotupdate/index/ResourceFileMgr.h"
 
 namespace halvor {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "assets/AssetBundleLoader.h"
 #include "assets/IResourceMgr.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/Delegate.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
+#include "engine/resources/AssetBundleManifest.h"
+#include "engine/scene/Delegate.h"
+#include "engine/scene/Routine.h"
+#include "engine/resources/Sprite.h"
 #include "assets/ObjectPool.h"
 
 namespace halvor {

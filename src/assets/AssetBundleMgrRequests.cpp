@@ -7,10 +7,10 @@
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleMgr.h"
 #include "assets/PathUtils.h"
-#include "engine/AssetBundle.h"
-#include "engine/Log.h"
-#include "engine/TextAsset.h"
-#include "engine/Texture.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Log.h"
+#include "engine/resources/TextAsset.h"
+#include "engine/resources/Texture.h"
 
 namespace halvor {
 namespace {

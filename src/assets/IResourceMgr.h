@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Asset.h"
-#include "engine/Delegate.h"
+#include "engine/resources/Asset.h"
+#include "engine/scene/Delegate.h"
 
 namespace engine {
 class AssetBundle;

@@ -1,6 +1,6 @@
 // A marker component for scene objects made from loaded assets; it carries nothing.
 #pragma once
-#include "engine/Component.h"
+#include "engine/scene/Component.h"
 
 namespace halvor {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/AppBehaviour.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 
 namespace halvor {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "diagnostics/LogView.h"
 #include "diagnostics/RichText.h"
-#include "engine/Time.h"
-#include "engine/render/ImmediateGui.h"
+#include "engine/scene/Time.h"
+#include "engine/renderer/ImmediateGui.h"
 
 namespace halvor {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "diagnostics/FpsCounter.h"
-#include "engine/Behaviour.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/resources/Sprite.h"
 
 namespace halvor {
 

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
-#include "engine/Device.h"
-#include "engine/Time.h"
-#include "engine/render/ImmediateGui.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Time.h"
+#include "engine/renderer/ImmediateGui.h"
 
 namespace halvor {
 

@@ -1,8 +1,8 @@
 #include "diagnostics/Jietu.h"
 
-#include "engine/Application.h"
-#include "engine/Input.h"
-#include "engine/render/ScreenCapture.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/renderer/ScreenCapture.h"
 
 namespace halvor {
 

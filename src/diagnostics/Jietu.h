@@ -1,7 +1,7 @@
 // The screenshot key: when A goes down, the screen at twice its resolution goes to the application
 // data path + "/fileName11.png".
 #pragma once
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 
 namespace halvor {
 

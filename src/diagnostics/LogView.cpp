@@ -4,9 +4,9 @@
 
 #include <ctime>
 
-#include "engine/MainThread.h"
-#include "engine/SceneObject.h"
-#include "engine/render/ImmediateGui.h"
+#include "engine/scene/MainThread.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/renderer/ImmediateGui.h"
 
 namespace halvor {
 namespace {

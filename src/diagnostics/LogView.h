@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Log.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Log.h"
 
 namespace halvor {
 

@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include "diagnostics/RichText.h"
-#include "engine/render/ImmediateGui.h"
+#include "engine/renderer/ImmediateGui.h"
 
 namespace halvor {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 
 namespace halvor {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "engine/ColorUtility.h"
+#include "engine/scene/ColorUtility.h"
 
 namespace halvor {
 namespace {

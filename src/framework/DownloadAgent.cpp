@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/HttpRequest.h"
-#include "engine/Log.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/scene/Log.h"
 #include "framework/GameFrameworkException.h"
 
 namespace halvor::OrinFramework {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 #include "framework/DownloadFileStream.h"
 #include "framework/DownloadTask.h"
 #include "framework/ITaskAgent.h"

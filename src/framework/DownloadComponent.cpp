@@ -4,7 +4,7 @@
 
 #include "app/EventManager.h"
 #include "app/Events.h"
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 #include "framework/GameFrameworkException.h"
 
 namespace halvor::OrinFramework {

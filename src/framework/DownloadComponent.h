@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 #include "framework/DownloadAgent.h"
 #include "framework/DownloadCounter.h"
 #include "framework/DownloadEventArgs.h"

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/ThreadPool.h"
+#include "engine/scene/ThreadPool.h"
 
 namespace halvor::OrinFramework {
 

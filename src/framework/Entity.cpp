@@ -1,9 +1,9 @@
 #include "framework/Entity.h"
 
-#include "engine/Log.h"
-#include "engine/Math.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "framework/EntityComponent.h"
 #include "framework/GameEntry.h"
 

@@ -4,7 +4,7 @@
 #include <any>
 #include <string>
 
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 #include "framework/IEntity.h"
 
 namespace engine {

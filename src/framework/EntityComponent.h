@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/AssetBundle.h"
-#include "engine/Delegate.h"
-#include "engine/Routine.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Delegate.h"
+#include "engine/scene/Routine.h"
 #include "framework/Entity.h"
 #include "framework/EntityInstanceObject.h"
 #include "framework/GameFrameworkLinkedList.h"

@@ -1,7 +1,7 @@
 #include "framework/EntityInstanceObject.h"
 
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/ReferencePool.h"
 
 namespace halvor::OrinFramework {

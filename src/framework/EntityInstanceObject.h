@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/AssetBundle.h"
+#include "engine/resources/AssetBundle.h"
 #include "framework/ObjectBase.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "framework/EventComponent.h"
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 namespace halvor::OrinFramework {
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 #include "framework/EventPoolMode.h"
 #include "framework/GameEventArgs.h"
 #include "framework/GameFrameworkException.h"

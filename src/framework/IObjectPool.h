@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 #include "framework/ObjectPoolBase.h"
 
 namespace halvor::OrinFramework {

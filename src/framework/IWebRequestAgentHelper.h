@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Delegate.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Delegate.h"
 #include "framework/IReference.h"
 
 namespace halvor::OrinFramework {

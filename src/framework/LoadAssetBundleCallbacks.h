@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Asset.h"
-#include "engine/AssetBundle.h"
-#include "engine/Delegate.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor::OrinFramework {
 

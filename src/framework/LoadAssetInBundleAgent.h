@@ -3,8 +3,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/AssetBundle.h"
-#include "engine/Delegate.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Delegate.h"
 #include "framework/ITaskAgent.h"
 #include "framework/LoadResourceTasks.h"
 

@@ -3,7 +3,7 @@
 #include "app/AppConst.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/IResourceMgr.h"
-#include "hotupdate/ResourceFileMgr.h"
+#include "hotupdate/index/ResourceFileMgr.h"
 
 namespace halvor::OrinFramework {
 namespace {

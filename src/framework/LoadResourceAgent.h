@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "engine/AssetBundle.h"
-#include "engine/Delegate.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Delegate.h"
 #include "framework/ITaskAgent.h"
 #include "framework/LoadResourceTasks.h"
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Asset.h"
-#include "engine/Delegate.h"
-#include "engine/Sprite.h"
+#include "engine/resources/Asset.h"
+#include "engine/scene/Delegate.h"
+#include "engine/resources/Sprite.h"
 
 namespace halvor::OrinFramework {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "framework/ResourceLoadComponent.h"
 
 namespace halvor::OrinFramework {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Asset.h"
-#include "engine/AssetBundle.h"
+#include "engine/resources/Asset.h"
+#include "engine/resources/AssetBundle.h"
 #include "framework/ITask.h"
 #include "framework/LoadAssetBundleCallbacks.h"
 

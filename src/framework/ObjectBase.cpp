@@ -1,6 +1,6 @@
 #include "framework/ObjectBase.h"
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 #include "framework/GameFrameworkException.h"
 
 namespace halvor::OrinFramework {

@@ -1,7 +1,7 @@
 // The base of every framework component: a behaviour that joins GameEntry's registry when its object
 // comes alive, and leaves it when it is destroyed.
 #pragma once
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 
 namespace halvor::OrinFramework {
 

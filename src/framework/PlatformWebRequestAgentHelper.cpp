@@ -1,9 +1,9 @@
 #include "framework/PlatformWebRequestAgentHelper.h"
 
-#include "engine/HttpRequest.h"
-#include "engine/Log.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/scene/Log.h"
 #include "framework/WWWFormInfo.h"
-#include "hotupdate/Utf8Text.h"
+#include "hotupdate/index/Utf8Text.h"
 
 namespace halvor::OrinFramework {
 

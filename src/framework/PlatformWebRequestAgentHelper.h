@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 #include "framework/IWebRequestAgentHelper.h"
 
 namespace engine {

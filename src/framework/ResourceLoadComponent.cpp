@@ -2,10 +2,10 @@
 
 #include "assets/IResourceMgr.h"
 #include "assets/PathUtils.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/Log.h"
-#include "engine/Sprite.h"
-#include "engine/Time.h"
+#include "engine/resources/AssetBundleManifest.h"
+#include "engine/scene/Log.h"
+#include "engine/resources/Sprite.h"
+#include "engine/scene/Time.h"
 #include "framework/GameEntry.h"
 
 namespace halvor::OrinFramework {

@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #include "assets/AssetLoader.h"
-#include "engine/AssetBundle.h"
+#include "engine/resources/AssetBundle.h"
 #include "framework/LoadAssetBundleCallbacks.h"
 #include "framework/LoadAssetInBundleAgent.h"
 #include "framework/LoadResourceAgent.h"

@@ -1,6 +1,6 @@
 // The timer the timer component hands out: a TimerBase that runs a callback without arguments.
 #pragma once
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 #include "framework/TimerBase.h"
 
 namespace halvor::OrinFramework {

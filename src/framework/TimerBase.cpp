@@ -1,6 +1,6 @@
 #include "framework/TimerBase.h"
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 
 namespace halvor::OrinFramework {
 

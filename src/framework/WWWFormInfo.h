@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Delegate.h"
-#include "engine/WWWForm.h"
+#include "engine/scene/Delegate.h"
+#include "engine/io/WWWForm.h"
 #include "framework/IReference.h"
 #include "framework/ReferencePool.h"
 

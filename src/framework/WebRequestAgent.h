@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 #include "framework/ITaskAgent.h"
 #include "framework/IWebRequestAgentHelper.h"
 #include "framework/WebRequestTask.h"

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/GameFrameworkException.h"
 #include "framework/PlatformWebRequestAgentHelper.h"
 #include "framework/WebRequestEventArgs.h"
-#include "hotupdate/Utf8Text.h"
+#include "hotupdate/index/Utf8Text.h"
 
 namespace halvor::OrinFramework {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/WWWForm.h"
+#include "engine/io/WWWForm.h"
 #include "framework/IWebRequestAgentHelper.h"
 #include "framework/OrinComponent.h"
 #include "framework/TaskPool.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Texture.h"
+#include "engine/resources/Texture.h"
 #include "framework/OrinComponent.h"
 
 namespace halvor::OrinFramework {

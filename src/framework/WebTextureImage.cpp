@@ -1,7 +1,7 @@
 #include "framework/WebTextureImage.h"
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/GameEntry.h"
 #include "framework/WebRequestComponent.h"
 #include "framework/WebRequestEventArgs.h"

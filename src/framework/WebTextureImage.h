@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/RawImage.h"
-#include "engine/Texture.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/uikit/RawImage.h"
+#include "engine/resources/Texture.h"
 #include "framework/EventComponent.h"
 
 namespace halvor::OrinFramework {

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "hotupdate/EncryptUtils.h"
+#include "hotupdate/index/EncryptUtils.h"
 
 namespace halvor {
 namespace {

@@ -1,6 +1,6 @@
 #include "hotupdate/HotfixDownloadBinding.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/DownloadComponent.h"
 
 namespace halvor {

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "app/AppConst.h"
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "framework/GameEntry.h"
 #include "framework/WebRequestComponent.h"
-#include "hotupdate/EncryptUtils.h"
+#include "hotupdate/index/EncryptUtils.h"
 
 namespace halvor {
 

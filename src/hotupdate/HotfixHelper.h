@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor {
 

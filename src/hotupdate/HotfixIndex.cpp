@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/SafePath.h"
+#include "engine/io/SafePath.h"
 
 namespace halvor {
 

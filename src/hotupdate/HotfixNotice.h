@@ -3,7 +3,7 @@
 #pragma once
 #include <mutex>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor {
 

@@ -1,8 +1,8 @@
 #include "hotupdate/HotfixTextFetch.h"
 
-#include "engine/HttpTransport.h"
-#include "engine/ThreadPool.h"
-#include "hotupdate/Utf8Text.h"
+#include "engine/io/HttpTransport.h"
+#include "engine/scene/ThreadPool.h"
+#include "hotupdate/index/Utf8Text.h"
 
 namespace halvor {
 

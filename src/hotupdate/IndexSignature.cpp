@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "hotupdate/EncryptUtils.h"
+#include "hotupdate/index/EncryptUtils.h"
 
 namespace halvor {
 namespace {

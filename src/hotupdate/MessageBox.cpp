@@ -1,7 +1,7 @@
 #include "hotupdate/MessageBox.h"
 
-#include "engine/SceneObject.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/Text.h"
 #include "ui/UGUIEventListener.h"
 
 namespace halvor {

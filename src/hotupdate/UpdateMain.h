@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/IEventMgr.h"
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 #include "hotupdate/HotfixEventQueue.h"
 #include "hotupdate/Hotfixer.h"
 

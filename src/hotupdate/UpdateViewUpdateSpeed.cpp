@@ -2,9 +2,9 @@
 
 #include "app/EventManager.h"
 #include "app/Events.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/uikit/Text.h"
 #include "hotupdate/UpdateView.h"
 
 namespace halvor {

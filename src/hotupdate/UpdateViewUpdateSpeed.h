@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/IEventMgr.h"
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 
 namespace engine::ui {
 class Text;

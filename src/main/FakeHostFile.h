@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/FakeHost.h"
+#include "engine/platform/FakeHost.h"
 
 namespace halvor {
 

@@ -4,9 +4,9 @@
 #include <csignal>
 
 #include "app/EngineSetup.h"
-#include "engine/Physics.h"
-#include "engine/SceneObject.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/EventSystem.h"
 #include "framework/FrameworkObject.h"
 
 namespace halvor {

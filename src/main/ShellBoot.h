@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/AppBehaviour.h"
-#include "engine/Player.h"
+#include "engine/scene/Player.h"
 
 namespace halvor {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Log.h"
+#include "engine/renderer/ScreenRenderer.h"
 
 namespace halvor {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/AppMgr.h"
-#include "app/AppMgrBindings.h"
+#include "app/startup/AppMgr.h"
+#include "app/startup/AppMgrBindings.h"
 #include "assets/AssetBundleMgr.h"
 #include "diagnostics/ResourceCheck.h"
 #include "hotupdate/UpdateMain.h"

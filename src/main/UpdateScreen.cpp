@@ -1,6 +1,6 @@
 #include "main/UpdateScreen.h"
 
-#include "app/AppMgr.h"
+#include "app/startup/AppMgr.h"
 #include "hotupdate/UpdateConsole.h"
 #include "hotupdate/UpdateView.h"
 #include "main/UpdateTerminal.h"

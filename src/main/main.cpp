@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/Settings.h"
-#include "engine/HostBridge.h"
+#include "engine/platform/HostBridge.h"
 #include "main/FakeHostFile.h"
 #include "main/ShellBoot.h"
 #include "main/ShellScreen.h"

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
 #include "moderation/Utf16Codec.h"
 
 namespace halvor {

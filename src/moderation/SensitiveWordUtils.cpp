@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "app/AppConst.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "hotupdate/ResourceFileMgr.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "hotupdate/index/ResourceFileMgr.h"
 #include "moderation/Utf16Codec.h"
 
 namespace halvor {

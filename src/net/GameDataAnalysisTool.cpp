@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/Settings.h"
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "net/HttpHelper.h"
 
 namespace halvor {

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "engine/HttpTransport.h"
+#include "engine/io/HttpTransport.h"
 
 namespace halvor {
 namespace {

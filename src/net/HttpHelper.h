@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor {
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 
 namespace halvor {
 

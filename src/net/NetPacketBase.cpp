@@ -1,6 +1,6 @@
 #include "net/NetPacketBase.h"
 
-#include "hotupdate/GzipUtils.h"
+#include "hotupdate/index/GzipUtils.h"
 
 namespace halvor {
 

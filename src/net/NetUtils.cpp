@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 namespace halvor {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/DateUtils.h"
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "net/IpV6Utils.h"
 #include "net/NetFrame.h"
 #include "net/NetIoThread.h"

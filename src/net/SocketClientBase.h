@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 #include "net/NetByteMaps.h"
 #include "net/NetPacketBase.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/RenderPipeline.h"
+#include "engine/renderer/RenderPipeline.h"
 
 namespace halvor {
 

@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "app/AppBehaviour.h"
-#include "engine/Application.h"
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/ScreenCapture.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Log.h"
+#include "engine/renderer/RenderTexture.h"
+#include "engine/renderer/ScreenCapture.h"
 
 namespace halvor {
 namespace {

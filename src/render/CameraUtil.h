@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Routine.h"
-#include "engine/Sprite.h"
-#include "engine/Texture.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/scene/Routine.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/Texture.h"
+#include "engine/uikit/RectTransform.h"
 
 namespace halvor {
 

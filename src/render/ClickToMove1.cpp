@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/Input.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 
 namespace halvor {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <optional>
 
-#include "engine/Behaviour.h"
-#include "engine/Camera.h"
-#include "engine/NavMeshAgent.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/graphics/Camera.h"
+#include "engine/navigation/NavMeshAgent.h"
 
 namespace halvor {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Texture.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/resources/Texture.h"
+#include "engine/uikit/Image.h"
+#include "engine/uikit/RectTransform.h"
 
 namespace halvor {
 

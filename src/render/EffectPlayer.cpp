@@ -1,6 +1,6 @@
 #include "render/EffectPlayer.h"
 
-#include "engine/ComponentsInChildren.h"
+#include "engine/scene/ComponentsInChildren.h"
 
 namespace halvor {
 

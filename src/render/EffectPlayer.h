@@ -3,10 +3,10 @@
 #pragma once
 #include <vector>
 
-#include "engine/Animation.h"
-#include "engine/Behaviour.h"
-#include "engine/Delegate.h"
-#include "engine/ParticleSystem.h"
+#include "engine/animation/Animation.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Delegate.h"
+#include "engine/graphics/ParticleSystem.h"
 
 namespace halvor {
 

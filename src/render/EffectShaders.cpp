@@ -1,6 +1,6 @@
 #include "render/EffectShaders.h"
 
-#include "engine/render/ShaderLibrary.h"
+#include "engine/renderer/ShaderLibrary.h"
 #include "render/Zoom.h"
 
 namespace halvor {

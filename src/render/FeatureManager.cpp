@@ -1,7 +1,7 @@
 #include "render/FeatureManager.h"
 
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/SceneObject.h"
 
 namespace halvor {
 

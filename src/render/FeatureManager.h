@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/Volume.h"
-#include "engine/render/RenderPipeline.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/graphics/Volume.h"
+#include "engine/renderer/RenderPipeline.h"
 #include "render/BlockDistortionFeature.h"
 #include "render/RenderMaskFeature.h"
 

@@ -1,9 +1,9 @@
 #include "render/GhostShadow.h"
 
-#include "engine/ComponentsInChildren.h"
-#include "engine/Mesh.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/scene/ComponentsInChildren.h"
+#include "engine/resources/Mesh.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 
 namespace halvor {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/MeshRenderer.h"
-#include "engine/SkinnedMeshRenderer.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
 
 namespace halvor {
 

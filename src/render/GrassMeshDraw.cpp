@@ -1,9 +1,9 @@
 #include "render/GrassMeshDraw.h"
 
-#include "engine/Camera.h"
-#include "engine/ComponentsInChildren.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/scene/ComponentsInChildren.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace halvor {
 void GrassMeshDraw::OnCreate() {

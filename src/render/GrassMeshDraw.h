@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Graphics.h"
-#include "engine/MeshRenderer.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/MeshRenderer.h"
 
 namespace halvor {
 

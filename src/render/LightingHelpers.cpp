@@ -1,8 +1,8 @@
 #include "render/LightingHelpers.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/TimeOfDaySky.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/graphics/TimeOfDaySky.h"
 
 namespace halvor {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Light.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Renderer.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/Renderer.h"
 
 namespace halvor {
 

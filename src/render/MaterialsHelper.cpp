@@ -1,8 +1,8 @@
 #include "render/MaterialsHelper.h"
 
 #include "assets/IResourceMgr.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/SceneObject.h"
 
 namespace halvor {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/MeshRenderer.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/graphics/MeshRenderer.h"
 
 namespace halvor {
 

@@ -1,6 +1,6 @@
 #include "render/NavMeshDataBind.h"
 
-#include "engine/Transform.h"
+#include "engine/scene/Transform.h"
 
 namespace halvor {
 

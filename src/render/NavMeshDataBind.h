@@ -3,8 +3,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/Behaviour.h"
-#include "engine/NavMesh.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/navigation/NavMesh.h"
 
 namespace halvor {
 

@@ -1,6 +1,6 @@
 #include "render/ParticleEffects.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace halvor {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/ParticleSystem.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/graphics/ParticleSystem.h"
 
 namespace halvor {
 

@@ -1,6 +1,6 @@
 #include "render/RenderMaskFeature.h"
 
-#include "engine/render/ScreenRenderer.h"
+#include "engine/renderer/ScreenRenderer.h"
 #include "render/PropertyIds.h"
 
 namespace halvor {

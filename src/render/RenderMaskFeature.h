@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/render/RenderPipeline.h"
+#include "engine/renderer/RenderPipeline.h"
 
 namespace halvor {
 

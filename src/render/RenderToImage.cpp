@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Texture.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/resources/Texture.h"
+#include "engine/uikit/RectTransform.h"
 
 namespace halvor {
 

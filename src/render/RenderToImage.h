@@ -3,10 +3,10 @@
 #pragma once
 #include <memory>
 
-#include "engine/Behaviour.h"
-#include "engine/Camera.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/ui/Image.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/graphics/Camera.h"
+#include "engine/renderer/RenderTexture.h"
+#include "engine/uikit/Image.h"
 
 namespace halvor {
 

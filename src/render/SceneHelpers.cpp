@@ -1,8 +1,8 @@
 #include "render/SceneHelpers.h"
 
-#include "engine/Gizmos.h"
-#include "engine/Prefab.h"
-#include "engine/SceneObject.h"
+#include "engine/graphics/Gizmos.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneObject.h"
 
 namespace halvor {
 

@@ -1,9 +1,9 @@
 // Markers of the map's collision and path data on the x-z plane, their outline drawings for the debug
 // view, and the instantiation helper scripts use.
 #pragma once
-#include "engine/Asset.h"
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
+#include "engine/resources/Asset.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Math.h"
 
 namespace halvor {
 

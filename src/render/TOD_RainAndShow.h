@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/ParticleSystem.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/graphics/ParticleSystem.h"
 
 namespace halvor {
 

@@ -1,7 +1,7 @@
 // Reads and sets the hour of the day-cycle sky on the same object.
 #pragma once
-#include "engine/Behaviour.h"
-#include "engine/TimeOfDaySky.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/graphics/TimeOfDaySky.h"
 
 namespace halvor {
 

@@ -1,6 +1,6 @@
 #include "render/TOD_SkyPresetCreation.h"
 
-#include "engine/ColorUtility.h"
+#include "engine/scene/ColorUtility.h"
 
 namespace halvor {
 

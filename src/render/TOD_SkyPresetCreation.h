@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "engine/AnimationCurve.h"
-#include "engine/Gradient.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Gradient.h"
 
 namespace halvor {
 

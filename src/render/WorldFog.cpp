@@ -9,11 +9,11 @@
 
 #include "app/AppConst.h"
 #include "render/EffectShaders.h"
-#include "engine/Log.h"
-#include "engine/SafePath.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/scene/Log.h"
+#include "engine/io/SafePath.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
 
 namespace halvor {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Texture.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/resources/Texture.h"
 
 namespace halvor {
 

@@ -1,6 +1,6 @@
 #include "render/Zoom.h"
 
-#include "engine/render/Shader.h"
+#include "engine/renderer/Shader.h"
 #include "render/EffectShaders.h"
 
 namespace halvor {

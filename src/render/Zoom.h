@@ -3,8 +3,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/Math.h"
-#include "engine/render/RenderPipeline.h"
+#include "engine/scene/Math.h"
+#include "engine/renderer/RenderPipeline.h"
 
 namespace halvor {
 

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "engine/PackagedFiles.h"
-#include "engine/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/scene/Log.h"
 #include "script/LuaState.h"
 #include "script/binding/Api.h"
 #include "script/bindings/Bindings.h"

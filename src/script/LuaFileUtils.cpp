@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "app/AppConst.h"
-#include "engine/AssetBundle.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "engine/SafePath.h"
-#include "engine/TextAsset.h"
-#include "hotupdate/GzipUtils.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/io/SafePath.h"
+#include "engine/resources/TextAsset.h"
+#include "hotupdate/index/GzipUtils.h"
 #include "script/EncodeMapByte.h"
 #include "script/ScriptNames.h"
 

@@ -1,6 +1,6 @@
 #include "script/LuaLooper.h"
 
-#include "engine/Time.h"
+#include "engine/scene/Time.h"
 #include "script/ScriptRuntime.h"
 
 namespace halvor {

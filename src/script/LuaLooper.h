@@ -9,7 +9,7 @@
 #pragma once
 #include <lua.hpp>
 
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 #include "script/binding/State.h"
 
 namespace halvor {

@@ -4,9 +4,9 @@
 
 #include "app/AppConst.h"
 #include "assets/RoutineHost.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
-#include "hotupdate/ResourceFileMgr.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "hotupdate/index/ResourceFileMgr.h"
 #include "script/LuaFileUtils.h"
 #include "script/LuaLibraries.h"
 #include "script/LuaLooper.h"

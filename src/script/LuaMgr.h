@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 #include "script/IScriptMgr.h"
 #include "script/LuaState.h"
 #include "script/binding/Ref.h"

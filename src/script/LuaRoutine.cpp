@@ -1,6 +1,6 @@
 #include "script/LuaRoutine.h"
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 
 namespace halvor {
 

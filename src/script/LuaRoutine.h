@@ -2,7 +2,7 @@
 // `coroutine.yield(seconds)` waits that many seconds of game time first. An error ends it, logged with
 // its traceback. This is how scripts hand routines to the shell (AppBehaviour.StartCorotuneGlobal).
 #pragma once
-#include "engine/Routine.h"
+#include "engine/scene/Routine.h"
 #include "script/binding/Ref.h"
 
 namespace halvor {

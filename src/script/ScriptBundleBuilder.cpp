@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "app/AppConst.h"
-#include "engine/AssetBundleWriter.h"
-#include "engine/PackagedFiles.h"
-#include "hotupdate/GzipUtils.h"
+#include "engine/resources/AssetBundleWriter.h"
+#include "engine/io/PackagedFiles.h"
+#include "hotupdate/index/GzipUtils.h"
 #include "script/EncodeMapByte.h"
 #include "script/ScriptNames.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "script/LuaFileUtils.h"
 #include "script/LuaLibraries.h"
 #include "script/binding/State.h"

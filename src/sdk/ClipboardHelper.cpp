@@ -1,8 +1,8 @@
 #include "sdk/ClipboardHelper.h"
 
-#include "engine/Application.h"
-#include "engine/HostBridge.h"
-#include "engine/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/scene/Log.h"
 
 namespace halvor {
 

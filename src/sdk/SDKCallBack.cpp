@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/NumberText.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
-#include "hotupdate/EncryptUtils.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "hotupdate/index/EncryptUtils.h"
 
 namespace halvor::SDK {
 

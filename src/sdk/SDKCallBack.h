@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/Delegate.h"
-#include "engine/Texture.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Delegate.h"
+#include "engine/resources/Texture.h"
 
 namespace halvor::SDK {
 

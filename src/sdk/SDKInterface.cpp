@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "engine/Device.h"
+#include "engine/platform/Device.h"
 
 namespace halvor::SDK {
 

@@ -1,7 +1,7 @@
 #include "sdk/SDKInterfaceAndroid.h"
 
-#include "engine/Device.h"
-#include "engine/Log.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Log.h"
 
 namespace halvor::SDK {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/HostBridge.h"
+#include "engine/platform/HostBridge.h"
 #include "sdk/SDKInterface.h"
 
 namespace halvor::SDK {

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "engine/Application.h"
-#include "engine/Device.h"
-#include "engine/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Log.h"
 
 namespace halvor::SDK {
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/ComponentsInChildren.h"
-#include "engine/Input.h"
-#include "engine/MeshRenderer.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/ValueTween.h"
-#include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/Image.h"
+#include "engine/scene/ComponentsInChildren.h"
+#include "engine/platform/Input.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/animation/ValueTween.h"
+#include "engine/uikit/CanvasRenderer.h"
+#include "engine/uikit/Image.h"
 
 namespace halvor {
 

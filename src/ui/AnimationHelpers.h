@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Material.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Tween.h"
-#include "engine/ui/UIVertex.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/resources/Material.h"
+#include "engine/scene/Math.h"
+#include "engine/resources/Sprite.h"
+#include "engine/uikit/Graphic.h"
+#include "engine/uikit/Tween.h"
+#include "engine/uikit/UIVertex.h"
 
 namespace engine {
 class ValueTween;

@@ -4,9 +4,9 @@
 #include <numbers>
 #include <string>
 
-#include "engine/Prefab.h"
-#include "engine/SceneObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/RectTransform.h"
 
 namespace halvor {
 

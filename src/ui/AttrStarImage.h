@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Material.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/MeshGraphic.h"
+#include "engine/resources/Material.h"
+#include "engine/uikit/Image.h"
+#include "engine/uikit/MeshGraphic.h"
 
 namespace halvor {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/SceneObject.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/Image.h"
+#include "engine/uikit/RectTransform.h"
 
 namespace halvor {
 

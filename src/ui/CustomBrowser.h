@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/web/WebView.h"
 
 namespace halvor {

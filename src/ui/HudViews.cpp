@@ -4,15 +4,15 @@
 #include <cmath>
 #include <fmt/format.h>
 
-#include "engine/ComponentsInChildren.h"
-#include "engine/Log.h"
-#include "engine/Prefab.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Tween.h"
+#include "engine/scene/ComponentsInChildren.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/uikit/Image.h"
+#include "engine/uikit/RectTransform.h"
+#include "engine/uikit/Text.h"
+#include "engine/uikit/Tween.h"
 #include "ui/AnimationHelpers.h"
 
 namespace halvor {

@@ -11,11 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "engine/AnimationCurve.h"
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
-#include "engine/ui/Font.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Math.h"
+#include "engine/resources/Sprite.h"
+#include "engine/uikit/Font.h"
 
 namespace engine {
 class SceneObject;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Delegate.h"
-#include "engine/ui/EventData.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Delegate.h"
+#include "engine/uikit/EventData.h"
 
 namespace engine::ui {
 class Image;

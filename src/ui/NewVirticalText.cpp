@@ -1,8 +1,8 @@
 #include "ui/NewVirticalText.h"
 
-#include "engine/SceneObject.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/RectTransform.h"
+#include "engine/uikit/Text.h"
 
 namespace halvor {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/ui/Graphic.h"
+#include "engine/uikit/Graphic.h"
 
 namespace halvor {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
+#include "engine/uikit/RectTransform.h"
+#include "engine/uikit/RectTransformUtility.h"
 
 namespace halvor {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Graphic.h"
+#include "engine/uikit/Graphic.h"
 
 namespace halvor {
 

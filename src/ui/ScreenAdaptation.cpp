@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/SceneObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/Canvas.h"
+#include "engine/uikit/RectTransform.h"
+#include "engine/uikit/Text.h"
 
 namespace halvor {
 

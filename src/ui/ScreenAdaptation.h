@@ -3,8 +3,8 @@
 #pragma once
 #include <memory>
 
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Math.h"
 
 namespace engine::ui {
 class Font;

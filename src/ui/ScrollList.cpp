@@ -4,12 +4,12 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/Log.h"
-#include "engine/Prefab.h"
-#include "engine/SceneObject.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/RectTransform.h"
+#include "engine/uikit/ScrollRect.h"
+#include "engine/uikit/UiComponents.h"
 
 namespace halvor {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Delegate.h"
-#include "engine/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Delegate.h"
+#include "engine/scene/Math.h"
 
 namespace engine {
 class Transform;

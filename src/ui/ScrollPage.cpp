@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
-#include "engine/ui/ScrollRect.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
+#include "engine/uikit/ScrollRect.h"
 
 namespace halvor {
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Delegate.h"
-#include "engine/ui/EventData.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Delegate.h"
+#include "engine/uikit/EventData.h"
 
 namespace engine::ui {
 class ScrollRect;

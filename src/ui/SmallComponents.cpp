@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/ui/TextMesh.h"
-#include "engine/SceneObject.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/InlineText.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/uikit/TextMesh.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/Image.h"
+#include "engine/uikit/InlineText.h"
+#include "engine/uikit/RectTransform.h"
 
 namespace halvor {
 

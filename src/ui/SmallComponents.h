@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Math.h"
 
 namespace engine::ui {
 class Image;

@@ -1,9 +1,9 @@
 #include "ui/TextListView.h"
 
-#include "engine/SceneObject.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/ListView.h"
+#include "engine/uikit/RectTransform.h"
+#include "engine/uikit/Text.h"
 
 namespace halvor {
 

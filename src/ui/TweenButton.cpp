@@ -1,7 +1,7 @@
 #include "ui/TweenButton.h"
 
-#include "engine/SceneObject.h"
-#include "engine/ui/Tween.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/Tween.h"
 
 namespace halvor {
 

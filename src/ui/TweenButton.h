@@ -3,8 +3,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/ui/EventData.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/uikit/EventData.h"
 
 namespace engine::ui {
 class UITweener;

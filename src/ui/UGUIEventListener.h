@@ -3,9 +3,9 @@
 // (UGUIClickListener) and long taps only (UGUILongTapListener). The long-tap timer counts the fixed
 // step once per frame, whatever the frame lasted.
 #pragma once
-#include "engine/Behaviour.h"
-#include "engine/Delegate.h"
-#include "engine/ui/EventData.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Delegate.h"
+#include "engine/uikit/EventData.h"
 
 namespace halvor {
 

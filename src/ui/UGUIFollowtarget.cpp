@@ -1,8 +1,8 @@
 #include "ui/UGUIFollowtarget.h"
 
-#include "engine/Camera.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
+#include "engine/graphics/Camera.h"
+#include "engine/uikit/RectTransform.h"
+#include "engine/uikit/RectTransformUtility.h"
 
 namespace halvor {
 

@@ -1,7 +1,7 @@
 // Keeps a UI object over a moving scene object (a name plate over a character): each frame the
 // target's position is projected to the screen and, with a canvas rectangle, back onto its plane.
 #pragma once
-#include "engine/Behaviour.h"
+#include "engine/scene/Behaviour.h"
 
 namespace engine {
 class Camera;

@@ -1,7 +1,7 @@
 #include "ui/UiComponents.h"
 
-#include "engine/Prefab.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/scene/Prefab.h"
+#include "engine/uikit/UiComponents.h"
 #include "ui/AnimationHelpers.h"
 #include "ui/CustomBrowser.h"
 #include "ui/HudViews.h"

@@ -1,6 +1,6 @@
 #include "ui/WidgetComponents.h"
 
-#include "engine/Prefab.h"
+#include "engine/scene/Prefab.h"
 #include "ui/AttrStarImage.h"
 #include "ui/JoyStick.h"
 #include "ui/NewVirticalText.h"

@@ -13,7 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "GameServer.h"
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "net/SocketClientBase.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
+#include "app/startup/AppMgr.h"
 #include "app/Settings.h"
-#include "engine/Application.h"
-#include "engine/HostBridge.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "engine/Preferences.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/io/Preferences.h"
 #include "sdk/SDKInterfacePC.h"
 #include "sdk/SDKWrapper.h"
 

@@ -12,9 +12,9 @@
 #include "app/EventData.h"
 #include "app/EventManager.h"
 #include "app/Events.h"
-#include "engine/Behaviour.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 
 using namespace halvor;
 

@@ -18,7 +18,7 @@
 #include "app/RandomHelper.h"
 #include "app/ToolsUtil.h"
 #include "app/TweenRunner.h"
-#include "engine/Player.h"
+#include "engine/scene/Player.h"
 
 using namespace halvor;
 using FM = FixedMath;

@@ -3,15 +3,15 @@
 #include <chrono>
 #include <thread>
 
-#include "app/AppMgr.h"
+#include "app/startup/AppMgr.h"
 #include "app/EventManager.h"
 #include "app/Events.h"
 #include "assets/AssetBundleMgr.h"
 #include "assets/LoadResource.h"
 #include "content_fixture.h"
-#include "engine/AssetBundleWriter.h"
-#include "engine/Material.h"
-#include "engine/Player.h"
+#include "engine/resources/AssetBundleWriter.h"
+#include "engine/resources/Material.h"
+#include "engine/scene/Player.h"
 
 namespace assets_test {
 namespace {

@@ -11,8 +11,8 @@
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleMgr.h"
 #include "main/ShellServices.h"
-#include "engine/Player.h"
-#include "engine/Prefab.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/Prefab.h"
 
 namespace {
 

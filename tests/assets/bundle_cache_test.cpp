@@ -3,9 +3,9 @@
 
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleLoader.h"
-#include "engine/AssetBundleWriter.h"
-#include "engine/Log.h"
-#include "engine/TextAsset.h"
+#include "engine/resources/AssetBundleWriter.h"
+#include "engine/scene/Log.h"
+#include "engine/resources/TextAsset.h"
 
 namespace {
 

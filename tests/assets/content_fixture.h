@@ -11,13 +11,13 @@
 
 #include "BuildOutputIndex.h"
 #include "ContentBuilder.h"
-#include "app/AppMgr.h"
+#include "app/startup/AppMgr.h"
 #include "assets/AssetBundleCache.h"
-#include "engine/AssetBundle.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "engine/Texture.h"
-#include "hotupdate/ResourceFileMgr.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/resources/Texture.h"
+#include "hotupdate/index/ResourceFileMgr.h"
 
 namespace assets_test {
 

@@ -2,11 +2,11 @@
 // index files, publishing, and the errors that stop a build.
 #include "ContentPublisher.h"
 #include "content_fixture.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/Prefab.h"
-#include "engine/Sprite.h"
-#include "engine/TextAsset.h"
-#include "hotupdate/EncryptUtils.h"
+#include "engine/resources/AssetBundleManifest.h"
+#include "engine/scene/Prefab.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/TextAsset.h"
+#include "hotupdate/index/EncryptUtils.h"
 
 namespace assets_test {
 namespace {

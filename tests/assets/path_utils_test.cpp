@@ -1,7 +1,7 @@
 // The bundle naming rules: asset paths and callers' bundle names to manifest names, in both editions.
 #include <gtest/gtest.h>
 
-#include "app/AppMgr.h"
+#include "app/startup/AppMgr.h"
 #include "assets/AssetBundleMgr.h"
 #include "assets/PathUtils.h"
 

@@ -4,8 +4,8 @@
 #include "assets/AltasUtils.h"
 #include "assets/LocalResMgr.h"
 #include "assets/RefCounter.h"
-#include "engine/Sprite.h"
-#include "engine/TextAsset.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/TextAsset.h"
 #include "framework/resourceload_fixture.h"
 
 namespace loadtest {

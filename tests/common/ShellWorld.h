@@ -24,8 +24,8 @@
 #include "ContentPublisher.h"
 #include "ContentServer.h"
 #include "ScriptBundleCommand.h"
-#include "engine/PackagedFiles.h"
-#include "hotupdate/EncryptUtils.h"
+#include "engine/io/PackagedFiles.h"
+#include "hotupdate/index/EncryptUtils.h"
 
 class ShellWorld {
 public:

@@ -9,17 +9,17 @@
 #include <fstream>
 #include <thread>
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/AssetBundleWriter.h"
-#include "engine/Log.h"
-#include "engine/Material.h"
-#include "engine/Player.h"
-#include "engine/Prefab.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/TextAsset.h"
-#include "engine/ThreadPool.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/resources/AssetBundleManifest.h"
+#include "engine/resources/AssetBundleWriter.h"
+#include "engine/scene/Log.h"
+#include "engine/resources/Material.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Scene.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/TextAsset.h"
+#include "engine/scene/ThreadPool.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/AssetBundle.h"
-#include "engine/AssetBundleWriter.h"
-#include "engine/Log.h"
-#include "engine/Player.h"
-#include "engine/Prefab.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/resources/AssetBundleWriter.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/Scene.h"
+#include "engine/resources/Sprite.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "common/JpegPicture.h"
-#include "engine/Texture.h"
+#include "engine/resources/Texture.h"
 
 namespace {
 

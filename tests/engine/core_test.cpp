@@ -6,11 +6,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Delegate.h"
-#include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Delegate.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 
 using namespace engine;
 

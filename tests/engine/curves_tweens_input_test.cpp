@@ -1,12 +1,12 @@
 // Animation curves, gradients, value and path tweens on the manual clock, and the settable input.
 #include <gtest/gtest.h>
 
-#include "engine/AnimationCurve.h"
-#include "engine/Gradient.h"
-#include "engine/Input.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/ValueTween.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Gradient.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/animation/ValueTween.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <thread>
 
 #include "common/LoopbackHttpServer.h"
-#include "engine/Application.h"
-#include "engine/HttpRequest.h"
-#include "engine/HttpTransport.h"
-#include "engine/Log.h"
-#include "engine/Player.h"
+#include "engine/platform/Application.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/io/HttpTransport.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
 
 using namespace engine;
 

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/MainThread.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/MainThread.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 
 using namespace engine;
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/NavMesh.h"
-#include "engine/NavMeshAgent.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 
 using namespace engine;
 

@@ -2,9 +2,9 @@
 // and without children, one-shot cycles, on the manual clock.
 #include <gtest/gtest.h>
 
-#include "engine/ParticleSystem.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 
 using namespace engine;
 

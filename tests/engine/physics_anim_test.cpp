@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Collider.h"
-#include "engine/Collision.h"
-#include "engine/Log.h"
-#include "engine/Physics.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/scene/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 
 using namespace engine;
 

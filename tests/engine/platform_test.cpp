@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Application.h"
-#include "engine/Device.h"
-#include "engine/HostBridge.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "engine/Player.h"
-#include "engine/Preferences.h"
-#include "engine/SafePath.h"
-#include "engine/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/HostBridge.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/scene/Player.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/SafePath.h"
+#include "engine/scene/SceneObject.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "common/LoopbackHttpServer.h"
-#include "engine/Log.h"
-#include "engine/Player.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
 #include "engine/web/WebView.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Input.h"
-#include "engine/Player.h"
-#include "engine/render/WindowInput.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Player.h"
+#include "engine/platform/WindowInput.h"
 
 namespace {
 

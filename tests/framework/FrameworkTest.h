@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Player.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
 #include "framework/GameFrameworkException.h"
 
 #define EXPECT_FRAMEWORK_ERROR(statement, message)                                                                     \

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "FrameworkTest.h"
-#include "engine/Application.h"
-#include "engine/HttpRequest.h"
-#include "engine/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/scene/SceneObject.h"
 
 class NetworkFrameworkTest : public FrameworkTest {
 protected:

@@ -6,7 +6,7 @@
 
 #include "app/AppConst.h"
 #include "assets/RefCounter.h"
-#include "engine/Prefab.h"
+#include "engine/scene/Prefab.h"
 #include "framework/GameEntry.h"
 #include "framework/ReferencePool.h"
 #include "resourceload_fixture.h"

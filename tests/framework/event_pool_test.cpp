@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FrameworkTest.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/EventComponent.h"
 #include "framework/EventPool.h"
 #include "framework/GameEntry.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "FrameworkTest.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/ObjectPoolComponent.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "FrameworkTest.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/GameEntry.h"
 #include "assets/ObjectPool.h"
 #include "framework/ObjectPoolComponent.h"

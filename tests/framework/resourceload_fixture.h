@@ -16,19 +16,19 @@
 
 #include "BuildOutputIndex.h"
 #include "ContentBuilder.h"
-#include "app/AppMgr.h"
+#include "app/startup/AppMgr.h"
 #include "assets/AssetBundleCache.h"
 #include "assets/AssetBundleMgr.h"
-#include "engine/AssetBundle.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/Texture.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/resources/Texture.h"
 #include "framework/EntityComponent.h"
 #include "framework/ObjectPoolComponent.h"
 #include "framework/ResourceLoadComponent.h"
-#include "hotupdate/ResourceFileMgr.h"
+#include "hotupdate/index/ResourceFileMgr.h"
 
 namespace loadtest {
 

@@ -1,8 +1,8 @@
 // The resource load component on built content: bundle tasks with dependencies and the references
 // they take, a bundle opened once for two requests, the per-frame budget of success callbacks, the
 // asset stage, and the failures that log without calling back.
-#include "engine/Prefab.h"
-#include "engine/Sprite.h"
+#include "engine/scene/Prefab.h"
+#include "engine/resources/Sprite.h"
 #include "framework/LoadResourceAgent.h"
 #include "resourceload_fixture.h"
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "FrameworkTest.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Time.h"
 #include "framework/GameEntry.h"
 #include "framework/TimerComponent.h"
 

@@ -10,7 +10,7 @@
 #include "common/JpegPicture.h"
 #include "common/LoopbackHttpServer.h"
 #include "download_fixture.h"
-#include "engine/RawImage.h"
+#include "engine/uikit/RawImage.h"
 #include "framework/EventComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/WebRequestComponent.h"

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "ContentServer.h"
-#include "engine/HttpTransport.h"
-#include "hotupdate/EncryptUtils.h"
+#include "engine/io/HttpTransport.h"
+#include "hotupdate/index/EncryptUtils.h"
 #include "hotupdate_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "app/Settings.h"
-#include "hotupdate/EncryptUtils.h"
-#include "hotupdate/FileUtils.h"
-#include "hotupdate/GzipUtils.h"
-#include "hotupdate/Utf8Text.h"
+#include "hotupdate/index/EncryptUtils.h"
+#include "hotupdate/index/FileUtils.h"
+#include "hotupdate/index/GzipUtils.h"
+#include "hotupdate/index/Utf8Text.h"
 #include "hotupdate_fixture.h"
 
 using halvor::EncryptUtils;

@@ -3,8 +3,8 @@
 // corrupted and missing files.
 #include "app/EventManager.h"
 #include "app/Events.h"
-#include "engine/HttpRequest.h"
-#include "engine/SceneObject.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/DownloadComponent.h"
 #include "hotfix_fixture.h"
 #include "hotupdate/HotfixDownloadBinding.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "hotupdate/EncryptUtils.h"
+#include "hotupdate/index/EncryptUtils.h"
 #include "hotupdate/HotfixDigests.h"
 #include "hotupdate_fixture.h"
 

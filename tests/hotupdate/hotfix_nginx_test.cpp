@@ -1,8 +1,8 @@
 // One whole update with nginx as the operator's web side: the address page answered by nginx's
 // `return`, the published tree served from a folder.
 #include "common/NginxServer.h"
-#include "engine/HttpRequest.h"
-#include "engine/SceneObject.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/DownloadComponent.h"
 #include "framework/GameEntry.h"
 #include "framework/WebRequestComponent.h"

@@ -5,7 +5,7 @@
 
 #include "app/EventManager.h"
 #include "app/Events.h"
-#include "engine/MainThread.h"
+#include "engine/scene/MainThread.h"
 #include "hotfix_fixture.h"
 
 namespace {

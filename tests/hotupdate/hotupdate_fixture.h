@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/AppConst.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "engine/Preferences.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/io/Preferences.h"
 
 class DeviceFolders : public ::testing::Test {
 protected:

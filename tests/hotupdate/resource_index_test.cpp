@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "engine/HttpRequest.h"
-#include "hotupdate/EncryptUtils.h"
-#include "hotupdate/ResourceFileMgr.h"
+#include "engine/io/HttpRequest.h"
+#include "hotupdate/index/EncryptUtils.h"
+#include "hotupdate/index/ResourceFileMgr.h"
 #include "hotupdate_fixture.h"
 
 using engine::LogLevel;

@@ -2,8 +2,8 @@
 // and the Chinese status line covering the pixels where its generator put it.
 #include <cstdlib>
 
-#include "engine/render/ScreenRenderer.h"
-#include "engine/ui/Text.h"
+#include "engine/renderer/ScreenRenderer.h"
+#include "engine/uikit/Text.h"
 #include "update_view_fixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "assets/IResourceMgr.h"
 #include "assets/RefCounter.h"
-#include "engine/Prefab.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "engine/scene/Prefab.h"
+#include "engine/uikit/Button.h"
+#include "engine/uikit/Text.h"
 #include "hotupdate/MessageBox.h"
 #include "update_view_fixture.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,10 +21,15 @@ LayerMap LayerMap::Read(const fs::path& layerFile) {
         std::istringstream words(line);
         Layer layer;
         if (!(words >> layer.name >> layer.folder)) throw std::runtime_error("no layer and folder in: " + line);
-        for (std::string pattern; words >> pattern;) {
-            std::string regex;
-            for (char c : pattern) regex += c == '*' ? std::string(".*") : std::string(1, c);
-            layer.patterns.emplace_back(regex);
+        layer.reach.insert(map.layers_.size());
+        std::string word;
+        if (words >> word && word != "uses") throw std::runtime_error("expected 'uses' in: " + line);
+        while (words >> word) {
+            const auto used = std::find_if(map.layers_.begin(), map.layers_.end(),
+                                           [&](const Layer& above) { return above.name == word; });
+            if (used == map.layers_.end())
+                throw std::runtime_error("layer " + layer.name + " uses " + word + ", which is not a layer above it");
+            layer.reach.insert(used->reach.begin(), used->reach.end());
         }
         map.layers_.push_back(std::move(layer));
     }
@@ -31,24 +37,17 @@ LayerMap LayerMap::Read(const fs::path& layerFile) {
 }
 
 std::optional<std::size_t> LayerMap::LayerOf(const std::string& path) const {
-    const auto slash = path.find('/');
-    if (slash == std::string::npos) return std::nullopt;
-    const std::string folder = path.substr(0, slash);
-    std::string stem = path.substr(slash + 1);
-    if (auto dot = stem.rfind('.'); dot != std::string::npos && stem.find('/', dot) == std::string::npos)
-        stem.resize(dot);
-    std::optional<std::size_t> fallback;
+    std::optional<std::size_t> found;
+    std::size_t depth = 0;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
-        const Layer& layer = layers_[i];
-        if (layer.folder != folder) continue;
-        if (layer.patterns.empty()) {
-            if (!fallback) fallback = i;
-            continue;
+        const std::string& folder = layers_[i].folder;
+        if (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/' &&
+            folder.size() > depth) {
+            found = i;
+            depth = folder.size();
         }
-        for (const std::regex& pattern : layer.patterns)
-            if (std::regex_match(stem, pattern)) return i;
     }
-    return fallback;
+    return found;
 }
 
 namespace {
@@ -88,7 +87,7 @@ std::vector<Violation> FindViolations(const fs::path& srcRoot, const LayerMap& l
             const auto header = Resolve(srcRoot, file, match[1]);
             if (!header) continue;
             const auto to = layers.LayerOf(*header);
-            if (to && *to > *from) found.push_back({file, number, match[1], layers.Name(*from), layers.Name(*to)});
+            if (to && !layers.MayInclude(*from, *to)) found.push_back({file, number, match[1], layers.Name(*from), layers.Name(*to)});
         }
     }
     return found;
@@ -97,7 +96,7 @@ std::vector<Violation> FindViolations(const fs::path& srcRoot, const LayerMap& l
 std::string Describe(const Violation& v) {
     if (v.fromLayer.empty()) return "src/" + v.file + ": no layer of cmake/Layers.txt takes its folder";
     return "src/" + v.file + ":" + std::to_string(v.line) + ": includes " + v.include + ", but layer " + v.fromLayer +
-           " is below layer " + v.toLayer;
+           " does not use layer " + v.toLayer;
 }
 
 } // namespace layers

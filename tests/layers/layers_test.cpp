@@ -18,20 +18,18 @@ TEST(LayersTest, EveryIncludeOfTheSourceKeepsTheOrder) {
         ADD_FAILURE() << layers::Describe(violation);
 }
 
-TEST(LayersTest, FilesBelongToTheFirstMatchingLayerOfTheirFolder) {
+TEST(LayersTest, FilesBelongToTheLayerOfTheirDeepestFolder) {
     const auto map = layers::LayerMap::Read(kSource / "cmake" / "Layers.txt");
     const struct {
         const char* path;
         const char* layer;
     } cases[] = {
-        {"engine/Routine.h", "engine"},
+        {"engine/scene/Routine.h", "engine"},
+        {"engine/uikit/Text.h", "engine"},
         {"app/AppConst.h", "app_base"},
-        {"app/AppBehaviour.cpp", "app_base"},
-        {"app/AppMgr.cpp", "app"},
-        {"app/AppMgrBindings.h", "app"},
         {"app/NewUtility.cpp", "app_base"},
-        {"hotupdate/ResourceFileMgrBundles.cpp", "hotupdate_base"},
-        {"hotupdate/GzipUtils.h", "hotupdate_base"},
+        {"app/startup/AppMgr.cpp", "startup"},
+        {"hotupdate/index/ResourceFileMgrBundles.cpp", "hotupdate_index"},
         {"hotupdate/Hotfixer.cpp", "hotupdate"},
         {"script/binding/Class.h", "script"},
         {"main/ShellServices.cpp", "main"},
@@ -42,6 +40,7 @@ TEST(LayersTest, FilesBelongToTheFirstMatchingLayerOfTheirFolder) {
         EXPECT_EQ(map.Name(*layer), c.layer) << c.path;
     }
     EXPECT_FALSE(map.LayerOf("nowhere/Thing.cpp"));
+    EXPECT_FALSE(map.LayerOf("application/Thing.cpp")) << "a folder's name is not a prefix of another's";
 }
 
 // The build reads the same file the same way: every file of src/ went to the library of its layer.
@@ -68,10 +67,11 @@ protected:
         root_ = fs::temp_directory_path() / ("halvor-layers-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         Write("Layers.txt", "# lowest first\n"
-                            "low   low         -- the bottom\n"
-                            "base  mid         -- the middle\n"
-                            "top   top         -- the top\n"
-                            "start mid Start*  -- the start-up, above top\n");
+                            "low    low                 -- the bottom\n"
+                            "base   mid      uses low   -- the middle\n"
+                            "side   side     uses low   -- beside the middle\n"
+                            "top    top      uses base  -- the top\n"
+                            "start  mid/start uses top  -- the start-up, above top\n");
     }
     void TearDown() override { fs::remove_all(root_); }
     void Write(const std::string& path, const std::string& text) {
@@ -87,30 +87,37 @@ protected:
     fs::path root_;
 };
 
-TEST_F(LayerCheckTest, IncludesDownwardPass) {
+TEST_F(LayerCheckTest, IncludesOfUsedLayersPass) {
     Write("src/low/L.h", "#pragma once\n");
     Write("src/mid/B.h", "#include \"low/L.h\"\n#include <vector>\n#include \"lua.hpp\"\n");
-    Write("src/mid/StartUp.cpp", "#include \"mid/B.h\"\n#include \"top/T.h\"\n#include \"mid/StartUp.h\"\n");
-    Write("src/mid/StartUp.h", "");
-    Write("src/top/T.h", "#include \"mid/B.h\"\n#include \"T2.h\"\n");
+    Write("src/mid/start/Start.cpp", "#include \"mid/B.h\"\n#include \"top/T.h\"\n#include \"mid/start/Start.h\"\n");
+    Write("src/mid/start/Start.h", "#include \"low/L.h\"\n");
+    Write("src/top/T.h", "#include \"mid/B.h\"\n#include \"low/L.h\"\n#include \"T2.h\"\n");
     Write("src/top/T2.h", "");
     EXPECT_TRUE(Check().empty());
 }
 
-TEST_F(LayerCheckTest, IncludesUpwardAreNamedWithFileLineAndLayers) {
+TEST_F(LayerCheckTest, IncludesOfUnusedLayersAreNamedWithFileLineAndLayers) {
     Write("src/low/L.cpp", "// low\n#include \"low/L.h\"\n  #  include \"top/T.h\"\n");
     Write("src/low/L.h", "");
-    Write("src/mid/B.h", "#include \"mid/Start.h\"\n");
-    Write("src/mid/Start.h", "");
+    Write("src/mid/B.h", "#include \"mid/start/Start.h\"\n#include \"side/S.h\"\n");
+    Write("src/mid/start/Start.h", "");
+    Write("src/side/S.h", "");
     Write("src/top/T.h", "");
     Write("src/top/Sub/U.h", "#include \"../T.h\"\n");
     Write("src/odd/X.cpp", "");
     const std::vector<std::string> expected = {
-        "src/low/L.cpp:3: includes top/T.h, but layer low is below layer top",
-        "src/mid/B.h:1: includes mid/Start.h, but layer base is below layer start",
+        "src/low/L.cpp:3: includes top/T.h, but layer low does not use layer top",
+        "src/mid/B.h:1: includes mid/start/Start.h, but layer base does not use layer start",
+        "src/mid/B.h:2: includes side/S.h, but layer base does not use layer side",
         "src/odd/X.cpp: no layer of cmake/Layers.txt takes its folder",
     };
     EXPECT_EQ(Check(), expected);
+}
+
+TEST_F(LayerCheckTest, ALayerUsesOnlyLayersAboveIt) {
+    Write("Layers.txt", "low low uses top -- a cycle in the making\ntop top uses low\n");
+    EXPECT_THROW(layers::LayerMap::Read(root_ / "Layers.txt"), std::runtime_error);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "moderation/IllegalWordsSearch.h"
 
 namespace halvor::wordfilter_test {

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "hotupdate/ResourceFileMgr.h"
+#include "hotupdate/index/ResourceFileMgr.h"
 #include "moderation/SensitiveWordUtils.h"
 #include "moderation/StringUtils.h"
 #include "moderation/TraditionalToSimplifiedTable.h"

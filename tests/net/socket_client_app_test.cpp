@@ -2,10 +2,10 @@
 
 #include "GameServer.h"
 #include "app/AppBehaviour.h"
-#include "app/AppMgr.h"
+#include "app/startup/AppMgr.h"
 #include "app/app_fixture.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 #include "net/SocketClient.h"
 #include "socket_test_support.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hotupdate/GzipUtils.h"
+#include "hotupdate/index/GzipUtils.h"
 #include "net/IpV6Utils.h"
 #include "net/NetByteMaps.h"
 #include "net/NetFrame.h"
@@ -8,7 +8,7 @@
 #include "net/NetUtils.h"
 #include "socket_test_support.h"
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 namespace halvor {
 namespace {

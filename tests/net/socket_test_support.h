@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/Player.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
 #include "net/NetFrame.h"
 #include "net/SocketClientBase.h"
 

@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "engine/Camera.h"
-#include "engine/Device.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/graphics/Camera.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/renderer/ScreenRenderer.h"
 
 class CameraFixture : public ::testing::Test {
 protected:

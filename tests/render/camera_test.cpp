@@ -2,18 +2,18 @@
 // rectangles (clipped to the source), screenshots at a multiplier, PNG channels, pooled targets, shaders.
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Device.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Transform.h"
-#include "engine/render/CameraProjection.h"
-#include "engine/render/RenderTexture.h"
-#include "engine/render/ScreenCapture.h"
-#include "engine/render/ScreenRenderer.h"
-#include "engine/render/Shader.h"
-#include "engine/render/ShaderLibrary.h"
+#include "engine/graphics/Camera.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/scene/Transform.h"
+#include "engine/renderer/CameraProjection.h"
+#include "engine/renderer/RenderTexture.h"
+#include "engine/renderer/ScreenCapture.h"
+#include "engine/renderer/ScreenRenderer.h"
+#include "engine/renderer/Shader.h"
+#include "engine/renderer/ShaderLibrary.h"
 #include "camera_fixture.h"
 
 namespace {

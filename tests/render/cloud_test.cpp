@@ -2,10 +2,10 @@
 // coverage adding up, clipping at the edges, and clouds switched off.
 #include <gtest/gtest.h>
 
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/Sprite.h"
-#include "engine/ui/Canvas.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/resources/Sprite.h"
+#include "engine/uikit/Canvas.h"
 #include "render/CloudMask.h"
 
 namespace {

@@ -2,14 +2,14 @@
 // view is on, and a skinned character's pose and its afterimage through the world pass.
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Device.h"
-#include "engine/Gizmos.h"
-#include "engine/Mesh.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/SkinnedMeshRenderer.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/graphics/Camera.h"
+#include "engine/platform/Device.h"
+#include "engine/graphics/Gizmos.h"
+#include "engine/resources/Mesh.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
+#include "engine/renderer/ScreenRenderer.h"
 #include "render/EffectShaders.h"
 #include "render/GhostShadow.h"
 #include "render/SceneHelpers.h"

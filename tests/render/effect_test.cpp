@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animation.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/animation/Animation.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 #include "render/EffectPlayer.h"
 #include "render/ParticleEffects.h"
 

@@ -2,18 +2,18 @@
 // its current pose, and a lit mesh under point lights, the ambient light and lightmaps.
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Device.h"
-#include "engine/Light.h"
-#include "engine/Mesh.h"
-#include "engine/MeshRenderer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/ParticleSystemRenderer.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/SkinnedMeshRenderer.h"
-#include "engine/render/ScreenRenderer.h"
-#include "engine/render/ShaderLibrary.h"
+#include "engine/graphics/Camera.h"
+#include "engine/platform/Device.h"
+#include "engine/graphics/Light.h"
+#include "engine/resources/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/ParticleSystemRenderer.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
+#include "engine/renderer/ScreenRenderer.h"
+#include "engine/renderer/ShaderLibrary.h"
 #include "camera_fixture.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // trail's distance and interval rules, the end of a slot and the weapon copies, on the manual clock.
 #include <gtest/gtest.h>
 
-#include "engine/Mesh.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/SkinnedMeshRenderer.h"
-#include "engine/Time.h"
+#include "engine/resources/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
+#include "engine/scene/Time.h"
 #include "render/GhostShadow.h"
 
 namespace {

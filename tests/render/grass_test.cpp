@@ -2,14 +2,14 @@
 // in one call, and hidden while the main camera is parked off the scene.
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Device.h"
-#include "engine/Mesh.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/graphics/Camera.h"
+#include "engine/platform/Device.h"
+#include "engine/resources/Mesh.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/renderer/ScreenRenderer.h"
 #include "render/GrassMeshDraw.h"
 
 namespace {

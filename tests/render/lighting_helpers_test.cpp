@@ -2,11 +2,11 @@
 // light, on the manual clock.
 #include <gtest/gtest.h>
 
-#include "engine/Light.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/TimeOfDaySky.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/graphics/TimeOfDaySky.h"
 #include "render/LightingHelpers.h"
 
 namespace {

@@ -2,12 +2,12 @@
 // walking to the clicked ground and steering by the axes, on the manual clock.
 #include <gtest/gtest.h>
 
-#include "engine/Camera.h"
-#include "engine/Device.h"
-#include "engine/Input.h"
-#include "engine/NavMesh.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/graphics/Camera.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 #include "render/ClickToMove1.h"
 #include "render/NavMeshDataBind.h"
 

@@ -1,14 +1,14 @@
 // Drawing UI frames headless: pixels of images and texts, batching, and no draw for an unchanged screen.
 #include <gtest/gtest.h>
 
-#include "engine/Device.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/render/ScreenRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/renderer/ScreenRenderer.h"
+#include "engine/uikit/Canvas.h"
+#include "engine/uikit/Image.h"
+#include "engine/uikit/RectTransform.h"
+#include "engine/uikit/Text.h"
 
 namespace {
 

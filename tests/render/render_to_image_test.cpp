@@ -1,13 +1,13 @@
 // A camera's view shown in a raw UI image through a temporary target, drawn headless.
 #include <gtest/gtest.h>
 
-#include "engine/Device.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/render/ScreenRenderer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/renderer/ScreenRenderer.h"
+#include "engine/uikit/Canvas.h"
+#include "engine/uikit/RectTransform.h"
 #include "render/RenderToImage.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // Map area markers, their outlines and the instantiation helper.
 #include <gtest/gtest.h>
 
-#include "engine/Gizmos.h"
-#include "engine/Player.h"
-#include "engine/Prefab.h"
-#include "engine/SceneObject.h"
-#include "engine/Texture.h"
+#include "engine/graphics/Gizmos.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/Prefab.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/resources/Texture.h"
 #include "render/SceneHelpers.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/ParticleSystem.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/TimeOfDaySky.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/graphics/TimeOfDaySky.h"
 #include "render/TOD_RainAndShow.h"
 #include "render/TOD_SkyMgr.h"
 #include "render/TOD_SkyPresetCreation.h"

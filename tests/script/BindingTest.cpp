@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/Player.h"
+#include "engine/scene/Player.h"
 #include "script/binding/Class.h"
 
 namespace {

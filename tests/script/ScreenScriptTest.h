@@ -2,8 +2,8 @@
 // `root`, with `E` for Engine) for scripts that build UI, on the manual clock.
 #pragma once
 #include "ScriptTestSupport.h"
-#include "engine/Device.h"
-#include "engine/Player.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Player.h"
 #include "script/ScriptRuntime.h"
 #include "script/bindings/Bindings.h"
 

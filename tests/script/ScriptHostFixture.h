@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "app/AppConst.h"
-#include "app/AppMgr.h"
-#include "engine/Application.h"
-#include "engine/AssetBundle.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "engine/Preferences.h"
-#include "hotupdate/ResourceFileMgr.h"
+#include "app/startup/AppMgr.h"
+#include "engine/platform/Application.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/io/Preferences.h"
+#include "hotupdate/index/ResourceFileMgr.h"
 #include "script/LuaFileUtils.h"
 #include "script/ScriptBundleBuilder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "script/LuaLibraries.h"
 #include "script/LuaState.h"
 

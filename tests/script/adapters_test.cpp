@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Collider.h"
-#include "engine/Log.h"
-#include "engine/Physics.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 #include "script/adapters/AnimaEventView.h"
 #include "script/adapters/AnimaStateListener.h"
 #include "script/adapters/AnimatorUtils.h"

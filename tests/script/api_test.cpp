@@ -8,9 +8,9 @@
 
 #include "ScriptTestSupport.h"
 #include "app/AppBehaviour.h"
-#include "app/AppMgrBindings.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
+#include "app/startup/AppMgrBindings.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/FrameworkObject.h"
 #include "script/LuaState.h"
 #include "script/ScriptRuntime.h"

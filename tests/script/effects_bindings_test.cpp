@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "ScriptTestSupport.h"
-#include "engine/Device.h"
-#include "engine/Input.h"
-#include "engine/NavMesh.h"
-#include "engine/Player.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/scene/Player.h"
+#include "engine/renderer/ScreenRenderer.h"
 #include "script/ScriptRuntime.h"
 #include "script/bindings/Bindings.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ScreenScriptTest.h"
-#include "engine/Device.h"
-#include "engine/Input.h"
-#include "engine/Player.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/Player.h"
 #include "script/ScriptRuntime.h"
 #include "script/bindings/Bindings.h"
 

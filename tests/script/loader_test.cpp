@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ScriptHostFixture.h"
-#include "engine/AssetBundleWriter.h"
-#include "engine/TextAsset.h"
-#include "hotupdate/GzipUtils.h"
+#include "engine/resources/AssetBundleWriter.h"
+#include "engine/resources/TextAsset.h"
+#include "hotupdate/index/GzipUtils.h"
 #include "script/EncodeMapByte.h"
 #include "script/LuaState.h"
 #include "script/ScriptNames.h"

@@ -13,7 +13,7 @@
 
 #include "GameServer.h"
 #include "common/LoopbackHttpServer.h"
-#include "engine/Texture.h"
+#include "engine/resources/Texture.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <filesystem>
 
 #include "ScriptTestSupport.h"
-#include "engine/Application.h"
-#include "engine/Device.h"
-#include "engine/Log.h"
-#include "engine/Player.h"
-#include "engine/Time.h"
-#include "engine/render/ScreenRenderer.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/Time.h"
+#include "engine/renderer/ScreenRenderer.h"
 #include "script/ScriptRuntime.h"
 #include "script/bindings/Bindings.h"
 

@@ -5,9 +5,9 @@
 #include <thread>
 
 #include "ScriptTestSupport.h"
-#include "engine/Application.h"
-#include "engine/FakeHost.h"
-#include "engine/Player.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FakeHost.h"
+#include "engine/scene/Player.h"
 #include "script/ScriptRuntime.h"
 #include "script/bindings/Bindings.h"
 #include "sdk/SDKWrapper.h"

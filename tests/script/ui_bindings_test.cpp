@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ScreenScriptTest.h"
-#include "engine/Device.h"
-#include "engine/Player.h"
-#include "engine/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/Time.h"
 #include "script/ScriptRuntime.h"
 #include "script/bindings/Bindings.h"
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ScreenScriptTest.h"
-#include "engine/Device.h"
-#include "engine/Player.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Player.h"
 #include "script/ScriptRuntime.h"
 #include "script/bindings/Bindings.h"
 

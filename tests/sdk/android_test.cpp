@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "engine/Application.h"
-#include "engine/Device.h"
-#include "engine/FakeHost.h"
-#include "engine/Log.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "hotupdate/EncryptUtils.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/FakeHost.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "hotupdate/index/EncryptUtils.h"
 #include "sdk/ClipboardHelper.h"
 #include "sdk/SDKCallBack.h"
 #include "sdk/SDKInterfaceAndroid.h"

@@ -1,7 +1,7 @@
 // Screen adaptation helpers and the canvas scaler's match rules.
 #include <cmath>
 
-#include "engine/ui/Text.h"
+#include "engine/uikit/Text.h"
 #include "ui/ScreenAdaptation.h"
 #include "ui_fixture.h"
 

@@ -1,10 +1,10 @@
 // The small animation and input helpers on the manual clock: sprite frames, the alpha tween, the text
 // gradient's corner colours, the eased "_Size", Bézier timing, the fade formula and the shake threshold.
-#include "engine/Input.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Time.h"
-#include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/Text.h"
+#include "engine/platform/Input.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Time.h"
+#include "engine/uikit/CanvasRenderer.h"
+#include "engine/uikit/Text.h"
 #include "ui/AnimationHelpers.h"
 #include "ui_fixture.h"
 

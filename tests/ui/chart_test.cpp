@@ -1,8 +1,8 @@
 // The star chart's tips, triangles and markers, and the polygon image's mesh, weights and hit test.
 #include <cmath>
 
-#include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/uikit/CanvasRenderer.h"
+#include "engine/uikit/UiComponents.h"
 #include "ui/AttrStarImage.h"
 #include "ui/PolygonImage.h"
 #include "ui_fixture.h"

@@ -1,6 +1,6 @@
 // The floating HUD texts on the manual clock: defaults, the curves' timings, stacking, merging of
 // numbers, recycling and overflow.
-#include "engine/ui/Text.h"
+#include "engine/uikit/Text.h"
 #include "ui/HudViews.h"
 #include "ui/UiComponents.h"
 #include "ui_fixture.h"

@@ -1,9 +1,9 @@
 // The engine's list view (variable heights, reuse of views, a chat list kept to its end) and the
 // rich-text label with pictures on its lines.
-#include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/InlineText.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/Text.h"
+#include "engine/uikit/CanvasRenderer.h"
+#include "engine/uikit/InlineText.h"
+#include "engine/uikit/ListView.h"
+#include "engine/uikit/Text.h"
 #include "ui/UiComponents.h"
 #include "ui_fixture.h"
 

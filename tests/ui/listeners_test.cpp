@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
-#include "engine/Time.h"
-#include "engine/ui/Tween.h"
+#include "engine/graphics/Camera.h"
+#include "engine/scene/Time.h"
+#include "engine/uikit/Tween.h"
 #include "ui/TweenButton.h"
 #include "ui/UGUIEventListener.h"
 #include "ui/UGUIFollowtarget.h"

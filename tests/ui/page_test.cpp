@@ -1,6 +1,6 @@
 // The paged view on a horizontal scroll area: page positions from the counts, the glide, easy turn
 // on released drags, moves and the page buttons.
-#include "engine/ui/ScrollRect.h"
+#include "engine/uikit/ScrollRect.h"
 #include "ui/ScrollPage.h"
 #include "ui_fixture.h"
 

@@ -3,10 +3,10 @@
 // rebuild of both list kinds.
 #include <map>
 
-#include "engine/Log.h"
-#include "engine/Prefab.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/ScrollRect.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/Prefab.h"
+#include "engine/uikit/RectMask2D.h"
+#include "engine/uikit/ScrollRect.h"
 #include "ui/ScrollList.h"
 #include "ui/UiComponents.h"
 #include "ui_fixture.h"

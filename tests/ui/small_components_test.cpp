@@ -4,12 +4,12 @@
 #include <thread>
 
 #include "common/LoopbackHttpServer.h"
-#include "engine/Camera.h"
-#include "engine/Log.h"
-#include "engine/ui/TextMesh.h"
-#include "engine/ui/InlineText.h"
-#include "engine/ui/ListView.h"
-#include "engine/ui/Text.h"
+#include "engine/graphics/Camera.h"
+#include "engine/scene/Log.h"
+#include "engine/uikit/TextMesh.h"
+#include "engine/uikit/InlineText.h"
+#include "engine/uikit/ListView.h"
+#include "engine/uikit/Text.h"
 #include "ui/CustomBrowser.h"
 #include "ui/Serialization.h"
 #include "ui/SmallComponents.h"

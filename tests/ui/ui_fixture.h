@@ -3,13 +3,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "engine/Device.h"
-#include "engine/Player.h"
-#include "engine/SceneObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/platform/Device.h"
+#include "engine/scene/Player.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/uikit/Canvas.h"
+#include "engine/uikit/EventSystem.h"
+#include "engine/uikit/Image.h"
+#include "engine/uikit/RectTransform.h"
 
 class UiTest : public ::testing::Test {
 protected:

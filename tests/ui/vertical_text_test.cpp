@@ -1,7 +1,7 @@
 // The vertical text effect: columns from the first line rightmost, rows over moved characters only,
 // the second pair of pitches from WriteLine on, and an inactive effect leaving the mesh alone.
-#include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/Text.h"
+#include "engine/uikit/CanvasRenderer.h"
+#include "engine/uikit/Text.h"
 #include "ui/NewVirticalText.h"
 #include "ui_fixture.h"
 

@@ -1,8 +1,8 @@
 // Widgets drawn headless: a scrolled list clipped to its window, and a filled polygon image.
-#include "engine/render/ScreenRenderer.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/renderer/ScreenRenderer.h"
+#include "engine/uikit/RectMask2D.h"
+#include "engine/uikit/ScrollRect.h"
+#include "engine/uikit/UiComponents.h"
 #include "ui/PolygonImage.h"
 #include "ui/ScrollList.h"
 #include "ui_fixture.h"

@@ -2,13 +2,13 @@
 // buttons, sliders, tweens and UI components standing in templates.
 #include <nlohmann/json.hpp>
 
-#include "engine/Prefab.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasRenderer.h"
-#include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Tween.h"
-#include "engine/ui/UiComponents.h"
+#include "engine/scene/Prefab.h"
+#include "engine/uikit/Button.h"
+#include "engine/uikit/CanvasRenderer.h"
+#include "engine/uikit/RectTransformUtility.h"
+#include "engine/uikit/Text.h"
+#include "engine/uikit/Tween.h"
+#include "engine/uikit/UiComponents.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "ContentBuilder.h"
-#include "engine/PackagedFiles.h"
-#include "hotupdate/ResourceFileMgr.h"
+#include "engine/io/PackagedFiles.h"
+#include "hotupdate/index/ResourceFileMgr.h"
 
 namespace halvor::content {
 

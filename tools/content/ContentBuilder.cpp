@@ -12,13 +12,13 @@
 
 #include "app/AppConst.h"
 #include "assets/PathUtils.h"
-#include "engine/AssetBundle.h"
-#include "engine/AssetBundleManifest.h"
-#include "engine/AssetBundleWriter.h"
-#include "engine/Log.h"
-#include "engine/PackagedFiles.h"
-#include "engine/Texture.h"
-#include "hotupdate/EncryptUtils.h"
+#include "engine/resources/AssetBundle.h"
+#include "engine/resources/AssetBundleManifest.h"
+#include "engine/resources/AssetBundleWriter.h"
+#include "engine/scene/Log.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/resources/Texture.h"
+#include "hotupdate/index/EncryptUtils.h"
 
 namespace halvor::content {
 namespace fs = std::filesystem;

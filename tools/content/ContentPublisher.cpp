@@ -4,9 +4,9 @@
 #include <sstream>
 
 #include "ContentBuilder.h"
-#include "engine/PackagedFiles.h"
-#include "engine/SafePath.h"
-#include "hotupdate/EncryptUtils.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/io/SafePath.h"
+#include "hotupdate/index/EncryptUtils.h"
 #include "hotupdate/IndexSignature.h"
 
 namespace halvor::content {

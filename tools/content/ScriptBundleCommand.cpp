@@ -1,7 +1,7 @@
 #include "ScriptBundleCommand.h"
 
 #include "ContentBuilder.h"
-#include "engine/PackagedFiles.h"
+#include "engine/io/PackagedFiles.h"
 #include "script/ScriptBundleBuilder.h"
 
 namespace halvor::content {

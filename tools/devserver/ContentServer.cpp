@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/PackagedFiles.h"
-#include "engine/SafePath.h"
-#include "hotupdate/EncryptUtils.h"
+#include "engine/io/PackagedFiles.h"
+#include "engine/io/SafePath.h"
+#include "hotupdate/index/EncryptUtils.h"
 
 namespace halvor {
 namespace fs = std::filesystem;

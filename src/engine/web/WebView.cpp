@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.h"
-#include "engine/MainThread.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/MainThread.h"
 
 extern char** environ;
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Texture.h"
+#include "engine/resources/Texture.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "moderation/scan/Encode.h"
 
-#include "hotupdate/EncryptUtils.h"
+#include "hotupdate/index/EncryptUtils.h"
 
 namespace halvor::ScanCore {
 

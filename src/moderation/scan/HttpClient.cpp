@@ -9,7 +9,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "engine/HttpTransport.h"
+#include "engine/io/HttpTransport.h"
 
 namespace halvor::ScanCore {
 namespace {

@@ -1,6 +1,6 @@
 #include "script/adapters/AnimaEventView.h"
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 #include "script/adapters/Callback.h"
 
 namespace halvor {

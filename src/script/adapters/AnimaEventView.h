@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "engine/Behaviour.h"
-#include "engine/Delegate.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor {
 

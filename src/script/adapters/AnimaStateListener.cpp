@@ -1,7 +1,7 @@
 #include "script/adapters/AnimaStateListener.h"
 
-#include "engine/Animator.h"
-#include "engine/SceneObject.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/SceneObject.h"
 
 namespace halvor {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "engine/AnimatorController.h"
+#include "engine/animation/AnimatorController.h"
 
 namespace halvor {
 

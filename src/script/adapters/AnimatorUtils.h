@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/Animator.h"
+#include "engine/animation/Animator.h"
 
 namespace halvor {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <utility>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor {
 

@@ -1,7 +1,7 @@
 // Hands a scene object's life-cycle calls to callbacks set by scripts, which cannot subclass components.
 #pragma once
-#include "engine/Behaviour.h"
-#include "engine/Delegate.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor {
 

@@ -1,8 +1,8 @@
 // Hands every physics step of a lasting trigger contact on this object to a script callback.
 #pragma once
-#include "engine/Behaviour.h"
-#include "engine/Collision.h"
-#include "engine/Delegate.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/physics/Collision.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor {
 

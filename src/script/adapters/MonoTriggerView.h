@@ -1,8 +1,8 @@
 // Hands the start and end of a trigger contact on this object to script callbacks, with the other collider.
 #pragma once
-#include "engine/Behaviour.h"
-#include "engine/Collision.h"
-#include "engine/Delegate.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/physics/Collision.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor {
 

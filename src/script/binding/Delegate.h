@@ -12,9 +12,9 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/Delegate.h"
-#include "engine/Log.h"
-#include "engine/MainThread.h"
+#include "engine/scene/Delegate.h"
+#include "engine/scene/Log.h"
+#include "engine/scene/MainThread.h"
 #include "script/binding/Function.h"
 
 namespace halvor::lua {

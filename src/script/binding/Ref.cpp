@@ -1,6 +1,6 @@
 #include "script/binding/Ref.h"
 
-#include "engine/MainThread.h"
+#include "engine/scene/MainThread.h"
 
 namespace halvor::lua {
 

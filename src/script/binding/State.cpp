@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Log.h"
+#include "engine/scene/Log.h"
 
 namespace halvor::lua {
 namespace {

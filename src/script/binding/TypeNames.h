@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/Delegate.h"
+#include "engine/scene/Delegate.h"
 #include "script/binding/Object.h"
 
 namespace halvor::lua {

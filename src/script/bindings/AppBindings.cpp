@@ -14,7 +14,7 @@
 #include "app/MathUtils.h"
 #include "app/RandomHelper.h"
 #include "app/ToolsUtil.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "script/LuaRoutine.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace halvor {
 

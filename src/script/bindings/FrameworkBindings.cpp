@@ -1,8 +1,8 @@
 // OrinFramework: the component registry and the components scripts use.
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "framework/Entity.h"
-#include "engine/RawImage.h"
-#include "engine/WWWForm.h"
+#include "engine/uikit/RawImage.h"
+#include "engine/io/WWWForm.h"
 #include "framework/DownloadComponent.h"
 #include "framework/EntityComponent.h"
 #include "framework/EventComponent.h"

@@ -1,9 +1,9 @@
 // The hot update as scripts see it: the resource index helpers (digests, Base64, the text scrambler,
 // gzip, local files; byte arrays travel as Lua strings), the content server's address and the hot-update
 // engine's states.
-#include "hotupdate/EncryptUtils.h"
-#include "hotupdate/FileUtils.h"
-#include "hotupdate/GzipUtils.h"
+#include "hotupdate/index/EncryptUtils.h"
+#include "hotupdate/index/FileUtils.h"
+#include "hotupdate/index/GzipUtils.h"
 #include "hotupdate/HotfixHelper.h"
 #include "hotupdate/Hotfixer.h"
 #include "script/binding/Class.h"

@@ -2,12 +2,12 @@
 // lists, the paged view, the star chart, the polygon image, the vertical text effect and the joystick.
 #include <optional>
 
-#include "engine/Camera.h"
+#include "engine/graphics/Camera.h"
 
-#include "engine/ui/MeshGraphic.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
+#include "engine/uikit/MeshGraphic.h"
+#include "engine/uikit/RectMask2D.h"
+#include "engine/uikit/RectTransform.h"
+#include "engine/uikit/ScrollRect.h"
 #include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
