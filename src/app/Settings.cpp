@@ -155,7 +155,9 @@ void Settings::Load(std::string_view text, const std::string& source) {
     try {
         table = toml::parse(text, source);
     } catch (const toml::parse_error& e) {
-        throw std::runtime_error("settings file " + source + ": " + std::string(e.description()));
+        const auto& at = e.source().begin;
+        throw std::runtime_error(source + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) + ": " +
+                                 std::string(e.description()));
     }
     // Taken into a copy: a file with any problem changes nothing.
     Settings s = Current();

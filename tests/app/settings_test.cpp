@@ -73,6 +73,19 @@ TEST_F(SettingsFile, AnUnknownKeyOrTableOrAWrongTypeNamesFileLineAndKeyAndChange
     }
 }
 
+TEST_F(SettingsFile, ASyntaxErrorNamesFileLineAndColumn) {
+    struct Case {
+        const char* text;
+        const char* where;
+    };
+    for (Case c : {Case{"[server]\ngame_server_url = \"http://a\n", "halvor.toml:2:28: Error while parsing string"},
+                   Case{"[app]\nplatform = \"linux\"\n  data_dir == \"x\"\n", "halvor.toml:3:13: "},
+                   Case{"[security\n", "halvor.toml:1:10: Error while parsing table header"}}) {
+        const std::string error = ErrorOf(c.text);
+        EXPECT_EQ(error.rfind(c.where, 0), 0u) << error;
+    }
+}
+
 TEST_F(SettingsFile, EachSettingThatTurnsASecurityCheckOffHasAWarning) {
     Settings s;
     s.indexPublicKey = "KEY";
