@@ -1,9 +1,9 @@
 #include "ContentPublisher.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "ContentBuilder.h"
+#include "KeyFile.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/io/SafePath.h"
 #include "hotupdate/index/EncryptUtils.h"
@@ -38,11 +38,10 @@ int PublishContent(const fs::path& out, const fs::path& serverDir, const fs::pat
     fs::copy_file(out / "files.txt", serverDir / "files.txt", fs::copy_options::overwrite_existing);
     fs::copy_file(out / "version.txt", serverDir / "version.txt", fs::copy_options::overwrite_existing);
     if (!signKey.empty()) {
-        auto pem = engine::ReadFileText(signKey.string());
-        if (!pem) throw ContentError("cannot read the signing key " + signKey.string());
+        const std::string pem = ReadKeyFile(signKey);
         std::string signature;
         try {
-            signature = IndexSignature::Sign(*pem, *index);
+            signature = IndexSignature::Sign(pem, *index);
         } catch (const std::exception& e) {
             throw ContentError(signKey.string() + ": " + e.what());
         }
@@ -52,19 +51,6 @@ int PublishContent(const fs::path& out, const fs::path& serverDir, const fs::pat
         fs::remove(serverDir / "files.txt.sig"); // a stale signature would no longer match
     }
     return count;
-}
-
-std::string WriteKeyPair(const fs::path& keyFile) {
-    auto keys = IndexSignature::GenerateKeyPair();
-    if (keyFile.has_parent_path()) fs::create_directories(keyFile.parent_path());
-    {
-        std::ofstream file(keyFile, std::ios::binary | std::ios::trunc);
-        if (!file) throw ContentError("cannot write " + keyFile.string());
-        fs::permissions(keyFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-        file << keys.privateKeyPem;
-        if (!file.flush()) throw ContentError("cannot write " + keyFile.string());
-    }
-    return keys.publicKey;
 }
 
 } // namespace halvor::content

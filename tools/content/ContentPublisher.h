@@ -17,8 +17,4 @@ using halvor::NameWithDigest;
 int PublishContent(const std::filesystem::path& out, const std::filesystem::path& serverDir,
                    const std::filesystem::path& signKey = {});
 
-// `halvor-content keygen KEYFILE`: writes a new private key to KEYFILE (readable by its owner only)
-// and returns the Base64 public key for the client's setting.
-std::string WriteKeyPair(const std::filesystem::path& keyFile);
-
 } // namespace halvor::content

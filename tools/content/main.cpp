@@ -7,7 +7,16 @@
 #include "ContentBuilder.h"
 #include "ContentPublisher.h"
 #include "CompileWordsCommand.h"
+#include "KeyFile.h"
 #include "ScriptBundleCommand.h"
+
+namespace {
+
+void PrintPublicKey(const std::string& publicKey) {
+    std::cout << "public key (setting hotupdate.index_public_key): " << publicKey << "\n";
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Builds the content bundles and lays them out for the package and the content server."};
@@ -25,8 +34,13 @@ int main(int argc, char** argv) {
     publish->add_option("SERVERDIR", serverDir, "content server folder")->required();
     publish->add_option("--sign-key", signKey, "private key (from keygen): also write files.txt.sig");
 
+    bool force = false;
     auto* keygen = app.add_subcommand("keygen", "Make a key pair for signing files.txt");
     keygen->add_option("KEYFILE", keyFile, "private key file to write (keep it off the content server)")->required();
+    keygen->add_flag("--force", force, "replace an existing KEYFILE");
+
+    auto* pubkey = app.add_subcommand("pubkey", "Print the public key of a key file written by keygen");
+    pubkey->add_option("KEYFILE", keyFile, "private key file")->required();
 
     std::string list, wordFile;
     auto* words = app.add_subcommand("compile-words", "Compile a sensitive-word list into the word file");
@@ -47,9 +61,11 @@ int main(int argc, char** argv) {
             std::cout << "published " << n << " files into " << serverDir << (signKey.empty() ? "" : ", signed")
                       << "\n";
         } else if (*keygen) {
-            std::string publicKey = halvor::content::WriteKeyPair(keyFile);
-            std::cout << "private key written to " << keyFile << "\n"
-                      << "public key (setting hotupdate.index_public_key): " << publicKey << "\n";
+            std::string publicKey = halvor::content::WriteKeyPair(keyFile, force);
+            std::cout << "private key written to " << keyFile << "\n";
+            PrintPublicKey(publicKey);
+        } else if (*pubkey) {
+            PrintPublicKey(halvor::content::PublicKeyOfFile(keyFile));
         } else if (*words) {
             return halvor::RunCompileWords(list, wordFile);
         }
