@@ -1,7 +1,10 @@
 // halvor-content: builds and publishes the game's content.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "ContentBuilder.h"
@@ -14,6 +17,17 @@ namespace {
 
 void PrintPublicKey(const std::string& publicKey) {
     std::cout << "public key (setting hotupdate.index_public_key): " << publicKey << "\n";
+}
+
+// HALVOR_TEST_PUBLISH_KILL_AFTER=K: the publisher kills itself after the K-th rename of its switch, so
+// tests can check what a client finds on a server whose publisher died at that moment.
+std::function<void(int)> KillAfterStepForTests() {
+    const char* value = std::getenv("HALVOR_TEST_PUBLISH_KILL_AFTER");
+    if (!value || !*value) return {};
+    const int at = std::atoi(value);
+    return [at](int step) {
+        if (step == at) std::raise(SIGKILL);
+    };
 }
 
 } // namespace
@@ -57,7 +71,7 @@ int main(int argc, char** argv) {
             int scripts = halvor::content::BuildScriptBundles(src, out);
             std::cout << "built " << scripts << " script bundles into " << out << "\n";
         } else if (*publish) {
-            int n = halvor::content::PublishContent(out, serverDir, signKey);
+            int n = halvor::content::PublishContent(out, serverDir, signKey, KillAfterStepForTests());
             std::cout << "published " << n << " files into " << serverDir << (signKey.empty() ? "" : ", signed")
                       << "\n";
         } else if (*keygen) {
