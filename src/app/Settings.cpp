@@ -128,11 +128,12 @@ void TakeTable(const std::string& name, const toml::table& table, Settings& s, c
                std::vector<std::string>& problems) {
     for (const auto& [key, node] : table) {
         const std::string where = source + ":" + std::to_string(key.source().begin.line) + ": ";
-        const std::string full = name + "." + std::string(key.str());
+        const std::string bare(key.str());
+        const std::string full = name + "." + bare;
         auto field = std::find_if(Fields().begin(), Fields().end(),
-                                  [&](const Field& f) { return f.table == name && f.key == key.str(); });
+                                  [&](const Field& f) { return f.table == name && f.key == bare; });
         if (field == Fields().end())
-            problems.push_back(where + "unknown key " + full + KeyHint(name, std::string(key.str())));
+            problems.push_back(where + "unknown key " + full + KeyHint(name, bare));
         else if (node.type() != field->type)
             problems.push_back(where + full + " must be " + TypeName(field->type) + ", not " + TypeName(node.type()));
         else if (field->type == toml::node_type::integer && !node.value<int>())
