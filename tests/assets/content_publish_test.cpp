@@ -138,7 +138,10 @@ TEST_F(ContentPublish, ABadKeyOrAlteredFileLeavesTheLiveTreeUntouched) {
 // A client whose three reads fall on any moments of the switch, in order, sees one whole version.
 TEST_F(ContentPublish, AClientReadingDuringTheSwitchSeesTheOldOrTheNewTreeWhole) {
     std::vector<Tree> moments{Read()};
-    halvor::content::PublishContent(v2(), live(), key(), [&](int) { moments.push_back(Read()); });
+    halvor::content::PublishContent(v2(), live().string() + "/", key(), [&](int) {
+        EXPECT_TRUE(fs::exists(root_ / ".server.publishing")) << "not staged beside the live tree";
+        moments.push_back(Read());
+    });
     moments.push_back(Read());
     EXPECT_EQ(moments.back().version, "2");
     ASSERT_GT(moments.size(), 5u);

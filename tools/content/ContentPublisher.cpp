@@ -90,7 +90,8 @@ int PublishContent(const fs::path& out, const fs::path& serverDir, const fs::pat
             throw ContentError(signKey.string() + ": " + e.what());
         }
     }
-    const fs::path live = fs::absolute(serverDir).lexically_normal();
+    fs::path live = fs::absolute(serverDir).lexically_normal();
+    if (live.filename().empty()) live = live.parent_path(); // "server/": the staging folder goes beside it too
     const fs::path stage = live.parent_path() / ("." + live.filename().string() + ".publishing");
     fs::remove_all(stage); // left by a publisher that was stopped
     fs::create_directories(stage);
