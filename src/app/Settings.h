@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace halvor {
 
@@ -47,10 +48,15 @@ struct Settings {
 
     // The settings in force. Tests may assign to it.
     static Settings& Current();
-    // Reads a settings file over the current values; throws with the parser's message on a bad file.
+    // Reads a settings file over the current values. Throws on a bad file, changing nothing: a syntax
+    // error, an unknown table or key (a typo must not quietly leave a check off) or a value of the wrong
+    // type, one line "FILE:LINE: ..." per problem, with the nearest known key as a hint.
     static void LoadFile(const std::string& path);
     // The same for the file's text; source names it in the messages.
     static void Load(std::string_view text, const std::string& source);
+
+    // One line for each setting whose value turns a security check off, for the start-up log.
+    std::vector<std::string> SecurityWarnings() const;
 };
 
 } // namespace halvor

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -83,16 +84,27 @@ bool IndexSignature::Verify(std::string_view publicKey, std::string_view bytes, 
     };
     std::vector<std::uint8_t> raw = FromBase64(publicKey);
     if (raw.size() != PublicKeySize) return fail("the configured public key is not a Base64 Ed25519 key");
-    std::vector<std::uint8_t> sig = FromBase64(signature);
-    if (sig.size() != SignatureSize) return fail("the signature is not a Base64 Ed25519 signature");
     Key key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, raw.data(), raw.size()), &EVP_PKEY_free);
-    Context ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!key || !ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
-        return fail("the configured public key is not a Base64 Ed25519 key");
-    if (EVP_DigestVerify(ctx.get(), sig.data(), sig.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                         bytes.size()) != 1)
-        return fail("the signature does not match the index");
-    return true;
+    if (!key) return fail("the configured public key is not a Base64 Ed25519 key");
+    bool wellFormed = false;
+    auto signs = [&](std::string_view text) {
+        std::vector<std::uint8_t> sig = FromBase64(text);
+        if (sig.size() != SignatureSize) return false;
+        wellFormed = true;
+        Context ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+        return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+               EVP_DigestVerify(ctx.get(), sig.data(), sig.size(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                                bytes.size()) == 1;
+    };
+    // The whole text first (one signature, perhaps wrapped), then each line.
+    if (signs(signature)) return true;
+    for (std::size_t from = 0; from < signature.size();) {
+        const std::size_t end = std::min(signature.find('\n', from), signature.size());
+        if (signs(signature.substr(from, end - from))) return true;
+        from = end + 1;
+    }
+    if (!wellFormed) return fail("the signature is not a Base64 Ed25519 signature");
+    return fail("the signature does not match the index");
 }
 
 } // namespace halvor

@@ -12,6 +12,7 @@
 
 #include "app/Settings.h"
 #include "engine/platform/HostBridge.h"
+#include "engine/scene/Log.h"
 #include "main/FakeHostFile.h"
 #include "main/ShellBoot.h"
 #include "main/ShellScreen.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     if (!persistentDir.empty()) settings.persistentDir = persistentDir;
     if (!packageDir.empty()) settings.packageDir = packageDir;
     if (!platform.empty()) settings.platform = platform;
+    for (const auto& warning : settings.SecurityWarnings()) engine::Log::Warning(warning);
     // Both modes see the whole shell, AppMgr included, and boot the same way.
     halvor::RegisterShellServices();
     if (!luaApi.empty()) return halvor::WriteLuaApiFile(luaApi) ? 0 : 1;

@@ -22,6 +22,7 @@
 
 #include "ContentBuilder.h"
 #include "ContentPublisher.h"
+#include "KeyFile.h"
 #include "ContentServer.h"
 #include "ScriptBundleCommand.h"
 #include "engine/io/PackagedFiles.h"

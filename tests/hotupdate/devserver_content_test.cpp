@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ContentServer.h"
+#include "GameServer.h"
 #include "engine/io/HttpTransport.h"
 #include "hotupdate/index/EncryptUtils.h"
 #include "hotupdate_fixture.h"
@@ -115,6 +116,37 @@ TEST_F(DevServerContentTest, FaultSwitchesHitTheChosenFiles) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Get("asset/data.bin").body.size(), 10000u);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+}
+
+// A port another server holds is refused, never shared: with SO_REUSEPORT both would answer.
+TEST(DevServerPorts, APortInUseIsRefusedWithItsNumber) {
+    enum Kind { Web, Game };
+    struct Case {
+        const char* name;
+        Kind holder, newcomer;
+    };
+    auto start = [](Kind kind, int port, std::unique_ptr<halvor::ContentServer>& web,
+                    std::unique_ptr<halvor::GameServer>& game) {
+        if (kind == Web) {
+            web = std::make_unique<halvor::ContentServer>(halvor::ContentServer::Options{});
+            return web->Start(port);
+        }
+        game = std::make_unique<halvor::GameServer>();
+        return static_cast<int>(game->Start(static_cast<unsigned short>(port)));
+    };
+    for (Case c : {Case{"web after web", Web, Web}, Case{"game after game", Game, Game},
+                   Case{"game after web", Web, Game}, Case{"web after game", Game, Web}}) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<halvor::ContentServer> web1, web2;
+        std::unique_ptr<halvor::GameServer> game1, game2;
+        const int port = start(c.holder, 0, web1, game1);
+        try {
+            start(c.newcomer, port, web2, game2);
+            ADD_FAILURE() << "a second server started on port " << port;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), "port " + std::to_string(port) + " is in use");
+        }
+    }
 }
 
 } // namespace

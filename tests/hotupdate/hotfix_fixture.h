@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ContentPublisher.h"
+#include "KeyFile.h"
 #include "ContentServer.h"
 #include "app/AppConst.h"
 #include "app/Settings.h"

@@ -1,13 +1,36 @@
 // halvor-content: builds and publishes the game's content.
 #include <CLI/CLI.hpp>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 
 #include "ContentBuilder.h"
 #include "ContentPublisher.h"
 #include "CompileWordsCommand.h"
+#include "KeyFile.h"
 #include "ScriptBundleCommand.h"
+
+namespace {
+
+void PrintPublicKey(const std::string& publicKey) {
+    std::cout << "public key (setting hotupdate.index_public_key): " << publicKey << "\n";
+}
+
+// HALVOR_TEST_PUBLISH_KILL_AFTER=K: the publisher kills itself after the K-th rename of its switch, so
+// tests can check what a client finds on a server whose publisher died at that moment.
+std::function<void(int)> KillAfterStepForTests() {
+    const char* value = std::getenv("HALVOR_TEST_PUBLISH_KILL_AFTER");
+    if (!value || !*value) return {};
+    const int at = std::atoi(value);
+    return [at](int step) {
+        if (step == at) std::raise(SIGKILL);
+    };
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Builds the content bundles and lays them out for the package and the content server."};
@@ -25,8 +48,13 @@ int main(int argc, char** argv) {
     publish->add_option("SERVERDIR", serverDir, "content server folder")->required();
     publish->add_option("--sign-key", signKey, "private key (from keygen): also write files.txt.sig");
 
+    bool force = false;
     auto* keygen = app.add_subcommand("keygen", "Make a key pair for signing files.txt");
     keygen->add_option("KEYFILE", keyFile, "private key file to write (keep it off the content server)")->required();
+    keygen->add_flag("--force", force, "replace an existing KEYFILE");
+
+    auto* pubkey = app.add_subcommand("pubkey", "Print the public key of a key file written by keygen");
+    pubkey->add_option("KEYFILE", keyFile, "private key file")->required();
 
     std::string list, wordFile;
     auto* words = app.add_subcommand("compile-words", "Compile a sensitive-word list into the word file");
@@ -43,13 +71,15 @@ int main(int argc, char** argv) {
             int scripts = halvor::content::BuildScriptBundles(src, out);
             std::cout << "built " << scripts << " script bundles into " << out << "\n";
         } else if (*publish) {
-            int n = halvor::content::PublishContent(out, serverDir, signKey);
+            int n = halvor::content::PublishContent(out, serverDir, signKey, KillAfterStepForTests());
             std::cout << "published " << n << " files into " << serverDir << (signKey.empty() ? "" : ", signed")
                       << "\n";
         } else if (*keygen) {
-            std::string publicKey = halvor::content::WriteKeyPair(keyFile);
-            std::cout << "private key written to " << keyFile << "\n"
-                      << "public key (setting hotupdate.index_public_key): " << publicKey << "\n";
+            std::string publicKey = halvor::content::WriteKeyPair(keyFile, force);
+            std::cout << "private key written to " << keyFile << "\n";
+            PrintPublicKey(publicKey);
+        } else if (*pubkey) {
+            PrintPublicKey(halvor::content::PublicKeyOfFile(keyFile));
         } else if (*words) {
             return halvor::RunCompileWords(list, wordFile);
         }

@@ -1,6 +1,8 @@
 #include "ContentServer.h"
 
+#include <asio.hpp>
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +24,19 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::size_t Piece = 4096;
 constexpr std::size_t CorruptEvery = 1000;
+
+// True when another socket listens on address:port, so binding it fails for that reason.
+bool PortTaken(const std::string& address, int port) {
+    asio::io_context io;
+    asio::ip::tcp::acceptor probe(io);
+    asio::error_code ec;
+    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(address, ec), static_cast<unsigned short>(port));
+    if (ec) return false;
+    probe.open(endpoint.protocol(), ec);
+    probe.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
+    probe.bind(endpoint, ec);
+    return ec == asio::error::address_in_use;
+}
 
 bool Matches(const std::vector<std::string>& patterns, const std::string& path, bool emptyMatchesAll) {
     if (patterns.empty()) return emptyMatchesAll;
@@ -135,6 +150,12 @@ ContentServer::ContentServer(Options options, LogSink log) : core_(std::make_uni
     core_->options = std::move(options);
     core_->log = std::move(log);
     auto& server = core_->server;
+    // The library's default adds SO_REUSEPORT, which lets a second server share the port and take half
+    // its connections. SO_REUSEADDR alone only lets a restart bind past connections in TIME_WAIT.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     // One request per connection, so stopping never waits on an idle kept-alive client.
     server.set_keep_alive_max_count(1);
     Core* core = core_.get();
@@ -182,6 +203,8 @@ int ContentServer::Start(int port, const std::string& address) {
     core_->address = address;
     int bound =
         port == 0 ? core_->server.bind_to_any_port(address) : (core_->server.bind_to_port(address, port) ? port : -1);
+    if (bound <= 0 && port != 0 && PortTaken(address, port))
+        throw std::runtime_error("port " + std::to_string(port) + " is in use");
     if (bound <= 0) throw std::runtime_error("cannot listen on " + address + ":" + std::to_string(port));
     {
         std::lock_guard lock(core_->mutex);

@@ -42,7 +42,7 @@ public:
     ContentServer& operator=(const ContentServer&) = delete;
 
     // Listens on address:port (0: any free port) and starts serving; returns the port. Throws when the
-    // port cannot be bound.
+    // port cannot be bound, "port P is in use" when another server holds it (a port is never shared).
     int Start(int port = 0, const std::string& address = "127.0.0.1");
     void Stop();
     int port() const;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "GameServerCommands.h"
@@ -183,7 +185,13 @@ unsigned short GameServer::Start(unsigned short port, const std::string& address
     const tcp::endpoint endpoint(asio::ip::make_address(address), port);
     core_->acceptor.open(endpoint.protocol());
     core_->acceptor.set_option(tcp::acceptor::reuse_address(true));
-    core_->acceptor.bind(endpoint);
+    asio::error_code ec;
+    core_->acceptor.bind(endpoint, ec);
+    if (ec == asio::error::address_in_use) {
+        core_->acceptor.close();
+        throw std::runtime_error("port " + std::to_string(port) + " is in use");
+    }
+    if (ec) asio::detail::throw_error(ec, "bind");
     core_->acceptor.listen();
     port_ = core_->acceptor.local_endpoint().port();
     core_->Accept();
