@@ -80,6 +80,7 @@ struct DownloadFileStream::Writer {
 
     // Adds the file's first `length` bytes (there before this download) to the digest, read once through
     // the writer's own descriptor; gives up when the file is closed unfinished.
+    static constexpr std::int64_t ExistingChunk = 1024 * 1024;
     int HashExisting(std::int64_t length) {
         std::vector<std::uint8_t> chunk(static_cast<std::size_t>(std::min<std::int64_t>(length, ExistingChunk)));
         for (std::int64_t at = 0; at < length;) {
@@ -104,8 +105,6 @@ struct DownloadFileStream::Writer {
         std::unique_lock lock(mutex);
         idle.wait(lock, [this] { return !writing; });
     }
-
-    static constexpr std::int64_t ExistingChunk = 1024 * 1024;
 };
 
 namespace {

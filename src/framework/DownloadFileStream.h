@@ -20,7 +20,7 @@ public:
 
     // Opens for writing at the end of an existing file, or creates the file anew; bytes are handed on
     // in buffers of about bufferSize. keepMd5: the writer keeps the digest of the whole file.
-    DownloadFileStream(const std::string& path, bool append, std::size_t bufferSize, bool keepMd5 = false);
+    DownloadFileStream(const std::string& path, bool append, std::size_t bufferSize, bool keepMd5);
     ~DownloadFileStream();
     DownloadFileStream(const DownloadFileStream&) = delete;
     DownloadFileStream& operator=(const DownloadFileStream&) = delete;

@@ -13,7 +13,7 @@ enum class DownloadTaskStatus : std::uint8_t { Todo = 0, Doing = 1, Done = 2, Er
 class DownloadTask : public ITask {
 public:
     DownloadTask(std::string downloadPath, std::string downloadUri, int flushSize, float timeout, std::any userData,
-                 bool needRemoveOldFile, bool keepMd5 = false);
+                 bool needRemoveOldFile, bool keepMd5);
 
     int SerialId() const override { return m_SerialId; }
     int Priority() const override { return m_Priority; }
