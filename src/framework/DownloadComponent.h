@@ -64,8 +64,8 @@ protected:
     void OnFrame() override;
 
 private:
-    int Add(const std::string& downloadPath, const std::string& downloadUri, bool needRemoveOldFile,
-            std::any userData, bool keepMd5);
+    int Add(const std::string& downloadPath, const std::string& downloadUri, bool needRemoveOldFile, std::any userData,
+            bool keepMd5);
     template <class E> E Record(const DownloadAgent& agent) const;
     void OnDownloadAgentStart(DownloadAgent* agent);
     void OnDownloadAgentUpdate(DownloadAgent* agent, std::int64_t lastDownloadedLength);

@@ -36,7 +36,7 @@ struct DownloadFileStream::Writer {
     std::string finishError;
     // The digest, when kept: used only by the one write under way, like the file.
     std::optional<Md5Stream> md5;
-    std::int64_t unhashed = 0;       // a resumed file's existing bytes, for the first background write
+    std::int64_t unhashed = 0;        // a resumed file's existing bytes, for the first background write
     std::atomic<bool> closing{false}; // the file closes unfinished: its digest is no longer wanted
     std::string md5Hex;               // the digest of the finished file
 

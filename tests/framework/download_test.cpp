@@ -181,8 +181,8 @@ TEST_F(NginxDownloadTest, TheWriterTakesTheDigestOfTheWholeFileAlsoWhenItResumes
         const std::vector<char>& file = std::string(c.file) == "small.bin" ? small : content;
         const fs::path target = dir / "out" / c.name;
         if (c.partial > 0)
-            Write(target.string() + ".download",
-                  c.stale ? std::vector<char>(c.partial, 'x') : std::vector<char>(file.begin(), file.begin() + c.partial));
+            Write(target.string() + ".download", c.stale ? std::vector<char>(c.partial, 'x')
+                                                         : std::vector<char>(file.begin(), file.begin() + c.partial));
         seen = {};
         successMd5 = "unset";
         const std::string url = nginx->Url(std::string("/files/") + c.file);

@@ -181,7 +181,8 @@ TEST_F(HotfixDevServerTest, DigestsAreTakenByTheDownloadsWritersAloneAlsoForARes
         }
     } hold;
     halvortest::LoopbackHttpServer holding;
-    holding.server().Get("/ping", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    holding.server().Get("/ping",
+                         [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     holding.server().Get(R"(/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
         auto body = std::make_shared<std::string>(Read((serverDir_ / req.matches[1].str()).string()));
         {
@@ -218,8 +219,7 @@ TEST_F(HotfixDevServerTest, DigestsAreTakenByTheDownloadsWritersAloneAlsoForARes
         return hold.held == 3;
     }));
     // Nobody but a file's writer has it open, and no thread came with the files.
-    for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(OpenCount(Tmp() + Md5(New[i].second) + "_tmp.download"), 1) << New[i].first;
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(OpenCount(Tmp() + Md5(New[i].second) + "_tmp.download"), 1) << New[i].first;
     EXPECT_LE(ThreadCount(), threads);
 
     hold.Release();
