@@ -1,7 +1,8 @@
 // The hot update's own cost: 200 files of 64 KiB and 3 of 50 MiB from nginx on loopback, through the
-// hot-update engine (check, downloads, the digest of every file taken as it arrives, moving, saving, clean-up)
-// beside the download component alone fetching the same files in the same run. Also reports the
-// longest frame of the update: hashing and moving run off the main thread.
+// hot-update engine (check, downloads with the digest of every file taken by its writer, moving, saving,
+// clean-up) beside the download component alone fetching the same files in the same run. Also reports
+// the longest frame of the update: hashing and moving run off the main thread (but for a file's small
+// last piece, which is written and hashed at once when nothing else is under way).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -35,12 +35,14 @@ StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
         const auto bufferSize =
             static_cast<std::size_t>(std::max(m_Task->FlushSize(), 0)) + engine::HttpRequest::MaxChunk;
         if (fs::exists(temporaryPath)) {
-            m_FileStream = std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/true, bufferSize);
+            m_FileStream =
+                std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/true, bufferSize, m_Task->KeepMd5());
         } else {
             const fs::path directory = fs::path(m_Task->DownloadPath()).parent_path();
             if (directory.empty()) throw std::runtime_error("downloadPath is invalid : " + m_Task->DownloadPath());
             if (!fs::exists(directory)) fs::create_directories(directory);
-            m_FileStream = std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/false, bufferSize);
+            m_FileStream =
+                std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/false, bufferSize, m_Task->KeepMd5());
         }
         m_StartLength = m_SavedLength = m_FileStream->OpenedLength();
         m_DownloadedLength = 0;
@@ -136,6 +138,7 @@ void DownloadAgent::OnFileReplaced() {
         return;
     }
     m_Replacing = false;
+    m_Md5 = m_FileStream->Md5();
     m_FileStream.reset();
     m_Task->SetStatus(DownloadTaskStatus::Done);
     if (DownloadAgentSuccess) DownloadAgentSuccess(this, m_DownloadedLength);
@@ -177,6 +180,7 @@ void DownloadAgent::Reset() {
     m_StartLength = 0;
     m_DownloadedLength = 0;
     m_SavedLength = 0;
+    m_Md5.clear();
 }
 
 void DownloadAgent::Shutdown() {

@@ -49,6 +49,8 @@ public:
     std::int64_t DownloadedLength() const { return m_DownloadedLength; }
     std::int64_t SavedLength() const { return m_SavedLength; }
     float WaitTime() const { return m_WaitTime; }
+    // In the success notice of a task that keeps its MD5: the finished file's, as hex digits.
+    const std::string& Md5() const { return m_Md5; }
 
     void Initialize() override {}
     void Update(float elapseSeconds, float realElapseSeconds) override;
@@ -73,6 +75,7 @@ private:
     std::int64_t m_StartLength = 0;
     std::int64_t m_DownloadedLength = 0;
     std::int64_t m_SavedLength = 0;
+    std::string m_Md5;
     std::shared_ptr<engine::HttpRequest> m_WebRequest;
     DownloadHandler m_DownloadHandler{this};
     bool m_Replacing = false; // the completed file is going in place of the target

@@ -55,10 +55,20 @@ void DownloadComponent::ShutDown() {
 
 int DownloadComponent::AddDownload(const std::string& downloadPath, const std::string& downloadUri,
                                    bool needRemoveOldFile, std::any userData) {
+    return Add(downloadPath, downloadUri, needRemoveOldFile, std::move(userData), false);
+}
+
+int DownloadComponent::AddDownloadWithMd5(const std::string& downloadPath, const std::string& downloadUri,
+                                          bool needRemoveOldFile, std::any userData) {
+    return Add(downloadPath, downloadUri, needRemoveOldFile, std::move(userData), true);
+}
+
+int DownloadComponent::Add(const std::string& downloadPath, const std::string& downloadUri, bool needRemoveOldFile,
+                           std::any userData, bool keepMd5) {
     if (downloadPath.empty()) throw GameFrameworkException("downloadPath is null");
     if (downloadUri.empty()) throw GameFrameworkException("downloadUri is null");
     auto task = std::make_unique<DownloadTask>(downloadPath, downloadUri, m_FlushSize, m_Timeout, std::move(userData),
-                                               needRemoveOldFile);
+                                               needRemoveOldFile, keepMd5);
     const int serialId = task->SerialId();
     m_TaskPool.AddTask(task.get());
     m_Tasks.push_back(std::move(task));
@@ -93,7 +103,9 @@ void DownloadComponent::OnDownloadAgentUpdate(DownloadAgent* agent, std::int64_t
 
 void DownloadComponent::OnDownloadAgentSuccess(DownloadAgent* agent, std::int64_t /*lastDownloadedLength*/) {
     if (m_DownloadSuccessEventHandler.Empty()) return;
-    m_DownloadSuccessEventHandler(this, Record<DownloadSuccessEventArgs>(*agent));
+    auto e = Record<DownloadSuccessEventArgs>(*agent);
+    e.Md5 = agent->Md5();
+    m_DownloadSuccessEventHandler(this, e);
 }
 
 void DownloadComponent::OnDownloadAgentFailure(DownloadAgent* agent, const std::string& errorMessage) {

@@ -30,6 +30,10 @@ public:
     // The new task's serial id. Errors "downloadPath is null" / "downloadUri is null".
     int AddDownload(const std::string& downloadPath, const std::string& downloadUri, bool needRemoveOldFile,
                     std::any userData);
+    // The same, and the success notice carries the finished file's MD5, taken by the writer as the bytes
+    // go to disk (a resumed file's existing part once, first): checking it costs no second reading.
+    int AddDownloadWithMd5(const std::string& downloadPath, const std::string& downloadUri, bool needRemoveOldFile,
+                           std::any userData);
     // No task starts or progresses while paused.
     void SetDownloadPause(bool pause) { m_TaskPool.SetPaused(pause); }
     bool Paused() const { return m_TaskPool.Paused(); }
@@ -60,6 +64,8 @@ protected:
     void OnFrame() override;
 
 private:
+    int Add(const std::string& downloadPath, const std::string& downloadUri, bool needRemoveOldFile, std::any userData,
+            bool keepMd5);
     template <class E> E Record(const DownloadAgent& agent) const;
     void OnDownloadAgentStart(DownloadAgent* agent);
     void OnDownloadAgentUpdate(DownloadAgent* agent, std::int64_t lastDownloadedLength);

@@ -15,7 +15,10 @@ struct DownloadStartEventArgs {
 };
 
 struct DownloadUpdateEventArgs : DownloadStartEventArgs {};
-struct DownloadSuccessEventArgs : DownloadStartEventArgs {};
+struct DownloadSuccessEventArgs : DownloadStartEventArgs {
+    // The finished file's MD5 as hex digits, for a download added with AddDownloadWithMd5; else empty.
+    std::string Md5;
+};
 
 struct DownloadFailureEventArgs {
     int SerialId = 0;

@@ -2,7 +2,9 @@
 // write (in order, one write at a time per file) so the main thread never waits on the disk. A failed
 // write is raised with the system's text at the next call. FinishAs closes the file and puts it in
 // place of the target, in the background too unless only a small piece is left; Close waits for the
-// writes still queued.
+// writes still queued. Asked to, the writer also takes the file's MD5 as it writes each buffer (a
+// resumed file's existing part first, read once in the background), so nobody reads the file again to
+// check it.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -17,8 +19,8 @@ public:
     static constexpr std::size_t InlineFinishBytes = 256 * 1024;
 
     // Opens for writing at the end of an existing file, or creates the file anew; bytes are handed on
-    // in buffers of about bufferSize.
-    DownloadFileStream(const std::string& path, bool append, std::size_t bufferSize);
+    // in buffers of about bufferSize. keepMd5: the writer keeps the digest of the whole file.
+    DownloadFileStream(const std::string& path, bool append, std::size_t bufferSize, bool keepMd5);
     ~DownloadFileStream();
     DownloadFileStream(const DownloadFileStream&) = delete;
     DownloadFileStream& operator=(const DownloadFileStream&) = delete;
@@ -33,6 +35,9 @@ public:
     void FinishAs(const std::string& target);
     // True once FinishAs is done; raises its error, if any.
     bool Finished();
+    // Once Finished: the MD5 hex digest of the whole file when it was kept (empty when it was not, or
+    // when the digest could not be taken).
+    std::string Md5();
 
     struct Writer;
 

@@ -13,7 +13,7 @@ enum class DownloadTaskStatus : std::uint8_t { Todo = 0, Doing = 1, Done = 2, Er
 class DownloadTask : public ITask {
 public:
     DownloadTask(std::string downloadPath, std::string downloadUri, int flushSize, float timeout, std::any userData,
-                 bool needRemoveOldFile);
+                 bool needRemoveOldFile, bool keepMd5);
 
     int SerialId() const override { return m_SerialId; }
     int Priority() const override { return m_Priority; }
@@ -29,6 +29,8 @@ public:
     float Timeout() const { return m_Timeout; }
     const std::any& UserData() const { return m_UserData; }
     bool NeedRemoveOldFile() const { return m_NeedRemoveOldFile; }
+    // The finished file's MD5 is taken as it is written and reported with the success.
+    bool KeepMd5() const { return m_KeepMd5; }
 
 private:
     static inline int s_Serial = 0;
@@ -43,6 +45,7 @@ private:
     float m_Timeout;
     std::any m_UserData;
     bool m_NeedRemoveOldFile;
+    bool m_KeepMd5;
 };
 
 } // namespace halvor::OrinFramework

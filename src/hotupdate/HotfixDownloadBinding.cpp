@@ -8,7 +8,6 @@ namespace {
 
 using OrinFramework::DownloadComponent;
 using OrinFramework::DownloadFailureEventArgs;
-using OrinFramework::DownloadStartEventArgs;
 using OrinFramework::DownloadSuccessEventArgs;
 
 // The engine's files travel as their ResFileInfo in the user data; other downloads are not ours.
@@ -30,15 +29,10 @@ HotfixDownloads DownloadsThrough(DownloadComponent& component) {
     auto binding = std::make_shared<Binding>();
     binding->component = &component;
     binding->owner = component.sceneObject()->Weak();
-    DownloadComponent::Event<DownloadStartEventArgs>::Handler start(
-        [binding](DownloadComponent*, const DownloadStartEventArgs& e) {
-            auto* info = std::any_cast<std::shared_ptr<ResFileInfo>>(&e.UserData);
-            if (auto fix = binding->fix.lock(); fix && info) fix->OnDownloadStart(*info);
-        });
     DownloadComponent::Event<DownloadSuccessEventArgs>::Handler success(
         [binding](DownloadComponent*, const DownloadSuccessEventArgs& e) {
             auto* info = std::any_cast<std::shared_ptr<ResFileInfo>>(&e.UserData);
-            if (auto fix = binding->fix.lock(); fix && info) fix->OnDownloadSuccess(*info);
+            if (auto fix = binding->fix.lock(); fix && info) fix->OnDownloadSuccess(*info, e.Md5);
         });
     DownloadComponent::Event<DownloadFailureEventArgs>::Handler failure(
         [binding](DownloadComponent*, const DownloadFailureEventArgs& e) {
@@ -46,24 +40,23 @@ HotfixDownloads DownloadsThrough(DownloadComponent& component) {
             if (auto fix = binding->fix.lock(); fix && info) fix->OnDownloadFailure(*info, e.ErrorMessage);
         });
     HotfixDownloads downloads;
-    downloads.Subscribe = [binding, start, success, failure](std::weak_ptr<Hotfixer> fix) {
+    downloads.Subscribe = [binding, success, failure](std::weak_ptr<Hotfixer> fix) {
         binding->fix = std::move(fix);
         DownloadComponent* c = binding->Live();
         if (!c) return;
-        c->DownloadStart().Add(start);
         c->DownloadSuccess().Add(success);
         c->DownloadFailure().Add(failure);
     };
-    downloads.Unsubscribe = [binding, start, success, failure] {
+    downloads.Unsubscribe = [binding, success, failure] {
         DownloadComponent* c = binding->Live();
         if (!c) return;
-        c->DownloadStart().Remove(start);
         c->DownloadSuccess().Remove(success);
         c->DownloadFailure().Remove(failure);
     };
     downloads.AddDownload = [binding](const std::string& path, const std::string& uri, bool removeOld,
                                       std::shared_ptr<ResFileInfo> info) {
-        if (DownloadComponent* c = binding->Live()) c->AddDownload(path, uri, removeOld, std::any(std::move(info)));
+        if (DownloadComponent* c = binding->Live())
+            c->AddDownloadWithMd5(path, uri, removeOld, std::any(std::move(info)));
     };
     downloads.SetDownloadPause = [binding](bool pause) {
         if (DownloadComponent* c = binding->Live()) c->SetDownloadPause(pause);

@@ -15,8 +15,6 @@
 #include "engine/scene/MainThread.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/scene/ThreadPool.h"
-#include "hotupdate/index/EncryptUtils.h"
-#include "hotupdate/HotfixDigests.h"
 #include "hotupdate/IndexSignature.h"
 
 namespace halvor {
@@ -279,24 +277,11 @@ void Hotfixer::Download(const ResFileInfo& info, bool removeOld) {
                            std::make_shared<ResFileInfo>(info));
 }
 
-void Hotfixer::OnDownloadStart(const std::shared_ptr<ResFileInfo>& info) {
-    // Hashing the bytes as they arrive leaves only the last ones to hash when the file is complete.
-    if (info && !_gaveUp) HotfixDigests::Follow(PartialFile(*info));
-}
-
-void Hotfixer::OnDownloadSuccess(const std::shared_ptr<ResFileInfo>& info) {
+void Hotfixer::OnDownloadSuccess(const std::shared_ptr<ResFileInfo>& info, const std::string& md5) {
     if (!info || _gaveUp) return;
-    // A file is only installed when its bytes are the ones the index names. Hashing runs off the main
-    // thread; the result comes back to it, where the download accounting lives.
-    engine::ThreadPool::Post([self = shared_from_this(), info, partial = PartialFile(*info), path = TmpFile(*info)] {
-        bool matches = HotfixDigests::Finish(partial, path) == info->Md5;
-        engine::MainThread::Post([self, info, matches] { self->Verified(info, matches); });
-    });
-}
-
-void Hotfixer::Verified(const std::shared_ptr<ResFileInfo>& info, bool matches) {
-    if (_gaveUp) return;
-    if (!matches) {
+    // A file is only installed when its bytes are the ones the index names; the download's writer
+    // hashed them on its way to disk, so nothing is read again here.
+    if (md5 != info->Md5) {
         std::error_code ec;
         fs::remove(PartialFile(*info), ec);
         return Failed(info, "MD5 mismatch of " + info->FileName);
@@ -322,12 +307,10 @@ void Hotfixer::OnDownloadFailure(const std::shared_ptr<ResFileInfo>& info, const
 }
 
 void Hotfixer::Failed(const std::shared_ptr<ResFileInfo>& info, const std::string& errorMessage) {
-    HotfixDigests::Forget(PartialFile(*info));
     std::error_code ec;
     fs::remove(TmpFile(*info), ec);
     if (info->RetryCount > 2) {
         _gaveUp = true;
-        HotfixDigests::ForgetAll();
         if (_downloads.SetDownloadPause) _downloads.SetDownloadPause(true);
         EventManager::Shared().QueueSimpleEvent(Events::DownloadFailByThreeTimes);
         return;

@@ -22,7 +22,8 @@ namespace halvor {
 class Hotfixer;
 
 // What the engine needs of the download component; called on the main thread only. Subscribe hands
-// the component's start, success and failure notices (with a ResFileInfo as user data) to the engine.
+// the component's success and failure notices (with a ResFileInfo as user data) to the engine; the
+// success of a download added here carries the MD5 its writer took of the finished file.
 struct HotfixDownloads {
     std::function<void(std::weak_ptr<Hotfixer>)> Subscribe;
     std::function<void()> Unsubscribe;
@@ -65,9 +66,9 @@ public:
     // Names of the new files, in the order they were found.
     std::vector<std::string> NewFiles() const;
 
-    // The download component's start, success and failure notices, on the main thread.
-    void OnDownloadStart(const std::shared_ptr<ResFileInfo>& info);
-    void OnDownloadSuccess(const std::shared_ptr<ResFileInfo>& info);
+    // The download component's success (with the finished file's MD5) and failure notices, on the main
+    // thread.
+    void OnDownloadSuccess(const std::shared_ptr<ResFileInfo>& info, const std::string& md5);
     void OnDownloadFailure(const std::shared_ptr<ResFileInfo>& info, const std::string& errorMessage);
 
     CheckState checkState() const { return _checkState; }
@@ -110,7 +111,6 @@ private:
     void RaiseUpdate(UpdateState state, float progress, std::int64_t received, std::int64_t total, std::int32_t done,
                      std::int32_t count);
     void Download(const ResFileInfo& info, bool removeOld);
-    void Verified(const std::shared_ptr<ResFileInfo>& info, bool matches);
     void Failed(const std::shared_ptr<ResFileInfo>& info, const std::string& errorMessage);
     std::string TmpFile(const ResFileInfo& info) const { return _tmpDir + info.Md5 + "_tmp"; }
     // Where the download component keeps the file's partial data.

@@ -1,6 +1,6 @@
 // The download component against nginx and a fault server of ours on 127.0.0.1: whole and resumed
-// downloads, HTTP errors, stalls, resets, file errors, the no-network pause, the agents' order and
-// the speed counter.
+// downloads, the digests their writers take, HTTP errors, stalls, resets, file errors, the no-network
+// pause, the agents' order and the speed counter.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -13,6 +13,7 @@
 #include "download_fixture.h"
 #include "framework/DownloadComponent.h"
 #include "framework/GameEntry.h"
+#include "hotupdate/index/EncryptUtils.h"
 
 using namespace halvor;
 using namespace halvor::OrinFramework;
@@ -53,6 +54,7 @@ protected:
             On<DownloadSuccessEventArgs>([this](DownloadComponent*, const DownloadSuccessEventArgs& e) {
                 seen.successes.emplace_back(e.SerialId, frames);
                 successLength = e.CurrentLength;
+                successMd5 = e.Md5;
             }));
         download->DownloadFailure().Add(
             On<DownloadFailureEventArgs>([this](DownloadComponent*, const DownloadFailureEventArgs& e) {
@@ -78,6 +80,7 @@ protected:
     DownloadComponent* download = nullptr;
     Seen seen;
     std::int64_t successLength = -1;
+    std::string successMd5;
     std::mutex mutex;
     std::condition_variable release;
     bool released = false;
@@ -153,6 +156,47 @@ TEST_F(NginxDownloadTest, AnInterruptedDownloadResumesWithARangeAndEndsByteIdent
     ASSERT_TRUE(RunUntil([&] { return Finished(); }));
     EXPECT_EQ(seen.starts[0].length, 0);
     EXPECT_EQ(Read(target), content);
+}
+
+TEST_F(NginxDownloadTest, TheWriterTakesTheDigestOfTheWholeFileAlsoWhenItResumes) {
+    const std::vector<char> small = Bytes(64 * 1024, 3); // finished inline, on the caller's thread
+    Write(dir / "www" / "files" / "small.bin", small);
+    struct Case {
+        const char* name;
+        const char* file;
+        std::size_t partial; // bytes already in the partial file
+        bool stale;          // they are not the file's: the download is asked to start over
+        bool keepMd5;
+    };
+    const Case cases[] = {
+        {"fresh", "data.bin", 0, false, true},
+        {"resumed", "data.bin", FourMiB, false, true},
+        {"resumed, a few bytes left", "data.bin", content.size() - 10, false, true},
+        {"started over", "data.bin", 100, true, true},
+        {"small", "small.bin", 0, false, true},
+        {"small, resumed", "small.bin", 1000, false, true},
+        {"not asked", "data.bin", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<char>& file = std::string(c.file) == "small.bin" ? small : content;
+        const fs::path target = dir / "out" / c.name;
+        if (c.partial > 0)
+            Write(target.string() + ".download", c.stale ? std::vector<char>(c.partial, 'x')
+                                                         : std::vector<char>(file.begin(), file.begin() + c.partial));
+        seen = {};
+        successMd5 = "unset";
+        const std::string url = nginx->Url(std::string("/files/") + c.file);
+        if (c.keepMd5)
+            download->AddDownloadWithMd5(target.string(), url, c.stale, {});
+        else
+            download->AddDownload(target.string(), url, c.stale, {});
+        ASSERT_TRUE(RunUntil([&] { return Finished(); })) << c.name;
+        ASSERT_EQ(seen.failures.size(), 0u) << c.name << ": " << seen.failures[0].second;
+        EXPECT_EQ(Read(target), file) << c.name;
+        EXPECT_EQ(seen.starts[0].length, c.stale ? 0 : static_cast<std::int64_t>(c.partial)) << c.name;
+        const std::string whole = halvor::EncryptUtils::HashToMD5Hex(std::string_view(file.data(), file.size()));
+        EXPECT_EQ(successMd5, c.keepMd5 ? whole : "") << c.name;
+    }
 }
 
 TEST_F(NginxDownloadTest, HttpErrorsFailTheTaskAndLeaveTheTargetAlone) {

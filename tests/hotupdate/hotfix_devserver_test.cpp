@@ -1,8 +1,13 @@
 // Whole updates through the framework's download component against the dev server's content tree:
 // new, replaced and removed files, dropped connections, a complete partial file answered with 416,
-// corrupted and missing files.
+// corrupted and missing files, and digests taken by the downloads' writers alone.
+#include <sys/stat.h>
+
+#include <condition_variable>
+
 #include "app/EventManager.h"
 #include "app/Events.h"
+#include "common/LoopbackHttpServer.h"
 #include "engine/io/HttpRequest.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/DownloadComponent.h"
@@ -17,6 +22,25 @@ std::string Pattern(std::size_t size, unsigned seed) {
     std::string bytes(size, '\0');
     for (char& b : bytes) b = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
     return bytes;
+}
+
+// The process's threads now.
+int ThreadCount() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// How many of the process's descriptors are open on the file at `path`.
+int OpenCount(const std::string& path) {
+    struct stat file {};
+    if (::stat(path.c_str(), &file) != 0) return 0;
+    int count = 0;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        struct stat open {};
+        if (::stat(fd.path().c_str(), &open) == 0 && open.st_dev == file.st_dev && open.st_ino == file.st_ino) ++count;
+    }
+    return count;
 }
 
 class HotfixDevServerTest : public HotfixTest {
@@ -136,6 +160,79 @@ TEST_F(HotfixDevServerTest, AMissingFileIsTriedFourTimes) {
         return l.text.find(",  time : 3 , failed by : HTTP/1.1 404 Not Found") != std::string::npos;
     }));
     ExpectOldVersion();
+}
+
+TEST_F(HotfixDevServerTest, DigestsAreTakenByTheDownloadsWritersAloneAlsoForAResumedFile) {
+    // ui_main resumes from its first 100 KiB; the other two start from nothing.
+    const std::string& ui = New[1].second;
+    Write(Tmp() + Md5(ui) + "_tmp.download", ui.substr(0, 100 * 1024));
+    // The content files come from a server of ours that sends the first 4 KiB of each answer and holds
+    // the rest until the test lets go, so all three downloads are under way at once.
+    struct Hold {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int held = 0;
+        bool released = false;
+        std::vector<std::string> ranges;
+        void Release() {
+            std::lock_guard lock(mutex);
+            released = true;
+            changed.notify_all();
+        }
+    } hold;
+    halvortest::LoopbackHttpServer holding;
+    holding.server().Get("/ping",
+                         [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    holding.server().Get(R"(/(.+))", [&](const httplib::Request& req, httplib::Response& res) {
+        auto body = std::make_shared<std::string>(Read((serverDir_ / req.matches[1].str()).string()));
+        {
+            std::lock_guard lock(hold.mutex);
+            hold.ranges.push_back(req.get_header_value("Range"));
+        }
+        auto calls = std::make_shared<int>(0);
+        res.set_content_provider(body->size(), "application/octet-stream",
+                                 [&hold, body, calls](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                     if (++*calls == 2) {
+                                         std::unique_lock lock(hold.mutex);
+                                         ++hold.held;
+                                         hold.changed.notify_all();
+                                         hold.changed.wait_for(lock, std::chrono::seconds(20),
+                                                               [&] { return hold.released; });
+                                     }
+                                     const std::size_t n = std::min<std::size_t>(*calls == 1 ? 4096 : 65536, length);
+                                     return sink.write(body->data() + offset, n);
+                                 });
+    });
+    holding.Start();
+    struct LetGo {
+        Hold& hold;
+        ~LetGo() { hold.Release(); } // also when an assertion ends the test early
+    } letGo{hold};
+    // Every thread the update needs is running: the step jobs' pool, the transport's worker, the servers'.
+    ASSERT_TRUE(httplib::Client(holding.Base()).Get("/ping"));
+    const int threads = ThreadCount();
+
+    download_->SetFlushSize(16 * 1024); // the bytes go out in several background writes
+    fix_->StartUpdate(Tmp(), halvor::AppConst::DataPath(), holding.Url("/"));
+    ASSERT_TRUE(StepUntil([&] {
+        std::lock_guard lock(hold.mutex);
+        return hold.held == 3;
+    }));
+    // Nobody but a file's writer has it open, and no thread came with the files.
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(OpenCount(Tmp() + Md5(New[i].second) + "_tmp.download"), 1) << New[i].first;
+    EXPECT_LE(ThreadCount(), threads);
+
+    hold.Release();
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            halvor::EventManager::Shared().Update(1000);
+            return notices_.Has("completed 1") || gaveUp_ > 0;
+        },
+        30));
+    ExpectServersContent();
+    EXPECT_EQ(Retries(), 0); // the resumed file's digest covered the bytes it already had
+    std::lock_guard lock(hold.mutex);
+    EXPECT_NE(std::find(hold.ranges.begin(), hold.ranges.end(), "bytes=102400-"), hold.ranges.end());
 }
 
 TEST_F(HotfixDevServerTest, AnEngineDroppedBeforeItsUpdateLeavesTheComponentToOthers) {

@@ -35,7 +35,7 @@ public:
     }
 
     // Ends the pending request at `at`: with the next scripted failure of its file, or by writing the
-    // file as served (corrupted when asked).
+    // file as served (corrupted when asked) and reporting the digest of what it wrote.
     void Complete(std::size_t at, const std::string& root, const std::filesystem::path& serverDir) {
         Request r = pending.at(at);
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(at));
@@ -50,7 +50,7 @@ public:
         if (corrupt.count(r.info->FileName) && corrupt[r.info->FileName]-- > 0) bytes[0] ^= 1;
         std::filesystem::create_directories(std::filesystem::path(r.path).parent_path());
         engine::WriteFileReplacing(r.path, bytes);
-        fix->OnDownloadSuccess(r.info);
+        fix->OnDownloadSuccess(r.info, halvor::EncryptUtils::HashToMD5Hex(bytes));
     }
 
     std::vector<Request> requests;

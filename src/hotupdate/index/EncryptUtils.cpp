@@ -4,15 +4,13 @@
 
 #include <fstream>
 #include <limits>
-#include <memory>
 
 #include "app/Settings.h"
+#include "hotupdate/index/Md5Stream.h"
 #include "hotupdate/index/Utf8Text.h"
 
 namespace halvor {
 namespace {
-
-using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 
 std::string Shift(std::string_view text, int by) {
     std::string bytes(text);
@@ -40,19 +38,14 @@ std::string EncryptUtils::ToHex(std::span<const std::uint8_t> bytes) {
 std::string EncryptUtils::GetFileMd5(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
-    DigestContext ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return {};
+    Md5Stream md5;
     char buffer[64 * 1024];
     while (in) {
         in.read(buffer, sizeof buffer);
-        if (in.gcount() > 0 && EVP_DigestUpdate(ctx.get(), buffer, static_cast<std::size_t>(in.gcount())) != 1)
-            return {};
+        md5.Add(buffer, static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) return {};
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), digest, &size) != 1) return {};
-    return ToHex({digest, size});
+    return md5.FinishHex();
 }
 
 std::string EncryptUtils::HashToMD5Hex(std::string_view text) {
