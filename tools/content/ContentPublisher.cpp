@@ -1,9 +1,9 @@
 #include "ContentPublisher.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "ContentBuilder.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/io/SafePath.h"
 #include "hotupdate/index/EncryptUtils.h"
@@ -11,6 +11,15 @@
 
 namespace halvor::content {
 namespace fs = std::filesystem;
+namespace {
+// A file on the content server is replaced whole, so a running server never hands out half of one.
+void CopyReplacing(const fs::path& from, const fs::path& to) {
+    auto bytes = engine::ReadFileBytes(from.string());
+    if (!bytes) throw ContentError("cannot read " + from.string());
+    std::string error;
+    if (!engine::WriteFileReplacing(to.string(), *bytes, &error)) throw ContentError(error);
+}
+} // namespace
 
 int PublishContent(const fs::path& out, const fs::path& serverDir, const fs::path& signKey) {
     auto index = engine::ReadFileText((out / "files.txt").string());
@@ -30,13 +39,13 @@ int PublishContent(const fs::path& out, const fs::path& serverDir, const fs::pat
         if (EncryptUtils::GetFileMd5(from.string()) != md5)
             throw ContentError(name + " is missing or differs from files.txt; build again");
         fs::path to = serverDir / NameWithDigest(name, md5);
-        fs::create_directories(to.parent_path());
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        CopyReplacing(from, to);
         ++count;
     }
-    fs::create_directories(serverDir);
-    fs::copy_file(out / "files.txt", serverDir / "files.txt", fs::copy_options::overwrite_existing);
-    fs::copy_file(out / "version.txt", serverDir / "version.txt", fs::copy_options::overwrite_existing);
+    // The index last: the files it names are in place before a client can read it.
+    if (!engine::WriteFileReplacing((serverDir / "files.txt").string(), *index) ||
+        !engine::WriteFileReplacing((serverDir / "version.txt").string(), *version))
+        throw ContentError("cannot write files.txt and version.txt into " + serverDir.string());
     if (!signKey.empty()) {
         auto pem = engine::ReadFileText(signKey.string());
         if (!pem) throw ContentError("cannot read the signing key " + signKey.string());
@@ -56,14 +65,8 @@ int PublishContent(const fs::path& out, const fs::path& serverDir, const fs::pat
 
 std::string WriteKeyPair(const fs::path& keyFile) {
     auto keys = IndexSignature::GenerateKeyPair();
-    if (keyFile.has_parent_path()) fs::create_directories(keyFile.parent_path());
-    {
-        std::ofstream file(keyFile, std::ios::binary | std::ios::trunc);
-        if (!file) throw ContentError("cannot write " + keyFile.string());
-        fs::permissions(keyFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-        file << keys.privateKeyPem;
-        if (!file.flush()) throw ContentError("cannot write " + keyFile.string());
-    }
+    if (!engine::WriteFileReplacing(keyFile.string(), keys.privateKeyPem, nullptr, engine::FileAccess::OwnerOnly))
+        throw ContentError("cannot write " + keyFile.string());
     return keys.publicKey;
 }
 
