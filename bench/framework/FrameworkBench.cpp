@@ -180,12 +180,8 @@ void Events_Framework(benchmark::State& state) {
 
 constexpr int kWaitingTasks = 1000;
 
-struct Job : ITask {
-    int id = 0;
-    int priority = 0;
-    int SerialId() const override { return id; }
-    int Priority() const override { return priority; }
-    bool Done() const override { return false; }
+struct Job : TaskBase {
+    Job(int id, int priority) : TaskBase(id, priority) {}
 };
 
 struct BusyAgent : ITaskAgent<Job> {
@@ -205,11 +201,9 @@ struct BusyAgent : ITaskAgent<Job> {
 };
 
 std::vector<Job> MakeJobs() {
-    std::vector<Job> jobs(kWaitingTasks);
-    for (int i = 0; i < kWaitingTasks; ++i) {
-        jobs[i].id = i;
-        jobs[i].priority = i % 7;
-    }
+    std::vector<Job> jobs;
+    jobs.reserve(kWaitingTasks);
+    for (int i = 0; i < kWaitingTasks; ++i) jobs.emplace_back(i, i % 7);
     return jobs;
 }
 

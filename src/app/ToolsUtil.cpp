@@ -1,9 +1,6 @@
 #include "app/ToolsUtil.h"
 
-#include <tweeny/tweeny.h>
-
 #include <cmath>
-#include <cstdint>
 
 #include "app/TweenRunner.h"
 
@@ -19,20 +16,15 @@ AudioRolloffMode ToolsUtil::GetAudioRolloffModeType(int VolumeRolloff) {
 
 void ToolsUtil::TweenToByFloat(engine::Delegate<void(float)> fun, float startValue, float endValue, float duration,
                                engine::Delegate<void()> action) {
-    // The library counts whole milliseconds; steps go by fractions of the duration so frame times
-    // below a millisecond still add up.
-    const float seconds = std::isfinite(duration) && duration > 0 ? duration : 0.f;
-    const auto millis = static_cast<std::uint32_t>(std::max(1.0f, std::round(seconds * 1000.f)));
-    auto tween = tweeny::from(startValue).to(endValue).during(millis);
-    TweenRunner::Instance().Add(
-        [tween, seconds, endValue, fun = std::move(fun), action = std::move(action)](float delta) mutable {
-            const float fraction = seconds > 0 ? delta / seconds : 1.f;
-            const float value = tween.step(fraction);
-            const bool finished = tween.progress() >= 1.f;
-            if (fun) fun(finished ? endValue : value);
-            if (finished && action) action();
-            return !finished;
-        });
+    engine::TweenDriver tween;
+    tween.duration = std::isfinite(duration) && duration > 0 ? duration : 0.f;
+    tween.onStep = [startValue, endValue, fun = std::move(fun)](float eased, bool finished) {
+        if (fun) fun(finished ? endValue : startValue + (endValue - startValue) * eased);
+    };
+    tween.onComplete = [action = std::move(action)] {
+        if (action) action();
+    };
+    TweenRunner::Instance().Add(std::move(tween));
 }
 
 } // namespace halvor

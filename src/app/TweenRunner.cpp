@@ -20,13 +20,13 @@ TweenRunner::~TweenRunner() {
 
 void TweenRunner::OnFrame() {
     // Tweens started by a callback during this pass wait in tweens_ for the next frame.
-    std::vector<Advance> running = std::move(tweens_);
+    std::vector<engine::TweenDriver> running = std::move(tweens_);
     tweens_.clear();
     const float delta = engine::Time::deltaTime();
-    std::vector<Advance> still;
+    std::vector<engine::TweenDriver> still;
     still.reserve(running.size());
-    for (Advance& tween : running)
-        if (tween(delta)) still.push_back(std::move(tween));
+    for (engine::TweenDriver& tween : running)
+        if (tween.Advance(delta)) still.push_back(std::move(tween));
     still.insert(still.end(), std::make_move_iterator(tweens_.begin()), std::make_move_iterator(tweens_.end()));
     tweens_ = std::move(still);
 }

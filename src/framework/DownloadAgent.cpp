@@ -28,7 +28,7 @@ DownloadAgent::~DownloadAgent() { Shutdown(); }
 StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
     if (!task) throw GameFrameworkException("Task is invalid.");
     m_Task = task;
-    m_Task->SetStatus(DownloadTaskStatus::Doing);
+    m_Task->SetStatus(TaskStatus::Doing);
     const std::string temporaryPath = m_Task->DownloadPath() + TemporarySuffix;
     try {
         if (m_Task->NeedRemoveOldFile() && fs::exists(temporaryPath)) fs::remove(temporaryPath);
@@ -87,7 +87,7 @@ bool DownloadAgent::OnReceive(const std::uint8_t* data, std::size_t size) {
 }
 
 void DownloadAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
-    if (!m_Task || m_Task->Status() != DownloadTaskStatus::Doing) return;
+    if (!m_Task || m_Task->Status() != TaskStatus::Doing) return;
     if (m_Replacing) {
         OnFileReplaced();
         return;
@@ -140,7 +140,7 @@ void DownloadAgent::OnFileReplaced() {
     m_Replacing = false;
     m_Md5 = m_FileStream->Md5();
     m_FileStream.reset();
-    m_Task->SetStatus(DownloadTaskStatus::Done);
+    m_Task->SetStatus(TaskStatus::Done);
     if (DownloadAgentSuccess) DownloadAgentSuccess(this, m_DownloadedLength);
     m_Task->SetDone(true);
 }
@@ -149,7 +149,7 @@ void DownloadAgent::OnDownloadFailure(const std::string& errorMessage) {
     ReleaseRequest();
     CloseFile(); // the partial file stays, so a later download of the same target resumes from it
     if (!m_Task) return;
-    m_Task->SetStatus(DownloadTaskStatus::Error);
+    m_Task->SetStatus(TaskStatus::Error);
     if (DownloadAgentFailure) DownloadAgentFailure(this, errorMessage);
     m_Task->SetDone(true);
 }

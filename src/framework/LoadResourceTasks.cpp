@@ -13,7 +13,7 @@ float SecondsSince(const std::optional<LoadClock::time_point>& start) {
 }
 
 LoadResourceTaskBase::LoadResourceTaskBase(std::string assetBundleName, std::vector<std::string> dependencyAssetNames)
-    : m_SerialId(s_Serial++), m_AssetBundleName(std::move(assetBundleName)),
+    : TaskBase(NextSerialId<LoadResourceTaskBase>()), m_AssetBundleName(std::move(assetBundleName)),
       m_DependencyAssetNames(std::move(dependencyAssetNames)) {}
 
 void LoadResourceTaskBase::OnLoadAssetSuccess(LoadResourceAgent*, const std::shared_ptr<engine::AssetBundle>&, float) {}
@@ -63,7 +63,7 @@ void LoadDependencyAssetTask::OnLoadAssetSuccess(LoadResourceAgent* agent,
 
 LoadAssetInBundleTask::LoadAssetInBundleTask(std::shared_ptr<engine::AssetBundle> assetBundle, std::string assetName,
                                              LoadAssetCallbacks loadAssetCallbacks, std::any userData)
-    : m_SerialId(s_Serial++), m_AssetBundle(std::move(assetBundle)), m_AssetName(std::move(assetName)),
+    : TaskBase(NextSerialId<LoadAssetInBundleTask>()), m_AssetBundle(std::move(assetBundle)), m_AssetName(std::move(assetName)),
       m_LoadAssetCallbacks(std::move(loadAssetCallbacks)), m_UserData(std::move(userData)) {}
 
 void LoadAssetInBundleTask::OnLoadAssetSuccess(LoadAssetInBundleAgent*, const engine::AssetPtr& asset, float costTime) {

@@ -12,7 +12,7 @@
 
 #include "engine/resources/Asset.h"
 #include "engine/resources/AssetBundle.h"
-#include "framework/ITask.h"
+#include "framework/TaskBase.h"
 #include "framework/LoadAssetBundleCallbacks.h"
 
 namespace halvor::OrinFramework {
@@ -38,14 +38,9 @@ struct LoadResourceEvent {
     }
 };
 
-class LoadResourceTaskBase : public ITask {
+class LoadResourceTaskBase : public TaskBase {
 public:
     LoadResourceTaskBase(std::string assetBundleName, std::vector<std::string> dependencyAssetNames);
-
-    int SerialId() const override { return m_SerialId; }
-    int Priority() const override { return m_Priority; }
-    bool Done() const override { return m_Done; }
-    void SetDone(bool done) { m_Done = done; }
 
     const std::string& AssetBundleName() const { return m_AssetBundleName; }
     const std::vector<std::string>& DependencyAssetNames() const { return m_DependencyAssetNames; }
@@ -66,10 +61,6 @@ public:
                                        float costTime);
 
 private:
-    static inline int s_Serial = 0;
-    int m_SerialId;
-    int m_Priority = 0;
-    bool m_Done = false;
     std::optional<LoadClock::time_point> m_StartTime;
     std::string m_AssetBundleName;
     std::vector<std::string> m_DependencyAssetNames;
@@ -109,15 +100,10 @@ private:
 };
 
 // One asset to load from an open bundle.
-class LoadAssetInBundleTask : public ITask {
+class LoadAssetInBundleTask : public TaskBase {
 public:
     LoadAssetInBundleTask(std::shared_ptr<engine::AssetBundle> assetBundle, std::string assetName,
                           LoadAssetCallbacks loadAssetCallbacks, std::any userData);
-
-    int SerialId() const override { return m_SerialId; }
-    int Priority() const override { return m_Priority; }
-    bool Done() const override { return m_Done; }
-    void SetDone(bool done) { m_Done = done; }
 
     const std::shared_ptr<engine::AssetBundle>& AssetBundle() const { return m_AssetBundle; }
     const std::string& AssetName() const { return m_AssetName; }
@@ -129,10 +115,6 @@ public:
     void OnLoadAssetFailure(LoadAssetInBundleAgent* agent, LoadResourceStatus status, const std::string& errorMessage);
 
 private:
-    static inline int s_Serial = 0;
-    int m_SerialId;
-    int m_Priority = 0;
-    bool m_Done = false;
     std::optional<LoadClock::time_point> m_StartTime;
     std::shared_ptr<engine::AssetBundle> m_AssetBundle;
     std::string m_AssetName;

@@ -9,7 +9,7 @@
 
 #include "framework/GameFrameworkException.h"
 #include "framework/GameFrameworkLinkedList.h"
-#include "framework/ITask.h"
+#include "framework/TaskBase.h"
 #include "framework/ITaskAgent.h"
 
 namespace halvor::OrinFramework {

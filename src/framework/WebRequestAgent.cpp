@@ -24,7 +24,7 @@ void WebRequestAgent::Initialize() {
 StartTaskStatus WebRequestAgent::Start(WebRequestTask* task) {
     if (!task) throw GameFrameworkException("Task is invalid.");
     m_Task = task;
-    m_Task->SetStatus(WebRequestTaskStatus::Doing);
+    m_Task->SetStatus(TaskStatus::Doing);
     if (WebRequestAgentStart) WebRequestAgentStart(this);
     if (m_Task->PostData())
         m_Helper->Request(m_Task->WebRequestUri(), *m_Task->PostData(), m_Task->UserData());
@@ -35,7 +35,7 @@ StartTaskStatus WebRequestAgent::Start(WebRequestTask* task) {
 }
 
 void WebRequestAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
-    if (!m_Task || m_Task->Status() != WebRequestTaskStatus::Doing) return;
+    if (!m_Task || m_Task->Status() != TaskStatus::Doing) return;
     m_WaitTime += realElapseSeconds;
     if (m_WaitTime >= m_Task->Timeout()) Fail("Timeout");
 }
@@ -44,7 +44,7 @@ void WebRequestAgent::OnWebRequestAgentHelperComplete(IWebRequestAgentHelper*,
                                                       const WebRequestAgentHelperCompleteEventArgs& e) {
     if (!m_Task) return;
     m_Helper->Reset();
-    m_Task->SetStatus(WebRequestTaskStatus::Done);
+    m_Task->SetStatus(TaskStatus::Done);
     if (WebRequestAgentSuccess) WebRequestAgentSuccess(this, e.GetWebResponseBytes());
     if (m_Task) m_Task->SetDone(true); // none when the callback removed its own request
 }
@@ -57,7 +57,7 @@ void WebRequestAgent::OnWebRequestAgentHelperError(IWebRequestAgentHelper*,
 void WebRequestAgent::Fail(const std::string& errorMessage) {
     if (!m_Task) return;
     m_Helper->Reset();
-    m_Task->SetStatus(WebRequestTaskStatus::Error);
+    m_Task->SetStatus(TaskStatus::Error);
     if (WebRequestAgentFailure) WebRequestAgentFailure(this, errorMessage);
     if (m_Task) m_Task->SetDone(true);
 }

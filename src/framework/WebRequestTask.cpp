@@ -6,7 +6,7 @@ namespace halvor::OrinFramework {
 
 WebRequestTask::WebRequestTask(std::string webRequestUri, std::optional<std::vector<std::uint8_t>> postData,
                                float timeout, IReference* userData)
-    : m_SerialId(s_Serial++), m_WebRequestUri(std::move(webRequestUri)), m_PostData(std::move(postData)),
+    : TaskBase(NextSerialId<WebRequestTask>()), m_WebRequestUri(std::move(webRequestUri)), m_PostData(std::move(postData)),
       m_Timeout(timeout), m_UserData(userData) {}
 
 WebRequestTask::~WebRequestTask() {

@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "framework/ITask.h"
+#include "framework/TaskBase.h"
 
 namespace halvor::OrinFramework {
 
 class IReference;
 
-enum class WebRequestTaskStatus : std::uint8_t { Todo = 0, Doing = 1, Done = 2, Error = 3 };
-
-class WebRequestTask : public ITask {
+class WebRequestTask : public TaskBase {
 public:
     // The task owns userData (a WWWFormInfo or TextureFormInfo) and gives it back to the reference pool.
     WebRequestTask(std::string webRequestUri, std::optional<std::vector<std::uint8_t>> postData, float timeout,
@@ -23,13 +21,7 @@ public:
     WebRequestTask(const WebRequestTask&) = delete;
     WebRequestTask& operator=(const WebRequestTask&) = delete;
 
-    int SerialId() const override { return m_SerialId; }
-    int Priority() const override { return m_Priority; }
-    bool Done() const override { return m_Done; }
-    void SetDone(bool done) { m_Done = done; }
 
-    WebRequestTaskStatus Status() const { return m_Status; }
-    void SetStatus(WebRequestTaskStatus status) { m_Status = status; }
     const std::string& WebRequestUri() const { return m_WebRequestUri; }
     const std::optional<std::vector<std::uint8_t>>& PostData() const { return m_PostData; }
     // Seconds allowed for the whole request, unscaled.
@@ -37,12 +29,6 @@ public:
     IReference* UserData() const { return m_UserData; }
 
 private:
-    static inline int s_Serial = 0;
-
-    int m_SerialId;
-    int m_Priority = 0;
-    bool m_Done = false;
-    WebRequestTaskStatus m_Status = WebRequestTaskStatus::Todo;
     std::string m_WebRequestUri;
     std::optional<std::vector<std::uint8_t>> m_PostData;
     float m_Timeout;

@@ -13,6 +13,7 @@
 #include "app/Settings.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/MainThread.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/scene/ThreadPool.h"
 #include "hotupdate/IndexSignature.h"

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/scene/Log.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PackagedFiles.h"
 #include "moderation/Utf16Codec.h"
 

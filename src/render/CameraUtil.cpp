@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "app/AppBehaviour.h"
 #include "engine/platform/Application.h"
+#include "engine/io/FileWriter.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Log.h"
 #include "engine/renderer/RenderTexture.h"
@@ -22,9 +22,7 @@ using engine::TextureFormat;
 bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        engine::Log::Error("cannot write " + path);
+    if (!engine::WriteFileReplacing(path, bytes)) engine::Log::Error("cannot write " + path);
 }
 
 Rect FullScreen() {

@@ -10,6 +10,7 @@
 #include "app/AppConst.h"
 #include "render/EffectShaders.h"
 #include "engine/scene/Log.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/SafePath.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -87,18 +88,8 @@ void WorldFog::WriteJson() {
     if (m_Path.empty()) return;
     nlohmann::json data = nlohmann::json::array();
     for (const auto& n : m_Nodes) data.push_back(static_cast<int>(n.y));
-    const std::string temporary = m_Path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << nlohmann::json{{"data", data}}.dump();
-        if (!out.flush()) {
-            engine::Log::Error("WorldFog: cannot write " + m_Path);
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, m_Path, ec);
-    if (ec) engine::Log::Error("WorldFog: cannot write " + m_Path);
+    if (!engine::WriteFileReplacing(m_Path, nlohmann::json{{"data", data}}.dump()))
+        engine::Log::Error("WorldFog: cannot write " + m_Path);
 }
 
 void WorldFog::CreateFog() {

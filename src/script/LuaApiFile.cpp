@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "engine/io/PackagedFiles.h"
+#include "engine/io/FileWriter.h"
 #include "engine/scene/Log.h"
 #include "script/LuaState.h"
 #include "script/binding/Api.h"

@@ -5,6 +5,7 @@
 
 #include "app/AppConst.h"
 #include "engine/resources/AssetBundleWriter.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PackagedFiles.h"
 #include "hotupdate/index/GzipUtils.h"
 #include "script/EncodeMapByte.h"

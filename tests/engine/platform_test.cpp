@@ -1,6 +1,7 @@
-// Preferences, packaged files, safe paths, the host bridge and the device identifier.
+// Preferences, packaged files, the file writer, safe paths, the host bridge and the device identifier.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -12,6 +13,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Log.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/scene/Player.h"
 #include "engine/io/Preferences.h"
@@ -172,4 +174,28 @@ TEST(LocalFiles, ReplacingWritesWholeFilesAndReportsFailures) {
     std::string error;
     EXPECT_FALSE(WriteFileReplacing(file + "/below-a-file", std::string_view("x"), &error));
     EXPECT_FALSE(error.empty());
+}
+
+TEST(LocalFiles, AFailedReplacementLeavesTheOldFileWhole) {
+    auto dir = TempDir("replace-fails");
+    const std::string file = (dir / "manifest.txt").string();
+    ASSERT_TRUE(WriteFileReplacing(file, std::string_view("old manifest")));
+    // Something that is not ours stands at the temporary name: the write cannot start.
+    fs::create_directories(file + ".tmp/held");
+    std::string error;
+    EXPECT_FALSE(WriteFileReplacing(file, std::string_view("new"), &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_EQ(ReadFileText(file), "old manifest");
+    EXPECT_TRUE(fs::exists(file + ".tmp/held"));
+
+    // A target that is no regular file is never swapped for one.
+    const std::string pipe = (dir / "pipe").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(WriteFileReplacing(pipe, std::string_view("x"), &error));
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    const std::string key = (dir / "keys" / "private.pem").string();
+    ASSERT_TRUE(WriteFileReplacing(key, std::string_view("secret"), nullptr, FileAccess::OwnerOnly));
+    EXPECT_EQ(fs::status(key).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFileText(key), "secret");
 }

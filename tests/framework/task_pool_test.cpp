@@ -3,20 +3,17 @@
 #include <vector>
 
 #include "FrameworkTest.h"
+#include "framework/DownloadTask.h"
+#include "framework/LoadResourceTasks.h"
 #include "framework/TaskPool.h"
+#include "framework/WebRequestTask.h"
 
 using namespace halvor::OrinFramework;
 
 namespace {
 
-struct Job : ITask {
-    Job(int id, int priority) : id(id), priority(priority) {}
-    int SerialId() const override { return id; }
-    int Priority() const override { return priority; }
-    bool Done() const override { return done; }
-    int id;
-    int priority;
-    bool done = false;
+struct Job : TaskBase {
+    Job(int id, int priority) : TaskBase(id, priority) {}
 };
 
 // Records every call; answers Start with `answer` (or what `answerFor` says for a task id).
@@ -38,8 +35,8 @@ public:
     void Shutdown() override { recorder_.calls.push_back(name_ + ".Shutdown"); }
     StartTaskStatus Start(Job* task) override {
         task_ = task;
-        recorder_.started.push_back(task->id);
-        if (waitFor == task->id) return StartTaskStatus::HasToWait;
+        recorder_.started.push_back(task->SerialId());
+        if (waitFor == task->SerialId()) return StartTaskStatus::HasToWait;
         return answer_;
     }
     void Reset() override { task_ = nullptr; }
@@ -90,7 +87,7 @@ TEST_F(TaskPoolTest, OneAgentTakesTheNextTaskOnlyAfterTheUpdateThatSeesTheFirstD
     EXPECT_EQ(pool.WorkingAgentCount(), 1);
     pool.Update(0.5f, 1.0f);
     EXPECT_EQ(recorder.calls.back(), "a.Update 0.500000 1.000000"); // running, not done
-    first->done = true;
+    first->SetDone(true);
     pool.Update(0, 0);
     EXPECT_EQ(recorder.started, (std::vector<int>{1, 2}));
     EXPECT_EQ(pool.WaitingTaskCount(), 0);
@@ -105,7 +102,7 @@ TEST_F(TaskPoolTest, ATaskThatHasToWaitDoesNotBlockTheTasksBehindIt) {
     EXPECT_EQ(recorder.started, (std::vector<int>{1, 2}));
     EXPECT_EQ(pool.WaitingTaskCount(), 1); // the waiting task keeps its place
     EXPECT_EQ(pool.WorkingAgentCount(), 1);
-    EXPECT_EQ(agent->Task()->id, 2);
+    EXPECT_EQ(agent->Task()->SerialId(), 2);
 }
 
 TEST_F(TaskPoolTest, TheMostRecentlyFreedAgentIsOfferedTheNextTask) {
@@ -113,7 +110,7 @@ TEST_F(TaskPoolTest, TheMostRecentlyFreedAgentIsOfferedTheNextTask) {
     ScriptedAgent* b = AddAgent("b", StartTaskStatus::CanResume);
     pool.AddTask(NewJob(1, 0));
     pool.Update(0, 0);
-    EXPECT_EQ(b->Task()->id, 1); // b was added last: the top of the free stack
+    EXPECT_EQ(b->Task()->SerialId(), 1); // b was added last: the top of the free stack
 }
 
 TEST_F(TaskPoolTest, UnknownErrorDropsTheTaskAndFreesTheAgent) {
@@ -143,7 +140,7 @@ TEST_F(TaskPoolTest, WhilePausedNothingMoves) {
     pool.AddTask(NewJob(1, 0));
     pool.Update(0, 0);
     pool.AddTask(NewJob(2, 0));
-    jobs[0]->done = true;
+    jobs[0]->SetDone(true);
     pool.SetPaused(true);
     recorder.calls.clear();
     pool.Update(1, 1);
@@ -182,6 +179,20 @@ TEST_F(TaskPoolTest, AddAgentInitialisesAndRefusesNothing) {
     EXPECT_FRAMEWORK_ERROR(pool.AddAgent(nullptr), "Task agent is invalid.");
     EXPECT_EQ(pool.TotalAgentCount(), 1);
     EXPECT_FRAMEWORK_ERROR(pool.AddTask(nullptr), "Task is invalid.");
+}
+
+// The task kinds share one base but not one counter: a script's download ids go up by one whatever
+// else was queued between them.
+TEST(TaskBaseTest, EachKindOfTaskCountsItsOwnSerialIds) {
+    DownloadTask firstDownload("a.bin", "http://127.0.0.1/a", 0, 1, {}, false, false);
+    WebRequestTask firstRequest("http://127.0.0.1/r", std::nullopt, 1, nullptr);
+    LoadAssetInBundleTask load(nullptr, "asset", LoadAssetCallbacks({}), {});
+    WebRequestTask secondRequest("http://127.0.0.1/r", std::nullopt, 1, nullptr);
+    DownloadTask secondDownload("b.bin", "http://127.0.0.1/b", 0, 1, {}, false, false);
+    EXPECT_EQ(secondDownload.SerialId(), firstDownload.SerialId() + 1);
+    EXPECT_EQ(secondRequest.SerialId(), firstRequest.SerialId() + 1);
+    EXPECT_EQ(secondDownload.Status(), TaskStatus::Todo);
+    EXPECT_FALSE(secondDownload.Done());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ContentServer.h"
 #include "app/AppConst.h"
 #include "app/Settings.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/scene/Player.h"
 #include "engine/scene/ThreadPool.h"

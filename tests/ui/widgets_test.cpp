@@ -212,6 +212,29 @@ TEST_F(WidgetTest, AlphaTweenFadesAGroupAfterItsDelay) {
     EXPECT_FALSE(tween->enabled());
 }
 
+// The end is raised once per play, after the tween has stopped, so a handler may play it back at once.
+TEST_F(WidgetTest, AlphaTweenRaisesItsEndOncePerPlay) {
+    auto* root = SceneObject::Create("Root", canvas->transform());
+    auto* tween = root->AddComponent<TweenAlpha>();
+    tween->from = 0;
+    tween->to = 1;
+    tween->duration = 0.2f;
+    int ends = 0;
+    tween->onFinished.Add(Delegate<void()>([&] {
+        if (++ends == 1) tween->PlayReverse();
+    }));
+    tween->PlayForward();
+    player.StepFrames(4, 0.1); // the start, two steps to the end, and one frame of the way back
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(tween->enabled());
+    EXPECT_NEAR(tween->value(), 1.0f, 1e-4); // the way back shows its start first
+    player.StepFrames(10, 0.1);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(tween->enabled());
+    EXPECT_EQ(tween->value(), 0.0f);
+    EXPECT_EQ(tween->tweenFactor(), 0.0f);
+}
+
 TEST_F(WidgetTest, UiComponentsStandInTemplates) {
     RegisterComponents();
     auto prefab = Prefab::Parse("View", R"({ "name": "View", "components": [ { "type": "RectTransform",

@@ -16,6 +16,7 @@
 #include "engine/resources/AssetBundleManifest.h"
 #include "engine/resources/AssetBundleWriter.h"
 #include "engine/scene/Log.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/resources/Texture.h"
 #include "hotupdate/index/EncryptUtils.h"

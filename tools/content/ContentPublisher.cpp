@@ -5,6 +5,7 @@
 
 #include "ContentBuilder.h"
 #include "KeyFile.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/io/SafePath.h"
 #include "hotupdate/index/EncryptUtils.h"

@@ -1,7 +1,7 @@
 #include "ScriptBundleCommand.h"
 
 #include "ContentBuilder.h"
-#include "engine/io/PackagedFiles.h"
+#include "engine/io/FileWriter.h"
 #include "script/ScriptBundleBuilder.h"
 
 namespace halvor::content {

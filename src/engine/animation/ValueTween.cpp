@@ -1,59 +1,36 @@
 #include "engine/animation/ValueTween.h"
 
 #include <algorithm>
-#include <tweeny/tweeny.h>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
 
-float Evaluate(Ease ease, float p) {
-    using E = tweeny::easing;
-    p = std::clamp(p, 0.0f, 1.0f);
-    switch (ease) {
-    case Ease::Linear: return E::linear.run(p, 0.0f, 1.0f);
-    case Ease::InQuad: return E::quadraticIn.run(p, 0.0f, 1.0f);
-    case Ease::OutQuad: return E::quadraticOut.run(p, 0.0f, 1.0f);
-    case Ease::InOutQuad: return E::quadraticInOut.run(p, 0.0f, 1.0f);
-    case Ease::InCubic: return E::cubicIn.run(p, 0.0f, 1.0f);
-    case Ease::OutCubic: return E::cubicOut.run(p, 0.0f, 1.0f);
-    case Ease::InOutCubic: return E::cubicInOut.run(p, 0.0f, 1.0f);
-    case Ease::InSine: return E::sinusoidalIn.run(p, 0.0f, 1.0f);
-    case Ease::OutSine: return E::sinusoidalOut.run(p, 0.0f, 1.0f);
-    case Ease::InOutSine: return E::sinusoidalInOut.run(p, 0.0f, 1.0f);
-    case Ease::InBack: return E::backIn.run(p, 0.0f, 1.0f);
-    case Ease::OutBack: return E::backOut.run(p, 0.0f, 1.0f);
-    case Ease::InOutBack: return E::backInOut.run(p, 0.0f, 1.0f);
-    case Ease::OutBounce: return E::bounceOut.run(p, 0.0f, 1.0f);
-    case Ease::OutElastic: return E::elasticOut.run(p, 0.0f, 1.0f);
-    }
-    return p;
+TweenBase::TweenBase() {
+    driver_.onStep = [this](float eased, bool) { Apply(eased); };
+    driver_.onComplete = [this] {
+        auto done = onComplete; // the callback may start another tween on this object
+        if (done) done();
+        if (!driver_.running()) SetEnabled(false);
+    };
 }
 
 void TweenBase::Kill() {
-    finished_ = true;
+    driver_.Stop();
     SetEnabled(false);
 }
 
 void TweenBase::Restart() {
-    elapsed_ = 0;
-    finished_ = false;
+    driver_.Restart();
     SetEnabled(true);
 }
 
 void TweenBase::OnFrame() {
-    if (finished_) return;
-    elapsed_ += ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
-    float running = elapsed_ - delay;
-    if (running < 0) return;
-    bool end = duration <= 0 || running >= duration;
-    Apply(Evaluate(ease, end ? 1.0f : running / duration));
-    if (!end) return;
-    finished_ = true;
-    auto done = onComplete; // the callback may start another tween on this object
-    if (done) done();
-    if (finished_) SetEnabled(false);
+    driver_.duration = duration;
+    driver_.delay = delay;
+    driver_.ease = ease;
+    driver_.Advance(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
 ValueTween* ValueTween::Start(SceneObject* object, float from, float to, float duration, Ease ease,

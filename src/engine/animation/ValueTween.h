@@ -1,35 +1,15 @@
 // Tweens of plain values and of positions along a path: components that run for a duration after a
-// delay, shape their progress by an ease (tweeny's curves) and report each step and the end. They
-// disable themselves once finished; Restart runs them again.
+// delay on a TweenDriver and report each step and the end. They disable themselves once finished;
+// Restart runs them again.
 #pragma once
 #include <functional>
 #include <vector>
 
+#include "engine/animation/TweenDriver.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Math.h"
 
 namespace engine {
-
-enum class Ease {
-    Linear,
-    InQuad,
-    OutQuad,
-    InOutQuad,
-    InCubic,
-    OutCubic,
-    InOutCubic,
-    InSine,
-    OutSine,
-    InOutSine,
-    InBack,
-    OutBack,
-    InOutBack,
-    OutBounce,
-    OutElastic
-};
-
-// The eased value of a 0..1 progress.
-float Evaluate(Ease ease, float progress);
 
 class TweenBase : public Behaviour {
 public:
@@ -39,8 +19,10 @@ public:
     bool ignoreTimeScale = false;
     std::function<void()> onComplete;
 
-    float elapsed() const { return elapsed_; }
-    bool finished() const { return finished_; }
+    TweenBase();
+
+    float elapsed() const { return driver_.elapsed(); }
+    bool finished() const { return !driver_.running(); }
     // Stops without the end callback.
     void Kill();
     // Back to the start, running again.
@@ -52,8 +34,7 @@ protected:
     virtual void Apply(float eased) = 0;
 
 private:
-    float elapsed_ = 0;
-    bool finished_ = false;
+    TweenDriver driver_;
 };
 
 class ValueTween : public TweenBase {

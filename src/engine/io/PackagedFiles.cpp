@@ -89,32 +89,4 @@ std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) 
 
 std::optional<std::string> ReadFileText(const std::string& path) { return ReadWhole<std::string>(path); }
 
-bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error) {
-    namespace fs = std::filesystem;
-    auto fail = [&](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
-    std::error_code ec;
-    fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            fs::remove(temporary, ec);
-            return fail("cannot write " + temporary);
-        }
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return fail("cannot replace " + path + ": " + ec.message());
-    }
-    return true;
-}
-
 } // namespace engine

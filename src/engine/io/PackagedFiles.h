@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -30,12 +29,5 @@ std::vector<std::string> SplitLines(const std::string& text);
 // unreadable), never a throw.
 std::optional<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path);
 std::optional<std::string> ReadFileText(const std::string& path);
-// Replaces a local file whole: writes path + ".tmp", flushes, renames over path, creating the folder
-// first. A reader never sees half a file. False (with the reason in error) when it failed.
-bool WriteFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
-inline bool WriteFileReplacing(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                               std::string* error = nullptr) {
-    return WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
-}
 
 } // namespace engine

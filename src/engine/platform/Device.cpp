@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/platform/Application.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PackagedFiles.h"
 
 namespace engine {

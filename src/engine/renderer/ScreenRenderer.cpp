@@ -2,9 +2,8 @@
 
 #include <GLES3/gl3.h>
 
-#include <fstream>
-
 #include "engine/graphics/Camera.h"
+#include "engine/io/FileWriter.h"
 #include "engine/platform/Device.h"
 #include "engine/graphics/Gizmos.h"
 #include "engine/scene/Log.h"
@@ -137,9 +136,7 @@ std::shared_ptr<Texture> ScreenRenderer::Screenshot() {
 bool ScreenRenderer::SaveScreenshot(const std::string& path) { return SavePng(*Screenshot(), path); }
 
 bool ScreenRenderer::SavePng(const Texture& picture, const std::string& path) {
-    const auto png = picture.EncodePng();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()))) {
+    if (!WriteFileReplacing(path, picture.EncodePng())) {
         Log::Error("Screenshot: cannot write " + path);
         return false;
     }

@@ -4,7 +4,6 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
-#include "engine/animation/ValueTween.h"
 #include "engine/uikit/Canvas.h"
 #include "engine/uikit/Graphic.h"
 
@@ -21,17 +20,20 @@ engine::Ease EaseOf(UITweener::Method method) {
 }
 } // namespace
 
-void UITweener::ResetToBeginning() {
-    factor_ = direction_ < 0 ? 1.0f : 0.0f;
-    elapsedDelay_ = 0;
-    started_ = false;
+UITweener::UITweener() {
+    driver_.showStartFirst = true;
+    driver_.onStep = [this](float eased, bool finished) { OnUpdate(eased, finished); };
+    driver_.onComplete = [this] {
+        SetEnabled(false);
+        onFinished();
+    };
 }
 
+void UITweener::ResetToBeginning() { driver_.Restart(driver_.forward() ? 0.0f : 1.0f, driver_.forward()); }
+
 void UITweener::Play(bool forward) {
-    direction_ = forward ? 1.0f : -1.0f;
     SetEnabled(true);
-    started_ = false;
-    elapsedDelay_ = 0;
+    driver_.Restart(driver_.progress(), forward);
 }
 
 void UITweener::Sample(float factor, bool isFinished) {
@@ -40,22 +42,10 @@ void UITweener::Sample(float factor, bool isFinished) {
 }
 
 void UITweener::OnFrame() {
-    float dt = ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime();
-    if (!started_) {
-        elapsedDelay_ += dt;
-        if (elapsedDelay_ < delay) return;
-        started_ = true;
-        Sample(factor_, false);
-        return;
-    }
-    factor_ += duration > 0 ? direction_ * dt / duration : direction_;
-    bool done = (direction_ > 0 && factor_ >= 1) || (direction_ < 0 && factor_ <= 0);
-    factor_ = std::clamp(factor_, 0.0f, 1.0f);
-    Sample(factor_, done);
-    if (done) {
-        SetEnabled(false);
-        onFinished();
-    }
+    driver_.duration = duration;
+    driver_.delay = delay;
+    driver_.ease = EaseOf(method);
+    driver_.Advance(ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
 float TweenAlpha::value() const {

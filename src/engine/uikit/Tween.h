@@ -1,8 +1,8 @@
 // Tweens: a component that moves a value from a start to an end over a duration, after a delay,
-// through an easing curve (tweeny's). The base keeps the 0..1 factor and plays forward or in reverse;
-// each tween kind samples its value from the eased factor. Enabled while playing, like the others of
-// its object.
+// through an easing curve. The base plays a TweenDriver forward or in reverse; each tween kind samples
+// its value from the eased factor. Enabled while playing, like the others of its object.
 #pragma once
+#include "engine/animation/TweenDriver.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Delegate.h"
 
@@ -18,7 +18,9 @@ public:
     bool ignoreTimeScale = true;
     MulticastDelegate<void()> onFinished;
 
-    float tweenFactor() const { return factor_; }
+    UITweener();
+
+    float tweenFactor() const { return driver_.progress(); }
     // Back to the start of the direction it plays in, without sampling.
     void ResetToBeginning();
     void PlayForward() { Play(true); }
@@ -29,14 +31,11 @@ public:
 
 protected:
     void OnFrame() override;
-    void OnEnable() override { started_ = false; }
+    void OnEnable() override { driver_.Resume(); }
     virtual void OnUpdate(float easedFactor, bool isFinished) = 0;
 
 private:
-    float factor_ = 0;
-    float direction_ = 1;
-    double elapsedDelay_ = 0;
-    bool started_ = false;
+    TweenDriver driver_;
 };
 
 // Fades the graphic of its object, or the group of its object (made when there is no graphic).

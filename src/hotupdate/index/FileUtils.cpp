@@ -4,6 +4,7 @@
 
 #include "app/AppConst.h"
 #include "engine/scene/Log.h"
+#include "engine/io/FileWriter.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/io/SafePath.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/io/FileWriter.h"
 #include "script/pb/PbData.h"
 
 namespace halvor::pb {
@@ -48,12 +49,14 @@ int Write(lua_State* L) {
 
 int Dump(lua_State* L) {
     const char* name = luaL_checkstring(L, 1);
-    for (int i = 2; i <= lua_gettop(L); ++i) CheckData(L, i); // before the file is opened
-    std::FILE* file = std::fopen(name, "wb");
-    if (!file) return Failure(L, "cannot open", name);
-    bool ok = WriteAll(L, file, 2);
-    if (std::fclose(file) != 0) ok = false;
-    if (!ok) return Failure(L, "cannot write", name);
+    std::string bytes;
+    for (int i = 2; i <= lua_gettop(L); ++i) bytes += CheckData(L, i);
+    std::string error;
+    if (!engine::WriteFileReplacing(name, bytes, &error)) {
+        lua_pushnil(L);
+        lua_pushfstring(L, "cannot write '%s': %s", name, error.c_str());
+        return 2;
+    }
     lua_pushboolean(L, 1);
     return 1;
 }
