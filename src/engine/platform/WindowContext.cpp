@@ -1,9 +1,9 @@
-#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 #include <stdexcept>
 
 #include "engine/renderer/GlContext.h"
+#include "engine/renderer/RenderDevice.h"
 #include "engine/platform/WindowInput.h"
 
 namespace engine::render {
@@ -37,13 +37,10 @@ public:
     }
     bool windowed() const override { return true; }
 
-    void Present(unsigned fbo, int width, int height) override {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    void Present(RenderDevice& device, const Framebuffer& frame) override {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        device.PresentToWindow(frame, w, h);
         SDL_GL_SwapWindow(window_);
     }
 

@@ -7,11 +7,14 @@
 
 namespace engine::render {
 
+class Framebuffer;
+class RenderDevice;
+
 class GlContext {
 public:
     virtual ~GlContext() = default;
-    // Shows the frame drawn into the framebuffer `fbo` of the given size (nothing headless).
-    virtual void Present(unsigned fbo, int width, int height) = 0;
+    // Shows the frame drawn into `frame` (nothing headless).
+    virtual void Present(RenderDevice& device, const Framebuffer& frame) = 0;
     // Window events (close, pointer); false once the window asked to close.
     virtual bool PumpEvents() { return true; }
     virtual bool windowed() const { return false; }
