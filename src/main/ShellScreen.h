@@ -1,13 +1,18 @@
-// The shell's screen: the renderer (headless on the surfaceless EGL platform, or an SDL2 window),
-// drawn once per frame after the GUI pass, with screenshots every N frames and of the last frame.
+// The shell's screen: the renderer (headless on the surfaceless EGL platform, or in an SDL2 window,
+// whose events the player pumps), drawn once per frame after the GUI pass, with screenshots every N
+// frames and of the last frame.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 
-namespace engine::render {
+namespace engine {
+class EventSource;
+class Window;
+namespace render {
 class ScreenRenderer;
 }
+} // namespace engine
 
 namespace halvor {
 
@@ -25,16 +30,20 @@ public:
     static std::unique_ptr<ShellScreen> Create(const ScreenOptions& options);
     ~ShellScreen();
 
-    // Draws when something changed; saves the periodic screenshot. False once a window asked to close.
-    bool Frame();
+    // Draws when something changed; saves the periodic screenshot.
+    void Frame();
     // Writes the last frame to options.screenshot, when given.
     void Finish();
-    bool windowed() const;
+    bool windowed() const { return window_ != nullptr; }
+    // The window's events for the player's input phase; none headless.
+    engine::EventSource* events() const;
 
 private:
-    ShellScreen(ScreenOptions options, std::unique_ptr<engine::render::ScreenRenderer> renderer);
+    ShellScreen(ScreenOptions options, std::unique_ptr<engine::Window> window,
+                std::unique_ptr<engine::render::ScreenRenderer> renderer);
 
     ScreenOptions options_;
+    std::unique_ptr<engine::Window> window_; // outlives the renderer's context in it
     std::unique_ptr<engine::render::ScreenRenderer> renderer_;
     std::int64_t frame_ = 0;
 };

@@ -91,10 +91,10 @@ int main(int argc, char** argv) {
     if (!runMode) halvor::ShowUpdateScreen(!progress && (!screen || !screen->windowed()), progress);
     auto boot = halvor::ShellBoot::Start(runMode ? Mode::ScriptRun : Mode::Shell);
     if (!boot) return 2;
-    if (screen)
-        boot->player().SetRenderStep([&] {
-            if (!screen->Frame()) boot->player().RequestQuit();
-        });
+    if (screen) {
+        boot->player().SetEventSource(screen->events()); // the window's close button ends the run
+        boot->player().SetRenderStep([&] { screen->Frame(); });
+    }
     int status = 0;
     if (runMode)
         status = halvor::RunScriptFile(boot->player(), runScript, scriptArgs, frames);
@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
         boot->player().Run(frames); // until a quit, Ctrl-C or the frame limit
     if (screen) screen->Finish();
     boot->player().SetRenderStep({});
+    boot->player().SetEventSource(nullptr);
     halvor::EndUpdatePhase(); // its screen's objects go while the player still runs
     return status;
 }

@@ -15,13 +15,16 @@ void RenderMaskRenderPass::Configure() {
     if (target_) engine::RenderTexture::ReleaseTemporary(target_);
     target_ = engine::RenderTexture::GetTemporary(TargetSize, TargetSize, 16);
     engine::RenderPipeline::SetGlobalTexture(PropertyIds::Name(m_SoildColorID), target_);
-    target_->Bind();
-    if (auto* renderer = engine::render::ScreenRenderer::current()) renderer->device().Clear({0, 0, 0, 1});
+    if (auto* renderer = engine::render::ScreenRenderer::current()) {
+        renderer->device().BindFramebuffer(target_->framebuffer());
+        renderer->device().Clear({0, 0, 0, 1});
+    }
 }
 
 void RenderMaskRenderPass::Execute(engine::RenderContext& context) {
     m_FilteringSettings = m_Setting->LayerMask;
-    target_->Bind();
+    if (auto* renderer = engine::render::ScreenRenderer::current())
+        renderer->device().BindFramebuffer(target_->framebuffer());
     context.DrawRenderers(m_FilteringSettings, m_Setting->Material.get());
 }
 

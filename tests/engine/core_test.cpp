@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/scene/Delegate.h"
+#include "engine/platform/EventSource.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/MainThread.h"
 #include "engine/scene/Player.h"
 #include "engine/scene/SceneObject.h"
 
@@ -134,6 +136,46 @@ TEST_F(Fixture, EscapeKeyIsDownForOneFrame) {
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
     player.Step();
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+}
+
+namespace {
+// Hands over a key and a press of the pointer at each pump, and a close at the pump given.
+class FakeEvents : public EventSource {
+public:
+    explicit FakeEvents(int closeAtPump) : closeAtPump_(closeAtPump) {}
+    bool Pump() override {
+        g_calls->push_back("pump");
+        Input::PressKey(KeyCode::A);
+        Input::SetMouseButton(0, true);
+        return ++pumps_ != closeAtPump_;
+    }
+
+private:
+    int closeAtPump_, pumps_ = 0;
+};
+
+// Notes what the frame's input holds when its per-frame call runs.
+class InputReader : public Behaviour {
+protected:
+    void OnFrame() override {
+        g_calls->push_back(std::string("frame") + (Input::GetKeyDown(KeyCode::A) ? " A" : "") +
+                           (Input::GetMouseButtonDown(0) ? " press" : ""));
+    }
+};
+} // namespace
+
+TEST_F(Fixture, EventsArePumpedFirstAndSeenByTheSameFrame) {
+    SceneObject::Create("reader")->AddComponent<InputReader>();
+    FakeEvents events(3);
+    player.SetEventSource(&events);
+    MainThread::Post([] { g_calls->push_back("hand-over"); }); // phase 2 comes after the pump
+    player.StepFrames(5);
+    player.SetEventSource(nullptr);
+    player.Step();
+    EXPECT_EQ(calls, (Calls{"pump", "hand-over", "frame A press", "pump", "frame A", "pump", "frame A", "frame"}))
+        << "the pointer is held from the first pump on; the close at the third pump ends the run after its frame";
+    EXPECT_TRUE(player.quitRequested());
+    Input::SetMouseButton(0, false);
 }
 
 namespace {

@@ -15,7 +15,6 @@
 namespace {
 
 using namespace engine;
-using engine::render::WindowInput;
 
 // The key a scancode gives on a US layout (SDL's own table needs an initialised keyboard).
 SDL_Keycode SymOf(SDL_Scancode code) {

@@ -1,69 +1,37 @@
-#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
 #include <stdexcept>
 
+#include "engine/platform/Window.h"
 #include "engine/renderer/GlContext.h"
-#include "engine/platform/WindowInput.h"
+#include "engine/renderer/RenderDevice.h"
 
 namespace engine::render {
 namespace {
 
-// An SDL2 window with a GLES 3.0 context; its keyboard and mouse feed the engine's input.
+// A GLES 3.0 context in the desktop window; frames are copied onto the window's own framebuffer.
 class WindowContext : public GlContext {
 public:
-    WindowContext(const std::string& title, int width, int height) : input_(height) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_OPENGL);
-        if (!window_) {
-            SDL_Quit();
-            throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
-        }
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) {
-            SDL_DestroyWindow(window_);
-            SDL_Quit();
-            throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
-        }
+    explicit WindowContext(Window& window) : window_(window) {
+        context_ = SDL_GL_CreateContext(window_.handle());
+        if (!context_) throw std::runtime_error(std::string("SDL: ") + SDL_GetError());
     }
-    ~WindowContext() override {
-        SDL_GL_DeleteContext(context_);
-        SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
-    bool windowed() const override { return true; }
+    ~WindowContext() override { SDL_GL_DeleteContext(context_); }
 
-    void Present(unsigned fbo, int width, int height) override {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    void Present(RenderDevice& device, const Framebuffer& frame) override {
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        SDL_GL_SwapWindow(window_);
-    }
-
-    bool PumpEvents() override {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (!input_.Handle(e)) return false;
-        return true;
+        SDL_GL_GetDrawableSize(window_.handle(), &w, &h);
+        device.PresentToWindow(frame, w, h);
+        SDL_GL_SwapWindow(window_.handle());
     }
 
 private:
-    SDL_Window* window_ = nullptr;
+    Window& window_;
     SDL_GLContext context_ = nullptr;
-    WindowInput input_;
 };
 
 } // namespace
 
-std::unique_ptr<GlContext> GlContext::CreateWindow(const std::string& title, int width, int height) {
-    return std::make_unique<WindowContext>(title, width, height);
-}
+std::unique_ptr<GlContext> GlContext::CreateWindow(Window& window) { return std::make_unique<WindowContext>(window); }
 
 } // namespace engine::render

@@ -5,7 +5,7 @@
 #include "engine/platform/Input.h"
 #include "engine/uikit/EventSystem.h"
 
-namespace engine::render {
+namespace engine {
 namespace {
 
 constexpr SDL_Scancode SteeringKeys[] = {SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT, SDL_SCANCODE_UP, SDL_SCANCODE_DOWN,
@@ -95,4 +95,4 @@ void WindowInput::Tilt() {
     Input::SetAcceleration(a);
 }
 
-} // namespace engine::render
+} // namespace engine

@@ -7,7 +7,7 @@
 
 union SDL_Event;
 
-namespace engine::render {
+namespace engine {
 
 class WindowInput {
 public:
@@ -28,4 +28,4 @@ private:
     std::bitset<512> held_; // by scancode: where a key sits, whatever the keyboard's layout
 };
 
-} // namespace engine::render
+} // namespace engine

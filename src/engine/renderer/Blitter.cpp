@@ -1,20 +1,11 @@
 #include "engine/renderer/Blitter.h"
 
-#include <GLES3/gl3.h>
-
 namespace engine::render {
 
-void Blitter::Blit(RenderDevice& device, ShaderLibrary& shaders, const RenderTexture& source,
-                   const RenderTexture* destination, const Material* material, unsigned fallback, Vector2 fallbackSize,
-                   bool blend) {
-    Vector2 size = fallbackSize;
-    if (destination) {
-        destination->Bind();
-        size = {static_cast<float>(destination->width()), static_cast<float>(destination->height())};
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, fallback);
-        glViewport(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
-    }
+void Blitter::Blit(RenderDevice& device, ShaderLibrary& shaders, const Framebuffer& source,
+                   const Framebuffer& destination, const Material* material, bool blend) {
+    device.BindFramebuffer(destination);
+    const Vector2 size{static_cast<float>(destination.width()), static_cast<float>(destination.height())};
     // Render textures keep row 0 at the bottom, so v runs upwards here.
     const Vertex2D quad[4] = {{0, 0, 0, 255, 255, 255, 255, 0, 0},
                               {0, size.y, 0, 255, 255, 255, 255, 0, 1},

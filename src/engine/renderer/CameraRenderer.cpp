@@ -1,7 +1,5 @@
 #include "engine/renderer/CameraRenderer.h"
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
 
 #include "engine/graphics/Gizmos.h"
@@ -14,10 +12,10 @@ void CameraRenderer::DrawRenderers(int layerMask, const Material* overrideMateri
 }
 
 void CameraRenderer::Blit(const RenderTexture& source, const RenderTexture& destination, const Material* material) {
-    blitter_.Blit(device_, shaders_, source, &destination, material);
+    blitter_.Blit(device_, shaders_, source.framebuffer(), destination.framebuffer(), material);
 }
 
-void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixels, Vector2 view, bool clear) {
+void CameraRenderer::Render(const Camera& camera, const Framebuffer& target, Vector2 view, bool clear) {
     camera_ = &camera;
     view_ = view;
     const auto& data = RenderPipeline::rendererData();
@@ -26,21 +24,17 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
     const bool extended = (data && std::any_of(data->rendererFeatures.begin(), data->rendererFeatures.end(),
                                                [](const auto& f) { return f && f->isActive(); })) ||
                           !effects.empty();
-    auto bindTarget = [&] {
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
-    };
     auto drawGizmos = [&] {
         if (Gizmos::debugView && !camera.targetTexture) gizmos_.Draw(camera, device_, shaders_, view);
     };
     if (!extended) {
-        bindTarget();
+        device_.BindFramebuffer(target);
         world_.Draw(camera, device_, shaders_, view, clear);
         drawGizmos();
         return;
     }
 
-    auto color = RenderTexture::GetTemporary(static_cast<int>(pixels.x), static_cast<int>(pixels.y), 16);
+    auto color = RenderTexture::GetTemporary(target.width(), target.height(), 16);
     ScriptableRenderer renderer(camera, color);
     if (data)
         for (const auto& feature : data->rendererFeatures)
@@ -49,12 +43,12 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
     std::stable_sort(passes.begin(), passes.end(),
                      [](auto* a, auto* b) { return a->renderPassEvent < b->renderPassEvent; });
     auto run = [&](ScriptableRenderPass* pass) {
-        color->Bind();
+        device_.BindFramebuffer(color->framebuffer());
         pass->Configure();
         pass->Execute(*this);
     };
 
-    color->Bind();
+    device_.BindFramebuffer(color->framebuffer());
     // A camera that does not clear is laid over what its target holds: draw on transparent black.
     if (clear)
         device_.Clear(camera.backgroundColor);
@@ -63,7 +57,7 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
     auto opaque = std::find_if(passes.begin(), passes.end(),
                                [](auto* p) { return p->renderPassEvent >= RenderPassEvent::AfterRenderingOpaques; });
     std::for_each(passes.begin(), opaque, run);
-    color->Bind();
+    device_.BindFramebuffer(color->framebuffer());
     world_.Draw(camera, device_, shaders_, view, false);
     std::for_each(opaque, passes.end(), run);
 
@@ -73,9 +67,9 @@ void CameraRenderer::Render(const Camera& camera, unsigned target, Vector2 pixel
         RenderTexture::ReleaseTemporary(color);
         color = next;
     }
-    blitter_.Blit(device_, shaders_, *color, nullptr, nullptr, target, pixels, !clear);
+    blitter_.Blit(device_, shaders_, color->framebuffer(), target, nullptr, !clear);
     RenderTexture::ReleaseTemporary(color);
-    bindTarget();
+    device_.BindFramebuffer(target);
     drawGizmos();
 }
 

@@ -15,9 +15,9 @@ class CameraRenderer : public RenderContext {
 public:
     CameraRenderer(RenderDevice& device, ShaderLibrary& shaders) : device_(device), shaders_(shaders) {}
 
-    // `target` is a framebuffer of `pixels` size showing `view` pixels of the screen (a screenshot at a
-    // multiplier has pixels larger than view); `clear` fills the camera's background first.
-    void Render(const Camera& camera, unsigned target, Vector2 pixels, Vector2 view, bool clear);
+    // `target` shows `view` pixels of the screen (a screenshot at a multiplier has pixels larger than
+    // view); `clear` fills the camera's background first.
+    void Render(const Camera& camera, const Framebuffer& target, Vector2 view, bool clear);
 
     const Camera& camera() const override { return *camera_; }
     void DrawRenderers(int layerMask, const Material* overrideMaterial) override;

@@ -46,7 +46,7 @@ public:
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
-    void Present(unsigned, int, int) override {}
+    void Present(RenderDevice&, const Framebuffer&) override {}
 
 private:
     EGLDisplay display_ = EGL_NO_DISPLAY;

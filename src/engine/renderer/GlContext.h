@@ -3,22 +3,26 @@
 // framebuffer either way; a window only shows them.
 #pragma once
 #include <memory>
-#include <string>
+
+namespace engine {
+class Window;
+}
 
 namespace engine::render {
+
+class Framebuffer;
+class RenderDevice;
 
 class GlContext {
 public:
     virtual ~GlContext() = default;
-    // Shows the frame drawn into the framebuffer `fbo` of the given size (nothing headless).
-    virtual void Present(unsigned fbo, int width, int height) = 0;
-    // Window events (close, pointer); false once the window asked to close.
-    virtual bool PumpEvents() { return true; }
-    virtual bool windowed() const { return false; }
+    // Shows the frame drawn into `frame` (nothing headless).
+    virtual void Present(RenderDevice& device, const Framebuffer& frame) = 0;
 
     // Throws std::runtime_error with the reason when no context can be made.
     static std::unique_ptr<GlContext> CreateHeadless();
-    static std::unique_ptr<GlContext> CreateWindow(const std::string& title, int width, int height);
+    // A context on the window, which must outlive it; the window's events are its own to pump.
+    static std::unique_ptr<GlContext> CreateWindow(Window& window);
 };
 
 } // namespace engine::render

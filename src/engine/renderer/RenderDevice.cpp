@@ -37,6 +37,7 @@ void Upload(unsigned id, const Texture& texture) {
                  texture.pixels().data());
 }
 
+// Linear and clamped to the edge, left bound.
 unsigned NewTexture() {
     unsigned id = 0;
     glGenTextures(1, &id);
@@ -89,6 +90,25 @@ int Program::Uniform(const std::string& name) {
     int location = glGetUniformLocation(id_, name.c_str());
     uniforms_.emplace(name, location);
     return location;
+}
+
+void Program::Set(const std::string& name, int value) {
+    if (const int at = Uniform(name); at >= 0) glUniform1i(at, value);
+}
+void Program::Set(const std::string& name, float value) {
+    if (const int at = Uniform(name); at >= 0) glUniform1f(at, value);
+}
+void Program::Set(const std::string& name, Vector2 value) {
+    if (const int at = Uniform(name); at >= 0) glUniform2f(at, value.x, value.y);
+}
+void Program::Set(const std::string& name, Color value) {
+    if (const int at = Uniform(name); at >= 0) glUniform4f(at, value.r, value.g, value.b, value.a);
+}
+void Program::Set(const std::string& name, const Matrix4x4& value) {
+    if (const int at = Uniform(name); at >= 0) glUniformMatrix4fv(at, 1, GL_FALSE, value.m);
+}
+void Program::SetVectors(const std::string& name, const float* values, int count) {
+    if (const int at = Uniform(name); at >= 0) glUniform4fv(at, count, values);
 }
 
 // ---- VertexBuffer ----
@@ -155,20 +175,31 @@ void VertexBuffer::UploadInstances(const Matrix4x4* models, std::size_t count) {
 
 // ---- Framebuffer ----
 
-Framebuffer::Framebuffer(int width, int height) : width_(width), height_(height) {
-    glGenRenderbuffers(1, &color_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+Framebuffer::Framebuffer(int width, int height, int depthBits)
+    : width_(std::max(1, width)), height_(std::max(1, height)), depthBits_(depthBits > 0 ? 16 : 0) {
+    color_ = NewTexture();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    if (depthBits_) {
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Release();
         throw std::runtime_error("framebuffer is incomplete");
+    }
 }
 
-Framebuffer::~Framebuffer() {
+Framebuffer::~Framebuffer() { Release(); }
+
+void Framebuffer::Release() {
     glDeleteFramebuffers(1, &fbo_);
-    glDeleteRenderbuffers(1, &color_);
+    glDeleteTextures(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
 }
 
 // ---- RenderDevice ----
@@ -185,7 +216,7 @@ RenderDevice::~RenderDevice() {
 }
 
 unsigned RenderDevice::TextureOf(const std::shared_ptr<Texture>& texture) {
-    if (texture && texture->renderTexture()) return texture->renderTexture()->colorTexture();
+    if (texture && texture->renderTexture()) return texture->renderTexture()->framebuffer().colorTexture();
     if (!texture || texture->width() <= 0 || texture->pixels().empty()) return white_;
     auto [it, added] = textures_.try_emplace(texture.get());
     GpuTexture& gpu = it->second;
@@ -215,6 +246,20 @@ void RenderDevice::CollectTextures() {
         }
     }
 }
+
+void RenderDevice::BindTexture(int unit, unsigned texture) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (unit != 0) glActiveTexture(GL_TEXTURE0);
+}
+
+void RenderDevice::BindTexture(int unit, const std::shared_ptr<Texture>& texture) {
+    glActiveTexture(GL_TEXTURE0 + unit); // an upload binds on the active unit: let it be this one
+    glBindTexture(GL_TEXTURE_2D, TextureOf(texture));
+    if (unit != 0) glActiveTexture(GL_TEXTURE0);
+}
+
+void RenderDevice::Use(Program& program) { glUseProgram(program.id()); }
 
 void RenderDevice::BindFramebuffer(const Framebuffer& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.id());
@@ -267,15 +312,27 @@ void RenderDevice::DrawInstanced(Program& program, const VertexBuffer& buffer, s
     ++drawCalls_;
 }
 
-std::shared_ptr<Texture> RenderDevice::ReadPixels(int width, int height) {
-    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
+std::vector<std::uint8_t> RenderDevice::ReadRows(int x, int y, int width, int height) {
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    return rows;
+}
+
+std::shared_ptr<Texture> RenderDevice::ReadPixels(int width, int height) {
+    const std::vector<std::uint8_t> bottomUp = ReadRows(0, 0, width, height);
     std::vector<std::uint8_t> rows(bottomUp.size());
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
         std::copy_n(bottomUp.data() + (height - 1 - y) * stride, stride, rows.data() + y * stride);
     return std::make_shared<Texture>("Screenshot", width, height, std::move(rows));
+}
+
+void RenderDevice::PresentToWindow(const Framebuffer& frame, int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, frame.width(), frame.height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.id());
 }
 
 } // namespace engine::render

@@ -1,7 +1,5 @@
 #include "engine/renderer/SceneLighting.h"
 
-#include <GLES3/gl3.h>
-
 #include "engine/graphics/Light.h"
 #include "engine/scene/Transform.h"
 
@@ -27,30 +25,24 @@ void SceneLighting::Gather() {
 }
 
 void SceneLighting::Apply(Program& program, RenderDevice& device, const Renderer* renderer) const {
-    const int lightCount = program.Uniform("u_LightCount");
-    if (lightCount < 0) return;
-    glUniform1i(lightCount, count_);
-    glUniform4fv(program.Uniform("u_LightPosition"), MaxLights, positions_);
-    glUniform4fv(program.Uniform("u_LightColor"), MaxLights, colors_);
-    const Color ambient = RenderSettings::ambientLight;
-    glUniform4f(program.Uniform("u_Ambient"), ambient.r, ambient.g, ambient.b, ambient.a);
+    if (program.Uniform("u_LightCount") < 0) return;
+    program.Set("u_LightCount", count_);
+    program.SetVectors("u_LightPosition", positions_, MaxLights);
+    program.SetVectors("u_LightColor", colors_, MaxLights);
+    program.Set("u_Ambient", RenderSettings::ambientLight);
 
     const auto& maps = LightmapSettings::lightmaps();
     const LightmapData* map = nullptr;
     if (renderer && renderer->lightmapIndex >= 0 && renderer->lightmapIndex < static_cast<int>(maps.size()) &&
         maps[renderer->lightmapIndex].lightmapColor)
         map = &maps[renderer->lightmapIndex];
-    glUniform1i(program.Uniform("u_LightmapMode"), !map ? 0 : map->lightmapDir ? 2 : 1);
+    program.Set("u_LightmapMode", !map ? 0 : map->lightmapDir ? 2 : 1);
     if (!map) return;
-    const Vector4& so = renderer->lightmapScaleOffset;
-    glUniform4fv(program.Uniform("u_LightmapScaleOffset"), 1, so.data());
-    glActiveTexture(GL_TEXTURE0 + LightmapUnit);
-    glBindTexture(GL_TEXTURE_2D, device.TextureOf(map->lightmapColor));
-    glUniform1i(program.Uniform("u_Lightmap"), LightmapUnit);
-    glActiveTexture(GL_TEXTURE0 + LightmapDirUnit);
-    glBindTexture(GL_TEXTURE_2D, device.TextureOf(map->lightmapDir));
-    glUniform1i(program.Uniform("u_LightmapDir"), LightmapDirUnit);
-    glActiveTexture(GL_TEXTURE0);
+    program.SetVectors("u_LightmapScaleOffset", renderer->lightmapScaleOffset.data());
+    device.BindTexture(LightmapUnit, map->lightmapColor);
+    program.Set("u_Lightmap", LightmapUnit);
+    device.BindTexture(LightmapDirUnit, map->lightmapDir);
+    program.Set("u_LightmapDir", LightmapDirUnit);
 }
 
 } // namespace engine::render

@@ -1,7 +1,5 @@
 #include "engine/renderer/ScreenCapture.h"
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
 
 #include "engine/scene/Log.h"
@@ -18,25 +16,16 @@ std::shared_ptr<Texture> ScreenCapture::ReadPixels(Rect rect, TextureFormat form
     const int x0 = static_cast<int>(rect.x), y0 = static_cast<int>(rect.y);
     auto picture = std::make_shared<Texture>("ReadPixels", w, h);
     picture->SetFormat(format);
-    int sourceW = 0, sourceH = 0;
-    if (const auto& target = RenderTexture::active()) {
-        target->Bind();
-        sourceW = target->width();
-        sourceH = target->height();
-    } else {
-        const auto& frame = renderer->frame();
-        renderer->device().BindFramebuffer(frame);
-        sourceW = frame.width();
-        sourceH = frame.height();
-    }
+    const auto& active = RenderTexture::active();
+    const render::Framebuffer& source = active ? active->framebuffer() : renderer->frame();
+    renderer->device().BindFramebuffer(source);
+    const int sourceW = source.width(), sourceH = source.height();
     // The part of the rectangle inside the source.
     const int left = std::max(0, x0), bottom = std::max(0, y0);
     const int right = std::min(sourceW, x0 + w), top = std::min(sourceH, y0 + h);
     if (right > left && top > bottom) {
         const int cw = right - left, ch = top - bottom;
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(cw) * ch * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(left, bottom, cw, ch, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        const std::vector<std::uint8_t> rows = renderer->device().ReadRows(left, bottom, cw, ch);
         auto& out = picture->pixels();
         for (int y = 0; y < ch; ++y) {
             const int destRowFromBottom = bottom + y - y0;

@@ -1,7 +1,5 @@
 #include "engine/renderer/ScreenRenderer.h"
 
-#include <GLES3/gl3.h>
-
 #include "engine/graphics/Camera.h"
 #include "engine/io/FileWriter.h"
 #include "engine/platform/Device.h"
@@ -75,38 +73,31 @@ bool ScreenRenderer::Render() {
         if (c->targetTexture) RenderCamera(*c);
     batcher_->Build(canvases);
     const Vector2 screen{static_cast<float>(w), static_cast<float>(h)};
-    DrawScene(canvases, target_->id(), screen, screen);
+    DrawScene(canvases, *target_, screen);
     ImmediateGui::Render(screen, screen);
     drawCalls_ = device_->drawCalls();
     Graphics::ClearQueue(); // drawn by this frame's cameras
     device_->CollectTextures();
-    context_->Present(target_->id(), w, h);
+    context_->Present(*device_, *target_);
     ++framesDrawn_;
     return true;
 }
 
-void ScreenRenderer::DrawScene(const std::vector<ui::Canvas*>& canvases, unsigned fbo, Vector2 pixels, Vector2 screen) {
+void ScreenRenderer::DrawScene(const std::vector<ui::Canvas*>& canvases, const Framebuffer& target, Vector2 screen) {
     bool first = true;
     for (Camera* c : Camera::allCameras()) {
         if (c->targetTexture) continue;
-        cameras_->Render(*c, fbo, pixels, screen, first);
+        cameras_->Render(*c, target, screen, first);
         first = false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+    device_->BindFramebuffer(target);
     if (first) device_->Clear(Color{0, 0, 0, 1});
     if (!canvases.empty()) batcher_->Draw(*device_, *shaders_, screen);
 }
 
 void ScreenRenderer::RenderCamera(const Camera& camera) {
-    if (camera.targetTexture) {
-        const Vector2 size{static_cast<float>(camera.targetTexture->width()),
-                           static_cast<float>(camera.targetTexture->height())};
-        cameras_->Render(camera, camera.targetTexture->framebuffer(), size, size, true);
-    } else {
-        const Vector2 size{static_cast<float>(frame().width()), static_cast<float>(frame().height())};
-        cameras_->Render(camera, frame().id(), size, size, true);
-    }
+    const Framebuffer& target = camera.targetTexture ? camera.targetTexture->framebuffer() : frame();
+    cameras_->Render(camera, target, {static_cast<float>(target.width()), static_cast<float>(target.height())}, true);
 }
 
 const Framebuffer& ScreenRenderer::frame() {
@@ -122,8 +113,7 @@ std::shared_ptr<Texture> ScreenRenderer::Screenshot(int superSize) {
     if (!target_) Render();
     // The canvases as the last frame built them, on a target superSize times larger.
     Framebuffer big(w * superSize, h * superSize);
-    DrawScene(lastCanvases_, big.id(), {static_cast<float>(big.width()), static_cast<float>(big.height())},
-              {static_cast<float>(w), static_cast<float>(h)});
+    DrawScene(lastCanvases_, big, {static_cast<float>(w), static_cast<float>(h)});
     return device_->ReadPixels(big.width(), big.height());
 }
 

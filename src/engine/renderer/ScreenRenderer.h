@@ -45,8 +45,8 @@ public:
     const CanvasBatcher& batcher() const { return *batcher_; }
 
 private:
-    // The screen cameras and the canvases into the framebuffer `fbo` of `pixels` size.
-    void DrawScene(const std::vector<ui::Canvas*>& canvases, unsigned fbo, Vector2 pixels, Vector2 screen);
+    // The screen cameras and the canvases into `target`, which shows `screen` pixels of the screen.
+    void DrawScene(const std::vector<ui::Canvas*>& canvases, const Framebuffer& target, Vector2 screen);
 
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<RenderDevice> device_;

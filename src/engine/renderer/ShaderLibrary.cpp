@@ -1,7 +1,5 @@
 #include "engine/renderer/ShaderLibrary.h"
 
-#include <GLES3/gl3.h>
-
 #include "engine/scene/Log.h"
 #include "engine/renderer/RenderPipeline.h"
 
@@ -150,33 +148,27 @@ Program& ShaderLibrary::Use(const Material& material, unsigned mainTexture, Rend
                             Positions positions) {
     Program* found = Find(material.shader(), positions);
     Program& program = found ? *found : *Find("UI/Default", positions);
-    glUseProgram(program.id());
-    glUniform2f(program.Uniform("u_ScreenSize"), screenSize.x, screenSize.y);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, mainTexture);
-    glUniform1i(program.Uniform("_MainTex"), 0);
-    if (!material.colors().count("_Color")) glUniform4f(program.Uniform("_Color"), 1, 1, 1, 1);
-    for (auto& [name, v] : material.floats()) glUniform1f(program.Uniform(name), v);
-    for (auto& [name, v] : material.ints()) glUniform1i(program.Uniform(name), v);
-    for (auto& [name, c] : material.colors()) glUniform4f(program.Uniform(name), c.r, c.g, c.b, c.a);
-    for (auto& [name, v] : material.vectors()) glUniform4f(program.Uniform(name), v[0], v[1], v[2], v[3]);
+    device.Use(program);
+    program.Set("u_ScreenSize", screenSize);
+    device.BindTexture(0, mainTexture);
+    program.Set("_MainTex", 0);
+    if (!material.colors().count("_Color")) program.Set("_Color", Color{1, 1, 1, 1});
+    for (auto& [name, v] : material.floats()) program.Set(name, v);
+    for (auto& [name, v] : material.ints()) program.Set(name, v);
+    for (auto& [name, c] : material.colors()) program.Set(name, c);
+    for (auto& [name, v] : material.vectors()) program.SetVectors(name, v.data());
     int unit = 1;
     for (auto& [name, texture] : material.textures()) {
         if (name == "_MainTex") continue; // the graphic's own texture wins
-        int location = program.Uniform(name);
-        if (location < 0) continue;
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, device.TextureOf(texture));
-        glUniform1i(location, unit++);
+        if (program.Uniform(name) < 0) continue;
+        device.BindTexture(unit, texture);
+        program.Set(name, unit++);
     }
     for (auto& [name, target] : RenderPipeline::globalTextures()) {
-        int location = program.Uniform(name);
-        if (location < 0 || !target || material.textures().count(name)) continue;
-        glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, target->colorTexture());
-        glUniform1i(location, unit++);
+        if (program.Uniform(name) < 0 || !target || material.textures().count(name)) continue;
+        device.BindTexture(unit, target->framebuffer().colorTexture());
+        program.Set(name, unit++);
     }
-    glActiveTexture(GL_TEXTURE0);
     return program;
 }
 

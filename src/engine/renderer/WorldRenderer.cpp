@@ -1,7 +1,5 @@
 #include "engine/renderer/WorldRenderer.h"
 
-#include <GLES3/gl3.h>
-
 #include <algorithm>
 
 #include "engine/graphics/Graphics.h"
@@ -94,7 +92,7 @@ void WorldRenderer::Submit(const Material& material, const std::shared_ptr<Textu
     buffer_.UploadInstances(models.data(), models.size());
     Program& program = pass.shaders.Use(material, pass.device.TextureOf(texture), pass.device, pass.size,
                                         ShaderLibrary::Positions::World);
-    glUniformMatrix4fv(program.Uniform("u_WorldToClip"), 1, GL_FALSE, pass.projection.worldToClip().m);
+    program.Set("u_WorldToClip", pass.projection.worldToClip());
     lighting_.Apply(program, pass.device, renderer);
     pass.device.DrawInstanced(program, buffer_, indices_.size(), models.size());
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/graphics/Gizmos.h"
+#include "engine/platform/EventSource.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Log.h"
@@ -102,6 +103,7 @@ void Player::Run(std::int64_t maxFrames, const std::function<bool()>& keepGoing)
 }
 
 void Player::Frame(double unscaledSeconds) {
+    if (events_ && !events_->Pump()) RequestQuit();
     Input::BeginFrame();
     HostBridge::BeginFrame(time_.frameCount + 1); // the frame that is starting
     MainThread::Drain();

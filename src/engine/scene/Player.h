@@ -2,7 +2,8 @@
 // between frames to hold the target frame rate; the manual clock steps frames with chosen durations.
 //
 // One frame, in order:
-//   1. input of the frame (the keys that went down); a simulated host posts the messages due this frame;
+//   1. input of the frame: the event source (the window) hands over its events, then the keys that
+//      went down are taken; a simulated host posts the messages due this frame;
 //   2. hand-overs: what other threads posted to MainThread runs, in posting order (finished bundle
 //      work, the host's messages, the web requests' received bytes and completions, the web view's
 //      replies, script callbacks called on other threads); so this frame's behaviours see every
@@ -28,6 +29,7 @@ namespace engine {
 
 class SceneObject;
 class Behaviour;
+class EventSource;
 
 enum class ClockKind { Real, Manual };
 
@@ -65,6 +67,9 @@ public:
 
     // Runs once per frame after the GUI pass, before end-of-frame routines: where the renderer draws.
     void SetRenderStep(std::function<void()> step) { renderStep_ = std::move(step); }
+    // Pumped first in every frame (none: no outside input); a close it reports ends the run after that
+    // frame. The source stays alive while it is set.
+    void SetEventSource(EventSource* source) { events_ = source; }
 
     // Routines; used by Behaviour.
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
@@ -113,6 +118,7 @@ private:
     std::vector<std::weak_ptr<SceneObject>> pendingDestroy_;
     bool tearingDown_ = false;
     std::function<void()> renderStep_;
+    EventSource* events_ = nullptr;
 };
 
 } // namespace engine
