@@ -41,6 +41,7 @@ long long LocalSecondsNow() {
 std::shared_ptr<Hotfixer> Hotfixer::Create(std::string versionUrl, std::string manifestUrl,
                                            std::string localVersionFile, std::string localManifestFile,
                                            HotfixDownloads downloads) {
+    engine::MainThread::Check("Hotfixer::Create");
     std::shared_ptr<Hotfixer> fix(new Hotfixer());
     fix->_versionUrl = std::move(versionUrl);
     fix->_manifestUrl = std::move(manifestUrl);
@@ -280,11 +281,13 @@ void Hotfixer::Download(const ResFileInfo& info, bool removeOld) {
 }
 
 void Hotfixer::OnDownloadStart(const std::shared_ptr<ResFileInfo>& info) {
+    engine::MainThread::Check("Hotfixer::OnDownloadStart");
     // Hashing the bytes as they arrive leaves only the last ones to hash when the file is complete.
     if (info && !_gaveUp) HotfixDigests::Follow(PartialFile(*info));
 }
 
 void Hotfixer::OnDownloadSuccess(const std::shared_ptr<ResFileInfo>& info) {
+    engine::MainThread::Check("Hotfixer::OnDownloadSuccess");
     if (!info || _gaveUp) return;
     // A file is only installed when its bytes are the ones the index names. Hashing runs off the main
     // thread; the result comes back to it, where the download accounting lives.
@@ -317,6 +320,7 @@ void Hotfixer::Verified(const std::shared_ptr<ResFileInfo>& info, bool matches) 
 }
 
 void Hotfixer::OnDownloadFailure(const std::shared_ptr<ResFileInfo>& info, const std::string& errorMessage) {
+    engine::MainThread::Check("Hotfixer::OnDownloadFailure");
     if (!info || _gaveUp) return;
     Failed(info, errorMessage);
 }

@@ -1,6 +1,7 @@
 #include "engine/renderer/RenderDevice.h"
 
 #include "engine/renderer/RenderTexture.h"
+#include "engine/scene/MainThread.h"
 
 #include <GLES3/gl3.h>
 
@@ -174,6 +175,7 @@ Framebuffer::~Framebuffer() {
 // ---- RenderDevice ----
 
 RenderDevice::RenderDevice() {
+    engine::MainThread::Check("RenderDevice::RenderDevice");
     white_ = NewTexture();
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
@@ -185,6 +187,7 @@ RenderDevice::~RenderDevice() {
 }
 
 unsigned RenderDevice::TextureOf(const std::shared_ptr<Texture>& texture) {
+    engine::MainThread::Check("RenderDevice::TextureOf");
     if (texture && texture->renderTexture()) return texture->renderTexture()->colorTexture();
     if (!texture || texture->width() <= 0 || texture->pixels().empty()) return white_;
     auto [it, added] = textures_.try_emplace(texture.get());
@@ -206,6 +209,7 @@ unsigned RenderDevice::TextureOf(const std::shared_ptr<Texture>& texture) {
 }
 
 void RenderDevice::CollectTextures() {
+    engine::MainThread::Check("RenderDevice::CollectTextures");
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
             glDeleteTextures(1, &it->second.id);
@@ -217,16 +221,19 @@ void RenderDevice::CollectTextures() {
 }
 
 void RenderDevice::BindFramebuffer(const Framebuffer& target) {
+    engine::MainThread::Check("RenderDevice::BindFramebuffer");
     glBindFramebuffer(GL_FRAMEBUFFER, target.id());
     glViewport(0, 0, target.width(), target.height());
 }
 
 void RenderDevice::Clear(Color c) {
+    engine::MainThread::Check("RenderDevice::Clear");
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void RenderDevice::SetScissor(const Rect* r) {
+    engine::MainThread::Check("RenderDevice::SetScissor");
     if (!r) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -251,6 +258,7 @@ void RenderDevice::Prepare(Program& program, const VertexBuffer& buffer, bool bl
 
 void RenderDevice::DrawIndexed(Program& program, const VertexBuffer& buffer, std::size_t firstIndex,
                                std::size_t indexCount, bool blend) {
+    engine::MainThread::Check("RenderDevice::DrawIndexed");
     Prepare(program, buffer, blend);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
@@ -260,6 +268,7 @@ void RenderDevice::DrawIndexed(Program& program, const VertexBuffer& buffer, std
 
 void RenderDevice::DrawInstanced(Program& program, const VertexBuffer& buffer, std::size_t indexCount,
                                  std::size_t instances) {
+    engine::MainThread::Check("RenderDevice::DrawInstanced");
     Prepare(program, buffer, true);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(instances));
@@ -268,6 +277,7 @@ void RenderDevice::DrawInstanced(Program& program, const VertexBuffer& buffer, s
 }
 
 std::shared_ptr<Texture> RenderDevice::ReadPixels(int width, int height) {
+    engine::MainThread::Check("RenderDevice::ReadPixels");
     std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());

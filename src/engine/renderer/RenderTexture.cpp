@@ -1,5 +1,7 @@
 #include "engine/renderer/RenderTexture.h"
 
+#include "engine/scene/MainThread.h"
+
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@ std::vector<std::shared_ptr<RenderTexture>>& Pool() {
 
 RenderTexture::RenderTexture(int width, int height, int depth)
     : width_(std::max(1, width)), height_(std::max(1, height)), depth_(depth > 0 ? 16 : 0) {
+    engine::MainThread::Check("RenderTexture::RenderTexture");
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -47,14 +50,22 @@ RenderTexture::~RenderTexture() {
 }
 
 void RenderTexture::Bind() const {
+    engine::MainThread::Check("RenderTexture::Bind");
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
 }
 
-const std::shared_ptr<RenderTexture>& RenderTexture::active() { return Active(); }
-void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) { Active() = std::move(target); }
+const std::shared_ptr<RenderTexture>& RenderTexture::active() {
+    engine::MainThread::Check("RenderTexture::active");
+    return Active();
+}
+void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) {
+    engine::MainThread::Check("RenderTexture::SetActive");
+    Active() = std::move(target);
+}
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth) {
+    engine::MainThread::Check("RenderTexture::GetTemporary");
     auto& pool = Pool();
     const int wantDepth = depth > 0 ? 16 : 0;
     auto it = std::find_if(pool.begin(), pool.end(), [&](const auto& t) {
@@ -67,12 +78,17 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height
 }
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& target) {
+    engine::MainThread::Check("RenderTexture::ReleaseTemporary");
     if (target && std::find(Pool().begin(), Pool().end(), target) == Pool().end()) Pool().push_back(target);
 }
 
-int RenderTexture::pooledCount() { return static_cast<int>(Pool().size()); }
+int RenderTexture::pooledCount() {
+    engine::MainThread::Check("RenderTexture::pooledCount");
+    return static_cast<int>(Pool().size());
+}
 
 void RenderTexture::ReleaseAll() {
+    engine::MainThread::Check("RenderTexture::ReleaseAll");
     Pool().clear();
     Active().reset();
 }
