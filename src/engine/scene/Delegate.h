@@ -133,7 +133,9 @@ private:
 // One registration in a multicast that removes itself when it dies (or at Disconnect): hold it beside
 // the bound object, typically as its member, and the handler leaves with the object. Move-only. It
 // keeps a weak handle on its source, so a source that died first is simply gone: the connection's
-// end does nothing. Disconnect and the destructor run on the thread that owns the source.
+// end does nothing. It keeps a copy of the handler it removes (and so what the handler owns) until it
+// ends. Disconnect and the destructor run where the source allows a Remove: for a MulticastDelegate,
+// the thread that uses it.
 class ScopedConnection {
 public:
     // Removes the registration from the live source (passed as the address the handle points to).
