@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/DateUtils.h"
+#include "engine/scene/MainThread.h"
 
 namespace halvor {
 namespace {
@@ -15,12 +16,16 @@ std::unique_ptr<IEventMgr>& SharedSlot() {
 } // namespace
 
 IEventMgr& EventManager::Shared() {
+    engine::MainThread::Check("EventManager::Shared");
     auto& slot = SharedSlot();
     if (!slot) slot = std::make_unique<EventManager>();
     return *slot;
 }
 
-void EventManager::ResetShared() { SharedSlot().reset(); }
+void EventManager::ResetShared() {
+    engine::MainThread::Check("EventManager::ResetShared");
+    SharedSlot().reset();
+}
 
 EventManager::ListenersPtr* EventManager::FindInMap(std::uint32_t eventType) {
     auto it = _listenerMap.find(eventType);
@@ -41,6 +46,7 @@ void EventManager::Replace(ListenersPtr& slot, ListenersPtr next) {
 }
 
 bool EventManager::AddListener(std::uint32_t eventType, const EventHandler& eventHandler) {
+    engine::MainThread::Check("EventManager::AddListener");
     ListenersPtr& slot = _listenerMap[eventType];
     auto next = std::make_shared<Listeners>();
     if (slot) {
@@ -55,6 +61,7 @@ bool EventManager::AddListener(std::uint32_t eventType, const EventHandler& even
 }
 
 bool EventManager::RemoveListener(std::uint32_t eventType, const EventHandler& eventHandler) {
+    engine::MainThread::Check("EventManager::RemoveListener");
     ListenersPtr* slot = Find(eventType);
     if (!slot) return false;
     if (!*slot) return true;
@@ -87,20 +94,24 @@ bool EventManager::RemoveListener(std::uint32_t eventType, const EventHandler& e
 }
 
 bool EventManager::TriggerEvent(const std::shared_ptr<IEventData>& eventData) {
+    engine::MainThread::Check("EventManager::TriggerEvent");
     return eventData && Dispatch(eventData);
 }
 
 bool EventManager::QueueEvent(std::shared_ptr<IEventData> eventData) {
+    engine::MainThread::Check("EventManager::QueueEvent");
     if (!eventData || !HasListener(eventData->GetEventType())) return false;
     _eventQueueList[_activeQueue].records.push_back(std::move(eventData));
     return true;
 }
 
 bool EventManager::QueueSimpleEvent(std::uint32_t eventType) {
+    engine::MainThread::Check("EventManager::QueueSimpleEvent");
     return QueueEvent(std::make_shared<SimpleEventData>(eventType, DateUtils::GetUnixStampNow()));
 }
 
 bool EventManager::AbortEvent(std::uint32_t eventType, bool allOfType) {
+    engine::MainThread::Check("EventManager::AbortEvent");
     if (!HasListener(eventType)) return false;
     auto& records = _eventQueueList[_activeQueue].records;
     for (auto it = records.begin() + static_cast<std::ptrdiff_t>(_eventQueueList[_activeQueue].head);
@@ -116,6 +127,7 @@ bool EventManager::AbortEvent(std::uint32_t eventType, bool allOfType) {
 }
 
 bool EventManager::Update(std::int64_t maxMillis) {
+    engine::MainThread::Check("EventManager::Update");
     const int drained = _activeQueue;
     EventQueue& pending = _eventQueueList[drained];
     if (pending.empty()) return true;

@@ -10,6 +10,7 @@
 #include "assets/RoutineHost.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/MainThread.h"
 #include "hotupdate/index/ResourceFileMgr.h"
 
 namespace halvor {
@@ -22,11 +23,14 @@ const AssetBundleMgr::BundleAction& DoNothing() {
 
 } // namespace
 
-AssetBundleMgr::AssetBundleMgr() : _alive(std::make_shared<bool>(true)) {}
+AssetBundleMgr::AssetBundleMgr() : _alive(std::make_shared<bool>(true)) {
+    engine::MainThread::Check("AssetBundleMgr::AssetBundleMgr");
+}
 
 AssetBundleMgr::~AssetBundleMgr() { *_alive = false; }
 
 bool AssetBundleMgr::Init() {
+    engine::MainThread::Check("AssetBundleMgr::Init");
     _bundlePath = AppConst::AssetBundleFolderName + "/";
     _manifestBundle = ResourceFileMgr::LoadAssetBundle(_bundlePath + AppConst::ManifestBundleName());
     auto manifest = _manifestBundle
@@ -50,16 +54,24 @@ bool AssetBundleMgr::Init() {
     return true;
 }
 
-std::shared_ptr<engine::AssetBundleManifest> AssetBundleMgr::AssetBundleManifest() { return _bundleManifest; }
+std::shared_ptr<engine::AssetBundleManifest> AssetBundleMgr::AssetBundleManifest() {
+    engine::MainThread::Check("AssetBundleMgr::AssetBundleManifest");
+    return _bundleManifest;
+}
 
-bool AssetBundleMgr::HaveBundle(const std::string& bundleName) const { return _bundleNameMap.count(bundleName) != 0; }
+bool AssetBundleMgr::HaveBundle(const std::string& bundleName) const {
+    engine::MainThread::Check("AssetBundleMgr::HaveBundle");
+    return _bundleNameMap.count(bundleName) != 0;
+}
 
 std::string AssetBundleMgr::GetBundleFile(const std::string& bundleName) {
+    engine::MainThread::Check("AssetBundleMgr::GetBundleFile");
     _keyBuilder.assign(_bundlePath).append(bundleName);
     return _keyBuilder;
 }
 
 std::string AssetBundleMgr::GetBundleFileName(const std::string& bundleName) {
+    engine::MainThread::Check("AssetBundleMgr::GetBundleFileName");
     if (bundleName.ends_with(AppConst::AssetBundle_ExtName)) return bundleName;
     return bundleName + AppConst::AssetBundle_ExtName;
 }
@@ -67,6 +79,7 @@ std::string AssetBundleMgr::GetBundleFileName(const std::string& bundleName) {
 // ---- at once ----
 
 std::shared_ptr<engine::AssetBundle> AssetBundleMgr::LoadAssetBundle(const std::string& bundleName) {
+    engine::MainThread::Check("AssetBundleMgr::LoadAssetBundle");
     std::set<std::string> opening;
     return OpenAtOnce(bundleName, opening);
 }
@@ -91,6 +104,7 @@ std::shared_ptr<engine::AssetBundle> AssetBundleMgr::OpenAtOnce(const std::strin
 
 bool AssetBundleMgr::GetAssetBundleAsync(const std::string& bundleName, const BundleAction& onLoadEnd,
                                          const BundleAction& onLoading) {
+    engine::MainThread::Check("AssetBundleMgr::GetAssetBundleAsync");
     if (auto cached = AssetBundleCache::GetCacheBundle(bundleName)) {
         if (onLoadEnd) onLoadEnd(cached);
         return true;
@@ -186,10 +200,12 @@ void AssetBundleMgr::FailLoader(const std::string& bundleName) {
 // ---- releases ----
 
 void AssetBundleMgr::UnloadAsset(const std::string& filePath, std::int32_t refCnt) {
+    engine::MainThread::Check("AssetBundleMgr::UnloadAsset");
     UnloadAssetBundle(PathUtils::PathToBundleName(filePath), refCnt);
 }
 
 void AssetBundleMgr::UnloadAssetBundle(const std::string& bundleName, std::int32_t refCnt) {
+    engine::MainThread::Check("AssetBundleMgr::UnloadAssetBundle");
     std::string name = bundleName.empty() ? bundleName : GetBundleFileName(bundleName);
     if (!name.empty()) {
         if (auto it = _assetbundleloadingMap.find(name); it != _assetbundleloadingMap.end()) {
@@ -202,15 +218,18 @@ void AssetBundleMgr::UnloadAssetBundle(const std::string& bundleName, std::int32
 }
 
 void AssetBundleMgr::UnloadSceneBundle(const std::string& filePath, std::int32_t refCnt) {
+    engine::MainThread::Check("AssetBundleMgr::UnloadSceneBundle");
     AssetBundleCache::MinusBundleRefCnt(PathUtils::PathToBundleName(filePath), refCnt);
 }
 
 void AssetBundleMgr::Reset() {
+    engine::MainThread::Check("AssetBundleMgr::Reset");
     Clear();
     Init();
 }
 
 void AssetBundleMgr::Clear() {
+    engine::MainThread::Check("AssetBundleMgr::Clear");
     if (_manifestBundle) _manifestBundle->Unload(true);
     _manifestBundle.reset();
     _bundleManifest.reset();

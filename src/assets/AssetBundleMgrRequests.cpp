@@ -11,6 +11,7 @@
 #include "engine/scene/Log.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/resources/Texture.h"
+#include "engine/scene/MainThread.h"
 
 namespace halvor {
 namespace {
@@ -37,18 +38,21 @@ bool AssetBundleMgr::RequestAsset(const std::string& assetName, const std::strin
 }
 
 bool AssetBundleMgr::LoadAsset(const std::string& filePath, const ObjectCallback& onLoadEnd) {
+    engine::MainThread::Check("AssetBundleMgr::LoadAsset");
     if (filePath.empty()) return false;
     return RequestAsset(filePath, PathUtils::PathToBundleName(filePath), onLoadEnd);
 }
 
 bool AssetBundleMgr::LoadAssetInBundle(const std::string& assetName, const std::string& bundleName,
                                        const ObjectCallback& onLoadEnd) {
+    engine::MainThread::Check("AssetBundleMgr::LoadAssetInBundle");
     if (assetName.empty() || bundleName.empty()) return false;
     return RequestAsset(assetName, GetBundleFileName(PathUtils::ToChannelBundleName(bundleName)), onLoadEnd);
 }
 
 bool AssetBundleMgr::LoadSpriteInAtlas(const std::string& assetName, const std::string& bundleName,
                                        const SpriteCallback& onLoadEnd) {
+    engine::MainThread::Check("AssetBundleMgr::LoadSpriteInAtlas");
     if (assetName.empty() || bundleName.empty()) return false;
     const std::string bundle = GetBundleFileName(PathUtils::ToChannelBundleName(bundleName));
     if (!HaveBundle(bundle)) return false;
@@ -59,12 +63,14 @@ bool AssetBundleMgr::LoadSpriteInAtlas(const std::string& assetName, const std::
 }
 
 bool AssetBundleMgr::LoadTextAsset(const std::string& filePath, const TextCallback& onLoadEnd) {
+    engine::MainThread::Check("AssetBundleMgr::LoadTextAsset");
     return LoadAsset(filePath, IResourceMgr::ObjectCallback([onLoadEnd](engine::AssetPtr asset) {
                          if (onLoadEnd) onLoadEnd(engine::AssetCast<engine::TextAsset>(asset));
                      }));
 }
 
 bool AssetBundleMgr::LoadSpriteAsset(const std::string& filePath, const SpriteCallback& onLoadEnd) {
+    engine::MainThread::Check("AssetBundleMgr::LoadSpriteAsset");
     const std::string bundleName = PathUtils::PathToBundleName(filePath);
     if (_textureCacheMap) {
         if (auto it = _textureCacheMap->find(bundleName); it != _textureCacheMap->end()) {
@@ -102,6 +108,7 @@ void AssetBundleMgr::AddToSpriteCache(const std::string& bundleName, std::shared
 }
 
 void AssetBundleMgr::UnloadSpriteAsset(const std::string& filePath, std::int32_t refCnt) {
+    engine::MainThread::Check("AssetBundleMgr::UnloadSpriteAsset");
     const std::string bundleName = PathUtils::PathToBundleName(filePath);
     if (!_textureCacheMap || !_textureCacheMap->count(bundleName)) {
         engine::Log::Error("CacheMap未找到对应资源" + bundleName);
@@ -120,6 +127,7 @@ void AssetBundleMgr::UnloadSpriteAsset(const std::string& filePath, std::int32_t
 }
 
 bool AssetBundleMgr::LoadAssetBundle(const std::string& bundleName, const DoneCallback& onLoadEnd) {
+    engine::MainThread::Check("AssetBundleMgr::LoadAssetBundle");
     const std::string name = GetBundleFileName(bundleName);
     GetAssetBundleAsync(name, AssetBundleMgr::BundleAction([name, onLoadEnd](std::shared_ptr<engine::AssetBundle>) {
                             AssetBundleCache::AddBundleRefCnt(name, 1);
@@ -129,6 +137,7 @@ bool AssetBundleMgr::LoadAssetBundle(const std::string& bundleName, const DoneCa
 }
 
 bool AssetBundleMgr::LoadSceneBundle(const std::string& filePath, const DoneCallback& onLoadEnd) {
+    engine::MainThread::Check("AssetBundleMgr::LoadSceneBundle");
     if (filePath.empty()) return false;
     const std::string bundleName = PathUtils::PathToBundleName(filePath);
     if (!_sceneLoadingMap)
@@ -192,17 +201,20 @@ engine::AssetPtr AssetBundleMgr::LoadAtOnce(const std::string& assetName, const 
 }
 
 engine::AssetPtr AssetBundleMgr::LoadAssetImmediately(const std::string& filePath) {
+    engine::MainThread::Check("AssetBundleMgr::LoadAssetImmediately");
     return LoadAtOnce(PathUtils::GetAssetName(filePath), PathUtils::PathToBundleName(filePath), nullptr);
 }
 
 engine::AssetPtr AssetBundleMgr::LoadAssetInBundleImmediately(const std::string& assetName,
                                                               const std::string& bundleName) {
+    engine::MainThread::Check("AssetBundleMgr::LoadAssetInBundleImmediately");
     if (bundleName.empty()) return nullptr;
     return LoadAtOnce(assetName, GetBundleFileName(PathUtils::ToChannelBundleName(bundleName)), nullptr);
 }
 
 std::shared_ptr<engine::Sprite> AssetBundleMgr::LoadSpriteInAtlasImmediately(const std::string& assetName,
                                                                              const std::string& bundleName) {
+    engine::MainThread::Check("AssetBundleMgr::LoadSpriteInAtlasImmediately");
     if (bundleName.empty()) return nullptr;
     engine::AssetType sprite = engine::AssetType::Sprite;
     return engine::AssetCast<engine::Sprite>(
@@ -210,10 +222,12 @@ std::shared_ptr<engine::Sprite> AssetBundleMgr::LoadSpriteInAtlasImmediately(con
 }
 
 std::shared_ptr<engine::TextAsset> AssetBundleMgr::LoadTextAssetImmediately(const std::string& filePath) {
+    engine::MainThread::Check("AssetBundleMgr::LoadTextAssetImmediately");
     return engine::AssetCast<engine::TextAsset>(LoadAssetImmediately(filePath));
 }
 
 std::shared_ptr<engine::Sprite> AssetBundleMgr::LoadSpriteAssetImmediately(const std::string& filePath) {
+    engine::MainThread::Check("AssetBundleMgr::LoadSpriteAssetImmediately");
     const std::string bundleName = PathUtils::PathToBundleName(filePath);
     if (_textureCacheMap) {
         if (auto it = _textureCacheMap->find(bundleName); it != _textureCacheMap->end()) {
@@ -236,12 +250,14 @@ std::shared_ptr<engine::Sprite> AssetBundleMgr::LoadSpriteAssetImmediately(const
 // ---- inspection ----
 
 const AssetBundleMgr::TextureAsset* AssetBundleMgr::GetTextureAsset(const std::string& bundleName) const {
+    engine::MainThread::Check("AssetBundleMgr::GetTextureAsset");
     if (!_textureCacheMap) return nullptr;
     auto it = _textureCacheMap->find(bundleName);
     return it == _textureCacheMap->end() ? nullptr : it->second.get();
 }
 
 const AssetBundleMgr::LoadRequest* AssetBundleMgr::GetSceneRequest(const std::string& bundleName) const {
+    engine::MainThread::Check("AssetBundleMgr::GetSceneRequest");
     if (!_sceneLoadingMap) return nullptr;
     auto it = _sceneLoadingMap->find(bundleName);
     return it == _sceneLoadingMap->end() ? nullptr : it->second.get();

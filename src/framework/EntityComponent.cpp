@@ -8,6 +8,7 @@
 #include "assets/PathUtils.h"
 #include "assets/RefCounter.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/MainThread.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
@@ -162,6 +163,7 @@ bool EntityComponent::RemoveEntityInfo(int entityId) {
 }
 
 IEntityGroup* EntityComponent::GetEntityGroup(const std::string& entityGroupName) const {
+    engine::MainThread::Check("EntityComponent::GetEntityGroup");
     return FindGroup(entityGroupName);
 }
 
@@ -181,6 +183,7 @@ bool EntityComponent::CreateGroup(const std::string& name, int capacity, int pri
 
 bool EntityComponent::AddEntityGroupForLua(const std::string& entityGroupName, int entityCapacity, int entityPriority,
                                            float entityExpireTime, float autoReleaseInterval) {
+    engine::MainThread::Check("EntityComponent::AddEntityGroupForLua");
     if (FindGroup(entityGroupName)) return false;
     if (CreateGroup(entityGroupName, entityCapacity, entityPriority, entityExpireTime, autoReleaseInterval))
         return true;
@@ -230,6 +233,7 @@ void EntityComponent::OnFrame() {
 }
 
 void EntityComponent::ShutDown() {
+    engine::MainThread::Check("EntityComponent::ShutDown");
     for (auto& [name, group] : m_EntityGroup) m_RetiredGroups.push_back(std::move(group));
     m_EntityGroup.clear();
     m_ToCloseLoadingEntity.clear();
@@ -239,6 +243,7 @@ void EntityComponent::ShutDown() {
 }
 
 void EntityComponent::OnEntityDestroyed(Entity* entity) {
+    engine::MainThread::Check("EntityComponent::OnEntityDestroyed");
     if (auto found = m_EntityInfos.find(entity->Id());
         found != m_EntityInfos.end() && found->second->m_Entity == entity) {
         EntityInfo* info = found->second;
@@ -265,6 +270,7 @@ void EntityComponent::OnEntityDestroyed(Entity* entity) {
 
 int EntityComponent::ShowEntity(const std::string& fileName, const std::string& entityGroupName,
                                 const ShowEntityHandler& handler, const std::any& userData) {
+    engine::MainThread::Check("EntityComponent::ShowEntity");
     const EntityNames& names = NamesOf(fileName);
     const std::string& bundleName = names.bundleName;
     const std::string& entityFileName = names.fileName;
@@ -401,6 +407,7 @@ void EntityComponent::InternalShowEntity(int entityId, const std::string& bundle
 }
 
 engine::SceneObject* EntityComponent::ShowEntitySync(const std::string& fileName, const std::string& entityGroupName) {
+    engine::MainThread::Check("EntityComponent::ShowEntitySync");
     const EntityNames& names = NamesOf(fileName);
     const std::string& bundleName = names.bundleName;
     const std::string& assetName = names.assetName;
@@ -433,6 +440,7 @@ engine::SceneObject* EntityComponent::ShowEntitySync(const std::string& fileName
 engine::SceneObject* EntityComponent::ShowEntitySyncWithParent(const std::string& fileName,
                                                                const std::string& entityGroupName,
                                                                engine::Transform* parentTransform) {
+    engine::MainThread::Check("EntityComponent::ShowEntitySyncWithParent");
     engine::SceneObject* instance = ShowEntitySync(fileName, entityGroupName);
     if (instance && parentTransform) instance->transform()->SetParent(parentTransform, false);
     return instance;
@@ -447,6 +455,7 @@ void EntityComponent::CancelLoading(std::map<int, LoadingEntityInfo*>::iterator 
 }
 
 void EntityComponent::HideEntity(int entityId, const std::any& userData) {
+    engine::MainThread::Check("EntityComponent::HideEntity");
     if (entityId == 0) {
         engine::Log::Error("entityId == 0 : HideEntity失败，对应Entity不存在");
         return;
@@ -483,6 +492,7 @@ void EntityComponent::InternalHideEntity(EntityInfo* info, const std::any& userD
 }
 
 void EntityComponent::HideEntity(engine::SceneObject* entityObject, const std::any& userData) {
+    engine::MainThread::Check("EntityComponent::HideEntity");
     Entity* entity = entityObject ? entityObject->GetComponent<Entity>() : nullptr;
     if (!entity) {
         engine::Log::Error("entity == null : " + (entityObject ? entityObject->name() : std::string()) +
@@ -493,6 +503,7 @@ void EntityComponent::HideEntity(engine::SceneObject* entityObject, const std::a
 }
 
 void EntityComponent::ActiveEntity(int entityId, bool isActive) {
+    engine::MainThread::Check("EntityComponent::ActiveEntity");
     if (m_EntityLoading.count(entityId)) {
         m_EntityIsActiveInfos.try_emplace(entityId, isActive);
         return;
@@ -508,11 +519,13 @@ void EntityComponent::ActiveEntity(int entityId, bool isActive) {
 // ---- attaching ----
 
 void EntityComponent::AttachEntity(engine::SceneObject* childObject, engine::SceneObject* parentObject) {
+    engine::MainThread::Check("EntityComponent::AttachEntity");
     AttachEntity(childObject, parentObject, std::string());
 }
 
 void EntityComponent::AttachEntity(engine::SceneObject* childObject, engine::SceneObject* parentObject,
                                    const std::string& path) {
+    engine::MainThread::Check("EntityComponent::AttachEntity");
     if (!childObject) return;
     if (!parentObject || parentObject->destroyed() || parentObject->destroyPending()) {
         engine::Log::Info("parentGameObject is already destroy when attachEntity : child is " + childObject->name());
@@ -555,6 +568,7 @@ void EntityComponent::AttachEntity(engine::SceneObject* childObject, engine::Sce
 }
 
 void EntityComponent::DetachEntity(Entity* childEntity, const std::any&) {
+    engine::MainThread::Check("EntityComponent::DetachEntity");
     if (!childEntity) return;
     auto child = m_EntityInfos.find(childEntity->Id());
     if (child == m_EntityInfos.end()) {
@@ -579,6 +593,7 @@ void EntityComponent::DetachEntity(Entity* childEntity, const std::any&) {
 }
 
 void EntityComponent::DetachEntity(engine::SceneObject* childObject) {
+    engine::MainThread::Check("EntityComponent::DetachEntity");
     Entity* entity = childObject ? childObject->GetComponent<Entity>() : nullptr;
     if (!entity) {
         engine::Log::Error("childEntity not contain a entity component : name is : " +
@@ -592,6 +607,7 @@ void EntityComponent::DetachEntity(engine::SceneObject* childObject) {
 // ---- hiding many ----
 
 void EntityComponent::HideAllLoadedEntity() {
+    engine::MainThread::Check("EntityComponent::HideAllLoadedEntity");
     while (!m_EntityInfos.empty()) {
         const int id = m_EntityInfos.begin()->first;
         HideEntity(id);
@@ -600,6 +616,7 @@ void EntityComponent::HideAllLoadedEntity() {
 }
 
 void EntityComponent::HideAllEntityWithGroupName(const std::string& entityGroupName) {
+    engine::MainThread::Check("EntityComponent::HideAllEntityWithGroupName");
     for (bool found = true; found;) {
         found = false;
         for (auto& [id, info] : m_EntityInfos) {
@@ -620,6 +637,7 @@ void EntityComponent::HideAllEntityWithGroupName(const std::string& entityGroupN
 }
 
 void EntityComponent::HideAllLoadedEntityWithoutGroupName(const std::string& entityGroupName) {
+    engine::MainThread::Check("EntityComponent::HideAllLoadedEntityWithoutGroupName");
     for (bool found = true; found;) {
         found = false;
         for (auto& [id, info] : m_EntityInfos) {
@@ -635,10 +653,12 @@ void EntityComponent::HideAllLoadedEntityWithoutGroupName(const std::string& ent
 }
 
 void EntityComponent::HideAllLoadingEntity() {
+    engine::MainThread::Check("EntityComponent::HideAllLoadingEntity");
     while (!m_EntityLoading.empty()) CancelLoading(m_EntityLoading.begin());
 }
 
 void EntityComponent::HideAllEntity(bool reLogin) {
+    engine::MainThread::Check("EntityComponent::HideAllEntity");
     if (reLogin) {
         while (!m_EntityInfos.empty()) {
             ReferencePool::Release(m_EntityInfos.begin()->second);

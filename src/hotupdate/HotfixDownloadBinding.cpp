@@ -1,5 +1,8 @@
 #include "hotupdate/HotfixDownloadBinding.h"
 
+#include <vector>
+
+#include "engine/scene/MainThread.h"
 #include "engine/scene/SceneObject.h"
 #include "framework/DownloadComponent.h"
 
@@ -39,26 +42,31 @@ HotfixDownloads DownloadsThrough(DownloadComponent& component) {
             auto* info = std::any_cast<std::shared_ptr<ResFileInfo>>(&e.UserData);
             if (auto fix = binding->fix.lock(); fix && info) fix->OnDownloadFailure(*info, e.ErrorMessage);
         });
+    // The handlers' registrations, apart from the binding: they hold the handlers, which hold the
+    // binding. Ended by Unsubscribe, on the main thread; a component gone first leaves nothing to end.
+    auto connections = std::make_shared<std::vector<engine::ScopedConnection>>();
     HotfixDownloads downloads;
-    downloads.Subscribe = [binding, success, failure](std::weak_ptr<Hotfixer> fix) {
+    downloads.Subscribe = [binding, connections, success, failure](std::weak_ptr<Hotfixer> fix) {
+        engine::MainThread::Check("HotfixDownloads::Subscribe");
         binding->fix = std::move(fix);
         DownloadComponent* c = binding->Live();
         if (!c) return;
-        c->DownloadSuccess().Add(success);
-        c->DownloadFailure().Add(failure);
+        connections->clear();
+        connections->push_back(c->DownloadSuccess().AddScoped(success));
+        connections->push_back(c->DownloadFailure().AddScoped(failure));
     };
-    downloads.Unsubscribe = [binding, success, failure] {
-        DownloadComponent* c = binding->Live();
-        if (!c) return;
-        c->DownloadSuccess().Remove(success);
-        c->DownloadFailure().Remove(failure);
+    downloads.Unsubscribe = [connections] {
+        engine::MainThread::Check("HotfixDownloads::Unsubscribe");
+        connections->clear();
     };
     downloads.AddDownload = [binding](const std::string& path, const std::string& uri, bool removeOld,
                                       std::shared_ptr<ResFileInfo> info) {
+        engine::MainThread::Check("HotfixDownloads::AddDownload");
         if (DownloadComponent* c = binding->Live())
             c->AddDownloadWithMd5(path, uri, removeOld, std::any(std::move(info)));
     };
     downloads.SetDownloadPause = [binding](bool pause) {
+        engine::MainThread::Check("HotfixDownloads::SetDownloadPause");
         if (DownloadComponent* c = binding->Live()) c->SetDownloadPause(pause);
     };
     return downloads;

@@ -40,6 +40,7 @@ long long LocalSecondsNow() {
 std::shared_ptr<Hotfixer> Hotfixer::Create(std::string versionUrl, std::string manifestUrl,
                                            std::string localVersionFile, std::string localManifestFile,
                                            HotfixDownloads downloads) {
+    engine::MainThread::Check("Hotfixer::Create");
     std::shared_ptr<Hotfixer> fix(new Hotfixer());
     fix->_versionUrl = std::move(versionUrl);
     fix->_manifestUrl = std::move(manifestUrl);
@@ -279,6 +280,7 @@ void Hotfixer::Download(const ResFileInfo& info, bool removeOld) {
 }
 
 void Hotfixer::OnDownloadSuccess(const std::shared_ptr<ResFileInfo>& info, const std::string& md5) {
+    engine::MainThread::Check("Hotfixer::OnDownloadSuccess");
     if (!info || _gaveUp) return;
     // A file is only installed when its bytes are the ones the index names; the download's writer
     // hashed them on its way to disk, so nothing is read again here.
@@ -303,6 +305,7 @@ void Hotfixer::OnDownloadSuccess(const std::shared_ptr<ResFileInfo>& info, const
 }
 
 void Hotfixer::OnDownloadFailure(const std::shared_ptr<ResFileInfo>& info, const std::string& errorMessage) {
+    engine::MainThread::Check("Hotfixer::OnDownloadFailure");
     if (!info || _gaveUp) return;
     Failed(info, errorMessage);
 }

@@ -2,7 +2,9 @@
 // downloads the new files through the download component, checks and moves them into the local
 // content root, saves the new version and index, and cleans up. Each step runs as its own
 // thread-pool job, one at a time; downloads run on the main thread. It talks to its owner only
-// through four notices, raised on the thread that reached them.
+// through four notices, each raised where its step runs (written at each below): mostly on a
+// thread-pool job, the download progress on the main thread; never on the HTTP worker, whose answers
+// go on to a thread-pool job first. A listener must hand what it learns to the main thread itself.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -74,15 +76,22 @@ public:
     CheckState checkState() const { return _checkState; }
     UpdateState updateState() const { return _updateState; }
 
-    // OnCheck(state, total bytes, total count); OnUpdate(state, progress, received bytes, total bytes,
-    // files done, files total); OnMove(arg, progress); HotfixCompleted(arg).
     using CheckNotice = HotfixNotice<void(CheckState, std::int32_t, std::int32_t)>;
     using UpdateNotice = HotfixNotice<void(UpdateState, float, std::int64_t, std::int64_t, std::int32_t, std::int32_t)>;
     using MoveNotice = HotfixNotice<void(MoveEventArg, float)>;
     using CompletedNotice = HotfixNotice<void(CompletedEventArg)>;
+    // (state, total bytes, total count), on a thread-pool job: the comparing steps' and the
+    // continuations of the version, index and signature downloads (HotfixTextFetch runs those there).
     CheckNotice OnCheck;
+    // (state, progress, received bytes, total bytes, files done, files total). UpdateProgress, and the
+    // UpdateSuccess after the last file, on the main thread, where a file's verified digest comes
+    // back; None (the download cannot start) and the UpdateSuccess of an update with no file to
+    // fetch, on the download step's thread-pool job.
     UpdateNotice OnUpdate;
+    // (arg, progress), on the move step's thread-pool job.
     MoveNotice OnMove;
+    // (arg), on a thread-pool job: MoveFilesFail on the move step's, SaveVersionFail on the save
+    // step's, Success on the clean-up's.
     CompletedNotice HotfixCompleted;
 
     static const char* StepName(WorkStep step);

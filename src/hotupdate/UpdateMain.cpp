@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/scene/Log.h"
 #include "engine/io/PackagedFiles.h"
+#include "engine/scene/MainThread.h"
 #include "framework/GameEntry.h"
 #include "hotupdate/index/FileUtils.h"
 #include "hotupdate/HotfixDownloadBinding.h"
@@ -50,9 +51,13 @@ void SaveLocal(const std::string& name, const std::string& text) {
 
 } // namespace
 
-void UpdateMain::SetHooks(Hooks hooks) { TheHooks() = std::move(hooks); }
+void UpdateMain::SetHooks(Hooks hooks) {
+    engine::MainThread::Check("UpdateMain::SetHooks");
+    TheHooks() = std::move(hooks);
+}
 
 void UpdateMain::Start() {
+    engine::MainThread::Check("UpdateMain::Start");
     const int channel = SDK::SDKWrapper::Instance().GetChannel();
     if (channel == 30002 || channel == 30003) {
         Events_().QueueSimpleEvent(Events::StartApp);
@@ -67,6 +72,7 @@ void UpdateMain::Start() {
 }
 
 void UpdateMain::Destroy() {
+    engine::MainThread::Check("UpdateMain::Destroy");
     if (!_inst) return;
     _inst->End();
     _inst.reset();
@@ -75,6 +81,7 @@ void UpdateMain::Destroy() {
 UpdateMain::~UpdateMain() = default;
 
 void UpdateMain::Begin() {
+    engine::MainThread::Check("UpdateMain::Begin");
     try {
         std::error_code ec;
         const std::string& localFile = AppConst::UpdateVersionFilePath();
@@ -167,30 +174,22 @@ void UpdateMain::StartCheck() {
 void UpdateMain::AttachNotices() {
     // Any thread: one record appended under the queue's lock, nothing else.
     auto queue = _queueEvt;
-    _onCheck = decltype(_onCheck)([queue](Hotfixer::CheckState state, std::int32_t totalBytes, std::int32_t) {
-        queue->Push(std::make_unique<HotfixCheckEvent>(state, totalBytes));
-    });
-    _onUpdate = decltype(_onUpdate)([queue](Hotfixer::UpdateState state, float progress, std::int64_t received,
-                                            std::int64_t total, std::int32_t done, std::int32_t count) {
-        queue->Push(std::make_unique<HotfixUpdateEvent>(state, progress, static_cast<float>(received),
-                                                        static_cast<float>(total), done, count));
-    });
-    _onMove = decltype(_onMove)([queue](Hotfixer::MoveEventArg arg, float progress) {
-        queue->Push(std::make_unique<HotfixMoveEvent>(arg, progress));
-    });
-    _onCompleted = decltype(_onCompleted)(
-        [queue](Hotfixer::CompletedEventArg arg) { queue->Push(std::make_unique<HotfixCompleteEvent>(arg)); });
-    _fix->OnCheck.Add(_onCheck);
-    _fix->OnUpdate.Add(_onUpdate);
-    _fix->OnMove.Add(_onMove);
-    _fix->HotfixCompleted.Add(_onCompleted);
-}
-
-void UpdateMain::DetachNotices() {
-    _fix->OnCheck.Remove(_onCheck);
-    _fix->OnUpdate.Remove(_onUpdate);
-    _fix->OnMove.Remove(_onMove);
-    _fix->HotfixCompleted.Remove(_onCompleted);
+    _notices.push_back(_fix->OnCheck.AddScoped(
+        Hotfixer::CheckNotice::Handler([queue](Hotfixer::CheckState state, std::int32_t totalBytes, std::int32_t) {
+            queue->Push(std::make_unique<HotfixCheckEvent>(state, totalBytes));
+        })));
+    _notices.push_back(_fix->OnUpdate.AddScoped(Hotfixer::UpdateNotice::Handler(
+        [queue](Hotfixer::UpdateState state, float progress, std::int64_t received, std::int64_t total,
+                std::int32_t done, std::int32_t count) {
+            queue->Push(std::make_unique<HotfixUpdateEvent>(state, progress, static_cast<float>(received),
+                                                            static_cast<float>(total), done, count));
+        })));
+    _notices.push_back(_fix->OnMove.AddScoped(
+        Hotfixer::MoveNotice::Handler([queue](Hotfixer::MoveEventArg arg, float progress) {
+            queue->Push(std::make_unique<HotfixMoveEvent>(arg, progress));
+        })));
+    _notices.push_back(_fix->HotfixCompleted.AddScoped(Hotfixer::CompletedNotice::Handler(
+        [queue](Hotfixer::CompletedEventArg arg) { queue->Push(std::make_unique<HotfixCompleteEvent>(arg)); })));
 }
 
 engine::Routine UpdateMain::FrameRoutine() {
@@ -272,6 +271,7 @@ void UpdateMain::OnRetryUpdate(EventArg) {
 void UpdateMain::OnReGetHotfixUrl(EventArg) { GetHotfixUrl(); }
 
 void UpdateMain::FinishUpdate() {
+    engine::MainThread::Check("UpdateMain::FinishUpdate");
     _stopCo = true;
     Events_().QueueSimpleEvent(Events::UpdateSuccess);
     Events_().QueueSimpleEvent(Events::StartApp);
@@ -281,7 +281,7 @@ void UpdateMain::End() {
     Events_().RemoveListener(Events::RetryUpdate, EventHandler::Bind<&UpdateMain::OnRetryUpdate>(this));
     Events_().RemoveListener(Events::UpdateWithoutWifi, EventHandler::Bind<&UpdateMain::OnWifiUpdate>(this));
     Events_().RemoveListener(Events::ReGetHotfixUrl, EventHandler::Bind<&UpdateMain::OnReGetHotfixUrl>(this));
-    if (_fix) DetachNotices();
+    _notices.clear();
     _queueEvt->Clear();
     _stopCo = true;
     for (auto handle : _routines) AppBehaviour::StopCorotuneGlobal(handle);

@@ -61,7 +61,6 @@ private:
     void OnWifiUpdate(EventArg);
     void OnReGetHotfixUrl(EventArg);
     void AttachNotices();
-    void DetachNotices();
 
     static inline std::unique_ptr<UpdateMain> _inst;
     static inline std::uint64_t _started = 0;
@@ -80,10 +79,8 @@ private:
     std::shared_ptr<void> _screen;
     std::vector<engine::RoutineHandle> _routines;
 
-    Hotfixer::CheckNotice::Handler _onCheck;
-    Hotfixer::UpdateNotice::Handler _onUpdate;
-    Hotfixer::MoveNotice::Handler _onMove;
-    Hotfixer::CompletedNotice::Handler _onCompleted;
+    // The engine's four notices; they end with the driver, though the engine may live on in its jobs.
+    std::vector<engine::ScopedConnection> _notices;
 };
 
 } // namespace halvor

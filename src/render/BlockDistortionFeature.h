@@ -8,11 +8,6 @@
 
 namespace halvor {
 
-struct Settings {
-    int Event = engine::RenderPassEvent::AfterRenderingOpaques;
-    std::shared_ptr<engine::Material> AirDistortionMaterial;
-};
-
 class BlockDistortionRenderPass : public engine::ScriptableRenderPass {
 public:
     BlockDistortionRenderPass(int event, std::shared_ptr<engine::Material> material);
@@ -27,6 +22,13 @@ public:
 
 class BlockDistortionFeature : public engine::ScriptableRendererFeature {
 public:
+    // Nested: a namespace-level halvor::Settings would be a second definition of the shell's settings
+    // (app/Settings.h), and the linker would keep one constructor for both.
+    struct Settings {
+        int Event = engine::RenderPassEvent::AfterRenderingOpaques;
+        std::shared_ptr<engine::Material> AirDistortionMaterial;
+    };
+
     BlockDistortionFeature() { name = "NewBlockDistortionFeature"; }
     void Create() override;
     void AddRenderPasses(engine::ScriptableRenderer& renderer) override;

@@ -5,6 +5,7 @@
 #include "app/AppConst.h"
 #include "assets/RoutineHost.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/MainThread.h"
 #include "engine/scene/SceneObject.h"
 #include "hotupdate/index/ResourceFileMgr.h"
 #include "script/LuaFileUtils.h"
@@ -51,7 +52,10 @@ void CloseState(std::unique_ptr<LuaState> state) {
 
 } // namespace
 
-LuaMgr::LuaMgr() { LuaFileUtils::Instance().SetBundleMode(!AppConst::DebugMode()); }
+LuaMgr::LuaMgr() {
+    engine::MainThread::Check("LuaMgr::LuaMgr");
+    LuaFileUtils::Instance().SetBundleMode(!AppConst::DebugMode());
+}
 
 LuaMgr::~LuaMgr() {
     *alive_ = false;
@@ -61,6 +65,7 @@ LuaMgr::~LuaMgr() {
 }
 
 LuaLooper* LuaMgr::Looper() const {
+    engine::MainThread::Check("LuaMgr::Looper");
     auto object = looperObject_.lock();
     return object && !object->destroyed() ? object->GetComponent<LuaLooper>() : nullptr;
 }
@@ -80,11 +85,13 @@ bool LuaMgr::InitState() {
 }
 
 void LuaMgr::StartScriptEngine() {
+    engine::MainThread::Check("LuaMgr::StartScriptEngine");
     if (!InitState()) return;
     LoadScripts(Entry::Game);
 }
 
 void LuaMgr::StartTestScriptEngine() {
+    engine::MainThread::Check("LuaMgr::StartTestScriptEngine");
     if (!InitState()) return;
     LoadScripts(Entry::Generator);
 }
@@ -135,6 +142,7 @@ void LuaMgr::StartLooper() {
 }
 
 void LuaMgr::StopScriptEngine() {
+    engine::MainThread::Check("LuaMgr::StopScriptEngine");
     if (auto object = looperObject_.lock(); object && !object->destroyed()) {
         if (auto* looper = object->GetComponent<LuaLooper>()) looper->SetState(nullptr);
         engine::SceneObject::Destroy(object.get());
@@ -147,7 +155,10 @@ void LuaMgr::StopScriptEngine() {
     LuaFileUtils::Dispose();
 }
 
-void LuaMgr::Reload() { LuaFileUtils::Dispose(); }
+void LuaMgr::Reload() {
+    engine::MainThread::Check("LuaMgr::Reload");
+    LuaFileUtils::Dispose();
+}
 
 bool LuaMgr::GetFunction(const std::string& name) {
     lua_State* L = _luaState->L();
@@ -159,10 +170,12 @@ bool LuaMgr::GetFunction(const std::string& name) {
 }
 
 void LuaMgr::DoFile(const std::string& filename) {
+    engine::MainThread::Check("LuaMgr::DoFile");
     if (_luaState) ScriptRuntime::DoFile(_luaState->L(), filename);
 }
 
 void LuaMgr::CallFunction(const std::string& funcName, const std::vector<Arg>& args) {
+    engine::MainThread::Check("LuaMgr::CallFunction");
     if (!_luaState) return;
     lua_State* L = _luaState->L();
     lua_getglobal(L, funcName.c_str());
@@ -199,17 +212,20 @@ void LuaMgr::CallFunction(const std::string& funcName, const std::vector<Arg>& a
 }
 
 void LuaMgr::DoGlobalFun(const std::string& functionName) {
+    engine::MainThread::Check("LuaMgr::DoGlobalFun");
     if (!_luaState || !GetFunction(functionName)) return;
     lua::ProtectedCall(_luaState->L(), 0, 0);
 }
 
 void LuaMgr::DoGlobalFunOneParam(const std::string& functionName, const std::string& param1) {
+    engine::MainThread::Check("LuaMgr::DoGlobalFunOneParam");
     if (!_luaState || !GetFunction(functionName)) return;
     lua_pushlstring(_luaState->L(), param1.data(), param1.size());
     lua::ProtectedCall(_luaState->L(), 1, 0);
 }
 
 void LuaMgr::ChangeLuaSearchPath() {
+    engine::MainThread::Check("LuaMgr::ChangeLuaSearchPath");
     auto& loader = LuaFileUtils::Instance();
     if (AppConst::IsMorva()) {
         loader.RemoveSearchPath(LuaConst::onlineLuaDir());
@@ -221,6 +237,7 @@ void LuaMgr::ChangeLuaSearchPath() {
 }
 
 void LuaMgr::AttachProfiler() {
+    engine::MainThread::Check("LuaMgr::AttachProfiler");
     if (!_luaState || _profiler) return;
     lua_State* L = _luaState->L();
     lua_getglobal(L, "require");
@@ -238,6 +255,7 @@ void LuaMgr::AttachProfiler() {
 }
 
 void LuaMgr::DetachProfiler() {
+    engine::MainThread::Check("LuaMgr::DetachProfiler");
     if (!_profiler) return;
     lua_State* L = _profiler.State();
     _profiler.Push(L);
@@ -252,13 +270,18 @@ void LuaMgr::RunHook(const char* code) {
 }
 
 void LuaMgr::GC() {
+    engine::MainThread::Check("LuaMgr::GC");
     RunHook(" local kk = collectgarbage('count') collectgarbage('collect') collectgarbage('collect') "
             "collectgarbage('collect') local kk2 = collectgarbage('count') print('kkkkkk1 : ' ..kk .. ' ,' .. kk2)");
 }
 
-void LuaMgr::PrintLua() { RunHook("local kk = collectgarbage('count') Log('kkkkkk1 : ' .. kk)"); }
+void LuaMgr::PrintLua() {
+    engine::MainThread::Check("LuaMgr::PrintLua");
+    RunHook("local kk = collectgarbage('count') Log('kkkkkk1 : ' .. kk)");
+}
 
 void LuaMgr::RecordLua(bool isBefore) {
+    engine::MainThread::Check("LuaMgr::RecordLua");
     if (isBefore)
         RunHook("local mri = require('MemoryReferenceInfo') collectgarbage('collect') collectgarbage('collect') "
                 "collectgarbage('collect') mri.m_cMethods.DumpMemorySnapshot('./', '-Before', -1)");
@@ -268,6 +291,7 @@ void LuaMgr::RecordLua(bool isBefore) {
 }
 
 void LuaMgr::CompareLua() {
+    engine::MainThread::Check("LuaMgr::CompareLua");
     RunHook("local mri = require('MemoryReferenceInfo') mri.m_cMethods.DumpMemorySnapshotComparedFile('./', "
             "'Compared', -1, './LuaMemRefInfo-All-[-Before].txt', './LuaMemRefInfo-All-[-After].txt')");
 }

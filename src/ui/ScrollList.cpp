@@ -41,8 +41,7 @@ void ScrollList::Init() {
     outOfContains.clear();
     scrollRect = sceneObject()->GetComponent<engine::ui::ScrollRect>();
     if (scrollRect) {
-        scrollRect->onValueChanged.Remove(valueChangedHandler());
-        scrollRect->onValueChanged.Add(valueChangedHandler());
+        _valueChanged = scrollRect->onValueChanged.AddScoped(valueChangedHandler());
         content = scrollRect->content();
     }
     if (!content) {
@@ -59,11 +58,9 @@ void ScrollList::OnFirstRun() {
     _repeatRenderList.clear();
 }
 
-// A list taken off an area that stays must not be called by it any more.
-void ScrollList::OnDestroy() {
-    if (scrollRect && sceneObject()->GetComponent<engine::ui::ScrollRect>() == scrollRect)
-        scrollRect->onValueChanged.Remove(valueChangedHandler());
-}
+// A list taken off an area that stays must not be called by it any more; an area gone first leaves
+// nothing to remove.
+void ScrollList::OnDestroy() { _valueChanged.Disconnect(); }
 
 Vector2 ScrollList::WindowSize() const {
     RectTransform* view = scrollRect ? scrollRect->viewport() : nullptr;

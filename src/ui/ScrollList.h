@@ -94,6 +94,7 @@ protected:
         return engine::Delegate<void(engine::Vector2)>::Bind<&ScrollList::OnValueChanged>(this);
     }
 
+    engine::ScopedConnection _valueChanged;
     bool _inited = false;
     std::vector<int> _repeatRenderList;
     // Pool position per entry of [startIndex, endIndex), -1 where no view shows it yet.

@@ -1,6 +1,7 @@
 // Frame loop, life cycle, routines and delegates on the manual clock.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -363,4 +364,65 @@ TEST(Delegate, MulticastOrderRemovalAndSnapshot) {
     multi.Remove(one); // takes out the last registration
     multi();
     EXPECT_EQ(order, (std::vector<int>{1, 3}));
+}
+
+namespace {
+// A listener that holds its own registration, the way the lifetime rule asks of a bound object.
+struct Listener {
+    int hits = 0;
+    ScopedConnection connection;
+    void Hit() { ++hits; }
+    explicit Listener(MulticastDelegate<void()>& source)
+        : connection(source.AddScoped(Delegate<void()>::Bind<&Listener::Hit>(this))) {}
+};
+} // namespace
+
+TEST(Delegate, AScopedConnectionRemovesItsRegistrationWhenItEnds) {
+    MulticastDelegate<void()> multi;
+    Counter plain;
+    multi.Add(Delegate<void()>::Bind<&Counter::Hit>(&plain));
+    auto listener = std::make_unique<Listener>(multi);
+    multi();
+    EXPECT_EQ(listener->hits, 1);
+    listener.reset(); // calling it now would reach a dead object
+    multi();
+    EXPECT_EQ(multi.Count(), 1u);
+    EXPECT_EQ(plain.hits, 2);
+
+    // A move hands the registration over: the moved-from one removes nothing, the new one removes it.
+    Counter counter;
+    ScopedConnection first = multi.AddScoped(Delegate<void()>::Bind<&Counter::Hit>(&counter));
+    ScopedConnection second = std::move(first);
+    first.Disconnect();
+    EXPECT_FALSE(first.Connected());
+    EXPECT_TRUE(second.Connected());
+    multi();
+    EXPECT_EQ(counter.hits, 1);
+    second = ScopedConnection(); // assigning over a connection ends it
+    multi();
+    EXPECT_EQ(counter.hits, 1);
+    EXPECT_EQ(multi.Count(), 1u);
+}
+
+TEST(Delegate, AScopedConnectionOutlivingItsMulticastIsHarmless) {
+    Counter counter;
+    ScopedConnection connection;
+    {
+        MulticastDelegate<void()> multi;
+        connection = multi.AddScoped(Delegate<void()>::Bind<&Counter::Hit>(&counter));
+        EXPECT_TRUE(connection.Connected());
+    }
+    EXPECT_FALSE(connection.Connected());
+    connection.Disconnect(); // the multicast is gone: nothing to touch (AddressSanitizer watches)
+
+    // A moved multicast takes its connections along; a copy has the handlers but not the connections.
+    auto moved = std::make_unique<MulticastDelegate<void()>>();
+    connection = moved->AddScoped(Delegate<void()>::Bind<&Counter::Hit>(&counter));
+    MulticastDelegate<void()> target = std::move(*moved);
+    moved.reset();
+    MulticastDelegate<void()> copy = target;
+    EXPECT_TRUE(connection.Connected());
+    connection.Disconnect();
+    EXPECT_EQ(target.Count(), 0u);
+    EXPECT_EQ(copy.Count(), 1u);
 }

@@ -148,3 +148,29 @@ TEST(MainThreadQueue, WorkersPostingAcrossThePlayersEndAreSafe) {
     EXPECT_EQ(offMain, 0);
     EXPECT_EQ(token.use_count(), 1);
 }
+
+// The rule of the main-thread-only classes, checked at their entry points in debug and sanitizer builds.
+TEST(MainThreadCheck, AnEntryPointCalledFromAnotherThreadAbortsNamingItAndWhatToDo) {
+#if !HALVOR_THREAD_CHECKS
+    GTEST_SKIP() << "the main-thread checks are compiled out of this build";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // the statement starts a thread
+    EXPECT_DEATH(
+        {
+            Player player;
+            std::thread([&] { player.Step(); }).join();
+        },
+        "Player::Step called off the main thread; post it with engine::MainThread::Post");
+#endif
+}
+
+TEST(MainThreadCheck, TheMainThreadIsTheThreadOfEachPlayerInTurn) {
+    // Without a player there is no main thread to miss; each player then claims the thread that made it.
+    std::thread([] { MainThread::Check("no player yet"); }).join();
+    std::thread([] {
+        Player player;
+        player.Step();
+    }).join();
+    Player player;
+    player.Step();
+}

@@ -143,6 +143,25 @@ TEST_F(HotfixTest, ListenersComeAndGoFromOtherThreadsWhileNoticesAreRaised) {
     EXPECT_EQ(fix->OnCheck.HasListeners(), true); // the recorder's own listener stays
 }
 
+TEST(HotfixNotice, AScopedListenerLeavesWithItsConnectionAndMayOutliveTheNotice) {
+    using Notice = halvor::HotfixNotice<void(int)>;
+    int heard = 0;
+    const Notice::Handler counting([&heard](int n) { heard += n; });
+    auto notice = std::make_unique<Notice>();
+    engine::ScopedConnection connection = notice->AddScoped(counting);
+    notice->Raise(1);
+    connection.Disconnect();
+    notice->Raise(10);
+    EXPECT_EQ(heard, 1);
+    EXPECT_FALSE(notice->HasListeners());
+
+    // The engine (and its notices) may go first, on a worker: the connection's end then does nothing.
+    connection = notice->AddScoped(counting);
+    std::thread([&notice] { notice.reset(); }).join();
+    EXPECT_FALSE(connection.Connected());
+    connection = engine::ScopedConnection();
+}
+
 // ---- Signed indexes ----
 
 class SignedIndexTest : public HotfixTest {

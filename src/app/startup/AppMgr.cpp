@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/AppBehaviour.h"
 #include "app/AppConst.h"
@@ -17,6 +18,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Log.h"
 #include "engine/io/PackagedFiles.h"
+#include "engine/scene/MainThread.h"
 #include "hotupdate/HotfixHelper.h"
 #include "hotupdate/index/ResourceFileMgr.h"
 #include "script/IScriptMgr.h"
@@ -31,6 +33,8 @@ struct Services {
     AppMgr::ResourceMgrFactory resourceFactory;
     AppMgr::ScriptMgrFactory scriptFactory;
     AppMgr::UpdateDriver updateDriver;
+    // The low-memory listener, once per start of the application; they end with the services.
+    std::vector<engine::ScopedConnection> lowMemory;
 };
 
 Services& S() {
@@ -42,11 +46,21 @@ EventHandler StartAppHandler() { return EventHandler::Bind<&AppMgr::OnStartApp>(
 
 } // namespace
 
-void AppMgr::SetResourceMgrFactory(ResourceMgrFactory factory) { S().resourceFactory = std::move(factory); }
-void AppMgr::SetScriptMgrFactory(ScriptMgrFactory factory) { S().scriptFactory = std::move(factory); }
-void AppMgr::SetUpdateDriver(UpdateDriver driver) { S().updateDriver = std::move(driver); }
+void AppMgr::SetResourceMgrFactory(ResourceMgrFactory factory) {
+    engine::MainThread::Check("AppMgr::SetResourceMgrFactory");
+    S().resourceFactory = std::move(factory);
+}
+void AppMgr::SetScriptMgrFactory(ScriptMgrFactory factory) {
+    engine::MainThread::Check("AppMgr::SetScriptMgrFactory");
+    S().scriptFactory = std::move(factory);
+}
+void AppMgr::SetUpdateDriver(UpdateDriver driver) {
+    engine::MainThread::Check("AppMgr::SetUpdateDriver");
+    S().updateDriver = std::move(driver);
+}
 
 void AppMgr::InstallStartUp() {
+    engine::MainThread::Check("AppMgr::InstallStartUp");
     AppBehaviour::SetStartUp({[] {
                                   // Without its SDK (a host lacking the classes the bridge needs) the
                                   // application cannot run: it says why and quits instead of crashing.
@@ -71,13 +85,8 @@ const engine::Delegate<void()>& AppMgr::EventUpdateAction() {
     return action;
 }
 
-// One handler object shared by all registrations.
-const engine::Delegate<void()>& AppMgr::LowMemoryHandler() {
-    static const engine::Delegate<void()> handler = engine::Delegate<void()>::Bind<&AppMgr::OnLowMemory>();
-    return handler;
-}
-
 void AppMgr::Start() {
+    engine::MainThread::Check("AppMgr::Start");
     engine::Log::Info("AppCom: " + AppConst::DllVersion);
     engine::Application::SetRunInBackground(true);
     engine::Input::SetMultiTouchEnabled(false);
@@ -102,12 +111,14 @@ void AppMgr::Start() {
 }
 
 void AppMgr::OnStartApp(EventArg) {
+    engine::MainThread::Check("AppMgr::OnStartApp");
     const int channel = SDK::SDKWrapper::Instance().GetChannel();
     const bool keepLog = engine::Application::isEditor() || channel == 50000 || channel == 30000 || channel == 40001 ||
                          channel == 0 || channel == 3000;
     if (!keepLog) engine::Log::SetEnabled(false);
 
-    engine::Application::lowMemory().Add(LowMemoryHandler());
+    S().lowMemory.push_back(
+        engine::Application::lowMemory().AddScoped(engine::Delegate<void()>::Bind<&AppMgr::OnLowMemory>()));
     SDK::SDKWrapper::Instance().SaveAppStep("3");
     if (IResourceMgr* resources = ResourceMgr()) {
         // On failure the manager has raised the manifest error; start-up halts here.
@@ -121,6 +132,7 @@ void AppMgr::OnStartApp(EventArg) {
 }
 
 void AppMgr::StartScript() {
+    engine::MainThread::Check("AppMgr::StartScript");
     if (!S().scriptFactory) {
         engine::Log::Warning("the script host is not built yet; the game's scripts do not start");
         return;
@@ -136,11 +148,13 @@ engine::Routine AppMgr::StartScriptProcess() {
 }
 
 void AppMgr::OnGameInited() {
+    engine::MainThread::Check("AppMgr::OnGameInited");
     EventManager().TriggerEvent(std::make_shared<SimpleEventData>(Events::GameInited, 0));
     if (S().updateDriver.Destroy) S().updateDriver.Destroy();
 }
 
 void AppMgr::Despose() {
+    engine::MainThread::Check("AppMgr::Despose");
     EventManager().TriggerEvent(std::make_shared<SimpleEventData>(Events::ApplicationQuit, 0));
     if (S().scriptMgr) {
         S().scriptMgr->StopScriptEngine();
@@ -149,14 +163,33 @@ void AppMgr::Despose() {
     if (IResourceMgr* resources = ResourceMgr()) resources->Clear();
 }
 
-IEventMgr& AppMgr::EventManager() { return halvor::EventManager::Shared(); }
-IScriptMgr* AppMgr::ScriptManager() { return S().scriptMgr.get(); }
-IResourceMgr* AppMgr::ResourceMgr() { return IResourceMgr::Current(); }
-void AppMgr::SetResourceMgrForTests(std::unique_ptr<IResourceMgr> mgr) { IResourceMgr::SetCurrent(std::move(mgr)); }
-bool AppMgr::IsMorva() { return AppConst::IsMorva(); }
-void AppMgr::SetIsMorva(bool on) { AppConst::SetIsMorva(on); }
+IEventMgr& AppMgr::EventManager() {
+    engine::MainThread::Check("AppMgr::EventManager");
+    return halvor::EventManager::Shared();
+}
+IScriptMgr* AppMgr::ScriptManager() {
+    engine::MainThread::Check("AppMgr::ScriptManager");
+    return S().scriptMgr.get();
+}
+IResourceMgr* AppMgr::ResourceMgr() {
+    engine::MainThread::Check("AppMgr::ResourceMgr");
+    return IResourceMgr::Current();
+}
+void AppMgr::SetResourceMgrForTests(std::unique_ptr<IResourceMgr> mgr) {
+    engine::MainThread::Check("AppMgr::SetResourceMgrForTests");
+    IResourceMgr::SetCurrent(std::move(mgr));
+}
+bool AppMgr::IsMorva() {
+    engine::MainThread::Check("AppMgr::IsMorva");
+    return AppConst::IsMorva();
+}
+void AppMgr::SetIsMorva(bool on) {
+    engine::MainThread::Check("AppMgr::SetIsMorva");
+    AppConst::SetIsMorva(on);
+}
 
 std::int32_t AppMgr::GetResVersion() {
+    engine::MainThread::Check("AppMgr::GetResVersion");
     std::int32_t result = 0;
     bool fromLocal = false;
     std::error_code ec;
@@ -177,41 +210,55 @@ std::int32_t AppMgr::GetResVersion() {
 }
 
 std::string AppMgr::GetChannelInfo() {
+    engine::MainThread::Check("AppMgr::GetChannelInfo");
     auto& sdk = SDK::SDKWrapper::Instance();
     return fmt::format("{}_{}", sdk.ChannelName(), sdk.Channel());
 }
 
 std::string AppMgr::GetVersionInfo() {
+    engine::MainThread::Check("AppMgr::GetVersionInfo");
     return fmt::format("Ver:{}_{}", SDK::SDKWrapper::Instance().GetAppVersion(), GetResVersion());
 }
 
-std::string AppMgr::GetHotfixUrl() { return HotfixHelper::ForceUpdate ? std::string() : HotfixHelper::HotFixUrl; }
+std::string AppMgr::GetHotfixUrl() {
+    engine::MainThread::Check("AppMgr::GetHotfixUrl");
+    return HotfixHelper::ForceUpdate ? std::string() : HotfixHelper::HotFixUrl;
+}
 
-void AppMgr::Quit() { engine::Application::Quit(); }
+void AppMgr::Quit() {
+    engine::MainThread::Check("AppMgr::Quit");
+    engine::Application::Quit();
+}
 
 void AppMgr::ChangeMorvaState(bool isMorva) {
+    engine::MainThread::Check("AppMgr::ChangeMorvaState");
     AppConst::SetIsMorva(isMorva);
     if (S().scriptMgr) S().scriptMgr->ChangeLuaSearchPath();
 }
 
 void AppMgr::GCTest() {
+    engine::MainThread::Check("AppMgr::GCTest");
     // The shell has no collected heap of its own; the engine's unused assets and the scripts' are it.
     engine::Application::UnloadUnusedAssets();
     if (S().scriptMgr) S().scriptMgr->GC();
 }
 
 void AppMgr::LuaGc() {
+    engine::MainThread::Check("AppMgr::LuaGc");
     engine::Log::Info("LuaGcLuaGcLuaGc");
     if (S().scriptMgr) S().scriptMgr->GC();
 }
 
 void AppMgr::PrintLua() {
+    engine::MainThread::Check("AppMgr::PrintLua");
     if (S().scriptMgr) S().scriptMgr->PrintLua();
 }
 void AppMgr::RecordLua(bool isBefore) {
+    engine::MainThread::Check("AppMgr::RecordLua");
     if (S().scriptMgr) S().scriptMgr->RecordLua(isBefore);
 }
 void AppMgr::CompareTwoLuaFile() {
+    engine::MainThread::Check("AppMgr::CompareTwoLuaFile");
     if (S().scriptMgr) S().scriptMgr->CompareLua();
 }
 
@@ -221,13 +268,12 @@ void AppMgr::OnLowMemory() {
 }
 
 void AppMgr::ResetForTests() {
+    engine::MainThread::Check("AppMgr::ResetForTests");
     S() = Services{};
     halvor::EventManager::ResetShared();
     IResourceMgr::SetCurrent(nullptr);
     AppConst::SetIsMorva(false);
     _resVer = 0;
-    while (engine::Application::lowMemory().Remove(LowMemoryHandler())) {
-    }
 }
 
 } // namespace halvor

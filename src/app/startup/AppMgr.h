@@ -73,7 +73,6 @@ private:
     static void PumpEvents();
     static void OnLowMemory();
     static const engine::Delegate<void()>& EventUpdateAction();
-    static const engine::Delegate<void()>& LowMemoryHandler();
 
     static inline std::int32_t _resVer = 0;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
+#include "engine/scene/MainThread.h"
 #include "engine/scene/Time.h"
 #include "engine/renderer/ScreenRenderer.h"
 #include "engine/uikit/Font.h"
@@ -44,6 +45,7 @@ void EnsureContext() {
 } // namespace
 
 void ImmediateGui::BeginFrame() {
+    engine::MainThread::Check("ImmediateGui::BeginFrame");
     GuiState& s = State();
     if (s.open && s.openedAt == Time::frameCount()) return;
     if (s.open) ImGui::EndFrame(); // a frame nobody drew (no renderer, or nothing else changed)
@@ -62,9 +64,13 @@ void ImmediateGui::BeginFrame() {
     s.openedAt = Time::frameCount();
 }
 
-bool ImmediateGui::frameOpen() { return State().open; }
+bool ImmediateGui::frameOpen() {
+    engine::MainThread::Check("ImmediateGui::frameOpen");
+    return State().open;
+}
 
 void ImmediateGui::Render(Vector2 pixels, Vector2 view) {
+    engine::MainThread::Check("ImmediateGui::Render");
     GuiState& s = State();
     if (!s.open) return;
     s.open = false;
@@ -75,6 +81,7 @@ void ImmediateGui::Render(Vector2 pixels, Vector2 view) {
 }
 
 void ImmediateGui::ReleaseDevice() {
+    engine::MainThread::Check("ImmediateGui::ReleaseDevice");
     GuiState& s = State();
     if (s.open) {
         ImGui::EndFrame();

@@ -1,6 +1,7 @@
 #include "engine/renderer/RenderDevice.h"
 
 #include "engine/renderer/RenderTexture.h"
+#include "engine/scene/MainThread.h"
 
 #include <GLES3/gl3.h>
 
@@ -205,6 +206,7 @@ void Framebuffer::Release() {
 // ---- RenderDevice ----
 
 RenderDevice::RenderDevice() {
+    engine::MainThread::Check("RenderDevice::RenderDevice");
     white_ = NewTexture();
     const std::uint8_t white[4] = {255, 255, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
@@ -216,6 +218,7 @@ RenderDevice::~RenderDevice() {
 }
 
 unsigned RenderDevice::TextureOf(const std::shared_ptr<Texture>& texture) {
+    engine::MainThread::Check("RenderDevice::TextureOf");
     if (texture && texture->renderTexture()) return texture->renderTexture()->framebuffer().colorTexture();
     if (!texture || texture->width() <= 0 || texture->pixels().empty()) return white_;
     auto [it, added] = textures_.try_emplace(texture.get());
@@ -237,6 +240,7 @@ unsigned RenderDevice::TextureOf(const std::shared_ptr<Texture>& texture) {
 }
 
 void RenderDevice::CollectTextures() {
+    engine::MainThread::Check("RenderDevice::CollectTextures");
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.source.expired()) {
             glDeleteTextures(1, &it->second.id);
@@ -262,16 +266,19 @@ void RenderDevice::BindTexture(int unit, const std::shared_ptr<Texture>& texture
 void RenderDevice::Use(Program& program) { glUseProgram(program.id()); }
 
 void RenderDevice::BindFramebuffer(const Framebuffer& target) {
+    engine::MainThread::Check("RenderDevice::BindFramebuffer");
     glBindFramebuffer(GL_FRAMEBUFFER, target.id());
     glViewport(0, 0, target.width(), target.height());
 }
 
 void RenderDevice::Clear(Color c) {
+    engine::MainThread::Check("RenderDevice::Clear");
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void RenderDevice::SetScissor(const Rect* r) {
+    engine::MainThread::Check("RenderDevice::SetScissor");
     if (!r) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -296,6 +303,7 @@ void RenderDevice::Prepare(Program& program, const VertexBuffer& buffer, bool bl
 
 void RenderDevice::DrawIndexed(Program& program, const VertexBuffer& buffer, std::size_t firstIndex,
                                std::size_t indexCount, bool blend) {
+    engine::MainThread::Check("RenderDevice::DrawIndexed");
     Prepare(program, buffer, blend);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
@@ -305,6 +313,7 @@ void RenderDevice::DrawIndexed(Program& program, const VertexBuffer& buffer, std
 
 void RenderDevice::DrawInstanced(Program& program, const VertexBuffer& buffer, std::size_t indexCount,
                                  std::size_t instances) {
+    engine::MainThread::Check("RenderDevice::DrawInstanced");
     Prepare(program, buffer, true);
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(instances));
@@ -313,6 +322,7 @@ void RenderDevice::DrawInstanced(Program& program, const VertexBuffer& buffer, s
 }
 
 std::vector<std::uint8_t> RenderDevice::ReadRows(int x, int y, int width, int height) {
+    engine::MainThread::Check("RenderDevice::ReadRows");
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

@@ -1,5 +1,7 @@
 #include "engine/renderer/RenderTexture.h"
 
+#include "engine/scene/MainThread.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -15,10 +17,17 @@ std::vector<std::shared_ptr<RenderTexture>>& Pool() {
 }
 } // namespace
 
-const std::shared_ptr<RenderTexture>& RenderTexture::active() { return Active(); }
-void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) { Active() = std::move(target); }
+const std::shared_ptr<RenderTexture>& RenderTexture::active() {
+    engine::MainThread::Check("RenderTexture::active");
+    return Active();
+}
+void RenderTexture::SetActive(std::shared_ptr<RenderTexture> target) {
+    engine::MainThread::Check("RenderTexture::SetActive");
+    Active() = std::move(target);
+}
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth) {
+    engine::MainThread::Check("RenderTexture::GetTemporary");
     auto& pool = Pool();
     const int wantDepth = depth > 0 ? 16 : 0;
     auto it = std::find_if(pool.begin(), pool.end(), [&](const auto& t) {
@@ -31,12 +40,17 @@ std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height
 }
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& target) {
+    engine::MainThread::Check("RenderTexture::ReleaseTemporary");
     if (target && std::find(Pool().begin(), Pool().end(), target) == Pool().end()) Pool().push_back(target);
 }
 
-int RenderTexture::pooledCount() { return static_cast<int>(Pool().size()); }
+int RenderTexture::pooledCount() {
+    engine::MainThread::Check("RenderTexture::pooledCount");
+    return static_cast<int>(Pool().size());
+}
 
 void RenderTexture::ReleaseAll() {
+    engine::MainThread::Check("RenderTexture::ReleaseAll");
     Pool().clear();
     Active().reset();
 }

@@ -1,6 +1,12 @@
 // Callables with identity: a delegate equals another when it has the same target object and the same
 // method, so handlers can be added once and removed again by value. MulticastDelegate keeps
 // registration order and invokes the list as it stood when the invocation began.
+//
+// Lifetime: a delegate keeps alive only what it owns, the callable it was made from (and so what that
+// callable captured by value). An object bound with Bind<&T::Method>(object) is held by plain address:
+// nothing keeps it alive, and calling the delegate after the object died is undefined. Whoever adds
+// such a delegate to a multicast must take it out before the object dies; a ScopedConnection held by
+// the object (AddScoped) does that by itself.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -19,7 +25,8 @@ template <class R, class... A> class Delegate<R(A...)> {
 public:
     Delegate() = default;
 
-    // A member function bound to an object: Delegate<void()>::Bind<&Foo::Run>(&foo).
+    // A member function bound to an object: Delegate<void()>::Bind<&Foo::Run>(&foo). The delegate
+    // holds the address only; `target` must outlive every call (see the lifetime rule above).
     template <auto Method, class T> static Delegate Bind(T* target) {
         Delegate d;
         d.target_ = const_cast<void*>(static_cast<const void*>(target));
@@ -123,17 +130,94 @@ private:
     alignas(void*) unsigned char inside_[kInsideSize] = {};
 };
 
+// One registration in a multicast that removes itself when it dies (or at Disconnect): hold it beside
+// the bound object, typically as its member, and the handler leaves with the object. Move-only. It
+// keeps a weak handle on its source, so a source that died first is simply gone: the connection's
+// end does nothing. It keeps a copy of the handler it removes (and so what the handler owns) until it
+// ends. Disconnect and the destructor run where the source allows a Remove: for a MulticastDelegate,
+// the thread that uses it.
+class ScopedConnection {
+public:
+    // Removes the registration from the live source (passed as the address the handle points to).
+    using Remover = void (*)(void* source, const void* registration);
+
+    ScopedConnection() = default;
+    // For a source's own AddScoped: `alive` expires with the source, and `registration` (owned by
+    // the connection) is what `remove` takes out of it.
+    ScopedConnection(std::weak_ptr<void> alive, std::shared_ptr<const void> registration, Remover remove)
+        : alive_(std::move(alive)), registration_(std::move(registration)), remove_(remove) {}
+    ScopedConnection(ScopedConnection&& other) noexcept { *this = std::move(other); }
+    ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+        if (this != &other) {
+            Disconnect();
+            alive_ = std::move(other.alive_);
+            registration_ = std::move(other.registration_);
+            remove_ = std::exchange(other.remove_, nullptr);
+        }
+        return *this;
+    }
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ~ScopedConnection() { Disconnect(); }
+
+    // Removes the registration now; nothing when it is gone already or the source died.
+    void Disconnect() {
+        if (!remove_) return;
+        if (auto source = alive_.lock()) remove_(source.get(), registration_.get());
+        alive_.reset();
+        registration_.reset();
+        remove_ = nullptr;
+    }
+    // Still registered in a source that lives.
+    bool Connected() const { return remove_ && !alive_.expired(); }
+
+private:
+    std::weak_ptr<void> alive_;
+    std::shared_ptr<const void> registration_;
+    Remover remove_ = nullptr;
+};
+
 template <class Sig> class MulticastDelegate;
 
 template <class R, class... A> class MulticastDelegate<R(A...)> {
 public:
     using Handler = Delegate<R(A...)>;
 
+    MulticastDelegate() = default;
+    // A copy has the handlers but not the scoped connections: those stay with the original.
+    MulticastDelegate(const MulticastDelegate& other) : list_(other.list_) {}
+    MulticastDelegate& operator=(const MulticastDelegate& other) {
+        list_ = other.list_;
+        return *this;
+    }
+    // A move takes the connections along; the ones of the handlers it replaces end.
+    MulticastDelegate(MulticastDelegate&& other) noexcept { *this = std::move(other); }
+    MulticastDelegate& operator=(MulticastDelegate&& other) noexcept {
+        if (this != &other) {
+            list_ = std::move(other.list_);
+            self_ = std::move(other.self_);
+            if (self_) *self_ = this;
+        }
+        return *this;
+    }
+    ~MulticastDelegate() = default;
+
     void Add(const Handler& handler) {
         if (!handler) return;
         auto next = std::make_shared<List>(list_ ? *list_ : List{});
         next->push_back(handler);
         list_ = std::move(next);
+    }
+
+    // Add, with a connection that removes this registration when it dies; safe when the multicast
+    // dies first.
+    [[nodiscard]] ScopedConnection AddScoped(const Handler& handler) {
+        if (!handler) return {};
+        Add(handler);
+        if (!self_) self_ = std::make_shared<MulticastDelegate*>(this);
+        return ScopedConnection(self_, std::make_shared<const Handler>(handler), [](void* self, const void* h) {
+            (*static_cast<MulticastDelegate**>(self))->Remove(*static_cast<const Handler*>(h));
+        });
     }
 
     // Removes the last registration equal to handler; false when there was none. Equal means a copy
@@ -174,6 +258,8 @@ public:
 private:
     using List = std::vector<Handler>;
     std::shared_ptr<const List> list_; // copy-on-write, so invocation never copies
+    // Where the scoped connections find this multicast: they hold it weakly, so it expires with it.
+    std::shared_ptr<MulticastDelegate*> self_;
 };
 
 } // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/scene/MainThread.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -40,6 +42,18 @@ bool MainThread::Post(std::function<void()> work) {
 }
 
 bool MainThread::IsCurrent() { return TheQueue().owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+
+bool MainThread::IsOtherThread() {
+    const std::thread::id owner = TheQueue().owner.load(std::memory_order_relaxed);
+    return owner != std::thread::id() && owner != std::this_thread::get_id();
+}
+
+void MainThread::FailOffMainThread(const char* entry) {
+    // Straight to the standard error: the log's listeners are main-thread code themselves.
+    std::fprintf(stderr, "%s called off the main thread; post it with engine::MainThread::Post\n", entry);
+    std::fflush(stderr);
+    std::abort();
+}
 
 std::uint64_t MainThread::Session() {
     auto& q = TheQueue();

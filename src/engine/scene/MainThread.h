@@ -5,6 +5,10 @@
 // once, and the player's destructor drops what is still pending (the callables are destroyed on the
 // main thread without being run): work finishing after the loop has stopped finds nothing left to
 // update. The queue itself is never destroyed, so a worker posting during process exit is safe.
+//
+// The main thread is the thread that created the running player; each player claims its own thread
+// (tests create theirs on the test's thread, one after another). While no player exists there is no
+// main thread: setting objects up before the first player, or tests without one, break no rule.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -17,6 +21,15 @@ public:
     static bool Post(std::function<void()> work);
     // True on the thread that created the running player.
     static bool IsCurrent();
+    // The rule of a main-thread-only class, at its entry points: MainThread::Check("Player::Step").
+    // Reached on another thread while a player runs, it writes "Player::Step called off the main
+    // thread; post it with engine::MainThread::Post" to the standard error and aborts. Checked in debug
+    // and sanitizer builds (HALVOR_THREAD_CHECKS), compiled out of the optimised ones.
+    static void Check([[maybe_unused]] const char* entry) {
+#if HALVOR_THREAD_CHECKS
+        if (IsOtherThread()) FailOffMainThread(entry);
+#endif
+    }
     // Counts the players created so far: work started under one player can tell when it finishes
     // under another (a test that ended and the next one that began).
     static std::uint64_t Session();
@@ -30,6 +43,9 @@ private:
     // callable that throws is logged and the rest still run.
     static void Drain();
     static void Close();
+    // A player runs and the caller is not on its thread.
+    static bool IsOtherThread();
+    [[noreturn]] static void FailOffMainThread(const char* entry);
 };
 
 } // namespace engine

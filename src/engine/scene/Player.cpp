@@ -73,16 +73,19 @@ Player::~Player() {
 Player* Player::Current() { return g_current; }
 
 void Player::Step(double seconds) {
+    engine::MainThread::Check("Player::Step");
     if (clock_ != ClockKind::Manual) throw std::logic_error("Step needs the manual clock");
     time_.realtime += seconds;
     Frame(seconds);
 }
 
 void Player::StepFrames(int frames, double secondsEach) {
+    engine::MainThread::Check("Player::StepFrames");
     for (int i = 0; i < frames && !quitRequested_; ++i) Step(secondsEach);
 }
 
 void Player::Run(std::int64_t maxFrames, const std::function<bool()>& keepGoing) {
+    engine::MainThread::Check("Player::Run");
     if (clock_ != ClockKind::Real) throw std::logic_error("Run needs the real clock");
     double last = MonotonicSeconds();
     std::int64_t ran = 0;
@@ -143,6 +146,7 @@ void Player::Frame(double unscaledSeconds) {
 }
 
 void Player::NotifyQuit() {
+    engine::MainThread::Check("Player::NotifyQuit");
     if (quitNotified_) return;
     quitNotified_ = true;
     std::vector<Behaviour*> snapshot = behaviours_;
@@ -151,12 +155,14 @@ void Player::NotifyQuit() {
 }
 
 void Player::NotifyPause(bool paused) {
+    engine::MainThread::Check("Player::NotifyPause");
     std::vector<Behaviour*> snapshot = behaviours_;
     for (Behaviour* b : snapshot)
         if (b && std::find(behaviours_.begin(), behaviours_.end(), b) != behaviours_.end()) b->OnPause(paused);
 }
 
 void Player::LoadScene(const std::string& name) {
+    engine::MainThread::Check("Player::LoadScene");
     auto roots = roots_;
     for (auto& root : roots)
         if (!root->keptAcrossSceneLoads()) SceneObject::DestroyImmediate(root.get());
@@ -229,6 +235,7 @@ void Player::DestroyChain(Routine::Handle h) {
 }
 
 RoutineHandle Player::StartRoutine(Behaviour* owner, Routine routine) {
+    engine::MainThread::Check("Player::StartRoutine");
     const std::uint64_t id = nextRoutineId_++;
     routines_.push_back({id, owner, routine.Release()});
     // Runs at once up to its first wait, like a call.
@@ -281,16 +288,19 @@ void Player::Stop(RunningRoutine& routine) {
 }
 
 void Player::StopRoutine(RoutineHandle handle) {
+    engine::MainThread::Check("Player::StopRoutine");
     auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& r) { return r.id == handle.Id(); });
     if (it != routines_.end()) Stop(*it);
 }
 
 void Player::StopRoutines(const Behaviour* owner) {
+    engine::MainThread::Check("Player::StopRoutines");
     for (std::size_t i = 0; i < routines_.size(); ++i)
         if (routines_[i].owner == owner) Stop(routines_[i]);
 }
 
 std::size_t Player::RunningRoutineCount() const {
+    engine::MainThread::Check("Player::RunningRoutineCount");
     return static_cast<std::size_t>(
         std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.stopped; }));
 }

@@ -1,5 +1,6 @@
 // The frame loop: owns the scene objects, the time, the routines and the clock. The real clock sleeps
 // between frames to hold the target frame rate; the manual clock steps frames with chosen durations.
+// Main thread only: the thread that creates the player is the main thread while it runs (MainThread.h).
 //
 // One frame, in order:
 //   1. input of the frame: the event source (the window) hands over its events, then the keys that

@@ -7,6 +7,7 @@
 #include "engine/scene/Log.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/io/SafePath.h"
+#include "engine/scene/MainThread.h"
 
 namespace halvor {
 
@@ -27,6 +28,7 @@ ResourceFileMap& ResourceFileMgr::Map() {
 }
 
 void ResourceFileMgr::Init() {
+    engine::MainThread::Check("ResourceFileMgr::Init");
     std::error_code ec;
     std::filesystem::create_directories(AppConst::DataPath(), ec);
     std::optional<std::vector<std::string>> lines;
@@ -39,6 +41,7 @@ void ResourceFileMgr::Init() {
 }
 
 void ResourceFileMgr::InitEx(const std::vector<std::string>& lines) {
+    engine::MainThread::Check("ResourceFileMgr::InitEx");
     ResourceFileMap map;
     if (lines.empty()) {
         engine::Log::Error("没有文件版本信息 files.txt");
@@ -85,9 +88,13 @@ void ResourceFileMgr::InitEx(const std::vector<std::string>& lines) {
     Map() = std::move(map);
 }
 
-void ResourceFileMgr::Init(ResourceFileMap fileMap) { Map() = std::move(fileMap); }
+void ResourceFileMgr::Init(ResourceFileMap fileMap) {
+    engine::MainThread::Check("ResourceFileMgr::Init");
+    Map() = std::move(fileMap);
+}
 
 void ResourceFileMgr::SetStorageFiles(const std::vector<std::string>& names) {
+    engine::MainThread::Check("ResourceFileMgr::SetStorageFiles");
     const std::string root = AppConst::DataPath();
     for (const std::string& name : names) {
         if (!engine::IsSafeRelativePath(name)) {
@@ -106,12 +113,14 @@ void ResourceFileMgr::SetStorageFiles(const std::vector<std::string>& names) {
 }
 
 std::shared_ptr<const ResourceFileInfo> ResourceFileMgr::GetFileInfo(const std::string& fileName) {
+    engine::MainThread::Check("ResourceFileMgr::GetFileInfo");
     auto info = Map().Find(fileName);
     if (!info) engine::Log::Error("本地资源不存在此文件:" + fileName);
     return info;
 }
 
 void ResourceFileMgr::ForeachFile(const std::function<void(const std::string&)>& action) {
+    engine::MainThread::Check("ResourceFileMgr::ForeachFile");
     if (!action) return;
     // A copy of the names, so an action that reloads the index cannot pull the list from under us.
     std::vector<std::string> names;
@@ -121,6 +130,7 @@ void ResourceFileMgr::ForeachFile(const std::function<void(const std::string&)>&
 }
 
 std::optional<std::vector<std::uint8_t>> ResourceFileMgr::ReadAllBytes(const std::string& fileName) {
+    engine::MainThread::Check("ResourceFileMgr::ReadAllBytes");
     auto info = GetFileInfo(fileName);
     if (!info) return std::nullopt;
     if (info->InStreamingAssets) return engine::PackagedFiles::ReadAllBytes(info->FileName);
@@ -128,12 +138,14 @@ std::optional<std::vector<std::uint8_t>> ResourceFileMgr::ReadAllBytes(const std
 }
 
 std::optional<std::vector<std::string>> ResourceFileMgr::ReadAllLines(const std::string& fileName) {
+    engine::MainThread::Check("ResourceFileMgr::ReadAllLines");
     auto text = ReadAllText(fileName);
     if (!text) return std::nullopt;
     return engine::SplitLines(*text);
 }
 
 std::optional<std::string> ResourceFileMgr::ReadAllText(const std::string& fileName) {
+    engine::MainThread::Check("ResourceFileMgr::ReadAllText");
     auto info = GetFileInfo(fileName);
     if (!info) return std::nullopt;
     if (info->InStreamingAssets) return engine::PackagedFiles::ReadAllText(info->FileName);

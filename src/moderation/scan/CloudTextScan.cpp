@@ -1,5 +1,6 @@
 #include "moderation/scan/CloudTextScan.h"
 
+#include "engine/scene/MainThread.h"
 #include "moderation/scan/ScanAnswer.h"
 #include "moderation/scan/Uuid.h"
 
@@ -18,16 +19,19 @@ std::int64_t MillisecondOfNow() {
 } // namespace
 
 CloudTextScan::CloudTextScan(const ScanCore::ScanSettings& settings) : _Client(settings) {
+    engine::MainThread::Check("CloudTextScan::CloudTextScan");
     _ClientRequest.protocol = settings.protocol;
     _ClientRequest.domain = settings.endpoint;
 }
 
 void CloudTextScan::Init() {
+    engine::MainThread::Check("CloudTextScan::Init");
     _ClientRequest.AddQueryParameter("clientInfo", ScanCore::ToJson(_ClientInfo).dump());
     _ClientRequest.path = _algoPath;
 }
 
 std::optional<std::vector<int>> CloudTextScan::CheckMultiText(const std::vector<std::optional<std::string>>& text) {
+    engine::MainThread::Check("CloudTextScan::CheckMultiText");
     if (text.empty()) return std::nullopt;
     // Without the path the texts would go to the service's root.
     if (_ClientRequest.path.empty()) throw std::runtime_error("CloudTextScan.Init must run before the first scan");

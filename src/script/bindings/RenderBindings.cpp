@@ -201,9 +201,10 @@ void BindFeatures(lua_State* L) {
         .Base<ScriptableRendererFeature>()
         .Property("Setting", [](RenderMaskFeature& f) { return &f.Setting; })
         .Method("AddRenderPasses", &RenderMaskFeature::AddRenderPasses);
-    lua::Class<Settings>(L, "Settings")
-        .Field("Event", &Settings::Event)
-        .Field("AirDistortionMaterial", &Settings::AirDistortionMaterial);
+    using DistortionSettings = BlockDistortionFeature::Settings;
+    lua::Class<DistortionSettings>(L, "Settings")
+        .Field("Event", &DistortionSettings::Event)
+        .Field("AirDistortionMaterial", &DistortionSettings::AirDistortionMaterial);
     lua::Class<BlockDistortionFeature>(L, "BlockDistortionFeature")
         .Base<ScriptableRendererFeature>()
         .Property("settings", [](BlockDistortionFeature& f) { return &f.settings; })
