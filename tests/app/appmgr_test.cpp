@@ -29,6 +29,7 @@ public:
         return initResult_;
     }
     void Clear() override { calls_->push_back("resource.Clear"); }
+    using IResourceMgr::LoadAssetBundle;
     std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string&) override { return nullptr; }
     void UnloadAsset(const std::string&, std::int32_t) override {}
     void UnloadAssetBundle(const std::string&, std::int32_t) override {}

@@ -10,7 +10,7 @@ using namespace halvor::OrinFramework;
 namespace {
 
 struct Job : ITask {
-    Job(int id, int priority) : id(id), priority(priority) {}
+    Job(int serialId, int priorityValue) : id(serialId), priority(priorityValue) {}
     int SerialId() const override { return id; }
     int Priority() const override { return priority; }
     bool Done() const override { return done; }

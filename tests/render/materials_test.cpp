@@ -23,6 +23,7 @@ using halvor::MaterialsHelper;
 class VariantResourceMgr : public IResourceMgr {
 public:
     bool Init() override { return true; }
+    using IResourceMgr::LoadAssetBundle;
     std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string&) override { return nullptr; }
     void UnloadAsset(const std::string& path, std::int32_t n) override {
         released.push_back(path + "x" + std::to_string(n));
