@@ -6,6 +6,7 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Player.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/Time.h"
 
 namespace halvor {

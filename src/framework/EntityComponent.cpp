@@ -9,6 +9,7 @@
 #include "assets/RefCounter.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Prefab.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"

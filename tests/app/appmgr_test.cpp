@@ -7,6 +7,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Player.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "hotupdate/index/EncryptUtils.h"
 #include "script/IScriptMgr.h"

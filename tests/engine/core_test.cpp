@@ -10,6 +10,7 @@
 #include "engine/platform/Input.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Player.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 
 using namespace engine;

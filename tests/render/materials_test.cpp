@@ -7,6 +7,7 @@
 #include "engine/platform/Device.h"
 #include "engine/resources/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Delegate.h"
 #include "engine/scene/Player.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"

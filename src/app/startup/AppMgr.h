@@ -10,7 +10,10 @@
 
 #include "app/IEventMgr.h"
 #include "engine/scene/Delegate.h"
-#include "engine/scene/Routine.h"
+
+namespace engine {
+class Routine;
+} // namespace engine
 
 namespace halvor {
 

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+#include "engine/scene/DelegateFwd.h"
 
-template <class Sig> class Delegate;
+namespace engine {
 
 template <class R, class... A> class Delegate<R(A...)> {
 public:
@@ -122,8 +122,6 @@ private:
     std::shared_ptr<void> owned_;
     alignas(void*) unsigned char inside_[kInsideSize] = {};
 };
-
-template <class Sig> class MulticastDelegate;
 
 template <class R, class... A> class MulticastDelegate<R(A...)> {
 public:
