@@ -7,6 +7,7 @@
 #include "engine/scene/Player.h"
 #include "engine/io/Preferences.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 
 namespace halvor {

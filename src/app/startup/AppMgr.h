@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/IEventMgr.h"
-#include "engine/scene/Delegate.h"
+#include "engine/scene/DelegateFwd.h"
 
 namespace engine {
 class Routine;
