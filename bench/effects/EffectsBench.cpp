@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "BenchTable.h"
@@ -44,14 +45,17 @@ struct QuadFrame {
         p->startSpeed = 0.1f;
         p->direction = {0, -1, 0};
         p->shapeBox = {12, 20, 0};
-        rain->AddComponent<ParticleSystemRenderer>();
-        rain->GetComponent<MeshRenderer>()->sharedMaterials = {std::make_shared<Material>("Rain", "UI/Default")};
+        rain->AddComponent<ParticleSystemRenderer>(); // with the mesh filter and renderer it writes to
+        auto* filter = rain->GetComponent<MeshFilter>();
+        auto* meshRenderer = rain->GetComponent<MeshRenderer>();
+        if (!filter || !meshRenderer) throw std::logic_error("the particle renderer made no mesh parts");
+        meshRenderer->sharedMaterials = {std::make_shared<Material>("Rain", "UI/Default")};
         p->Play();
         p->Simulate(1.0f);
         player.Step();
         if (!live) { // freeze the quads into a mesh of their own: drawn as they are, never rebuilt
-            auto prepared = std::make_shared<Mesh>(*rain->GetComponent<MeshFilter>()->sharedMesh);
-            auto material = rain->GetComponent<MeshRenderer>()->sharedMaterials;
+            auto prepared = std::make_shared<Mesh>(*filter->sharedMesh);
+            auto material = meshRenderer->sharedMaterials;
             SceneObject::DestroyImmediate(rain);
             rain = SceneObject::Create("Prepared");
             rain->AddComponent<MeshFilter>()->sharedMesh = prepared;
@@ -77,7 +81,8 @@ struct QuadFrame {
 void BM_ParticleFrame(benchmark::State& state) {
     QuadFrame frame(true);
     for (auto _ : state) frame.Run();
-    state.counters["particles"] = static_cast<double>(frame.rain->GetComponent<ParticleSystem>()->particleCount());
+    auto* particles = frame.rain->GetComponent<ParticleSystem>();
+    state.counters["particles"] = particles ? static_cast<double>(particles->particleCount()) : 0.0;
     halvor::bench::SetPerOp(state, 1);
 }
 BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,6 +7,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Player.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace {

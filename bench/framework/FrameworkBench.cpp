@@ -261,7 +261,8 @@ void Objects_Baseline(benchmark::State& state) {
     int next = 0;
     Measure(state, 1, [&] {
         // One lookup by name; the object goes back to the list it came from.
-        auto& list = idle.find(names[next++ % kNames])->second;
+        auto& list = idle.at(names[next++ % kNames]);
+        if (list.empty()) return;
         int* target = list.back();
         list.pop_back();
         benchmark::DoNotOptimize(target);

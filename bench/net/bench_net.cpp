@@ -3,7 +3,7 @@
 // The client's per-frame step runs in a tight loop here, so frame pacing does not count.
 #include <benchmark/benchmark.h>
 
-#include <asio.hpp>
+#include "net/Asio.h"
 #include <memory>
 #include <string>
 #include <thread>

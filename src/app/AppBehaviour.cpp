@@ -6,6 +6,8 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/Player.h"
 #include "engine/io/Preferences.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 
 namespace halvor {

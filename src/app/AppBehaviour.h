@@ -10,7 +10,6 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Delegate.h"
 #include "engine/scene/Math.h"
-#include "engine/scene/SceneObject.h"
 
 namespace halvor {
 

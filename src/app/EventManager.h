@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/IEventMgr.h"
+#include "engine/scene/Delegate.h"
 
 namespace halvor {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/EventData.h"
-#include "engine/scene/Delegate.h"
+#include "engine/scene/DelegateFwd.h"
 
 namespace halvor {
 

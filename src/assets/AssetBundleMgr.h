@@ -13,9 +13,12 @@
 #include "assets/IResourceMgr.h"
 #include "engine/resources/AssetBundleManifest.h"
 #include "engine/scene/Delegate.h"
-#include "engine/scene/Routine.h"
 #include "engine/resources/Sprite.h"
 #include "assets/ObjectPool.h"
+
+namespace engine {
+class Routine;
+} // namespace engine
 
 namespace halvor {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/resources/Asset.h"
-#include "engine/scene/Delegate.h"
+#include "engine/scene/DelegateFwd.h"
 
 namespace engine {
 class AssetBundle;

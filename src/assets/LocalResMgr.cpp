@@ -1,5 +1,6 @@
 #include "assets/LocalResMgr.h"
 
+#include "engine/scene/Delegate.h"
 #include "engine/scene/SceneObject.h"
 
 namespace halvor {

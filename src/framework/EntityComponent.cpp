@@ -10,6 +10,7 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/Prefab.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"

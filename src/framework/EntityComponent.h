@@ -14,7 +14,6 @@
 
 #include "engine/resources/AssetBundle.h"
 #include "engine/scene/Delegate.h"
-#include "engine/scene/Routine.h"
 #include "framework/Entity.h"
 #include "framework/EntityInstanceObject.h"
 #include "framework/GameFrameworkLinkedList.h"
@@ -26,6 +25,7 @@
 #include "framework/RingQueue.h"
 
 namespace engine {
+class Routine;
 class SceneObject;
 class Transform;
 } // namespace engine

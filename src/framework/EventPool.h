@@ -79,11 +79,11 @@ public:
 
     void Unsubscribe(int id, const EventHandler& handler) {
         if (!handler) throw GameFrameworkException("Event handler is invalid");
+        const auto* range = m_EventHandlers.TryGetValue(id);
         Node node = m_EventHandlers.Find(id, handler);
-        if (node == m_EventHandlers.end())
+        if (!range || node == m_EventHandlers.end())
             throw GameFrameworkException("Event '" + std::to_string(id) + "' not exists specified handler.");
         // A delivery about to run exactly this node skips it and goes on with the node after it.
-        const auto* range = m_EventHandlers.TryGetValue(id);
         Node after = std::next(node);
         if (after == range->Terminal) after = m_EventHandlers.end();
         for (Node& next : m_CachedNodes)

@@ -16,6 +16,7 @@
 #include "engine/platform/Device.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Prefab.h"
+#include "engine/scene/Routine.h"
 #include "engine/uikit/Button.h"
 #include "engine/uikit/RectTransform.h"
 #include "engine/uikit/Text.h"

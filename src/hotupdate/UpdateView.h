@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/IEventMgr.h"
+#include "engine/scene/Delegate.h"
 
 namespace engine {
 class AssetBundle;

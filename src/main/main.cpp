@@ -1,6 +1,6 @@
 // The halvor client executable: flags over the settings file, then the shell, or a script in the
 // shell's frames (--run-script); both boot through ShellBoot.
-#include <CLI/CLI.hpp>
+#include "app/CommandLine.h"
 
 #include <cstdint>
 #include <cstdio>

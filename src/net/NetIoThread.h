@@ -1,7 +1,7 @@
 // The one background thread on which every game-server socket completes its connects, reads and
 // writes. Started on first use, stopped when the process ends.
 #pragma once
-#include <asio.hpp>
+#include "net/Asio.h"
 
 namespace halvor {
 

@@ -14,8 +14,8 @@ class NetPacketBase {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
-    NetPacketBase(MsgType msgType, std::uint16_t cmdId, std::optional<Bytes> data)
-        : msgType(msgType), CmdId(cmdId), Data(std::move(data)) {}
+    NetPacketBase(MsgType type, std::uint16_t cmdId, std::optional<Bytes> data)
+        : msgType(type), CmdId(cmdId), Data(std::move(data)) {}
     virtual ~NetPacketBase() = default;
 
     // The most a payload may unpack to: a frame carries at most 64 KiB, and a game message that

@@ -4,7 +4,7 @@
 #include <sys/time.h>
 
 #include <array>
-#include <asio.hpp>
+#include "net/Asio.h"
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -163,10 +163,10 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
             protocol, host, std::to_string(port),
             [self, conn](const asio::error_code& ec, const tcp::resolver::results_type& results) {
                 if (ec) return self->OnConnect(conn, ec);
-                std::unique_lock lock(self->clientLock);
+                std::unique_lock relock(self->clientLock);
                 if (self->client != conn) return;
                 for (const auto& entry : results) conn->endpoints.push_back(entry.endpoint());
-                self->ConnectNextEndpoint(conn, lock, asio::error::host_not_found);
+                self->ConnectNextEndpoint(conn, relock, asio::error::host_not_found);
             });
     }
 
@@ -186,9 +186,9 @@ struct SocketClientBase::Link : std::enable_shared_from_this<Link> {
         }
         conn->socket.async_connect(endpoint, [self = shared_from_this(), conn](const asio::error_code& ec) {
             if (!ec) return self->OnConnect(conn, ec);
-            std::unique_lock lock(self->clientLock);
+            std::unique_lock relock(self->clientLock);
             if (self->client != conn) return;
-            self->ConnectNextEndpoint(conn, lock, ec);
+            self->ConnectNextEndpoint(conn, relock, ec);
         });
     }
 

@@ -1,6 +1,7 @@
 #include "render/EffectPlayer.h"
 
 #include "engine/scene/ComponentsInChildren.h"
+#include "engine/scene/Routine.h"
 
 namespace halvor {
 

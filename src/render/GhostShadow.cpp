@@ -1,5 +1,7 @@
 #include "render/GhostShadow.h"
 
+#include <stdexcept>
+
 #include "engine/scene/ComponentsInChildren.h"
 #include "engine/resources/Mesh.h"
 #include "engine/scene/SceneObject.h"
@@ -23,6 +25,14 @@ void CopyProperties(Material& to, const Material& from) {
 
 const Material* FirstMaterial(const engine::Renderer& r) {
     return r.sharedMaterials.empty() ? nullptr : r.sharedMaterials.front().get();
+}
+
+// A part MakeGhostObject gives every ghost object; nothing else adds or removes them, so a missing one
+// is a broken invariant, not a case to handle.
+template <class T> T& PartOf(SceneObject* ghost) {
+    auto* part = ghost->GetComponent<T>();
+    if (!part) throw std::logic_error("GhostShadow: a ghost object lost a part it was made with");
+    return *part;
 }
 
 } // namespace
@@ -65,7 +75,7 @@ SceneObject* GhostShadow::CopyWeapon(engine::Transform* weapon, SceneObject* und
     if (source.empty()) return nullptr;
     SceneObject* copy = MakeGhostObject(weapon->sceneObject()->name() + "_ghost", source.front()->material.get());
     if (auto* filter = source.front()->sceneObject()->GetComponent<engine::MeshFilter>(); filter && filter->sharedMesh)
-        *copy->GetComponent<engine::MeshFilter>()->sharedMesh = *filter->sharedMesh;
+        *PartOf<engine::MeshFilter>(copy).sharedMesh = *filter->sharedMesh;
     copy->transform()->SetParent(under->transform());
     return copy;
 }
@@ -105,14 +115,14 @@ void GhostShadow::ShowGhostItem(float d, float wait, bool isWeaponBroken, engine
 
 void GhostShadow::Strike(SceneObject* ghost, double now) {
     ghost->SetActive(true);
-    auto* item = ghost->GetComponent<GhostItem>();
-    item->isEnd = false;
-    item->startA = color.a;
-    item->duration = duration;
-    item->delayTime = now + delay;
-    item->deleteTime = now + duration;
-    item->meshRenderer->material->SetColor("_GhostColor", color);
-    item->meshRenderer->material->SetFloat("_Pow", pow);
+    GhostItem& item = PartOf<GhostItem>(ghost);
+    item.isEnd = false;
+    item.startA = color.a;
+    item.duration = duration;
+    item.delayTime = now + delay;
+    item.deleteTime = now + duration;
+    item.meshRenderer->material->SetColor("_GhostColor", color);
+    item.meshRenderer->material->SetFloat("_Pow", pow);
 }
 
 void GhostShadow::CreateGhost() {
@@ -123,10 +133,10 @@ void GhostShadow::CreateGhost() {
     for (std::size_t i = 0; i < meshRender.size(); ++i) {
         SceneObject* ghost = ghostObjs[curGhostIdx][i];
         engine::SkinnedMeshRenderer* skinned = meshRender[i];
-        skinned->BakeMesh(*ghost->GetComponent<engine::MeshFilter>()->sharedMesh);
+        skinned->BakeMesh(*PartOf<engine::MeshFilter>(ghost).sharedMesh);
         // The character's current look first; the strike then sets the ghost's own colour and power.
         if (const Material* current = FirstMaterial(*skinned)) {
-            Material& m = *ghost->GetComponent<GhostItem>()->meshRenderer->material;
+            Material& m = *PartOf<GhostItem>(ghost).meshRenderer->material;
             CopyProperties(m, *current);
             m.SetShader(ghostShader);
         }
@@ -154,12 +164,12 @@ void GhostShadow::OnFrame() {
         for (int slot = 0; slot < static_cast<int>(ghostObjs.size()); ++slot) {
             SceneObject* first = ghostObjs[slot][0];
             if (!first->activeSelf()) continue; // a slot not in use shows nothing
-            if (!first->GetComponent<GhostItem>()->isEnd) {
+            if (!PartOf<GhostItem>(first).isEnd) {
                 isAllEnd = false;
                 continue;
             }
             for (SceneObject* ghost : ghostObjs[slot]) {
-                ghost->GetComponent<GhostItem>()->isEnd = false;
+                PartOf<GhostItem>(ghost).isEnd = false;
                 ghost->SetActive(false);
             }
             if (weapobObjs[slot]) weapobObjs[slot]->SetActive(false);

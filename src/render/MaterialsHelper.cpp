@@ -1,6 +1,7 @@
 #include "render/MaterialsHelper.h"
 
 #include "assets/IResourceMgr.h"
+#include "engine/scene/Delegate.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/SceneObject.h"
 

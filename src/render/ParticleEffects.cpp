@@ -1,5 +1,6 @@
 #include "render/ParticleEffects.h"
 
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace halvor {

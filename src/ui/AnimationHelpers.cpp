@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentsInChildren.h"
 #include "engine/platform/Input.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 #include "engine/animation/ValueTween.h"

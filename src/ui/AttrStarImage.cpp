@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Prefab.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/uikit/RectTransform.h"
 

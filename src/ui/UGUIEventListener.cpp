@@ -1,5 +1,6 @@
 #include "ui/UGUIEventListener.h"
 
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Time.h"
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include <CLI/CLI.hpp>
+#include "app/CommandLine.h"
 
 #include "ContentPublisher.h"
 #include "ContentServer.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include <CLI/CLI.hpp>
+#include "app/CommandLine.h"
 
 #include "GameServer.h"
 #include "engine/scene/Log.h"

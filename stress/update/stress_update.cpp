@@ -4,7 +4,7 @@
 // clean-up, to the game's Main), then started again until its Main runs. Every trial must end with
 // the device holding exactly the server's content and version, and no run may start the scripts
 // while the device's content is a mix of two versions. Prints each trial and the counts.
-#include <CLI/CLI.hpp>
+#include "app/CommandLine.h"
 
 #include <cstdio>
 

@@ -7,6 +7,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/Player.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "hotupdate/index/EncryptUtils.h"
 #include "script/IScriptMgr.h"
@@ -29,6 +30,7 @@ public:
         return initResult_;
     }
     void Clear() override { calls_->push_back("resource.Clear"); }
+    using IResourceMgr::LoadAssetBundle;
     std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string&) override { return nullptr; }
     void UnloadAsset(const std::string&, std::int32_t) override {}
     void UnloadAssetBundle(const std::string&, std::int32_t) override {}

@@ -80,8 +80,9 @@ TEST_F(AssetPrefabTest, InstantiateCopiesTheTreeWithFieldsSetBeforeCreation) {
     ASSERT_EQ(a->transform()->childCount(), 2u);
     SceneObject* weapon = a->transform()->GetChild(0)->sceneObject();
     EXPECT_FALSE(weapon->activeSelf());
-    ASSERT_TRUE(weapon->GetComponent<Spinner>());
-    EXPECT_FALSE(weapon->GetComponent<Spinner>()->enabled());
+    auto* weaponSpinner = weapon->GetComponent<Spinner>();
+    ASSERT_TRUE(weaponSpinner);
+    EXPECT_FALSE(weaponSpinner->enabled());
     // An unknown type is left out; the object is still built.
     EXPECT_EQ(a->transform()->GetChild(1)->sceneObject()->components().size(), 1u);
     // The copies are independent.
@@ -99,7 +100,9 @@ TEST_F(AssetPrefabTest, AssetReferencesResolveFromTheBundle) {
     ASSERT_TRUE(bundle);
     SceneObject* hero = Instantiate(bundle->LoadAsset<Prefab>("Hero").get());
     ASSERT_TRUE(hero);
-    auto icon = hero->GetComponent<Spinner>()->icon;
+    auto* heroSpinner = hero->GetComponent<Spinner>();
+    ASSERT_TRUE(heroSpinner);
+    auto icon = heroSpinner->icon;
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->texture(), bundle->LoadAsset("Atlas"));
     bundle->Unload(true);

@@ -13,6 +13,7 @@
 #include "engine/scene/Log.h"
 #include "engine/scene/MainThread.h"
 #include "engine/scene/Player.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 
 using namespace engine;

@@ -201,7 +201,9 @@ TEST_F(EntityTest, AnInactiveStateAskedWhileLoadingAppliesAfterTheHandler) {
     ASSERT_TRUE(StepUntil([&] { return shown.calls > 0; }));
     EXPECT_TRUE(activeInHandler);
     EXPECT_FALSE(shown.instance->activeSelf());
-    EXPECT_FALSE(shown.instance->GetComponent<Entity>()->Visible());
+    auto* entity = shown.instance->GetComponent<Entity>();
+    ASSERT_TRUE(entity);
+    EXPECT_FALSE(entity->Visible());
     EXPECT_TRUE(entities_->HasEntityInfo(id)); // hidden from view, not returned
     entities_->ActiveEntity(id, true);
     EXPECT_TRUE(shown.instance->activeSelf());
@@ -295,7 +297,9 @@ TEST_F(EntityTest, EditionPathsAndTheReferencesInstancesGiveBack) {
         halvor::AppMgr::SetIsMorva(c.morva);
         Shown shown;
         const int id = ShowLoaded(c.file, shown);
-        EXPECT_EQ(shown.instance->GetComponent<Entity>()->EntityAssetName(), c.bundle);
+        auto* entity = shown.instance->GetComponent<Entity>();
+        ASSERT_TRUE(entity);
+        EXPECT_EQ(entity->EntityAssetName(), c.bundle);
         EXPECT_EQ(shown.instance->GetComponent<halvor::RefCounter>()->GetFilePath(), c.file);
         EXPECT_EQ(Refs(c.bundle), 1);
         entities_->HideEntity(id);

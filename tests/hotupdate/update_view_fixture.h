@@ -2,6 +2,7 @@
 // package, a 1080x1920 screen, an event system for injected presses, and helpers to raise events.
 #pragma once
 #include <filesystem>
+#include <stdexcept>
 
 #include "ContentBuilder.h"
 #include "app/EventManager.h"
@@ -55,9 +56,17 @@ protected:
     static void RaiseProgress(std::uint32_t id, int cur, int total) {
         halvor::EventManager::Shared().TriggerEvent(std::make_shared<halvor::ProgressEvent>(cur, total, id));
     }
+    // A missing node fails the test with its path rather than crashing it.
     engine::SceneObject* Node(const std::string& path) {
         engine::Transform* t = View().viewObject()->transform()->Find(path);
-        return t ? t->sceneObject() : nullptr;
+        if (!t) throw std::runtime_error("no node " + path);
+        return t->sceneObject();
+    }
+    // The node's component of type T; a missing one fails the test too.
+    template <class T> T& Part(const std::string& path) {
+        auto* part = Node(path)->GetComponent<T>();
+        if (!part) throw std::runtime_error("no such component on " + path);
+        return *part;
     }
     // Presses and releases the pointer over the middle of a node.
     void Press(const std::string& path) {

@@ -60,6 +60,7 @@ TEST_F(UpdateViewRenderTest, BarFillAndStatusLine) {
 
     // Every glyph of the status line inks pixels inside its quad.
     auto* status = Node("Text")->GetComponent<engine::ui::Text>();
+    ASSERT_TRUE(status);
     const auto& verts = status->cachedTextGenerator().verts();
     ASSERT_EQ(verts.size(), 8u * 4);
     engine::Transform* t = Node("Text")->transform();

@@ -15,13 +15,16 @@ namespace {
 using halvor::Events;
 using halvor::UpdateView;
 
-std::string TextOf(engine::SceneObject* o) { return o->GetComponent<engine::ui::Text>()->text(); }
+std::string TextOf(engine::SceneObject* o) {
+    auto* text = o->GetComponent<engine::ui::Text>();
+    return text ? text->text() : "(no Text)";
+}
 
 TEST_F(UpdateViewTest, StartScreenShowsNoBarNoDialogAndTheGameInfo) {
     ASSERT_NE(View().viewObject(), nullptr);
     EXPECT_FALSE(Node("ExtractProgress")->activeSelf());
     EXPECT_FALSE(Node("TipView")->activeSelf());
-    EXPECT_FALSE(Node("UpdateProgress")->GetComponent<engine::ui::Text>()->enabled());
+    EXPECT_FALSE(Part<engine::ui::Text>("UpdateProgress").enabled());
     EXPECT_EQ(TextOf(Node("Text")), "");
     EXPECT_EQ(TextOf(Node("GameInfo/Chanel")), "PC_1027");
     EXPECT_EQ(TextOf(Node("GameInfo/Version")), "Ver:1.0_1");
@@ -50,9 +53,9 @@ TEST_F(UpdateViewTest, StatusAndProgressFollowTheEvents) {
     EXPECT_EQ(TextOf(Node("Text")), "正在下载");
     RaiseProgress(Events::ShowDownloadProgress, 3, 8);
     EXPECT_TRUE(Node("ExtractProgress")->activeSelf());
-    EXPECT_FLOAT_EQ(Node("ExtractProgress")->GetComponent<engine::ui::Slider>()->value(), 0.375f);
+    EXPECT_FLOAT_EQ(Part<engine::ui::Slider>("ExtractProgress").value(), 0.375f);
     EXPECT_EQ(TextOf(Node("UpdateProgress")), "文件更新进度:37.50%,3/8");
-    EXPECT_TRUE(Node("UpdateProgress")->GetComponent<engine::ui::Text>()->enabled());
+    EXPECT_TRUE(Part<engine::ui::Text>("UpdateProgress").enabled());
     RaiseProgress(Events::ShowMoveProgress, 2500, 10000);
     EXPECT_EQ(TextOf(Node("UpdateProgress")), "正在更新文件:25.00%");
     RaiseProgress(Events::ShowMoveProgress, 0, 0); // an empty total shows nothing done, not NaN
@@ -62,7 +65,7 @@ TEST_F(UpdateViewTest, StatusAndProgressFollowTheEvents) {
     Raise(Events::DownloadSpeedUpdate);
     EXPECT_EQ(TextOf(Node("SpeedText")), "0 Bytes/s");
     View().ShowProgress(0.5f, "");
-    EXPECT_FALSE(Node("UpdateProgress")->GetComponent<engine::ui::Text>()->enabled());
+    EXPECT_FALSE(Part<engine::ui::Text>("UpdateProgress").enabled());
     EXPECT_EQ(TextOf(Node("UpdateProgress")), "");
     Raise(Events::UpdateSuccess);
     EXPECT_EQ(TextOf(Node("Text")), "正在进入游戏,请稍候");
@@ -164,6 +167,7 @@ TEST_F(UpdateViewTest, BackgroundCoversEveryScreen) {
 class PackagedResourceMgr : public halvor::IResourceMgr {
 public:
     bool Init() override { return true; }
+    using IResourceMgr::LoadAssetBundle;
     std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string&) override { return nullptr; }
     void UnloadAsset(const std::string& path, std::int32_t n) override { released.push_back({path, n}); }
     void UnloadAssetBundle(const std::string&, std::int32_t) override {}

@@ -284,6 +284,7 @@ TEST(WordFilterFile, DamagedCountsAreRefused) {
     ExpectRefused(patched(9, -4), "negative block count");
     ExpectRefused(patched(45, 23), "block count not a multiple of 4");
     Bytes longLength = good;
+    ASSERT_GT(longLength.size(), 5u);
     longLength[4] = 0xFF;
     longLength.insert(longLength.begin() + 5, {0xFF, 0xFF, 0xFF, 0xFF});
     ExpectRefused(longLength, "string length of six bytes");

@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <asio.hpp>
+#include "net/Asio.h"
 #include <atomic>
 #include <chrono>
 #include <memory>

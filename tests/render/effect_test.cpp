@@ -143,7 +143,8 @@ TEST_F(ReplayTest, DestroysTheWholeObjectWhenAsked) {
     root->SetActive(true);
     auto weak = root->Weak();
     player.StepFrames(100);
-    EXPECT_TRUE(weak.expired() || weak.lock()->destroyed());
+    auto alive = weak.lock();
+    EXPECT_TRUE(!alive || alive->destroyed());
 }
 
 TEST(ParticleHelpers, DelayShiftsOnceAndDisplayStartsActiveEmitters) {

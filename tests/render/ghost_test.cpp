@@ -81,7 +81,9 @@ TEST(GhostShadow, DefaultsAndSetUp) {
         for (SceneObject* ghost : slot) {
             EXPECT_FALSE(ghost->activeSelf());
             EXPECT_EQ(ghost->layer(), 8);
-            auto* m = ghost->GetComponent<MeshRenderer>()->material.get();
+            auto* renderer = ghost->GetComponent<MeshRenderer>();
+            ASSERT_TRUE(renderer);
+            auto* m = renderer->material.get();
             EXPECT_EQ(m->shader(), "Custom/Ghost");
             EXPECT_EQ(m->GetFloat("_Pow"), 1.3f);
             EXPECT_EQ(m->GetFloat("_Gloss"), 0.5f);
@@ -118,7 +120,9 @@ TEST(GhostShadow, SlotsTurnOverAndTheFadeFollowsItsFormula) {
     player.StepFrames(12, 0.05); // past deleteTime: the slot goes at once
     EXPECT_FALSE(g.ghostObjs[1][0]->activeSelf());
     EXPECT_FALSE(g.ghostObjs[1][1]->activeSelf());
-    EXPECT_FALSE(g.ghostObjs[1][0]->GetComponent<GhostItem>()->isEnd);
+    auto* ended = g.ghostObjs[1][0]->GetComponent<GhostItem>();
+    ASSERT_TRUE(ended);
+    EXPECT_FALSE(ended->isEnd);
 }
 
 TEST(GhostShadow, TrailNeedsMovementAndKeepsItsInterval) {
@@ -155,7 +159,9 @@ TEST(GhostShadow, BrokenWeaponWithoutACopyShowsTheNormalOneAndThePoseIsFrozen) {
     g.ShowGhostItem(1, 0, true, hero.sword->transform());
     EXPECT_TRUE(g.weapobObjs[1]->activeSelf());
     EXPECT_EQ(g.weapobObjs[1]->transform()->position(), (Vector3{3, 1, 0}));
-    const Mesh& baked = *g.ghostObjs[1][0]->GetComponent<MeshFilter>()->sharedMesh;
+    auto* filter = g.ghostObjs[1][0]->GetComponent<MeshFilter>();
+    ASSERT_TRUE(filter && filter->sharedMesh);
+    const Mesh& baked = *filter->sharedMesh;
     ASSERT_EQ(baked.vertices.size(), 3u);
     EXPECT_EQ(baked.vertices[0], (Vector3{0, 1, 2})); // follows the moved bone
     EXPECT_EQ(baked.vertices[2], (Vector3{0, 0, 0})); // bound to no bone

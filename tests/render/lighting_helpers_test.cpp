@@ -101,7 +101,8 @@ TEST(DeleteLight, GoesAfterThreeSeconds) {
     flash->AddComponent<DeleteLight>();
     auto weak = flash->Weak();
     player.StepFrames(32, 0.1); // past 3 s
-    EXPECT_TRUE(weak.expired() || weak.lock()->destroyed());
+    auto alive = weak.lock();
+    EXPECT_TRUE(!alive || alive->destroyed());
     auto* lamp = SceneObject::Create("Lamp");
     lamp->AddComponent<DeleteLight>();
     auto kept = lamp->Weak();

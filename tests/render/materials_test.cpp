@@ -7,6 +7,7 @@
 #include "engine/platform/Device.h"
 #include "engine/resources/Mesh.h"
 #include "engine/graphics/MeshRenderer.h"
+#include "engine/scene/Delegate.h"
 #include "engine/scene/Player.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -23,6 +24,7 @@ using halvor::MaterialsHelper;
 class VariantResourceMgr : public IResourceMgr {
 public:
     bool Init() override { return true; }
+    using IResourceMgr::LoadAssetBundle;
     std::shared_ptr<engine::AssetBundle> LoadAssetBundle(const std::string&) override { return nullptr; }
     void UnloadAsset(const std::string& path, std::int32_t n) override {
         released.push_back(path + "x" + std::to_string(n));

@@ -13,6 +13,7 @@
 
 #include "GameServer.h"
 #include "common/LoopbackHttpServer.h"
+#include "engine/io/PackagedFiles.h"
 #include "engine/resources/Texture.h"
 
 namespace {
@@ -239,8 +240,7 @@ TEST_F(RunScriptTest, AScriptDownloadsAFilePostsAFormAndShowsAWebPicture) {
         std::lock_guard lock(postedLock);
         EXPECT_EQ(posted, "玩家");
     }
-    std::ifstream got(dir_ / "got" / "file.bin", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(got), {}), file);
+    EXPECT_EQ(engine::ReadFileText((dir_ / "got" / "file.bin").string()), file);
 }
 
 } // namespace

@@ -56,11 +56,14 @@ TEST_F(HelperTest, ImageAnimationStepsOneFramePerFrameAndStopsOnTheFirst) {
 TEST_F(HelperTest, TweenAlphaReachesChildrenAndEndsAtOnceWithoutDuration) {
     auto* panel = Box("Panel", {100, 100}, {10, 10});
     auto* child = Box("Child", {100, 100}, {10, 10}, panel);
+    auto* childImage = child->GetComponent<Image>();
+    auto* panelImage = panel->GetComponent<Image>();
+    ASSERT_TRUE(childImage && panelImage);
     auto* tween = panel->AddComponent<TweenAlphaUGUI>();
     tween->IncludeChildren = true;
     tween->SetValue(0.5f);
-    EXPECT_EQ(child->GetComponent<Image>()->color().a, 0.5f);
-    EXPECT_EQ(panel->GetComponent<Image>()->color().r, 1);
+    EXPECT_EQ(childImage->color().a, 0.5f);
+    EXPECT_EQ(panelImage->color().r, 1);
     auto* again = TweenAlphaUGUI::Begin(panel, 0, 0.2f);
     EXPECT_EQ(again, tween);
     EXPECT_FLOAT_EQ(tween->value(), 0.2f);
@@ -70,7 +73,7 @@ TEST_F(HelperTest, TweenAlphaReachesChildrenAndEndsAtOnceWithoutDuration) {
     player.StepFrames(1, 0.5); // the first frame samples the start
     player.StepFrames(1, 0.5);
     EXPECT_NEAR(tween->value(), 0.6f, 1e-5);
-    EXPECT_NEAR(child->GetComponent<Image>()->color().a, 0.6f, 1e-5);
+    EXPECT_NEAR(childImage->color().a, 0.6f, 1e-5);
     auto* bare = SceneObject::Create("Bare", canvas->transform())->AddComponent<TweenAlphaUGUI>();
     EXPECT_EQ(bare->value(), 1);
 }
@@ -84,7 +87,9 @@ TEST_F(HelperTest, TextGradientColoursEachGlyphTopAndBottom) {
     gradient->topColor = {255, 0, 0, 255};
     gradient->bottomColor = {0, 0, 255, 128};
     text->UpdateGeometry();
-    const auto& verts = o->GetComponent<CanvasRenderer>()->vertices();
+    auto* canvasRenderer = o->GetComponent<CanvasRenderer>();
+    ASSERT_TRUE(canvasRenderer);
+    const auto& verts = canvasRenderer->vertices();
     ASSERT_EQ(verts.size(), 12u);
     const bool top[6] = {true, true, false, false, false, true};
     for (std::size_t i = 0; i < verts.size(); ++i)
@@ -113,7 +118,9 @@ TEST_F(HelperTest, CustomImageGrowsSizeCubicallyAndShrinksWhenDisabled) {
     EXPECT_EQ(custom->tempValue, 20);
     custom->SetEnabled(false);
     EXPECT_EQ(image->material()->GetFloat("_Size"), 0);
-    EXPECT_FALSE(o->GetComponent<CanvasRenderer>()->hasPopInstruction());
+    auto* canvasRenderer = o->GetComponent<CanvasRenderer>();
+    ASSERT_TRUE(canvasRenderer);
+    EXPECT_FALSE(canvasRenderer->hasPopInstruction());
     // The shared default material is never written.
     auto* plain = Box("Plain", {100, 100}, {10, 10});
     plain->AddComponent<CustomImage>();

@@ -111,7 +111,9 @@ TEST_F(InlineTextTest, PicturesStandOnTheTextLines) {
     EXPECT_EQ(p.image->sprite(), smile);
     EXPECT_EQ(label->pictures()[1].image->sprite(), nullptr);
     // Two letters before, five after the first picture: it sits between them on the first line.
-    const auto& v = o->GetComponent<CanvasRenderer>()->vertices();
+    auto* canvasRenderer = o->GetComponent<CanvasRenderer>();
+    ASSERT_TRUE(canvasRenderer);
+    const auto& v = canvasRenderer->vertices();
     ASSERT_EQ(v.size(), 4u * 7);
     EXPECT_GT(p.area.x, v[4].position.x);                    // right of "i"
     EXPECT_LT(p.area.x + p.area.width, v[8].position.x + 2); // left of "t"

@@ -24,16 +24,16 @@ protected:
     ScrollRect* Area(Vector2 window = {300, 500}) {
         scroll = Box("Scroll", {540, 960}, window);
         scroll->AddComponent<RectMask2D>();
-        auto* area = scroll->AddComponent<ScrollRect>();
+        auto* rect = scroll->AddComponent<ScrollRect>();
         content = RectTransform::Of(SceneObject::Create("Content", scroll->transform()));
         content->SetAnchorMin({0, 1});
         content->SetAnchorMax({0, 1});
         content->SetPivot({0, 1});
         content->SetSizeDelta(window);
         content->SetAnchoredPosition({0, 0});
-        area->SetContent(content);
-        area->horizontal = false;
-        return area;
+        rect->SetContent(content);
+        rect->horizontal = false;
+        return rect;
     }
     SceneObject* Template(Vector2 size) {
         auto* item = Box("Item", {0, 0}, size);
@@ -340,7 +340,9 @@ TEST_F(ScrollTest, AListStandsInATemplateWithItsArea) {
     SceneObject* bag = Instantiate(prefab.get(), canvas->transform());
     auto* list = bag->GetComponent<ScrollList>();
     ASSERT_TRUE(list && list->inited());
-    EXPECT_EQ(bag->GetComponent<ScrollRect>()->movementType, ScrollRect::MovementType::Clamped);
+    auto* scrollRect = bag->GetComponent<ScrollRect>();
+    ASSERT_TRUE(scrollRect);
+    EXPECT_EQ(scrollRect->movementType, ScrollRect::MovementType::Clamped);
     EXPECT_EQ(list->horizontalAlign, halvor::HorizontalAlign::Middle);
     list->SetItem(Template({100, 100}));
     list->SetChildCount(100, false);

@@ -158,7 +158,9 @@ TEST_F(WidgetTest, RaycastTakesTheTopmostValidGraphic) {
     front->AddComponent<RoundHole>();
     EXPECT_EQ(events->RaycastAll({480, 500}).gameObject, back);
     EXPECT_EQ(events->RaycastAll({520, 500}).gameObject, front);
-    front->GetComponent<Image>()->raycastTarget = false;
+    auto* frontImage = front->GetComponent<Image>();
+    ASSERT_TRUE(frontImage);
+    frontImage->raycastTarget = false;
     EXPECT_EQ(events->RaycastAll({520, 500}).gameObject, back);
     back->AddComponent<CanvasGroup>()->blocksRaycasts = false;
     EXPECT_EQ(events->RaycastAll({520, 500}).gameObject, nullptr);
@@ -203,7 +205,9 @@ TEST_F(WidgetTest, AlphaTweenFadesAGroupAfterItsDelay) {
     tween->ResetToBeginning();
     tween->PlayForward();
     player.StepFrames(6, 0.05);
-    EXPECT_NEAR(root->GetComponent<CanvasGroup>()->alpha(), 0.4f, 1e-4); // 0.2 s of fade after the delay
+    auto* group = root->GetComponent<CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_NEAR(group->alpha(), 0.4f, 1e-4); // 0.2 s of fade after the delay
     tween->method = UITweener::Method::EaseIn;
     tween->Sample(0.5f, false);
     EXPECT_NEAR(tween->value(), 0.25f, 1e-4);
@@ -276,13 +280,17 @@ TEST_F(WidgetTest, InstantiateCopiesALiveObjectWithOrWithoutItsWorldPlacement) {
     engine::SceneObject* local = engine::Instantiate(original, holder->transform(), false);
     ASSERT_NE(local, original);
     EXPECT_EQ(local->name(), "Card");
-    EXPECT_EQ(local->GetComponent<engine::ui::Image>()->color(), (engine::Color{0, 1, 0, 1}));
+    auto* localImage = local->GetComponent<engine::ui::Image>();
+    ASSERT_TRUE(localImage);
+    EXPECT_EQ(localImage->color(), (engine::Color{0, 1, 0, 1}));
     auto* rt = dynamic_cast<engine::ui::RectTransform*>(local->transform());
     ASSERT_NE(rt, nullptr);
     EXPECT_EQ(rt->sizeDelta(), (engine::Vector2{200, 100}));
     EXPECT_EQ(rt->anchoredPosition(), engine::ui::RectTransform::Of(original)->anchoredPosition());
     ASSERT_EQ(local->transform()->childCount(), 2u);
-    EXPECT_EQ(local->transform()->Find("Label")->sceneObject()->GetComponent<engine::ui::Text>()->text(), "卡片");
+    auto* localLabel = local->transform()->Find("Label")->sceneObject()->GetComponent<engine::ui::Text>();
+    ASSERT_TRUE(localLabel);
+    EXPECT_EQ(localLabel->text(), "卡片");
     EXPECT_FALSE(local->transform()->Find("Hidden")->sceneObject()->activeSelf());
 
     engine::SceneObject* kept = engine::Instantiate(original, holder->transform(), true);

@@ -1,5 +1,5 @@
 // halvor-content: builds and publishes the game's content.
-#include <CLI/CLI.hpp>
+#include "app/CommandLine.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -1,6 +1,5 @@
 #include "ContentServer.h"
 
-#include <asio.hpp>
 #include <httplib.h>
 #include <sys/socket.h>
 
@@ -13,6 +12,8 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+
+#include "net/Asio.h"
 
 #include "engine/io/PackagedFiles.h"
 #include "engine/io/SafePath.h"

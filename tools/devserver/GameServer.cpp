@@ -1,6 +1,6 @@
 #include "GameServer.h"
 
-#include <asio.hpp>
+#include "net/Asio.h"
 #include <atomic>
 #include <mutex>
 #include <set>

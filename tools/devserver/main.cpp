@@ -5,7 +5,7 @@
 #include <exception>
 #include <optional>
 
-#include <CLI/CLI.hpp>
+#include "app/CommandLine.h"
 
 #include "ContentServer.h"
 #include "GameServer.h"

@@ -2,11 +2,10 @@
 
 #include <google/protobuf/descriptor.pb.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
+#include "engine/io/PackagedFiles.h"
 #include "pb/previous/PreviousPbCodec.h"
 #include "pb/previous/PreviousPbPool.h"
 
@@ -44,10 +43,9 @@ int Load(lua_State* L) {
 
 int LoadFile(lua_State* L) {
     std::string path(CheckString(L, 1));
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot open '" + path + "'");
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    Pool(L).Load(bytes);
+    const auto bytes = engine::ReadFileText(path);
+    if (!bytes) throw std::runtime_error("cannot open '" + path + "'");
+    Pool(L).Load(*bytes);
     lua_pushboolean(L, 1);
     return 1;
 }

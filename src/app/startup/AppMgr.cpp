@@ -19,6 +19,7 @@
 #include "engine/scene/Log.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/scene/MainThread.h"
+#include "engine/scene/Routine.h"
 #include "hotupdate/HotfixHelper.h"
 #include "hotupdate/index/ResourceFileMgr.h"
 #include "script/IScriptMgr.h"

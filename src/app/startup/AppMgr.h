@@ -9,8 +9,11 @@
 #include <string>
 
 #include "app/IEventMgr.h"
-#include "engine/scene/Delegate.h"
-#include "engine/scene/Routine.h"
+#include "engine/scene/DelegateFwd.h"
+
+namespace engine {
+class Routine;
+} // namespace engine
 
 namespace halvor {
 

@@ -19,7 +19,7 @@ public:
     const std::shared_ptr<Material>& sharedMaterial() const;
     // The material sub-mesh `index` draws with (none when there are no materials).
     const std::shared_ptr<Material>& MaterialFor(std::size_t index) const override;
-    void SetSharedMaterial(std::shared_ptr<Material> material) { sharedMaterials = {std::move(material)}; }
+    void SetSharedMaterial(std::shared_ptr<Material> shared) { sharedMaterials = {std::move(shared)}; }
 };
 
 } // namespace engine

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/io/HttpTransport.h"
-#include "engine/scene/Routine.h"
+#include "engine/scene/AsyncOperation.h"
 #include "engine/io/WWWForm.h"
 
 namespace engine {

@@ -74,7 +74,9 @@ template <class Container> std::optional<Container> ReadWhole(const std::string&
     try {
         std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
-        Container bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Container bytes;
+        char chunk[4096];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.insert(bytes.end(), chunk, chunk + in.gcount());
         if (in.bad()) return std::nullopt;
         return bytes;
     } catch (const std::exception&) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/scene/Delegate.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Player.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/scene/Delegate.h"
+#include "engine/scene/DelegateFwd.h"
 
 namespace engine {
 

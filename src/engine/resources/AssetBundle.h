@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "engine/resources/Asset.h"
-#include "engine/scene/Routine.h"
+#include "engine/scene/AsyncOperation.h"
 
 namespace engine {
 

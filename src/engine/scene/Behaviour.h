@@ -5,9 +5,11 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/Routine.h"
+#include "engine/scene/RoutineHandle.h"
 
 namespace engine {
+
+class Routine; // complete in engine/scene/Routine.h, which whoever writes or starts a routine includes
 
 class Behaviour : public Component {
 public:

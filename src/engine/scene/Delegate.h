@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+#include "engine/scene/DelegateFwd.h"
 
-template <class Sig> class Delegate;
+namespace engine {
 
 template <class R, class... A> class Delegate<R(A...)> {
 public:
@@ -176,8 +176,6 @@ private:
     std::shared_ptr<const void> registration_;
     Remover remove_ = nullptr;
 };
-
-template <class Sig> class MulticastDelegate;
 
 template <class R, class... A> class MulticastDelegate<R(A...)> {
 public:

@@ -11,6 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/MainThread.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 
 namespace engine {
@@ -52,6 +53,14 @@ std::int64_t Time::frameCount() { return CurrentTime().frameCount; }
 
 // ---- Player ----
 
+struct Player::RunningRoutine {
+    std::uint64_t id;
+    Behaviour* owner;
+    Routine::Handle handle; // empty once stopped and destroyed
+    bool running = false;   // inside its resume
+    bool stopped = false;   // leaves the list at the next pass
+};
+
 Player::Player(ClockKind clock) : clock_(clock) {
     if (g_current) throw std::logic_error("only one Player runs at a time");
     g_current = this;
@@ -62,7 +71,7 @@ Player::Player(ClockKind clock) : clock_(clock) {
 Player::~Player() {
     tearingDown_ = true;
     MainThread::Close();
-    for (auto& r : routines_) DestroyChain(r.handle);
+    for (auto& r : routines_) DestroyChain(r);
     routines_.clear();
     auto roots = roots_;
     for (auto& root : roots) SceneObject::DestroyImmediate(root.get());
@@ -227,10 +236,10 @@ void LogFailure(const std::exception_ptr& error) {
 }
 } // namespace
 
-void Player::DestroyChain(Routine::Handle h) {
+void Player::DestroyChain(RunningRoutine& routine) {
     // Children first: a parent owns its running child.
     std::vector<Routine::Handle> chain;
-    for (Routine::Handle c = h; c; c = c.promise().child) chain.push_back(c);
+    for (Routine::Handle c = std::exchange(routine.handle, {}); c; c = c.promise().child) chain.push_back(c);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) it->destroy();
 }
 
@@ -276,7 +285,7 @@ void Player::Advance(std::size_t index) {
 }
 
 void Player::Finish(RunningRoutine& routine) {
-    DestroyChain(std::exchange(routine.handle, {}));
+    DestroyChain(routine);
     routine.stopped = true;
 }
 
@@ -284,7 +293,7 @@ void Player::Stop(RunningRoutine& routine) {
     if (routine.stopped) return;
     routine.stopped = true;
     // A running routine is in the middle of a resume: Advance destroys it when it next waits.
-    if (!routine.running) DestroyChain(std::exchange(routine.handle, {}));
+    if (!routine.running) DestroyChain(routine);
 }
 
 void Player::StopRoutine(RoutineHandle handle) {
@@ -305,8 +314,8 @@ std::size_t Player::RunningRoutineCount() const {
         std::count_if(routines_.begin(), routines_.end(), [](auto& r) { return !r.stopped; }));
 }
 
-bool Player::Ready(Routine::Handle innermost, Phase phase) const {
-    auto& p = innermost.promise();
+bool Player::Ready(const RunningRoutine& routine, Phase phase) const {
+    auto& p = Innermost(routine.handle).promise();
     if (phase == Phase::EndOfFrame) return p.wait == Routine::Wait::EndOfFrame;
     switch (p.wait) {
     case Routine::Wait::None: return true;
@@ -325,7 +334,7 @@ void Player::ResumeRoutines(Phase phase) {
     // Routines started during this pass wait for the next one.
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (!routines_[i].stopped && Ready(Innermost(routines_[i].handle), phase)) Advance(i);
+        if (!routines_[i].stopped && Ready(routines_[i], phase)) Advance(i);
 }
 
 // ---- awaitables ----

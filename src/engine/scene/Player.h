@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Routine.h"
+#include "engine/scene/RoutineHandle.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
@@ -31,6 +31,7 @@ namespace engine {
 class SceneObject;
 class Behaviour;
 class EventSource;
+class Routine;
 
 enum class ClockKind { Real, Manual };
 
@@ -82,22 +83,16 @@ private:
     friend class SceneObject;
     friend class Behaviour;
     friend class Transform;
-    struct RunningRoutine {
-        std::uint64_t id;
-        Behaviour* owner;
-        Routine::Handle handle; // empty once stopped and destroyed
-        bool running = false;   // inside its resume
-        bool stopped = false;   // leaves the list at the next pass
-    };
+    struct RunningRoutine; // in Player.cpp, so that this header needs no coroutine types
     enum class Phase { Frame, EndOfFrame };
 
     void Frame(double unscaledSeconds);
     void ResumeRoutines(Phase phase);
-    bool Ready(Routine::Handle innermost, Phase phase) const;
+    bool Ready(const RunningRoutine& routine, Phase phase) const;
     void Advance(std::size_t index); // resumes routines_[index] up to its next wait or its end
     void Finish(RunningRoutine& routine);
     void Stop(RunningRoutine& routine);
-    static void DestroyChain(Routine::Handle root);
+    static void DestroyChain(RunningRoutine& routine); // and empties its handle
     void Register(Behaviour* behaviour);
     void Unregister(Behaviour* behaviour);
     void AddRoot(std::shared_ptr<SceneObject> object);

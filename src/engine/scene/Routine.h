@@ -14,15 +14,10 @@
 #include <memory>
 #include <utility>
 
-namespace engine {
+#include "engine/scene/AsyncOperation.h"
+#include "engine/scene/RoutineHandle.h"
 
-// Something that finishes on a later frame (bundle opens, asset loads, requests).
-class AsyncOperation {
-public:
-    virtual ~AsyncOperation() = default;
-    virtual bool IsDone() const = 0;
-    virtual float Progress() const { return IsDone() ? 1.0f : 0.0f; }
-};
+namespace engine {
 
 struct NextFrame {};
 struct EndOfFrame {};
@@ -99,21 +94,6 @@ private:
         handle_ = {};
     }
     Handle handle_;
-};
-
-class Behaviour;
-
-// The handle a started routine is known by; empty when nothing was started.
-class RoutineHandle {
-public:
-    RoutineHandle() = default;
-    explicit RoutineHandle(std::uint64_t id) : id_(id) {}
-    explicit operator bool() const { return id_ != 0; }
-    std::uint64_t Id() const { return id_; }
-    friend bool operator==(RoutineHandle a, RoutineHandle b) { return a.id_ == b.id_; }
-
-private:
-    std::uint64_t id_ = 0;
 };
 
 } // namespace engine

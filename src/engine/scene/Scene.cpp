@@ -8,8 +8,8 @@ namespace engine {
 
 std::shared_ptr<Scene> Scene::Parse(std::string name, std::string_view text, std::string* error) {
     auto j = nlohmann::json::parse(text, nullptr, false);
-    auto roots = j.is_object() ? j.find("roots") : j.end();
-    if (j.is_discarded() || !j.is_object() || roots == j.end() || !roots->is_array()) {
+    const nlohmann::json* roots = j.is_object() && j.contains("roots") ? &j["roots"] : nullptr;
+    if (!roots || !roots->is_array()) {
         if (error) *error = "scene is not a JSON object with \"roots\"";
         return nullptr;
     }

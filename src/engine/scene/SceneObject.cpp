@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/scene/Player.h"
+#include "engine/scene/Routine.h"
 
 namespace engine {
 

@@ -20,9 +20,11 @@ void CollectBelow(Transform* t, std::vector<RectTransform*>& out) {
 
 RectTransform* RectTransform::Of(SceneObject* object) {
     if (!object) return nullptr;
-    if (auto* rt = dynamic_cast<RectTransform*>(object->transform())) return rt;
+    // Every scene object has a transform: read from it first, so the cast below needs no null case.
     // A plain position becomes the anchored position, as if the rectangle had been there from the start.
-    Vector3 p = object->transform()->localPosition();
+    Transform* current = object->transform();
+    const Vector3 p = current->localPosition();
+    if (auto* rt = dynamic_cast<RectTransform*>(current)) return rt;
     RectTransform* rt = object->UseTransform<RectTransform>();
     rt->SetAnchoredPosition({p.x, p.y});
     return rt;

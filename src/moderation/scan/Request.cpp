@@ -12,7 +12,7 @@ auto FindParameter(auto& queryMap, const std::string& key) {
 
 } // namespace
 
-Request::Request(BizData bizData, std::string path) : path(std::move(path)), bizData(std::move(bizData)) {}
+Request::Request(BizData data, std::string requestPath) : path(std::move(requestPath)), bizData(std::move(data)) {}
 
 void Request::AddQueryParameter(const std::string& key, const std::string& value) {
     if (FindParameter(queryMap, key) != queryMap.end())

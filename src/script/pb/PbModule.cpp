@@ -1,9 +1,8 @@
 #include "script/pb/PbModule.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "engine/io/PackagedFiles.h"
 #include "script/pb/PbData.h"
 #include "script/pb/PbDecoder.h"
 #include "script/pb/PbEncoder.h"
@@ -79,10 +78,9 @@ int Load(lua_State* L) { return LoadBytes(L, CheckData(L, 1)); }
 
 int LoadFile(lua_State* L) {
     const char* path = luaL_checkstring(L, 1);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return luaL_error(L, "cannot open '%s'", path);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return LoadBytes(L, bytes);
+    const auto bytes = engine::ReadFileText(path);
+    if (!bytes) return luaL_error(L, "cannot open '%s'", path);
+    return LoadBytes(L, *bytes);
 }
 
 int Clear(lua_State* L) {

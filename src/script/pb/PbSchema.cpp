@@ -57,13 +57,13 @@ const Field* Type::FieldByNumber(uint32_t number) const {
     return it != byNumber.end() && static_cast<uint32_t>((*it)->number) == number ? *it : nullptr;
 }
 
-const Field* Type::FieldByName(std::string_view name) const {
-    auto it = byName_.find(name);
+const Field* Type::FieldByName(std::string_view fieldName) const {
+    auto it = byName_.find(fieldName);
     return it == byName_.end() ? nullptr : it->second;
 }
 
-const EnumValue* Type::ValueByName(std::string_view name) const {
-    auto it = valueByName_.find(name);
+const EnumValue* Type::ValueByName(std::string_view valueName) const {
+    auto it = valueByName_.find(valueName);
     return it == valueByName_.end() ? nullptr : &values[it->second];
 }
 
