@@ -1,7 +1,6 @@
 #include "ui/UiComponents.h"
 
-#include "engine/scene/Prefab.h"
-#include "engine/uikit/UiComponents.h"
+#include "engine/scene/ComponentType.h"
 #include "ui/AnimationHelpers.h"
 #include "ui/CustomBrowser.h"
 #include "ui/HudViews.h"
@@ -15,85 +14,91 @@
 
 namespace halvor {
 
-void RegisterUiComponents() {
-    using engine::ComponentRegistry;
-    engine::ui::RegisterComponents();
-    ComponentRegistry::Register<UGUIEventListener>("UGUIEventListener")
+namespace {
+
+void RegisterAll() {
+    using engine::TypeTable;
+    constexpr auto Add = engine::ScriptAccess::Add;
+    TypeTable::Register<UGUIEventListener>("UGUIEventListener").Scripts(Add)
         .Field("LongTapTime", &UGUIEventListener::LongTapTime);
-    ComponentRegistry::Register<UGUIClickListener>("UGUIClickListener");
-    ComponentRegistry::Register<UGUILongTapListener>("UGUILongTapListener")
+    TypeTable::Register<UGUIClickListener>("UGUIClickListener").Scripts(Add);
+    TypeTable::Register<UGUILongTapListener>("UGUILongTapListener").Scripts(Add)
         .Field("LongTapTime", &UGUILongTapListener::LongTapTime);
-    ComponentRegistry::Register<UGUIFollowtarget>("UGUIFollowtarget");
-    ComponentRegistry::Register<TweenButton>("TweenButton");
-    ComponentRegistry::Register<DynamicCanvasScaler>("DynamicCanvasScaler");
-    ComponentRegistry::Register<ScaleWithScreen>("ScaleWithScreen")
+    TypeTable::Register<UGUIFollowtarget>("UGUIFollowtarget").Scripts(Add);
+    TypeTable::Register<TweenButton>("TweenButton").Scripts(Add);
+    TypeTable::Register<DynamicCanvasScaler>("DynamicCanvasScaler").Scripts(Add);
+    TypeTable::Register<ScaleWithScreen>("ScaleWithScreen").Scripts(Add)
         .Field("StandardSize", &ScaleWithScreen::StandardSize);
-    ComponentRegistry::Register<VillageImageScale>("VillageImageScale");
-    ComponentRegistry::Register<UguiScaler>("UguiScaler")
+    TypeTable::Register<VillageImageScale>("VillageImageScale").Scripts(Add);
+    TypeTable::Register<UguiScaler>("UguiScaler").Scripts(Add)
         .Field("Factor", &UguiScaler::Factor)
         .Field("Start", &UguiScaler::Start);
-    ComponentRegistry::Register<FontSetHelper>("FontSetHelper")
+    TypeTable::Register<FontSetHelper>("FontSetHelper").Scripts(Add)
         .Field("Style", &FontSetHelper::Style)
         .Field("Set", &FontSetHelper::Set);
     RegisterWidgetComponents();
-    ComponentRegistry::Register<ImageAnimation>("ImageAnimation")
+    TypeTable::Register<ImageAnimation>("ImageAnimation").Scripts(Add)
         .Field("frameInterval", &ImageAnimation::frameInterval)
         .Field("loop", &ImageAnimation::loop);
-    ComponentRegistry::Register<TweenAlphaUGUI>("TweenAlphaUGUI")
+    TypeTable::Register<TweenAlphaUGUI>("TweenAlphaUGUI").Scripts(Add)
         .Field("duration", &TweenAlphaUGUI::duration)
         .Field("delay", &TweenAlphaUGUI::delay)
         .Field("from", &TweenAlphaUGUI::from)
         .Field("to", &TweenAlphaUGUI::to)
         .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren);
-    ComponentRegistry::Register<TextGradientColor>("TextGradientColor");
-    ComponentRegistry::Register<CustomImage>("CustomImage")
+    TypeTable::Register<TextGradientColor>("TextGradientColor").Scripts(Add);
+    TypeTable::Register<CustomImage>("CustomImage").Scripts(Add)
         .Field("endValue", &CustomImage::endValue)
         .Field("duration", &CustomImage::duration);
-    ComponentRegistry::Register<BezierMove>("BezierMove")
+    TypeTable::Register<BezierMove>("BezierMove").Scripts(Add)
         .Field("from", &BezierMove::from)
         .Field("center", &BezierMove::center)
         .Field("to", &BezierMove::to)
         .Field("duration", &BezierMove::duration)
         .Field("smooth", &BezierMove::smooth)
         .Field("isLocalPosition", &BezierMove::isLocalPosition);
-    ComponentRegistry::Register<FadeInOut>("FadeInOut")
+    TypeTable::Register<FadeInOut>("FadeInOut").Scripts(Add)
         .Field("fadeSpeed", &FadeInOut::fadeSpeed)
         .Field("shaderColorName", &FadeInOut::shaderColorName)
         .Field("maxAlpha", &FadeInOut::maxAlpha);
-    ComponentRegistry::Register<PhoneShake>("PhoneShake");
-    ComponentRegistry::Register<EffectTextHudView>("EffectTextHudView")
+    TypeTable::Register<PhoneShake>("PhoneShake").Scripts(Add);
+    TypeTable::Register<EffectTextHudView>("EffectTextHudView").Scripts(Add)
         .Field("fontSize", &EffectTextHudView::fontSize)
         .Field("maxTextCount", &EffectTextHudView::maxTextCount)
         .Field("spacing", &EffectTextHudView::spacing)
         .Field("effect", &EffectTextHudView::effect)
         .Field("applyGradient", &EffectTextHudView::applyGradient)
         .Field("CurveSwitch", &EffectTextHudView::CurveSwitch);
-    ComponentRegistry::Register<EffectImageHudView>("EffectImageHudView")
+    TypeTable::Register<EffectImageHudView>("EffectImageHudView").Scripts(Add)
         .Field("maxTextCount", &EffectImageHudView::maxTextCount)
         .Field("spacing", &EffectImageHudView::spacing)
         .Field("CurveSwitch", &EffectImageHudView::CurveSwitch);
-    ComponentRegistry::Register<WorldPosHud>("WorldPosHud")
+    TypeTable::Register<WorldPosHud>("WorldPosHud").Scripts(Add)
         .Field("fontSize", &WorldPosHud::fontSize)
         .Field("maxTextCount", &WorldPosHud::maxTextCount)
         .Field("spacing", &WorldPosHud::spacing)
         .Field("effect", &WorldPosHud::effect)
         .Field("applyGradient", &WorldPosHud::applyGradient);
-    ComponentRegistry::Register<TextListView>("TextListView");
-    ComponentRegistry::Register<BubbleItem>("BubbleItem")
+    TypeTable::Register<TextListView>("TextListView").Scripts(Add);
+    TypeTable::Register<BubbleItem>("BubbleItem").Scripts(Add)
         .Field("m_MinWidth", &BubbleItem::m_MinWidth)
         .Field("m_MinHeight", &BubbleItem::m_MinHeight)
         .Field("m_PaddingWidth", &BubbleItem::m_PaddingWidth);
-    ComponentRegistry::Register<DMY>("DMY");
-    ComponentRegistry::Register<ChessEffectSetGongFaName>("ChessEffectSetGongFaName");
-    ComponentRegistry::Register<CustomBrowser>("CustomBrowser")
+    TypeTable::Register<DMY>("DMY").Scripts(Add);
+    TypeTable::Register<ChessEffectSetGongFaName>("ChessEffectSetGongFaName").Scripts(Add);
+    TypeTable::Register<CustomBrowser>("CustomBrowser").Scripts(Add)
         .Field("url", &CustomBrowser::url)
         .Field("captureInterval", &CustomBrowser::captureInterval);
-    ComponentRegistry::Register<ParamSet>("ParamSet").Field("Keys", &ParamSet::Keys).Field("Values", &ParamSet::Values);
-    ComponentRegistry::Register<CustomTag>("CustomTag");
-    ComponentRegistry::Register<Dict>("Dict");
-    ComponentRegistry::Register<UIWidgetContainer>("UIWidgetContainer");
-    ComponentRegistry::Register<UIInputOnGUI>("UIInputOnGUI");
-    ComponentRegistry::Register<FlyPointData>("FlyPointData");
+    TypeTable::Register<ParamSet>("ParamSet").Scripts(Add).Field("Keys", &ParamSet::Keys).Field("Values", &ParamSet::Values);
+    TypeTable::Register<CustomTag>("CustomTag").Scripts(Add);
+    TypeTable::Register<Dict>("Dict").Scripts(Add);
+    TypeTable::Register<UIWidgetContainer>("UIWidgetContainer").Scripts(Add);
+    TypeTable::Register<UIInputOnGUI>("UIInputOnGUI").Scripts(Add);
+    TypeTable::Register<FlyPointData>("FlyPointData").Scripts(Add);
 }
+
+} // namespace
+
+void RegisterUiComponents() { engine::TypeTable::Once(RegisterAll); }
 
 } // namespace halvor

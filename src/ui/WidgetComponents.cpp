@@ -1,6 +1,6 @@
 #include "ui/WidgetComponents.h"
 
-#include "engine/scene/Prefab.h"
+#include "engine/scene/ComponentType.h"
 #include "ui/AttrStarImage.h"
 #include "ui/JoyStick.h"
 #include "ui/NewVirticalText.h"
@@ -9,10 +9,11 @@
 #include "ui/ScrollPage.h"
 
 namespace halvor {
-namespace {
-
-template <class T> engine::ComponentRegistry::Registration<T> ListType(const char* name) {
-    return engine::ComponentRegistry::Register<T>(name)
+void RegisterWidgetComponents() {
+    using engine::TypeTable;
+    constexpr auto Add = engine::ScriptAccess::Add;
+    TypeTable::Register<ScrollList>("ScrollList")
+        .Scripts(Add)
         .Field("arrangement", &ScrollList::arrangement)
         .Field("rowSpace", &ScrollList::rowSpace)
         .Field("columuSpace", &ScrollList::columuSpace)
@@ -23,27 +24,20 @@ template <class T> engine::ComponentRegistry::Registration<T> ListType(const cha
         .Field("marginLeft", &ScrollList::marginLeft)
         .Field("marginRight", &ScrollList::marginRight)
         .Field("maxPerLine", &ScrollList::maxPerLine);
-}
-
-} // namespace
-
-void RegisterWidgetComponents() {
-    using engine::ComponentRegistry;
-    ListType<ScrollList>("ScrollList");
-    ListType<ExScrollList>("ExScrollList");
-    ComponentRegistry::Register<ScrollPage>("ScrollPage")
+    TypeTable::Register<ExScrollList>("ExScrollList").Base<ScrollList>().Scripts(Add);
+    TypeTable::Register<ScrollPage>("ScrollPage").Scripts(Add)
         .Field("Smooting", &ScrollPage::Smooting)
         .Field("IsVertical", &ScrollPage::IsVertical);
-    ComponentRegistry::Register<AttrStarImage>("AttrStarImage")
+    TypeTable::Register<AttrStarImage>("AttrStarImage").Scripts(Add)
         .Field("MaxValue", &AttrStarImage::MaxValue)
         .Field("StartDirection", &AttrStarImage::StartDirection);
-    ComponentRegistry::Register<PolygonImage>("PolygonImage").Property("color", &PolygonImage::SetColor);
-    ComponentRegistry::Register<NewVirticalText>("NewVirticalText")
+    TypeTable::Register<PolygonImage>("PolygonImage").Scripts(Add).Setter("color", &PolygonImage::SetColor);
+    TypeTable::Register<NewVirticalText>("NewVirticalText").Scripts(Add)
         .Field("spacing", &NewVirticalText::spacing)
         .Field("WriteLine", &NewVirticalText::WriteLine)
         .Field("writeSpacing", &NewVirticalText::writeSpacing)
         .Field("WriteLinespacing", &NewVirticalText::WriteLinespacing);
-    ComponentRegistry::Register<JoyStick>("JoyStick")
+    TypeTable::Register<JoyStick>("JoyStick").Scripts(Add)
         .Field("Radius", &JoyStick::Radius)
         .Field("invalidRadius", &JoyStick::invalidRadius);
 }

@@ -1,11 +1,9 @@
-#include "engine/graphics/MeshRenderer.h"
-#include "engine/uikit/TextMesh.h"
+#include "engine/graphics/Camera.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/scene/EngineComponents.h"
 #include "engine/uikit/InlineText.h"
 #include "engine/uikit/ListView.h"
-#include "engine/uikit/UiComponents.h"
-
-#include "engine/graphics/Camera.h"
-#include "engine/scene/Prefab.h"
+#include "engine/uikit/TextMesh.h"
 #include "engine/uikit/Button.h"
 #include "engine/uikit/Canvas.h"
 #include "engine/uikit/EventSystem.h"
@@ -17,58 +15,53 @@
 #include "engine/uikit/Tween.h"
 
 namespace engine::ui {
-namespace {
 
-// The rectangle replaces the object's transform rather than joining it.
-struct RectTransformEntry {
-    static void Register() {
-        ComponentRegistry::Register<RectTransform>("RectTransform")
-            .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
-            .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
-            .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
-            .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
-            .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
-        ComponentRegistry::SetFactory("RectTransform",
-                                      [](SceneObject& o) -> Component* { return RectTransform::Of(&o); });
-    }
-};
-
-template <class T> ComponentRegistry::Registration<T> GraphicType(const char* name) {
-    return ComponentRegistry::Register<T>(name)
+// The rectangle replaces the object's transform rather than joining it. Graphics and selectables
+// describe what their kinds share once.
+void RegisterUiKitComponents() {
+    constexpr auto Add = ScriptAccess::Add;
+    TypeTable::Register<RectTransform>("RectTransform")
+        .Scripts(ScriptAccess::Find)
+        .Factory([](SceneObject& o) -> Component* { return RectTransform::Of(&o); })
+        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
+        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
+        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
+        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
+        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+    TypeTable::Register<Graphic>("Graphic")
         .Property("color", &Graphic::color, &Graphic::SetColor)
         .Field("raycastTarget", &Graphic::raycastTarget);
-}
-
-template <class T> ComponentRegistry::Registration<T> SelectableType(const char* name) {
-    return ComponentRegistry::Register<T>(name)
+    TypeTable::Register<Selectable>("Selectable")
         .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
         .Field("normalColor", &Selectable::normalColor)
         .Field("highlightedColor", &Selectable::highlightedColor)
         .Field("pressedColor", &Selectable::pressedColor)
         .Field("disabledColor", &Selectable::disabledColor);
-}
-
-void RegisterAll() {
-    RectTransformEntry::Register();
-    ComponentRegistry::Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
-    ComponentRegistry::Register<CanvasScaler>("CanvasScaler")
+    TypeTable::Register<Canvas>("Canvas").Scripts(Add).Field("sortingOrder", &Canvas::sortingOrder);
+    TypeTable::Register<CanvasScaler>("CanvasScaler")
+        .Scripts(Add)
         .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
         .Field("scaleFactor", &CanvasScaler::scaleFactor);
-    ComponentRegistry::Register<CanvasGroup>("CanvasGroup")
+    TypeTable::Register<CanvasGroup>("CanvasGroup")
+        .Scripts(Add)
         .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-    ComponentRegistry::Register<EventSystem>("EventSystem")
+    TypeTable::Register<EventSystem>("EventSystem")
+        .Scripts(Add)
         .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
-    ComponentRegistry::Register<Camera>("Camera")
+    TypeTable::Register<Camera>("Camera")
+        .Scripts(Add)
         .Field("isMain", &Camera::isMain)
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("fieldOfView", &Camera::fieldOfView)
         .Field("backgroundColor", &Camera::backgroundColor);
-    GraphicType<Image>("Image")
+    TypeTable::Register<Image>("Image")
+        .Base<Graphic>()
+        .Scripts(Add)
         .Property("sprite", &Image::sprite, &Image::SetSprite)
         .Property("type", &Image::type, &Image::SetType)
         .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
@@ -76,8 +69,14 @@ void RegisterAll() {
         .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin)
         .Field("fillCenter", &Image::fillCenter)
         .Field("preserveAspect", &Image::preserveAspect);
-    GraphicType<RawImage>("RawImage").Property("texture", &RawImage::texture, &RawImage::SetTexture);
-    GraphicType<Text>("Text")
+    TypeTable::Register<RawImage>("RawImage")
+        .Base<Graphic>()
+        .Scripts(Add)
+        .Alias("Engine.RawImage")
+        .Property("texture", &RawImage::texture, &RawImage::SetTexture);
+    TypeTable::Register<Text>("Text")
+        .Base<Graphic>()
+        .Scripts(Add)
         .Property("text", &Text::text, &Text::SetText)
         .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
         .Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle)
@@ -86,14 +85,15 @@ void RegisterAll() {
         .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
         .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
         .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
-    ComponentRegistry::Register<Shadow>("Shadow")
+    TypeTable::Register<Shadow>("Shadow")
+        .Scripts(Add)
         .Field("effectColor", &Shadow::effectColor)
         .Field("effectDistance", &Shadow::effectDistance);
-    ComponentRegistry::Register<Outline>("Outline")
-        .Field("effectColor", &Outline::effectColor)
-        .Field("effectDistance", &Outline::effectDistance);
-    SelectableType<Button>("Button");
-    SelectableType<Slider>("Slider")
+    TypeTable::Register<Outline>("Outline").Base<Shadow>().Scripts(Add);
+    TypeTable::Register<Button>("Button").Base<Selectable>().Scripts(Add);
+    TypeTable::Register<Slider>("Slider")
+        .Base<Selectable>()
+        .Scripts(Add)
         .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
         .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
         .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
@@ -101,14 +101,16 @@ void RegisterAll() {
         .Property("value", &Slider::value, &Slider::SetValueWithoutNotify)
         .Property("fillRect", &Slider::fillRectPath, &Slider::SetFillRectPath)
         .Property("handleRect", &Slider::handleRectPath, &Slider::SetHandleRectPath);
-    ComponentRegistry::Register<TweenAlpha>("TweenAlpha")
+    TypeTable::Register<TweenAlpha>("TweenAlpha")
+        .Scripts(Add)
         .Field("duration", &TweenAlpha::duration)
         .Field("delay", &TweenAlpha::delay)
         .Field("method", &TweenAlpha::method)
         .Field("from", &TweenAlpha::from)
         .Field("to", &TweenAlpha::to);
-    ComponentRegistry::Register<RectMask2D>("RectMask2D");
-    ComponentRegistry::Register<ScrollRect>("ScrollRect")
+    TypeTable::Register<RectMask2D>("RectMask2D").Scripts(Add);
+    TypeTable::Register<ScrollRect>("ScrollRect")
+        .Scripts(Add)
         .Property("content", &ScrollRect::contentPath, &ScrollRect::SetContentPath)
         .Property("viewport", &ScrollRect::viewportPath, &ScrollRect::SetViewportPath)
         .Field("horizontal", &ScrollRect::horizontal)
@@ -118,29 +120,24 @@ void RegisterAll() {
         .Field("inertia", &ScrollRect::inertia)
         .Field("decelerationRate", &ScrollRect::decelerationRate)
         .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
-    GraphicType<InlineText>("InlineText")
+    TypeTable::Register<InlineText>("InlineText")
+        .Base<Graphic>()
+        .Scripts(Add)
         .Property("text", &InlineText::inlineText, &InlineText::SetInlineText)
         .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
         .Property("alignment", &Text::alignment, &Text::SetAlignment)
         .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
         .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
-    ComponentRegistry::Register<ListView>("ListView")
+    TypeTable::Register<ListView>("ListView")
+        .Scripts(Add)
         .Field("spacing", &ListView::spacing)
         .Field("estimatedHeight", &ListView::estimatedHeight)
         .Field("stickToEnd", &ListView::stickToEnd);
-    ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
-    ComponentRegistry::Register<TextMesh>("TextMesh")
+    TypeTable::Register<TextMesh>("TextMesh")
+        .Scripts(Add)
         .Field("text", &TextMesh::text)
         .Field("color", &TextMesh::color)
         .Field("characterSize", &TextMesh::characterSize);
-}
-
-} // namespace
-
-// Once per run: widgets that copy templates call this on their first use.
-void RegisterComponents() {
-    static const bool registered = (RegisterAll(), true);
-    (void)registered;
 }
 
 } // namespace engine::ui

@@ -3,6 +3,7 @@
 // scene helpers under their own names.
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Gizmos.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Gradient.h"
 #include "engine/platform/Input.h"
@@ -28,7 +29,6 @@
 #include "render/TOD_SkyPresetCreation.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
@@ -72,9 +72,6 @@ void BindParticlesAndAnimation(lua_State* L) {
     lua::Class<ParticleSystemRenderer>(L, EngineName("ParticleSystemRenderer"))
         .Base<Behaviour>()
         .Field("camera", &ParticleSystemRenderer::camera);
-    ComponentTypes::Register<ParticleSystem>("ParticleSystem", true);
-    ComponentTypes::Register<ParticleSystemRenderer>("ParticleSystemRenderer", true);
-    ComponentTypes::Register<Animation>("Animation", true);
 }
 
 void BindSkyAndLights(lua_State* L) {
@@ -108,9 +105,6 @@ void BindSkyAndLights(lua_State* L) {
     lua::StaticClass(L, EngineName("LightmapSettings")).StaticProperty("count", [] {
         return static_cast<int>(LightmapSettings::lightmaps().size());
     });
-    ComponentTypes::Register<TimeOfDaySky>("TimeOfDaySky", true);
-    ComponentTypes::Register<Light>("Light", true);
-    ComponentTypes::Register<Renderer>("Renderer", true);
 }
 
 void BindNavigationAndInput(lua_State* L) {
@@ -168,7 +162,6 @@ void BindNavigationAndInput(lua_State* L) {
         .StaticMethod("DrawLine", &Gizmos::DrawLine)
         .StaticMethod("DrawWireSphere", &Gizmos::DrawWireSphere)
         .StaticMethod("Clear", &Gizmos::Clear);
-    ComponentTypes::Register<NavMeshAgent>("NavMeshAgent", true);
 }
 
 void BindWeatherAndEffects(lua_State* L) {
@@ -213,13 +206,6 @@ void BindWeatherAndEffects(lua_State* L) {
         .Field("Set", &ParticleDelay::Set);
     lua::Class<ParticleDisplay>(L, "ParticleDisplay").Base<Behaviour>();
     lua::Class<EffectTime>(L, "EffectTime").Base<Behaviour>().Field("Duation", &EffectTime::Duation);
-    ComponentTypes::Register<TOD_RainAndShow>("TOD_RainAndShow", true);
-    ComponentTypes::Register<TOD_SkyMgr>("TOD_SkyMgr", true);
-    ComponentTypes::Register<EffectPlayer>("EffectPlayer", true);
-    ComponentTypes::Register<PlayParticleOnEnableAndDisable>("PlayParticleOnEnableAndDisable", true);
-    ComponentTypes::Register<ParticleDelay>("ParticleDelay", true);
-    ComponentTypes::Register<ParticleDisplay>("ParticleDisplay", true);
-    ComponentTypes::Register<EffectTime>("EffectTime", true);
 }
 
 void BindGhosts(lua_State* L) {
@@ -251,8 +237,6 @@ void BindGhosts(lua_State* L) {
         .Method("InitGhost", &GhostShadow::InitGhost)
         .Method("SetEnable", &GhostShadow::SetEnable)
         .Method("ShowGhostItem", &GhostShadow::ShowGhostItem);
-    ComponentTypes::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer", true);
-    ComponentTypes::Register<GhostShadow>("GhostShadow", true);
 }
 
 void BindLightingAndScene(lua_State* L) {
@@ -308,17 +292,6 @@ void BindLightingAndScene(lua_State* L) {
         .Field("renderTexture", &RenderToImage::renderTexture);
     lua::StaticClass(L, "GameObjCreater")
         .StaticMethod("CreateGameObjWithParent", &GameObjCreater::CreateGameObjWithParent);
-    ComponentTypes::Register<PointLightControl>("PointLightControl", true);
-    ComponentTypes::Register<PointLightEffectControl>("PointLightEffectControl", true);
-    ComponentTypes::Register<PrefabLightmapUtil>("PrefabLightmapUtil", true);
-    ComponentTypes::Register<DeleteLight>("DeleteLight", true);
-    ComponentTypes::Register<PhysicsObject>("PhysicsObject", true);
-    ComponentTypes::Register<PhysicsScene>("PhysicsScene", true);
-    ComponentTypes::Register<RectGizoms>("RectGizoms", true);
-    ComponentTypes::Register<SphereGizmos>("SphereGizmos", true);
-    ComponentTypes::Register<NavMeshDataBind>("NavMeshDataBind", true);
-    ComponentTypes::Register<ClickToMove1>("ClickToMove1", true);
-    ComponentTypes::Register<RenderToImage>("RenderToImage", true);
 }
 
 } // namespace

@@ -20,7 +20,6 @@
 #include "script/ScriptEventArgs.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
@@ -139,11 +138,6 @@ void BindWebRequests(lua_State* L) {
         .Method("LoadWebTexture", &WebTextureImage::LoadWebTexture)
         .Method("ClearShowImage", &WebTextureImage::ClearShowImage)
         .Property("RawImage", &WebTextureImage::RawImage);
-    ComponentTypes::Register<DownloadComponent>("OrinFramework.DownloadComponent", false);
-    ComponentTypes::Register<WebRequestComponent>("OrinFramework.WebRequestComponent", false);
-    ComponentTypes::Register<WebTextureComponent>("OrinFramework.WebTextureComponent", false);
-    ComponentTypes::Register<engine::RawImage>(rawImage, true);
-    ComponentTypes::Register<WebTextureImage>("OrinFramework.WebTextureImage", true);
 }
 
 } // namespace
@@ -288,10 +282,6 @@ void BindFramework(lua_State* L) {
                           return nullptr;
                       })
         .StaticMethod("Shutdown", &GameEntry::Shutdown);
-    ComponentTypes::Register<Entity>("OrinFramework.Entity", false);
-    ComponentTypes::Register<EntityComponent>("OrinFramework.EntityComponent", false);
-    ComponentTypes::Register<ResourceLoadComponent>("OrinFramework.ResourceLoadComponent", false);
-    ComponentTypes::Register<TimerComponent>("OrinFramework.TimerComponent", false);
 }
 
 } // namespace halvor

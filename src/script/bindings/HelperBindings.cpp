@@ -1,6 +1,7 @@
 // Animation curves, tweens, input, list views, rich text with pictures and world text under "Engine",
 // and the shell's animation helpers, floating HUD texts and small screen components under their own
 // names, so game scripts drive effects, HUDs, chat lists, calendars and embedded pages.
+#include "engine/scene/SceneObject.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Gradient.h"
 #include "engine/platform/Input.h"
@@ -14,7 +15,6 @@
 #include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 #include "ui/AnimationHelpers.h"
 #include "ui/CustomBrowser.h"
 #include "ui/HudViews.h"
@@ -308,35 +308,6 @@ void BindSmallComponents(lua_State* L) {
         .Field("maxLimit", &MinMaxRangeAttribute::maxLimit);
 }
 
-// Components scripts get and add by name.
-void RegisterComponentTypes() {
-    ComponentTypes::Register<ListView>("ListView", true);
-    ComponentTypes::Register<InlineText>("InlineText", true);
-    ComponentTypes::Register<MeshRenderer>("MeshRenderer", true);
-    ComponentTypes::Register<TextMesh>("TextMesh", true);
-    ComponentTypes::Register<ImageAnimation>("ImageAnimation", true);
-    ComponentTypes::Register<TweenAlphaUGUI>("TweenAlphaUGUI", true);
-    ComponentTypes::Register<TextGradientColor>("TextGradientColor", true);
-    ComponentTypes::Register<CustomImage>("CustomImage", true);
-    ComponentTypes::Register<BezierMove>("BezierMove", true);
-    ComponentTypes::Register<FadeInOut>("FadeInOut", true);
-    ComponentTypes::Register<PhoneShake>("PhoneShake", true);
-    ComponentTypes::Register<EffectTextHudView>("EffectTextHudView", true);
-    ComponentTypes::Register<EffectImageHudView>("EffectImageHudView", true);
-    ComponentTypes::Register<WorldPosHud>("WorldPosHud", true);
-    ComponentTypes::Register<TextListView>("TextListView", true);
-    ComponentTypes::Register<BubbleItem>("BubbleItem", true);
-    ComponentTypes::Register<DMY>("DMY", true);
-    ComponentTypes::Register<ChessEffectSetGongFaName>("ChessEffectSetGongFaName", true);
-    ComponentTypes::Register<CustomBrowser>("CustomBrowser", true);
-    ComponentTypes::Register<ParamSet>("ParamSet", true);
-    ComponentTypes::Register<CustomTag>("CustomTag", true);
-    ComponentTypes::Register<Dict>("Dict", true);
-    ComponentTypes::Register<UIWidgetContainer>("UIWidgetContainer", true);
-    ComponentTypes::Register<UIInputOnGUI>("UIInputOnGUI", true);
-    ComponentTypes::Register<FlyPointData>("FlyPointData", true);
-}
-
 } // namespace
 
 void BindUiHelpers(lua_State* L) {
@@ -345,7 +316,6 @@ void BindUiHelpers(lua_State* L) {
     BindAnimationHelpers(L);
     BindHuds(L);
     BindSmallComponents(L);
-    RegisterComponentTypes();
 }
 
 } // namespace halvor

@@ -1,6 +1,7 @@
 // Rendering as scripts see it: materials, shaders, sprite renderers, render textures, camera targets
 // and the render pipeline under "Engine"; the shell's capture helpers, world fog, cloud mask, renderer
 // features, zoom lens and the diagnostics overlays under their own names.
+#include "engine/scene/SceneObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/Mesh.h"
@@ -24,7 +25,6 @@
 #include "render/WorldFog.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
@@ -282,21 +282,6 @@ void BindDiagnostics(lua_State* L) {
 
 void BindRender(lua_State* L) {
     EffectShaders::Register();
-    ComponentTypes::Register<SpriteRenderer>("SpriteRenderer", true);
-    ComponentTypes::Register<WorldFog>("WorldFog", true);
-    ComponentTypes::Register<Volume>("Volume", true);
-    ComponentTypes::Register<MeshRenderer>("MeshRenderer", true);
-    ComponentTypes::Register<MeshFilter>("MeshFilter", true);
-    ComponentTypes::Register<MaterialsHelper>("MaterialsHelper", true);
-    ComponentTypes::Register<GrassMeshDraw>("GrassMeshDraw", true);
-    ComponentTypes::Register<FeatureManager>("FeatureManager", true);
-    ComponentTypes::Register<Zoom>("Zoom", true);
-    ComponentTypes::Register<CloudMask>("CloudMask", true);
-    ComponentTypes::Register<DebugFloatWindow>("DebugFloatWindow", true);
-    ComponentTypes::Register<FpsDisplay>("FpsDisplay", true);
-    ComponentTypes::Register<LogView>("LogView", true);
-    ComponentTypes::Register<ResourceCheck>("ResourceCheck", true);
-    ComponentTypes::Register<Jietu>("Jietu", true);
     BindEngineRendering(L);
     BindCameraUtil(L);
     BindWorldFog(L);

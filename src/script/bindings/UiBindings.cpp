@@ -1,6 +1,7 @@
 // The UI as scripts see it: the engine's rectangles, canvases, graphics, texts, widgets, tweens,
 // pointer events and camera under "Engine" / "Engine.UI", and the shell's listeners and screen
 // adaptation helpers under their own names, so game scripts build and drive screens.
+#include "engine/scene/SceneObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/resources/Sprite.h"
 #include "engine/uikit/Button.h"
@@ -14,12 +15,10 @@
 #include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 #include "ui/ScreenAdaptation.h"
 #include "ui/TweenButton.h"
 #include "ui/UGUIEventListener.h"
 #include "ui/UGUIFollowtarget.h"
-#include "ui/UiComponents.h"
 
 namespace halvor {
 namespace {
@@ -259,39 +258,9 @@ void BindAdaptation(lua_State* L) {
     lua::StaticClass(L, "RectTransformUtils").StaticMethod("GetRealSize", &RectTransformUtils::GetRealSize);
 }
 
-// Components scripts get and add by name.
-void RegisterComponentTypes() {
-    ComponentTypes::Register<RectTransform>("RectTransform", false);
-    ComponentTypes::Register<Camera>("Camera", true);
-    ComponentTypes::Register<Canvas>("Canvas", true);
-    ComponentTypes::Register<CanvasScaler>("CanvasScaler", true);
-    ComponentTypes::Register<CanvasGroup>("CanvasGroup", true);
-    ComponentTypes::Register<Image>("Image", true);
-    ComponentTypes::Register<RawImage>("RawImage", true);
-    ComponentTypes::Register<Text>("Text", true);
-    ComponentTypes::Register<Shadow>("Shadow", true);
-    ComponentTypes::Register<Outline>("Outline", true);
-    ComponentTypes::Register<Button>("Button", true);
-    ComponentTypes::Register<Slider>("Slider", true);
-    ComponentTypes::Register<TweenAlpha>("TweenAlpha", true);
-    ComponentTypes::Register<EventSystem>("EventSystem", true);
-    ComponentTypes::Register<UGUIEventListener>("UGUIEventListener", true);
-    ComponentTypes::Register<UGUIClickListener>("UGUIClickListener", true);
-    ComponentTypes::Register<UGUILongTapListener>("UGUILongTapListener", true);
-    ComponentTypes::Register<UGUIFollowtarget>("UGUIFollowtarget", true);
-    ComponentTypes::Register<TweenButton>("TweenButton", true);
-    ComponentTypes::Register<DynamicCanvasScaler>("DynamicCanvasScaler", true);
-    ComponentTypes::Register<ScaleWithScreen>("ScaleWithScreen", true);
-    ComponentTypes::Register<VillageImageScale>("VillageImageScale", true);
-    ComponentTypes::Register<UguiScaler>("UguiScaler", true);
-    ComponentTypes::Register<FontSetHelper>("FontSetHelper", true);
-}
-
 } // namespace
 
 void BindUi(lua_State* L) {
-    RegisterUiComponents();
-    RegisterComponentTypes();
     BindLayout(L);
     BindGraphics(L);
     BindWidgets(L);

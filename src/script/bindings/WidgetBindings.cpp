@@ -2,6 +2,7 @@
 // lists, the paged view, the star chart, the polygon image, the vertical text effect and the joystick.
 #include <optional>
 
+#include "engine/scene/SceneObject.h"
 #include "engine/graphics/Camera.h"
 
 #include "engine/uikit/MeshGraphic.h"
@@ -11,7 +12,6 @@
 #include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 #include "ui/AttrStarImage.h"
 #include "ui/JoyStick.h"
 #include "ui/NewVirticalText.h"
@@ -202,22 +202,9 @@ void BindTextAndStick(lua_State* L) {
         .Method("SetDir", &JoyStick::SetDir);
 }
 
-void RegisterComponentTypes() {
-    ComponentTypes::Register<ScrollRect>("ScrollRect", true);
-    ComponentTypes::Register<RectMask2D>("RectMask2D", true);
-    ComponentTypes::Register<ScrollList>("ScrollList", true);
-    ComponentTypes::Register<ExScrollList>("ExScrollList", true);
-    ComponentTypes::Register<ScrollPage>("ScrollPage", true);
-    ComponentTypes::Register<AttrStarImage>("AttrStarImage", true);
-    ComponentTypes::Register<PolygonImage>("PolygonImage", true);
-    ComponentTypes::Register<NewVirticalText>("NewVirticalText", true);
-    ComponentTypes::Register<JoyStick>("JoyStick", true);
-}
-
 } // namespace
 
 void BindUiWidgets(lua_State* L) {
-    RegisterComponentTypes();
     BindScrollArea(L);
     BindLists(L);
     BindPages(L);

@@ -1,0 +1,57 @@
+#include "engine/scene/EngineComponents.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/animation/Animator.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/ParticleSystemRenderer.h"
+#include "engine/graphics/Renderer.h"
+#include "engine/graphics/SkinnedMeshRenderer.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/graphics/TimeOfDaySky.h"
+#include "engine/graphics/Volume.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/resources/Mesh.h"
+#include "engine/scene/ComponentType.h"
+
+namespace engine {
+
+// Scripts know the transform, collider and animator by their class names.
+void RegisterEngineComponents() {
+    constexpr auto Add = ScriptAccess::Add;
+    TypeTable::Register<Transform>("Engine.Transform").Scripts(ScriptAccess::Find);
+    TypeTable::Register<Collider>("Engine.Collider").Scripts(Add);
+    TypeTable::Register<Animator>("Engine.Animator").Scripts(Add);
+    TypeTable::Register<Animation>("Animation").Scripts(Add);
+    TypeTable::Register<SpriteRenderer>("SpriteRenderer")
+        .Scripts(Add)
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("color", &SpriteRenderer::color)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .Field("sharedMaterial", &SpriteRenderer::sharedMaterial);
+    TypeTable::Register<Light>("Light")
+        .Scripts(Add)
+        .Field("type", &Light::type)
+        .Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("range", &Light::range);
+    TypeTable::Register<Renderer>("Renderer")
+        .Scripts(Add)
+        .Field("sharedMaterials", &Renderer::sharedMaterials)
+        .Field("lightmapIndex", &Renderer::lightmapIndex)
+        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)
+        .Field("sortingOrder", &Renderer::sortingOrder);
+    TypeTable::Register<MeshRenderer>("MeshRenderer").Base<Renderer>().Scripts(Add);
+    TypeTable::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer").Base<Renderer>().Scripts(Add);
+    TypeTable::Register<MeshFilter>("MeshFilter").Scripts(Add);
+    TypeTable::Register<ParticleSystem>("ParticleSystem").Scripts(Add);
+    TypeTable::Register<ParticleSystemRenderer>("ParticleSystemRenderer").Scripts(Add);
+    TypeTable::Register<TimeOfDaySky>("TimeOfDaySky").Scripts(Add);
+    TypeTable::Register<Volume>("Volume").Scripts(Add);
+    TypeTable::Register<NavMeshAgent>("NavMeshAgent").Scripts(Add);
+    ui::RegisterUiKitComponents();
+}
+
+} // namespace engine
