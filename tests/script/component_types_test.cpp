@@ -1,5 +1,6 @@
 // The engine's type table as the whole shell fills it: a copy of a live object keeps every type scripts
-// may add with every copied value, and scripts find and add components by the table's names.
+// may add with every copied value; scripts find and add components by the table's names and use the
+// properties it gives their classes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include "engine/scene/Player.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/uikit/Button.h"
+#include "engine/uikit/Text.h"
 #include "script/bindings/Bindings.h"
 
 namespace {
@@ -98,6 +101,37 @@ TEST_F(ComponentTypesTest, ScriptsFindAndAddComponentsByTheTableNames) {
               std::string::npos);
     EXPECT_NE(ErrorOf("Engine.SceneObject.New('s'):AddComponent('RectTransform')").find("scripts cannot add a RectTransform"),
               std::string::npos);
+}
+
+// The script properties of a component class are the table's: read and written through the getters
+// and setters it names, refused when read-only, inherited from the base class.
+TEST_F(ComponentTypesTest, ScriptsReadAndWriteTheTablesProperties) {
+    Run(R"(
+        local o = Engine.SceneObject.New('Label')
+        text = o:AddComponent('Text')
+        text.text = '你好'
+        text.fontSize = 30
+        text.raycastTarget = false
+        slider = Engine.SceneObject.New('Bar'):AddComponent('Slider')
+        changes = 0
+        slider:AddValueChangedListener(function() changes = changes + 1 end)
+        slider.value = 0.5
+    )");
+    auto* text = SceneObject::Find("Label")->GetComponent<ui::Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "你好");
+    EXPECT_EQ(text->fontSize(), 30);
+    EXPECT_FALSE(text->raycastTarget);
+    EXPECT_EQ(Eval("text.fontSize"), "30");
+    EXPECT_EQ(Eval("text.preferredWidth > 0"), "true");
+    // Scripts set a slider's value as a user would: its listeners hear of it.
+    EXPECT_EQ(Eval("slider.value"), "0.5");
+    EXPECT_EQ(Eval("changes"), "1");
+    EXPECT_NE(ErrorOf("text.preferredWidth = 3").find("property 'preferredWidth' of Engine.UI.Text is read-only"),
+              std::string::npos)
+        << ErrorOf("text.preferredWidth = 3");
+    EXPECT_NE(ErrorOf("text.fontSize = 'big'").find("number expected"), std::string::npos)
+        << ErrorOf("text.fontSize = 'big'");
 }
 
 } // namespace

@@ -32,10 +32,10 @@ Table& Ready() {
 
 } // namespace
 
-const ComponentProperty* ComponentType::FindProperty(std::string_view name) const {
+const ComponentProperty* ComponentType::FindProperty(std::string_view name, unsigned flags) const {
     for (auto& p : properties_)
-        if (p.name == name) return &p;
-    return base_ ? base_->FindProperty(name) : nullptr;
+        if (p.name == name && p.Has(flags)) return &p;
+    return base_ ? base_->FindProperty(name, flags) : nullptr;
 }
 
 ComponentType& TypeTable::Entry(const std::string& name, const std::type_info& type) {

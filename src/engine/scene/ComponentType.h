@@ -8,7 +8,8 @@
 //         .Property("size", &Spinner::size, &Spinner::SetSize)   // through its getter and setter
 //         .Setter("target", &Spinner::SetTargetPath);            // set from templates only
 //
-// The engine's own types register on the table's first use; each layer of the shell registers its
+// A type may describe a name twice when templates and scripts set it differently (one entry Stored |
+// Copied, the other Scripted). The engine's own types register on the table's first use; each layer of the shell registers its
 // types once per run from its own code. Main thread only.
 #pragma once
 #include <any>
@@ -31,10 +32,14 @@ namespace engine {
 
 // What a property takes part in.
 enum PropertyFlags : unsigned {
-    Stored = 1u << 0, // set from object templates
-    Copied = 1u << 1, // copied by Instantiate of a live object
+    Stored = 1u << 0,   // set from object templates
+    Copied = 1u << 1,   // copied by Instantiate of a live object
+    Scripted = 1u << 2, // a property of the type's script class
+    ReadOnly = 1u << 3, // scripts read it but may not write it
 };
+constexpr unsigned Everywhere = Stored | Copied | Scripted;
 
+// Values travel as std::any of the property's type; enumerations as their numbers (int).
 struct ComponentProperty {
     std::string name;
     unsigned flags = 0;
@@ -72,8 +77,8 @@ public:
         if (base_) base_->ForEachProperty(visit);
         for (auto& p : properties_) visit(p);
     }
-    // An own property before a base's of the same name; nothing when neither has it.
-    const ComponentProperty* FindProperty(std::string_view name) const;
+    // An own property with all of flags before a base's of the same name; nothing when neither has it.
+    const ComponentProperty* FindProperty(std::string_view name, unsigned flags = 0) const;
 
 private:
     template <class T> friend class ComponentTypeBuilder;
@@ -143,14 +148,21 @@ public:
             [member](Component& c, F v) { static_cast<T&>(c).*member = std::move(v); });
     }
     // A value read through a getter and written through a setter, for components that react to changes.
+    // The getter is a member function or a callable taking the object.
     template <class G, class V, class C> ComponentTypeBuilder& Property(const std::string& name, G getter,
                                                                         void (C::*setter)(V),
                                                                         unsigned flags = Stored | Copied) {
         static_assert(std::is_base_of_v<C, T>);
         using Value = std::remove_cvref_t<V>;
         return Add<Value>(
-            name, flags, [getter](const Component& c) -> Value { return (static_cast<const T&>(c).*getter)(); },
+            name, flags, [getter](const Component& c) -> Value { return Read(getter, c); },
             [setter](Component& c, Value v) { (static_cast<T&>(c).*setter)(std::move(v)); });
+    }
+    // A value scripts only read (sizes measured from the content, objects found on the way).
+    template <class G> ComponentTypeBuilder& ReadOnlyProperty(const std::string& name, G getter) {
+        using Value = std::remove_cvref_t<decltype(Read(getter, std::declval<const Component&>()))>;
+        return Add<Value>(name, Scripted | ReadOnly, [getter](const Component& c) -> Value { return Read(getter, c); },
+                          nullptr);
     }
     // A value templates set that is never read back (paths to other objects resolved when set).
     template <class V, class C> ComponentTypeBuilder& Setter(const std::string& name, void (C::*setter)(V)) {
@@ -160,6 +172,14 @@ public:
     }
 
 private:
+    // Getters that are not const are called as scripts call them, on the object itself.
+    template <class G> static decltype(auto) Read(const G& getter, const Component& c) {
+        if constexpr (std::is_invocable_v<const G&, const T&>)
+            return std::invoke(getter, static_cast<const T&>(c));
+        else
+            return std::invoke(getter, const_cast<T&>(static_cast<const T&>(c)));
+    }
+
     template <class U> struct IsAssetPointer : std::false_type {};
     template <class U> struct IsAssetPointer<std::shared_ptr<U>> : std::is_base_of<Asset, U> {};
 
@@ -168,24 +188,28 @@ private:
         constexpr bool stored = IsAssetPointer<V>::value || requires(const nlohmann::json& j, V& v) {
             { FromTemplateValue(j, v) } -> std::same_as<bool>;
         };
+        using Any = std::conditional_t<std::is_enum_v<V>, int, V>;
         ComponentProperty p;
         p.name = name;
         p.flags = stored ? flags : flags & ~Stored;
-        p.valueType = &typeid(V);
-        if constexpr (!std::is_null_pointer_v<Get>) p.get = [get](const Component& c) { return std::any(V(get(c))); };
-        p.set = [set](Component& c, const std::any& v) { set(c, std::any_cast<const V&>(v)); };
-        if constexpr (stored)
-            p.load = [set](Component& c, const nlohmann::json& j, const AssetPtr& asset) {
-                if constexpr (IsAssetPointer<V>::value) {
-                    set(c, std::dynamic_pointer_cast<typename V::element_type>(asset));
-                } else {
-                    V value{};
-                    if (FromTemplateValue(j, value)) set(c, std::move(value));
-                }
-            };
-        if constexpr (std::equality_comparable<V>)
+        p.valueType = &typeid(Any);
+        if constexpr (!std::is_null_pointer_v<Get>)
+            p.get = [get](const Component& c) { return std::any(static_cast<Any>(get(c))); };
+        if constexpr (!std::is_null_pointer_v<Set>) {
+            p.set = [set](Component& c, const std::any& v) { set(c, static_cast<V>(std::any_cast<const Any&>(v))); };
+            if constexpr (stored)
+                p.load = [set](Component& c, const nlohmann::json& j, const AssetPtr& asset) {
+                    if constexpr (IsAssetPointer<V>::value) {
+                        set(c, std::dynamic_pointer_cast<typename V::element_type>(asset));
+                    } else {
+                        V value{};
+                        if (FromTemplateValue(j, value)) set(c, std::move(value));
+                    }
+                };
+        }
+        if constexpr (std::equality_comparable<Any>)
             p.same = [](const std::any& a, const std::any& b) {
-                return std::any_cast<const V&>(a) == std::any_cast<const V&>(b);
+                return std::any_cast<const Any&>(a) == std::any_cast<const Any&>(b);
             };
         type_->properties_.push_back(std::move(p));
         return *this;

@@ -27,22 +27,23 @@ void RegisterEngineComponents() {
     TypeTable::Register<Animation>("Animation").Scripts(Add);
     TypeTable::Register<SpriteRenderer>("SpriteRenderer")
         .Scripts(Add)
-        .Field("sprite", &SpriteRenderer::sprite)
-        .Field("color", &SpriteRenderer::color)
-        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
-        .Field("sharedMaterial", &SpriteRenderer::sharedMaterial);
+        .Field("sprite", &SpriteRenderer::sprite, Everywhere)
+        .Field("color", &SpriteRenderer::color, Everywhere)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder, Everywhere)
+        .Field("sharedMaterial", &SpriteRenderer::sharedMaterial, Everywhere)
+        .ReadOnlyProperty("material", &SpriteRenderer::material);
     TypeTable::Register<Light>("Light")
         .Scripts(Add)
         .Field("type", &Light::type)
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("range", &Light::range);
+        .Field("color", &Light::color, Everywhere)
+        .Field("intensity", &Light::intensity, Everywhere)
+        .Field("range", &Light::range, Everywhere);
     TypeTable::Register<Renderer>("Renderer")
         .Scripts(Add)
-        .Field("sharedMaterials", &Renderer::sharedMaterials)
-        .Field("lightmapIndex", &Renderer::lightmapIndex)
-        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)
-        .Field("sortingOrder", &Renderer::sortingOrder);
+        .Field("sharedMaterials", &Renderer::sharedMaterials, Everywhere)
+        .Field("lightmapIndex", &Renderer::lightmapIndex, Everywhere)
+        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset, Everywhere)
+        .Field("sortingOrder", &Renderer::sortingOrder, Everywhere);
     TypeTable::Register<MeshRenderer>("MeshRenderer").Base<Renderer>().Scripts(Add);
     TypeTable::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer").Base<Renderer>().Scripts(Add);
     TypeTable::Register<MeshFilter>("MeshFilter").Scripts(Add);

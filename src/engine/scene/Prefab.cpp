@@ -118,8 +118,8 @@ SceneObject* Build(const TemplateNode& node, Transform* parent) {
         if (c.fields) {
             static const AssetPtr none;
             for (auto& [key, value] : c.fields->items()) {
-                const ComponentProperty* property = type->FindProperty(key);
-                if (!property || !property->Has(Stored)) continue;
+                const ComponentProperty* property = type->FindProperty(key, Stored);
+                if (!property) continue;
                 auto asset = c.assets.find(key);
                 property->load(*component, value, asset == c.assets.end() ? none : asset->second);
             }

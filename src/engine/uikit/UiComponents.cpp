@@ -23,91 +23,105 @@ void RegisterUiKitComponents() {
     TypeTable::Register<RectTransform>("RectTransform")
         .Scripts(ScriptAccess::Find)
         .Factory([](SceneObject& o) -> Component* { return RectTransform::Of(&o); })
-        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
-        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
-        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
-        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
-        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin, Everywhere)
+        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax, Everywhere)
+        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot, Everywhere)
+        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta, Everywhere)
+        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition, Everywhere)
+        .ReadOnlyProperty("rect", &RectTransform::rect);
     TypeTable::Register<Graphic>("Graphic")
-        .Property("color", &Graphic::color, &Graphic::SetColor)
-        .Field("raycastTarget", &Graphic::raycastTarget);
+        .Property("color", &Graphic::color, &Graphic::SetColor, Everywhere)
+        .Field("raycastTarget", &Graphic::raycastTarget, Everywhere)
+        .ReadOnlyProperty("rectTransform", &Graphic::rectTransform);
     TypeTable::Register<Selectable>("Selectable")
-        .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
+        .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable, Everywhere)
         .Field("normalColor", &Selectable::normalColor)
         .Field("highlightedColor", &Selectable::highlightedColor)
         .Field("pressedColor", &Selectable::pressedColor)
         .Field("disabledColor", &Selectable::disabledColor);
-    TypeTable::Register<Canvas>("Canvas").Scripts(Add).Field("sortingOrder", &Canvas::sortingOrder);
+    TypeTable::Register<Canvas>("Canvas").Scripts(Add).Field("sortingOrder", &Canvas::sortingOrder, Everywhere)
+        .ReadOnlyProperty("scaleFactor", &Canvas::scaleFactor);
     TypeTable::Register<CanvasScaler>("CanvasScaler")
         .Scripts(Add)
-        .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-        .Field("referenceResolution", &CanvasScaler::referenceResolution)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("uiScaleMode", &CanvasScaler::uiScaleMode, Everywhere)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution, Everywhere)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight, Everywhere)
         .Field("scaleFactor", &CanvasScaler::scaleFactor);
     TypeTable::Register<CanvasGroup>("CanvasGroup")
         .Scripts(Add)
-        .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
-        .Field("interactable", &CanvasGroup::interactable)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+        .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha, Everywhere)
+        .Field("interactable", &CanvasGroup::interactable, Everywhere)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts, Everywhere);
     TypeTable::Register<EventSystem>("EventSystem")
         .Scripts(Add)
-        .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold);
+        .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
+        .ReadOnlyProperty("currentSelectedGameObject", &EventSystem::currentSelectedGameObject);
     TypeTable::Register<Camera>("Camera")
         .Scripts(Add)
         .Field("isMain", &Camera::isMain)
-        .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("backgroundColor", &Camera::backgroundColor);
+        .Field("orthographic", &Camera::orthographic, Everywhere)
+        .Field("orthographicSize", &Camera::orthographicSize, Everywhere)
+        .Field("fieldOfView", &Camera::fieldOfView, Everywhere)
+        .Field("backgroundColor", &Camera::backgroundColor, Everywhere);
     TypeTable::Register<Image>("Image")
         .Base<Graphic>()
         .Scripts(Add)
-        .Property("sprite", &Image::sprite, &Image::SetSprite)
-        .Property("type", &Image::type, &Image::SetType)
-        .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
-        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
-        .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin)
+        .Property("sprite", &Image::sprite, &Image::SetSprite, Everywhere)
+        .Property("overrideSprite", &Image::overrideSprite, &Image::SetOverrideSprite, Scripted)
+        .Property("type", &Image::type, &Image::SetType, Everywhere)
+        .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod, Everywhere)
+        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount, Everywhere)
+        .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin, Everywhere)
         .Field("fillCenter", &Image::fillCenter)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Field("preserveAspect", &Image::preserveAspect, Everywhere);
     TypeTable::Register<RawImage>("RawImage")
         .Base<Graphic>()
         .Scripts(Add)
         .Alias("Engine.RawImage")
-        .Property("texture", &RawImage::texture, &RawImage::SetTexture);
+        .Property("texture", &RawImage::texture, &RawImage::SetTexture, Everywhere);
     TypeTable::Register<Text>("Text")
         .Base<Graphic>()
         .Scripts(Add)
-        .Property("text", &Text::text, &Text::SetText)
-        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
-        .Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle)
-        .Property("alignment", &Text::alignment, &Text::SetAlignment)
-        .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
-        .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
-        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
-        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
+        .Property("text", &Text::text, &Text::SetText, Everywhere)
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize, Everywhere)
+        .Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle, Everywhere)
+        .Property("alignment", &Text::alignment, &Text::SetAlignment, Everywhere)
+        .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing, Everywhere)
+        .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText, Everywhere)
+        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow, Everywhere)
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow, Everywhere)
+        .ReadOnlyProperty("preferredWidth", &Text::preferredWidth)
+        .ReadOnlyProperty("preferredHeight", &Text::preferredHeight);
     TypeTable::Register<Shadow>("Shadow")
         .Scripts(Add)
-        .Field("effectColor", &Shadow::effectColor)
-        .Field("effectDistance", &Shadow::effectDistance);
+        .Field("effectColor", &Shadow::effectColor, Everywhere)
+        .Field("effectDistance", &Shadow::effectDistance, Everywhere);
     TypeTable::Register<Outline>("Outline").Base<Shadow>().Scripts(Add);
     TypeTable::Register<Button>("Button").Base<Selectable>().Scripts(Add);
     TypeTable::Register<Slider>("Slider")
         .Base<Selectable>()
         .Scripts(Add)
-        .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
-        .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
-        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
+        .Property("minValue", &Slider::minValue, &Slider::SetMinValue, Everywhere)
+        .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue, Everywhere)
+        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers, Everywhere)
         .Property("direction", &Slider::direction, &Slider::SetDirection)
+        // Templates and copies set the value quietly; scripts tell the listeners.
         .Property("value", &Slider::value, &Slider::SetValueWithoutNotify)
+        .Property("value", &Slider::value, &Slider::SetValue, Scripted)
+        .Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue, Scripted)
         .Property("fillRect", &Slider::fillRectPath, &Slider::SetFillRectPath)
         .Property("handleRect", &Slider::handleRectPath, &Slider::SetHandleRectPath);
+    TypeTable::Register<UITweener>("UITweener")
+        .Field("duration", &UITweener::duration, Everywhere)
+        .Field("delay", &UITweener::delay, Everywhere)
+        .ReadOnlyProperty("tweenFactor", &UITweener::tweenFactor);
     TypeTable::Register<TweenAlpha>("TweenAlpha")
+        .Base<UITweener>()
         .Scripts(Add)
-        .Field("duration", &TweenAlpha::duration)
-        .Field("delay", &TweenAlpha::delay)
         .Field("method", &TweenAlpha::method)
-        .Field("from", &TweenAlpha::from)
-        .Field("to", &TweenAlpha::to);
+        .Field("from", &TweenAlpha::from, Everywhere)
+        .Field("to", &TweenAlpha::to, Everywhere)
+        .Property("value", &TweenAlpha::value, &TweenAlpha::SetValue, Scripted);
     TypeTable::Register<RectMask2D>("RectMask2D").Scripts(Add);
     TypeTable::Register<ScrollRect>("ScrollRect")
         .Scripts(Add)

@@ -90,16 +90,9 @@ void BindSkyAndLights(lua_State* L) {
         .Field("dayColor", &TimeOfDaySky::dayColor)
         .Field("nightColor", &TimeOfDaySky::nightColor);
     lua::Class<Light>(L, EngineName("Light"))
-        .Base<Behaviour>()
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("range", &Light::range);
+        .Base<Behaviour>();
     lua::Class<Renderer>(L, EngineName("Renderer"))
-        .Base<Behaviour>()
-        .Field("sharedMaterials", &Renderer::sharedMaterials)
-        .Field("lightmapIndex", &Renderer::lightmapIndex)
-        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)
-        .Field("sortingOrder", &Renderer::sortingOrder);
+        .Base<Behaviour>();
     lua::Class<MeshRenderer>(L, EngineName("MeshRenderer")).Base<Renderer>();
     lua::StaticClass(L, EngineName("RenderSettings")).StaticField("ambientLight", &RenderSettings::ambientLight);
     lua::StaticClass(L, EngineName("LightmapSettings")).StaticProperty("count", [] {

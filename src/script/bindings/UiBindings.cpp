@@ -35,12 +35,6 @@ void BindLayout(lua_State* L) {
         .Field("height", &Rect::height);
     lua::Class<RectTransform>(L, EngineName("RectTransform"))
         .Base<Transform>()
-        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
-        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
-        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
-        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
-        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
-        .Property("rect", &RectTransform::rect)
         .Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors)
         .Method("GetWorldCorners",
                 [](const RectTransform& rt) {
@@ -68,66 +62,33 @@ void BindLayout(lua_State* L) {
     lua::Class<Camera>(L, EngineName("Camera"))
         .Base<Behaviour>()
         .StaticProperty("main", &Camera::main)
-        .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("backgroundColor", &Camera::backgroundColor)
         .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
         .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint);
     lua::Class<Canvas>(L, UiName("Canvas"))
         .Base<Behaviour>()
-        .Field("sortingOrder", &Canvas::sortingOrder)
-        .Property("scaleFactor", &Canvas::scaleFactor)
         .StaticMethod("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
     lua::Class<CanvasScaler>(L, UiName("CanvasScaler"))
-        .Base<Behaviour>()
-        .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-        .Field("referenceResolution", &CanvasScaler::referenceResolution)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+        .Base<Behaviour>();
     lua::Class<CanvasGroup>(L, UiName("CanvasGroup"))
-        .Base<Behaviour>()
-        .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
-        .Field("interactable", &CanvasGroup::interactable)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+        .Base<Behaviour>();
 }
 
 void BindGraphics(lua_State* L) {
     lua::Class<Graphic>(L, UiName("Graphic"))
         .Base<Behaviour>()
-        .Property("color", &Graphic::color, &Graphic::SetColor)
-        .Field("raycastTarget", &Graphic::raycastTarget)
-        .Property("rectTransform", &Graphic::rectTransform)
         .Method("SetNativeSize", &Graphic::SetNativeSize)
         .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
         .Method("SetAllDirty", &Graphic::SetAllDirty);
     lua::Class<Image>(L, UiName("Image"))
-        .Base<Graphic>()
-        .Property("sprite", &Image::sprite, &Image::SetSprite)
-        .Property("overrideSprite", &Image::overrideSprite, &Image::SetOverrideSprite)
-        .Property("type", &Image::type, &Image::SetType)
-        .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
-        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
-        .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin)
-        .Field("preserveAspect", &Image::preserveAspect);
+        .Base<Graphic>();
     lua::Enum<Image::Type>(L, UiName("Image.Type"))
         .Value("Simple", Image::Type::Simple)
         .Value("Sliced", Image::Type::Sliced)
         .Value("Filled", Image::Type::Filled);
     lua::Class<RawImage>(L, UiName("RawImage"))
-        .Base<Graphic>()
-        .Property("texture", &RawImage::texture, &RawImage::SetTexture);
+        .Base<Graphic>();
     lua::Class<Text>(L, UiName("Text"))
-        .Base<Graphic>()
-        .Property("text", &Text::text, &Text::SetText)
-        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
-        .Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle)
-        .Property("alignment", &Text::alignment, &Text::SetAlignment)
-        .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
-        .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
-        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
-        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow)
-        .Property("preferredWidth", &Text::preferredWidth)
-        .Property("preferredHeight", &Text::preferredHeight);
+        .Base<Graphic>();
     lua::Class<Font>(L, UiName("Font"))
         .StaticProperty("Default", [] { return Font::Default(); })
         .Property("name", &Font::name);
@@ -142,45 +103,31 @@ void BindGraphics(lua_State* L) {
         .Value("LowerCenter", TextAnchor::LowerCenter)
         .Value("LowerRight", TextAnchor::LowerRight);
     lua::Class<Shadow>(L, UiName("Shadow"))
-        .Base<Behaviour>()
-        .Field("effectColor", &Shadow::effectColor)
-        .Field("effectDistance", &Shadow::effectDistance);
+        .Base<Behaviour>();
     lua::Class<Outline>(L, UiName("Outline")).Base<Shadow>();
 }
 
 void BindWidgets(lua_State* L) {
     lua::Class<Selectable>(L, UiName("Selectable"))
-        .Base<Behaviour>()
-        .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable);
+        .Base<Behaviour>();
     lua::Class<Button>(L, UiName("Button"))
         .Base<Selectable>()
         .Method("AddClickListener", [](Button& b, Delegate<void()> fn) { b.onClick.Add(fn); })
         .Method("RemoveClickListener", [](Button& b, Delegate<void()> fn) { return b.onClick.Remove(fn); });
     lua::Class<Slider>(L, UiName("Slider"))
         .Base<Selectable>()
-        .Property("value", &Slider::value, &Slider::SetValue)
-        .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
-        .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
-        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
-        .Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue)
         .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify)
         .Method("AddValueChangedListener", [](Slider& s, Delegate<void(float)> fn) { s.onValueChanged.Add(fn); })
         .Method("RemoveValueChangedListener",
                 [](Slider& s, Delegate<void(float)> fn) { return s.onValueChanged.Remove(fn); });
     lua::Class<UITweener>(L, UiName("UITweener"))
         .Base<Behaviour>()
-        .Field("duration", &UITweener::duration)
-        .Field("delay", &UITweener::delay)
-        .Property("tweenFactor", &UITweener::tweenFactor)
         .Method("ResetToBeginning", &UITweener::ResetToBeginning)
         .Method("PlayForward", &UITweener::PlayForward)
         .Method("PlayReverse", &UITweener::PlayReverse)
         .Method("Sample", &UITweener::Sample);
     lua::Class<TweenAlpha>(L, UiName("TweenAlpha"))
-        .Base<UITweener>()
-        .Field("from", &TweenAlpha::from)
-        .Field("to", &TweenAlpha::to)
-        .Property("value", &TweenAlpha::value, &TweenAlpha::SetValue);
+        .Base<UITweener>();
     lua::Class<PointerEventData>(L, EngineName("PointerEventData"))
         .ReadOnlyField("position", &PointerEventData::position)
         .ReadOnlyField("delta", &PointerEventData::delta)
@@ -198,8 +145,7 @@ void BindWidgets(lua_State* L) {
         .Method("PointerMove", &EventSystem::PointerMove)
         .Method("PointerUp", &EventSystem::PointerUp)
         .Method("Scroll", &EventSystem::Scroll)
-        .Method("Submit", &EventSystem::Submit)
-        .Property("currentSelectedGameObject", &EventSystem::currentSelectedGameObject);
+        .Method("Submit", &EventSystem::Submit);
 }
 
 void BindListeners(lua_State* L) {

@@ -1,0 +1,111 @@
+#include "script/binding/ComponentProperties.h"
+
+#include <any>
+#include <map>
+#include <stdexcept>
+#include <typeindex>
+
+#include "engine/graphics/Camera.h"
+#include "engine/resources/Material.h"
+#include "engine/resources/Sprite.h"
+#include "engine/resources/Texture.h"
+#include "engine/scene/ComponentType.h"
+#include "engine/uikit/RectTransform.h"
+#include "script/binding/Class.h"
+
+namespace halvor::lua::detail {
+namespace {
+
+// How values of one C++ type cross to and from Lua.
+struct ValueCodec {
+    void (*push)(lua_State*, const std::any&);
+    std::any (*read)(lua_State*, int);
+    int (*score)(lua_State*, int);
+    TypeNameFn type;   // as a parameter
+    TypeNameFn result; // as a result (a fixed-size array reads as its elements, as methods give it)
+};
+
+template <class V> std::pair<const std::type_index, ValueCodec> Codec() {
+    return {typeid(V),
+            {[](lua_State* L, const std::any& v) { PushValue<V>(L, std::any_cast<const V&>(v)); },
+             [](lua_State* L, int i) { return std::any(V(Stack<V>::Get(L, i))); },
+             [](lua_State* L, int i) { return Stack<V>::Score(L, i); }, &LuaTypeName<V>, LuaResultTypes<V>().front()}};
+}
+
+// Every value type of a script property in the table (enumerations come as int).
+const std::map<std::type_index, ValueCodec>& Codecs() {
+    using namespace engine;
+    static const std::map<std::type_index, ValueCodec> codecs{
+        Codec<bool>(),
+        Codec<int>(),
+        Codec<float>(),
+        Codec<std::string>(),
+        Codec<Vector2>(),
+        Codec<Vector3>(),
+        Codec<Vector4>(),
+        Codec<Color>(),
+        Codec<Rect>(),
+        Codec<std::shared_ptr<Sprite>>(),
+        Codec<std::shared_ptr<Texture>>(),
+        Codec<std::shared_ptr<Material>>(),
+        Codec<std::vector<std::shared_ptr<Material>>>(),
+        Codec<ui::RectTransform*>(),
+        Codec<SceneObject*>(),
+    };
+    return codecs;
+}
+
+// A getter or setter of one table property.
+class PropertyAccessor final : public Callable {
+public:
+    PropertyAccessor(const engine::ComponentProperty& property, const ValueCodec& codec, const TypeInfo* self,
+                     ToComponent toComponent, bool setter)
+        : property_(property), codec_(codec), self_(self), toComponent_(toComponent), setter_(setter) {}
+
+    int Arity() const override { return setter_ ? 1 : 0; }
+    int Score(lua_State* L, int first) const override { return setter_ ? codec_.score(L, first) : 1; }
+    int Call(lua_State* L, int first) const override {
+        void* object = ToObject(L, 1, self_);
+        if (!object) throw ArgError(L, 1, self_->name);
+        engine::Component& component = *toComponent_(object);
+        if (setter_) {
+            property_.set(component, codec_.read(L, first));
+            return 0;
+        }
+        codec_.push(L, property_.get(component));
+        return 1;
+    }
+    Types Describe() const override { return setter_ ? Types{{codec_.type}, {}} : Types{{}, {codec_.result}}; }
+
+private:
+    engine::ComponentProperty property_; // a copy: the table may describe its type again
+    const ValueCodec& codec_;
+    const TypeInfo* self_;
+    ToComponent toComponent_;
+    bool setter_;
+};
+
+} // namespace
+
+void AddComponentProperties(lua_State* L, const std::string& className, const std::type_info& type,
+                            const TypeInfo* self, ToComponent toComponent) {
+    const engine::ComponentType* component = engine::TypeTable::Find(type);
+    if (!component) return;
+    PushInstanceMeta(L, self);
+    int meta = lua_gettop(L);
+    for (const engine::ComponentProperty& p : component->ownProperties()) {
+        if (!p.Has(engine::Scripted)) continue;
+        auto codec = Codecs().find(std::type_index(*p.valueType));
+        if (codec == Codecs().end())
+            throw std::logic_error("no script conversion for property " + p.name + " of " + className);
+        const std::string qualified = className + "." + p.name;
+        SetAccessor(L, meta, "__getters", p.name.c_str(), qualified, className,
+                    std::make_unique<PropertyAccessor>(p, codec->second, self, toComponent, false));
+        if (!p.Has(engine::ReadOnly) && p.set)
+            SetAccessor(L, meta, "__setters", p.name.c_str(), qualified, className,
+                        std::make_unique<PropertyAccessor>(p, codec->second, self, toComponent, true));
+    }
+    lua_pop(L, 1);
+}
+
+} // namespace halvor::lua::detail
