@@ -16,85 +16,118 @@ namespace halvor {
 
 namespace {
 
-void RegisterAll() {
-    using engine::TypeTable;
-    constexpr auto Add = engine::ScriptAccess::Add;
-    TypeTable::Register<UGUIEventListener>("UGUIEventListener").Scripts(Add)
+using engine::TypeTable;
+constexpr auto Add = engine::ScriptAccess::Add;
+
+// Pointer listeners, the follow target, the press animation and the screen adaptation helpers.
+void RegisterListenersAndAdaptation() {
+    TypeTable::Register<UGUIEventListener>("UGUIEventListener")
+        .Scripts(Add)
         .Field("LongTapTime", &UGUIEventListener::LongTapTime);
     TypeTable::Register<UGUIClickListener>("UGUIClickListener").Scripts(Add);
-    TypeTable::Register<UGUILongTapListener>("UGUILongTapListener").Scripts(Add)
+    TypeTable::Register<UGUILongTapListener>("UGUILongTapListener")
+        .Scripts(Add)
         .Field("LongTapTime", &UGUILongTapListener::LongTapTime);
     TypeTable::Register<UGUIFollowtarget>("UGUIFollowtarget").Scripts(Add);
     TypeTable::Register<TweenButton>("TweenButton").Scripts(Add);
     TypeTable::Register<DynamicCanvasScaler>("DynamicCanvasScaler").Scripts(Add);
-    TypeTable::Register<ScaleWithScreen>("ScaleWithScreen").Scripts(Add)
-        .Field("StandardSize", &ScaleWithScreen::StandardSize);
+    TypeTable::Register<ScaleWithScreen>("ScaleWithScreen")
+        .Scripts(Add)
+        .Field("StandardSize", &ScaleWithScreen::StandardSize, engine::Everywhere);
     TypeTable::Register<VillageImageScale>("VillageImageScale").Scripts(Add);
-    TypeTable::Register<UguiScaler>("UguiScaler").Scripts(Add)
-        .Field("Factor", &UguiScaler::Factor)
-        .Field("Start", &UguiScaler::Start);
-    TypeTable::Register<FontSetHelper>("FontSetHelper").Scripts(Add)
+    TypeTable::Register<UguiScaler>("UguiScaler")
+        .Scripts(Add)
+        .Field("Factor", &UguiScaler::Factor, engine::Everywhere)
+        .Field("Start", &UguiScaler::Start, engine::Everywhere);
+    TypeTable::Register<FontSetHelper>("FontSetHelper")
+        .Scripts(Add)
         .Field("Style", &FontSetHelper::Style)
         .Field("Set", &FontSetHelper::Set);
-    RegisterWidgetComponents();
-    TypeTable::Register<ImageAnimation>("ImageAnimation").Scripts(Add)
+}
+
+void RegisterAnimationHelpers() {
+    TypeTable::Register<ImageAnimation>("ImageAnimation")
+        .Scripts(Add)
         .Field("frameInterval", &ImageAnimation::frameInterval)
         .Field("loop", &ImageAnimation::loop);
-    TypeTable::Register<TweenAlphaUGUI>("TweenAlphaUGUI").Scripts(Add)
+    TypeTable::Register<TweenAlphaUGUI>("TweenAlphaUGUI")
+        .Scripts(Add)
         .Field("duration", &TweenAlphaUGUI::duration)
         .Field("delay", &TweenAlphaUGUI::delay)
         .Field("from", &TweenAlphaUGUI::from)
         .Field("to", &TweenAlphaUGUI::to)
         .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren);
     TypeTable::Register<TextGradientColor>("TextGradientColor").Scripts(Add);
-    TypeTable::Register<CustomImage>("CustomImage").Scripts(Add)
+    TypeTable::Register<CustomImage>("CustomImage")
+        .Scripts(Add)
         .Field("endValue", &CustomImage::endValue)
         .Field("duration", &CustomImage::duration);
-    TypeTable::Register<BezierMove>("BezierMove").Scripts(Add)
+    TypeTable::Register<BezierMove>("BezierMove")
+        .Scripts(Add)
         .Field("from", &BezierMove::from)
         .Field("center", &BezierMove::center)
         .Field("to", &BezierMove::to)
         .Field("duration", &BezierMove::duration)
         .Field("smooth", &BezierMove::smooth)
         .Field("isLocalPosition", &BezierMove::isLocalPosition);
-    TypeTable::Register<FadeInOut>("FadeInOut").Scripts(Add)
+    TypeTable::Register<FadeInOut>("FadeInOut")
+        .Scripts(Add)
         .Field("fadeSpeed", &FadeInOut::fadeSpeed)
         .Field("shaderColorName", &FadeInOut::shaderColorName)
         .Field("maxAlpha", &FadeInOut::maxAlpha);
     TypeTable::Register<PhoneShake>("PhoneShake").Scripts(Add);
-    TypeTable::Register<EffectTextHudView>("EffectTextHudView").Scripts(Add)
+}
+
+// The floating HUD texts, the text list and bubble, the browser view and the small data holders.
+void RegisterHudsAndSmallComponents() {
+    TypeTable::Register<EffectTextHudView>("EffectTextHudView")
+        .Scripts(Add)
         .Field("fontSize", &EffectTextHudView::fontSize)
         .Field("maxTextCount", &EffectTextHudView::maxTextCount)
         .Field("spacing", &EffectTextHudView::spacing)
         .Field("effect", &EffectTextHudView::effect)
         .Field("applyGradient", &EffectTextHudView::applyGradient)
         .Field("CurveSwitch", &EffectTextHudView::CurveSwitch);
-    TypeTable::Register<EffectImageHudView>("EffectImageHudView").Scripts(Add)
+    TypeTable::Register<EffectImageHudView>("EffectImageHudView")
+        .Scripts(Add)
         .Field("maxTextCount", &EffectImageHudView::maxTextCount)
         .Field("spacing", &EffectImageHudView::spacing)
         .Field("CurveSwitch", &EffectImageHudView::CurveSwitch);
-    TypeTable::Register<WorldPosHud>("WorldPosHud").Scripts(Add)
+    TypeTable::Register<WorldPosHud>("WorldPosHud")
+        .Scripts(Add)
         .Field("fontSize", &WorldPosHud::fontSize)
         .Field("maxTextCount", &WorldPosHud::maxTextCount)
         .Field("spacing", &WorldPosHud::spacing)
         .Field("effect", &WorldPosHud::effect)
         .Field("applyGradient", &WorldPosHud::applyGradient);
     TypeTable::Register<TextListView>("TextListView").Scripts(Add);
-    TypeTable::Register<BubbleItem>("BubbleItem").Scripts(Add)
+    TypeTable::Register<BubbleItem>("BubbleItem")
+        .Scripts(Add)
         .Field("m_MinWidth", &BubbleItem::m_MinWidth)
         .Field("m_MinHeight", &BubbleItem::m_MinHeight)
         .Field("m_PaddingWidth", &BubbleItem::m_PaddingWidth);
     TypeTable::Register<DMY>("DMY").Scripts(Add);
     TypeTable::Register<ChessEffectSetGongFaName>("ChessEffectSetGongFaName").Scripts(Add);
-    TypeTable::Register<CustomBrowser>("CustomBrowser").Scripts(Add)
+    TypeTable::Register<CustomBrowser>("CustomBrowser")
+        .Scripts(Add)
         .Field("url", &CustomBrowser::url)
         .Field("captureInterval", &CustomBrowser::captureInterval);
-    TypeTable::Register<ParamSet>("ParamSet").Scripts(Add).Field("Keys", &ParamSet::Keys).Field("Values", &ParamSet::Values);
+    TypeTable::Register<ParamSet>("ParamSet")
+        .Scripts(Add)
+        .Field("Keys", &ParamSet::Keys)
+        .Field("Values", &ParamSet::Values);
     TypeTable::Register<CustomTag>("CustomTag").Scripts(Add);
     TypeTable::Register<Dict>("Dict").Scripts(Add);
     TypeTable::Register<UIWidgetContainer>("UIWidgetContainer").Scripts(Add);
     TypeTable::Register<UIInputOnGUI>("UIInputOnGUI").Scripts(Add);
     TypeTable::Register<FlyPointData>("FlyPointData").Scripts(Add);
+}
+
+void RegisterAll() {
+    RegisterListenersAndAdaptation();
+    RegisterWidgetComponents();
+    RegisterAnimationHelpers();
+    RegisterHudsAndSmallComponents();
 }
 
 } // namespace

@@ -25,19 +25,23 @@ void RegisterWidgetComponents() {
         .Field("marginRight", &ScrollList::marginRight)
         .Field("maxPerLine", &ScrollList::maxPerLine);
     TypeTable::Register<ExScrollList>("ExScrollList").Base<ScrollList>().Scripts(Add);
-    TypeTable::Register<ScrollPage>("ScrollPage").Scripts(Add)
+    TypeTable::Register<ScrollPage>("ScrollPage")
+        .Scripts(Add)
         .Field("Smooting", &ScrollPage::Smooting)
         .Field("IsVertical", &ScrollPage::IsVertical);
-    TypeTable::Register<AttrStarImage>("AttrStarImage").Scripts(Add)
+    TypeTable::Register<AttrStarImage>("AttrStarImage")
+        .Scripts(Add)
         .Field("MaxValue", &AttrStarImage::MaxValue)
         .Field("StartDirection", &AttrStarImage::StartDirection);
     TypeTable::Register<PolygonImage>("PolygonImage").Scripts(Add).Setter("color", &PolygonImage::SetColor);
-    TypeTable::Register<NewVirticalText>("NewVirticalText").Scripts(Add)
-        .Field("spacing", &NewVirticalText::spacing)
-        .Field("WriteLine", &NewVirticalText::WriteLine)
-        .Field("writeSpacing", &NewVirticalText::writeSpacing)
-        .Field("WriteLinespacing", &NewVirticalText::WriteLinespacing);
-    TypeTable::Register<JoyStick>("JoyStick").Scripts(Add)
+    TypeTable::Register<NewVirticalText>("NewVirticalText")
+        .Scripts(Add)
+        .Field("spacing", &NewVirticalText::spacing, engine::Everywhere)
+        .Field("WriteLine", &NewVirticalText::WriteLine, engine::Everywhere)
+        .Field("writeSpacing", &NewVirticalText::writeSpacing, engine::Everywhere)
+        .Field("WriteLinespacing", &NewVirticalText::WriteLinespacing, engine::Everywhere);
+    TypeTable::Register<JoyStick>("JoyStick")
+        .Scripts(Add)
         .Field("Radius", &JoyStick::Radius)
         .Field("invalidRadius", &JoyStick::invalidRadius);
 }

@@ -99,8 +99,9 @@ TEST_F(ComponentTypesTest, ScriptsFindAndAddComponentsByTheTableNames) {
     EXPECT_EQ(Eval("Engine.SceneObject.New('q'):GetComponent('Graphic')"), "nil");
     EXPECT_NE(ErrorOf("Engine.SceneObject.New('r'):AddComponent('Graphic')").find("unknown component type Graphic"),
               std::string::npos);
-    EXPECT_NE(ErrorOf("Engine.SceneObject.New('s'):AddComponent('RectTransform')").find("scripts cannot add a RectTransform"),
-              std::string::npos);
+    EXPECT_NE(
+        ErrorOf("Engine.SceneObject.New('s'):AddComponent('RectTransform')").find("scripts cannot add a RectTransform"),
+        std::string::npos);
 }
 
 // The script properties of a component class are the table's: read and written through the getters

@@ -15,9 +15,6 @@ using halvor::PolygonImage;
 
 class ChartTest : public UiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-    }
     std::vector<Vector2> Positions(const Graphic* g) {
         std::vector<Vector2> out;
         for (const UIVertex& v : g->canvasRenderer()->vertices())

@@ -140,8 +140,8 @@ public:
     }
 
     // A data member of T or of a base. Stored only when templates can hold its type.
-    template <class F, class C> ComponentTypeBuilder& Field(const std::string& name, F C::*member,
-                                                            unsigned flags = Stored | Copied) {
+    template <class F, class C>
+    ComponentTypeBuilder& Field(const std::string& name, F C::*member, unsigned flags = Stored | Copied) {
         static_assert(std::is_base_of_v<C, T>);
         return Add<F>(
             name, flags, [member](const Component& c) -> const F& { return static_cast<const T&>(c).*member; },
@@ -149,9 +149,9 @@ public:
     }
     // A value read through a getter and written through a setter, for components that react to changes.
     // The getter is a member function or a callable taking the object.
-    template <class G, class V, class C> ComponentTypeBuilder& Property(const std::string& name, G getter,
-                                                                        void (C::*setter)(V),
-                                                                        unsigned flags = Stored | Copied) {
+    template <class G, class V, class C>
+    ComponentTypeBuilder& Property(const std::string& name, G getter, void (C::*setter)(V),
+                                   unsigned flags = Stored | Copied) {
         static_assert(std::is_base_of_v<C, T>);
         using Value = std::remove_cvref_t<V>;
         return Add<Value>(
@@ -161,14 +161,15 @@ public:
     // A value scripts only read (sizes measured from the content, objects found on the way).
     template <class G> ComponentTypeBuilder& ReadOnlyProperty(const std::string& name, G getter) {
         using Value = std::remove_cvref_t<decltype(Read(getter, std::declval<const Component&>()))>;
-        return Add<Value>(name, Scripted | ReadOnly, [getter](const Component& c) -> Value { return Read(getter, c); },
-                          nullptr);
+        return Add<Value>(
+            name, Scripted | ReadOnly, [getter](const Component& c) -> Value { return Read(getter, c); }, nullptr);
     }
     // A value templates set that is never read back (paths to other objects resolved when set).
     template <class V, class C> ComponentTypeBuilder& Setter(const std::string& name, void (C::*setter)(V)) {
         static_assert(std::is_base_of_v<C, T>);
         using Value = std::remove_cvref_t<V>;
-        return Add<Value>(name, Stored, nullptr, [setter](Component& c, Value v) { (static_cast<T&>(c).*setter)(std::move(v)); });
+        return Add<Value>(name, Stored, nullptr,
+                          [setter](Component& c, Value v) { (static_cast<T&>(c).*setter)(std::move(v)); });
     }
 
 private:

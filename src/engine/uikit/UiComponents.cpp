@@ -16,10 +16,12 @@
 
 namespace engine::ui {
 
-// The rectangle replaces the object's transform rather than joining it. Graphics and selectables
-// describe what their kinds share once.
-void RegisterUiKitComponents() {
-    constexpr auto Add = ScriptAccess::Add;
+namespace {
+
+constexpr auto Add = ScriptAccess::Add;
+
+// The rectangle replaces the object's transform rather than joining it.
+void RegisterLayout() {
     TypeTable::Register<RectTransform>("RectTransform")
         .Scripts(ScriptAccess::Find)
         .Factory([](SceneObject& o) -> Component* { return RectTransform::Of(&o); })
@@ -29,17 +31,9 @@ void RegisterUiKitComponents() {
         .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta, Everywhere)
         .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition, Everywhere)
         .ReadOnlyProperty("rect", &RectTransform::rect);
-    TypeTable::Register<Graphic>("Graphic")
-        .Property("color", &Graphic::color, &Graphic::SetColor, Everywhere)
-        .Field("raycastTarget", &Graphic::raycastTarget, Everywhere)
-        .ReadOnlyProperty("rectTransform", &Graphic::rectTransform);
-    TypeTable::Register<Selectable>("Selectable")
-        .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable, Everywhere)
-        .Field("normalColor", &Selectable::normalColor)
-        .Field("highlightedColor", &Selectable::highlightedColor)
-        .Field("pressedColor", &Selectable::pressedColor)
-        .Field("disabledColor", &Selectable::disabledColor);
-    TypeTable::Register<Canvas>("Canvas").Scripts(Add).Field("sortingOrder", &Canvas::sortingOrder, Everywhere)
+    TypeTable::Register<Canvas>("Canvas")
+        .Scripts(Add)
+        .Field("sortingOrder", &Canvas::sortingOrder, Everywhere)
         .ReadOnlyProperty("scaleFactor", &Canvas::scaleFactor);
     TypeTable::Register<CanvasScaler>("CanvasScaler")
         .Scripts(Add)
@@ -63,6 +57,31 @@ void RegisterUiKitComponents() {
         .Field("orthographicSize", &Camera::orthographicSize, Everywhere)
         .Field("fieldOfView", &Camera::fieldOfView, Everywhere)
         .Field("backgroundColor", &Camera::backgroundColor, Everywhere);
+    TypeTable::Register<RectMask2D>("RectMask2D").Scripts(Add);
+    TypeTable::Register<ScrollRect>("ScrollRect")
+        .Scripts(Add)
+        .Property("content", &ScrollRect::contentPath, &ScrollRect::SetContentPath)
+        .Property("viewport", &ScrollRect::viewportPath, &ScrollRect::SetViewportPath)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("movementType", &ScrollRect::movementType)
+        .Field("elasticity", &ScrollRect::elasticity)
+        .Field("inertia", &ScrollRect::inertia)
+        .Field("decelerationRate", &ScrollRect::decelerationRate)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+    TypeTable::Register<ListView>("ListView")
+        .Scripts(Add)
+        .Field("spacing", &ListView::spacing)
+        .Field("estimatedHeight", &ListView::estimatedHeight)
+        .Field("stickToEnd", &ListView::stickToEnd);
+}
+
+// What every graphic has is described once, on Graphic.
+void RegisterGraphics() {
+    TypeTable::Register<Graphic>("Graphic")
+        .Property("color", &Graphic::color, &Graphic::SetColor, Everywhere)
+        .Field("raycastTarget", &Graphic::raycastTarget, Everywhere)
+        .ReadOnlyProperty("rectTransform", &Graphic::rectTransform);
     TypeTable::Register<Image>("Image")
         .Base<Graphic>()
         .Scripts(Add)
@@ -92,11 +111,34 @@ void RegisterUiKitComponents() {
         .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow, Everywhere)
         .ReadOnlyProperty("preferredWidth", &Text::preferredWidth)
         .ReadOnlyProperty("preferredHeight", &Text::preferredHeight);
+    TypeTable::Register<InlineText>("InlineText")
+        .Base<Graphic>()
+        .Scripts(Add)
+        .Property("text", &InlineText::inlineText, &InlineText::SetInlineText)
+        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
+        .Property("alignment", &Text::alignment, &Text::SetAlignment)
+        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
     TypeTable::Register<Shadow>("Shadow")
         .Scripts(Add)
         .Field("effectColor", &Shadow::effectColor, Everywhere)
         .Field("effectDistance", &Shadow::effectDistance, Everywhere);
     TypeTable::Register<Outline>("Outline").Base<Shadow>().Scripts(Add);
+    TypeTable::Register<TextMesh>("TextMesh")
+        .Scripts(Add)
+        .Field("text", &TextMesh::text)
+        .Field("color", &TextMesh::color)
+        .Field("characterSize", &TextMesh::characterSize);
+}
+
+// What every selectable and every tween has is described once, on their bases.
+void RegisterWidgets() {
+    TypeTable::Register<Selectable>("Selectable")
+        .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable, Everywhere)
+        .Field("normalColor", &Selectable::normalColor)
+        .Field("highlightedColor", &Selectable::highlightedColor)
+        .Field("pressedColor", &Selectable::pressedColor)
+        .Field("disabledColor", &Selectable::disabledColor);
     TypeTable::Register<Button>("Button").Base<Selectable>().Scripts(Add);
     TypeTable::Register<Slider>("Slider")
         .Base<Selectable>()
@@ -122,36 +164,14 @@ void RegisterUiKitComponents() {
         .Field("from", &TweenAlpha::from, Everywhere)
         .Field("to", &TweenAlpha::to, Everywhere)
         .Property("value", &TweenAlpha::value, &TweenAlpha::SetValue, Scripted);
-    TypeTable::Register<RectMask2D>("RectMask2D").Scripts(Add);
-    TypeTable::Register<ScrollRect>("ScrollRect")
-        .Scripts(Add)
-        .Property("content", &ScrollRect::contentPath, &ScrollRect::SetContentPath)
-        .Property("viewport", &ScrollRect::viewportPath, &ScrollRect::SetViewportPath)
-        .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical)
-        .Field("movementType", &ScrollRect::movementType)
-        .Field("elasticity", &ScrollRect::elasticity)
-        .Field("inertia", &ScrollRect::inertia)
-        .Field("decelerationRate", &ScrollRect::decelerationRate)
-        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
-    TypeTable::Register<InlineText>("InlineText")
-        .Base<Graphic>()
-        .Scripts(Add)
-        .Property("text", &InlineText::inlineText, &InlineText::SetInlineText)
-        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
-        .Property("alignment", &Text::alignment, &Text::SetAlignment)
-        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
-        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
-    TypeTable::Register<ListView>("ListView")
-        .Scripts(Add)
-        .Field("spacing", &ListView::spacing)
-        .Field("estimatedHeight", &ListView::estimatedHeight)
-        .Field("stickToEnd", &ListView::stickToEnd);
-    TypeTable::Register<TextMesh>("TextMesh")
-        .Scripts(Add)
-        .Field("text", &TextMesh::text)
-        .Field("color", &TextMesh::color)
-        .Field("characterSize", &TextMesh::characterSize);
+}
+
+} // namespace
+
+void RegisterUiKitComponents() {
+    RegisterLayout();
+    RegisterGraphics();
+    RegisterWidgets();
 }
 
 } // namespace engine::ui

@@ -89,10 +89,8 @@ void BindSkyAndLights(lua_State* L) {
         .Property("skyColor", &TimeOfDaySky::skyColor)
         .Field("dayColor", &TimeOfDaySky::dayColor)
         .Field("nightColor", &TimeOfDaySky::nightColor);
-    lua::Class<Light>(L, EngineName("Light"))
-        .Base<Behaviour>();
-    lua::Class<Renderer>(L, EngineName("Renderer"))
-        .Base<Behaviour>();
+    lua::Class<Light>(L, EngineName("Light")).Base<Behaviour>();
+    lua::Class<Renderer>(L, EngineName("Renderer")).Base<Behaviour>();
     lua::Class<MeshRenderer>(L, EngineName("MeshRenderer")).Base<Renderer>();
     lua::StaticClass(L, EngineName("RenderSettings")).StaticField("ambientLight", &RenderSettings::ambientLight);
     lua::StaticClass(L, EngineName("LightmapSettings")).StaticProperty("count", [] {

@@ -75,8 +75,7 @@ void BindEngineRendering(lua_State* L) {
         .StaticProperty("active", &RenderTexture::active, &RenderTexture::SetActive)
         .StaticMethod("GetTemporary", [](int w, int h, int depth) { return RenderTexture::GetTemporary(w, h, depth); })
         .StaticMethod("ReleaseTemporary", &RenderTexture::ReleaseTemporary);
-    lua::Class<SpriteRenderer>(L, EngineName("SpriteRenderer"))
-        .Base<Behaviour>();
+    lua::Class<SpriteRenderer>(L, EngineName("SpriteRenderer")).Base<Behaviour>();
     // Scripts build meshes as lists: vertices, uv and colours per vertex, and the triangles of the first
     // sub-mesh as zero-based vertex indices, three a triangle.
     lua::Class<Mesh>(L, EngineName("Mesh"))

@@ -67,10 +67,8 @@ void BindLayout(lua_State* L) {
     lua::Class<Canvas>(L, UiName("Canvas"))
         .Base<Behaviour>()
         .StaticMethod("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
-    lua::Class<CanvasScaler>(L, UiName("CanvasScaler"))
-        .Base<Behaviour>();
-    lua::Class<CanvasGroup>(L, UiName("CanvasGroup"))
-        .Base<Behaviour>();
+    lua::Class<CanvasScaler>(L, UiName("CanvasScaler")).Base<Behaviour>();
+    lua::Class<CanvasGroup>(L, UiName("CanvasGroup")).Base<Behaviour>();
 }
 
 void BindGraphics(lua_State* L) {
@@ -79,16 +77,13 @@ void BindGraphics(lua_State* L) {
         .Method("SetNativeSize", &Graphic::SetNativeSize)
         .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
         .Method("SetAllDirty", &Graphic::SetAllDirty);
-    lua::Class<Image>(L, UiName("Image"))
-        .Base<Graphic>();
+    lua::Class<Image>(L, UiName("Image")).Base<Graphic>();
     lua::Enum<Image::Type>(L, UiName("Image.Type"))
         .Value("Simple", Image::Type::Simple)
         .Value("Sliced", Image::Type::Sliced)
         .Value("Filled", Image::Type::Filled);
-    lua::Class<RawImage>(L, UiName("RawImage"))
-        .Base<Graphic>();
-    lua::Class<Text>(L, UiName("Text"))
-        .Base<Graphic>();
+    lua::Class<RawImage>(L, UiName("RawImage")).Base<Graphic>();
+    lua::Class<Text>(L, UiName("Text")).Base<Graphic>();
     lua::Class<Font>(L, UiName("Font"))
         .StaticProperty("Default", [] { return Font::Default(); })
         .Property("name", &Font::name);
@@ -102,14 +97,12 @@ void BindGraphics(lua_State* L) {
         .Value("LowerLeft", TextAnchor::LowerLeft)
         .Value("LowerCenter", TextAnchor::LowerCenter)
         .Value("LowerRight", TextAnchor::LowerRight);
-    lua::Class<Shadow>(L, UiName("Shadow"))
-        .Base<Behaviour>();
+    lua::Class<Shadow>(L, UiName("Shadow")).Base<Behaviour>();
     lua::Class<Outline>(L, UiName("Outline")).Base<Shadow>();
 }
 
 void BindWidgets(lua_State* L) {
-    lua::Class<Selectable>(L, UiName("Selectable"))
-        .Base<Behaviour>();
+    lua::Class<Selectable>(L, UiName("Selectable")).Base<Behaviour>();
     lua::Class<Button>(L, UiName("Button"))
         .Base<Selectable>()
         .Method("AddClickListener", [](Button& b, Delegate<void()> fn) { b.onClick.Add(fn); })
@@ -126,8 +119,7 @@ void BindWidgets(lua_State* L) {
         .Method("PlayForward", &UITweener::PlayForward)
         .Method("PlayReverse", &UITweener::PlayReverse)
         .Method("Sample", &UITweener::Sample);
-    lua::Class<TweenAlpha>(L, UiName("TweenAlpha"))
-        .Base<UITweener>();
+    lua::Class<TweenAlpha>(L, UiName("TweenAlpha")).Base<UITweener>();
     lua::Class<PointerEventData>(L, EngineName("PointerEventData"))
         .ReadOnlyField("position", &PointerEventData::position)
         .ReadOnlyField("delta", &PointerEventData::delta)
@@ -188,14 +180,9 @@ void BindListeners(lua_State* L) {
 
 void BindAdaptation(lua_State* L) {
     lua::Class<DynamicCanvasScaler>(L, "DynamicCanvasScaler").Base<Behaviour>();
-    lua::Class<ScaleWithScreen>(L, "ScaleWithScreen")
-        .Base<Behaviour>()
-        .Field("StandardSize", &ScaleWithScreen::StandardSize);
+    lua::Class<ScaleWithScreen>(L, "ScaleWithScreen").Base<Behaviour>();
     lua::Class<VillageImageScale>(L, "VillageImageScale").Base<Behaviour>();
-    lua::Class<UguiScaler>(L, "UguiScaler")
-        .Base<Behaviour>()
-        .Field("Factor", &UguiScaler::Factor)
-        .Field("Start", &UguiScaler::Start);
+    lua::Class<UguiScaler>(L, "UguiScaler").Base<Behaviour>();
     lua::Class<FontSetHelper>(L, "FontSetHelper")
         .Base<Behaviour>()
         .Field("ReplaceFont", &FontSetHelper::ReplaceFont)

@@ -181,12 +181,7 @@ void BindCharts(lua_State* L) {
 }
 
 void BindTextAndStick(lua_State* L) {
-    lua::Class<NewVirticalText>(L, "NewVirticalText")
-        .Base<Behaviour>()
-        .Field("spacing", &NewVirticalText::spacing)
-        .Field("WriteLine", &NewVirticalText::WriteLine)
-        .Field("writeSpacing", &NewVirticalText::writeSpacing)
-        .Field("WriteLinespacing", &NewVirticalText::WriteLinespacing);
+    lua::Class<NewVirticalText>(L, "NewVirticalText").Base<Behaviour>();
     lua::Class<JoyStick>(L, "JoyStick")
         .Base<Behaviour>()
         .Field("onDirChange", &JoyStick::onDirChange)
