@@ -60,15 +60,25 @@ void RegisterLayout() {
     TypeTable::Register<RectMask2D>("RectMask2D").Scripts(Add);
     TypeTable::Register<ScrollRect>("ScrollRect")
         .Scripts(Add)
+        // Templates name the content and the viewport by path; scripts hand over the rectangles.
         .Property("content", &ScrollRect::contentPath, &ScrollRect::SetContentPath)
         .Property("viewport", &ScrollRect::viewportPath, &ScrollRect::SetViewportPath)
-        .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical)
-        .Field("movementType", &ScrollRect::movementType)
-        .Field("elasticity", &ScrollRect::elasticity)
-        .Field("inertia", &ScrollRect::inertia)
-        .Field("decelerationRate", &ScrollRect::decelerationRate)
-        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+        .Property("content", &ScrollRect::content, &ScrollRect::SetContent, Scripted)
+        .Property("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport, Scripted)
+        .Field("horizontal", &ScrollRect::horizontal, Everywhere)
+        .Field("vertical", &ScrollRect::vertical, Everywhere)
+        .Field("movementType", &ScrollRect::movementType, Everywhere)
+        .Field("elasticity", &ScrollRect::elasticity, Everywhere)
+        .Field("inertia", &ScrollRect::inertia, Everywhere)
+        .Field("decelerationRate", &ScrollRect::decelerationRate, Everywhere)
+        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity, Everywhere)
+        .Property("velocity", &ScrollRect::velocity, &ScrollRect::SetVelocity, Scripted)
+        .Property("normalizedPosition", &ScrollRect::normalizedPosition,
+                  static_cast<void (ScrollRect::*)(Vector2)>(&ScrollRect::SetNormalizedPosition), Scripted)
+        .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
+                  &ScrollRect::SetHorizontalNormalizedPosition, Scripted)
+        .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
+                  &ScrollRect::SetVerticalNormalizedPosition, Scripted);
     TypeTable::Register<ListView>("ListView")
         .Scripts(Add)
         .Field("spacing", &ListView::spacing)

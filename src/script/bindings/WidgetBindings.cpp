@@ -28,22 +28,6 @@ using namespace engine::ui;
 void BindScrollArea(lua_State* L) {
     lua::Class<ScrollRect>(L, UiName("ScrollRect"))
         .Base<Behaviour>()
-        .Property("content", &ScrollRect::content, &ScrollRect::SetContent)
-        .Property("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport)
-        .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical)
-        .Field("movementType", &ScrollRect::movementType)
-        .Field("elasticity", &ScrollRect::elasticity)
-        .Field("inertia", &ScrollRect::inertia)
-        .Field("decelerationRate", &ScrollRect::decelerationRate)
-        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
-        .Property("velocity", &ScrollRect::velocity, &ScrollRect::SetVelocity)
-        .Property("normalizedPosition", &ScrollRect::normalizedPosition,
-                  [](ScrollRect& s, Vector2 p) { s.SetNormalizedPosition(p); })
-        .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
-                  &ScrollRect::SetHorizontalNormalizedPosition)
-        .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
-                  &ScrollRect::SetVerticalNormalizedPosition)
         .Method("StopMovement", &ScrollRect::StopMovement)
         .Method("AddValueChangedListener", [](ScrollRect& s, Delegate<void(Vector2)> fn) { s.onValueChanged.Add(fn); })
         .Method("RemoveValueChangedListener",
