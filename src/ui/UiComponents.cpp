@@ -16,6 +16,8 @@ namespace halvor {
 
 namespace {
 
+using engine::Everywhere;
+using engine::Scripted;
 using engine::TypeTable;
 constexpr auto Add = engine::ScriptAccess::Add;
 
@@ -33,12 +35,12 @@ void RegisterListenersAndAdaptation() {
     TypeTable::Register<DynamicCanvasScaler>("DynamicCanvasScaler").Scripts(Add);
     TypeTable::Register<ScaleWithScreen>("ScaleWithScreen")
         .Scripts(Add)
-        .Field("StandardSize", &ScaleWithScreen::StandardSize, engine::Everywhere);
+        .Field("StandardSize", &ScaleWithScreen::StandardSize, Everywhere);
     TypeTable::Register<VillageImageScale>("VillageImageScale").Scripts(Add);
     TypeTable::Register<UguiScaler>("UguiScaler")
         .Scripts(Add)
-        .Field("Factor", &UguiScaler::Factor, engine::Everywhere)
-        .Field("Start", &UguiScaler::Start, engine::Everywhere);
+        .Field("Factor", &UguiScaler::Factor, Everywhere)
+        .Field("Start", &UguiScaler::Start, Everywhere);
     TypeTable::Register<FontSetHelper>("FontSetHelper")
         .Scripts(Add)
         .Field("Style", &FontSetHelper::Style)
@@ -48,15 +50,19 @@ void RegisterListenersAndAdaptation() {
 void RegisterAnimationHelpers() {
     TypeTable::Register<ImageAnimation>("ImageAnimation")
         .Scripts(Add)
-        .Field("frameInterval", &ImageAnimation::frameInterval)
-        .Field("loop", &ImageAnimation::loop);
+        .Field("spriteFrames", &ImageAnimation::spriteFrames, Scripted)
+        .Field("frameInterval", &ImageAnimation::frameInterval, Everywhere)
+        .Field("loop", &ImageAnimation::loop, Everywhere)
+        .Field("idx", &ImageAnimation::idx, Scripted)
+        .Field("ready", &ImageAnimation::ready, Scripted);
     TypeTable::Register<TweenAlphaUGUI>("TweenAlphaUGUI")
+        .Base<engine::ui::UITweener>()
         .Scripts(Add)
-        .Field("duration", &TweenAlphaUGUI::duration)
-        .Field("delay", &TweenAlphaUGUI::delay)
-        .Field("from", &TweenAlphaUGUI::from)
-        .Field("to", &TweenAlphaUGUI::to)
-        .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren);
+        .Field("from", &TweenAlphaUGUI::from, Everywhere)
+        .Field("to", &TweenAlphaUGUI::to, Everywhere)
+        .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren, Everywhere)
+        .Property("value", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue, Scripted)
+        .Property("alpha", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue, Scripted);
     TypeTable::Register<TextGradientColor>("TextGradientColor").Scripts(Add);
     TypeTable::Register<CustomImage>("CustomImage")
         .Scripts(Add)
@@ -64,17 +70,18 @@ void RegisterAnimationHelpers() {
         .Field("duration", &CustomImage::duration);
     TypeTable::Register<BezierMove>("BezierMove")
         .Scripts(Add)
-        .Field("from", &BezierMove::from)
-        .Field("center", &BezierMove::center)
-        .Field("to", &BezierMove::to)
-        .Field("duration", &BezierMove::duration)
-        .Field("smooth", &BezierMove::smooth)
-        .Field("isLocalPosition", &BezierMove::isLocalPosition);
+        .Field("from", &BezierMove::from, Everywhere)
+        .Field("center", &BezierMove::center, Everywhere)
+        .Field("to", &BezierMove::to, Everywhere)
+        .Field("duration", &BezierMove::duration, Everywhere)
+        .Field("smooth", &BezierMove::smooth, Everywhere)
+        .Field("isLocalPosition", &BezierMove::isLocalPosition, Everywhere)
+        .Field("t", &BezierMove::t, Scripted);
     TypeTable::Register<FadeInOut>("FadeInOut")
         .Scripts(Add)
-        .Field("fadeSpeed", &FadeInOut::fadeSpeed)
-        .Field("shaderColorName", &FadeInOut::shaderColorName)
-        .Field("maxAlpha", &FadeInOut::maxAlpha);
+        .Field("fadeSpeed", &FadeInOut::fadeSpeed, Everywhere)
+        .Field("shaderColorName", &FadeInOut::shaderColorName, Everywhere)
+        .Field("maxAlpha", &FadeInOut::maxAlpha, Everywhere);
     TypeTable::Register<PhoneShake>("PhoneShake").Scripts(Add);
 }
 
@@ -110,12 +117,14 @@ void RegisterHudsAndSmallComponents() {
     TypeTable::Register<ChessEffectSetGongFaName>("ChessEffectSetGongFaName").Scripts(Add);
     TypeTable::Register<CustomBrowser>("CustomBrowser")
         .Scripts(Add)
-        .Field("url", &CustomBrowser::url)
-        .Field("captureInterval", &CustomBrowser::captureInterval);
+        .Field("url", &CustomBrowser::url, Everywhere)
+        .Field("captureInterval", &CustomBrowser::captureInterval, Everywhere)
+        .ReadOnlyProperty("loaded", &CustomBrowser::loaded)
+        .ReadOnlyProperty("framesShown", &CustomBrowser::framesShown);
     TypeTable::Register<ParamSet>("ParamSet")
         .Scripts(Add)
-        .Field("Keys", &ParamSet::Keys)
-        .Field("Values", &ParamSet::Values);
+        .Field("Keys", &ParamSet::Keys, Everywhere)
+        .Field("Values", &ParamSet::Values, Everywhere);
     TypeTable::Register<CustomTag>("CustomTag").Scripts(Add);
     TypeTable::Register<Dict>("Dict").Scripts(Add);
     TypeTable::Register<UIWidgetContainer>("UIWidgetContainer").Scripts(Add);

@@ -124,7 +124,7 @@ void RegisterGraphics() {
     TypeTable::Register<InlineText>("InlineText")
         .Base<Graphic>()
         .Scripts(Add)
-        .Property("text", &InlineText::inlineText, &InlineText::SetInlineText)
+        .Property("text", &InlineText::inlineText, &InlineText::SetInlineText, Everywhere)
         .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
         .Property("alignment", &Text::alignment, &Text::SetAlignment)
         .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
@@ -136,9 +136,9 @@ void RegisterGraphics() {
     TypeTable::Register<Outline>("Outline").Base<Shadow>().Scripts(Add);
     TypeTable::Register<TextMesh>("TextMesh")
         .Scripts(Add)
-        .Field("text", &TextMesh::text)
-        .Field("color", &TextMesh::color)
-        .Field("characterSize", &TextMesh::characterSize);
+        .Field("text", &TextMesh::text, Everywhere)
+        .Field("color", &TextMesh::color, Everywhere)
+        .Field("characterSize", &TextMesh::characterSize, Everywhere);
 }
 
 // What every selectable and every tween has is described once, on their bases.

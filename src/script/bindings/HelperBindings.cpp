@@ -123,35 +123,19 @@ void BindEngineWidgets(lua_State* L) {
         .Method("ViewOf", &ListView::ViewOf);
     lua::Class<InlineText>(L, UiName("InlineText"))
         .Base<Text>()
-        .Property("text", &InlineText::inlineText, &InlineText::SetInlineText)
         .Method("SetSprite", [](InlineText& t, const std::string& name,
                                 std::shared_ptr<Sprite> s) { t.sprites[name] = std::move(s); })
         .Field("spriteResolver", &InlineText::spriteResolver);
     lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"))
         .Base<Behaviour>()
         .Field("material", &MeshRenderer::material);
-    lua::Class<TextMesh>(L, EngineName("TextMesh"))
-        .Base<Behaviour>()
-        .Field("text", &TextMesh::text)
-        .Field("color", &TextMesh::color)
-        .Field("characterSize", &TextMesh::characterSize);
+    lua::Class<TextMesh>(L, EngineName("TextMesh")).Base<Behaviour>();
 }
 
 void BindAnimationHelpers(lua_State* L) {
-    lua::Class<ImageAnimation>(L, "ImageAnimation")
-        .Base<Behaviour>()
-        .Field("spriteFrames", &ImageAnimation::spriteFrames)
-        .Field("frameInterval", &ImageAnimation::frameInterval)
-        .Field("loop", &ImageAnimation::loop)
-        .Field("idx", &ImageAnimation::idx)
-        .Field("ready", &ImageAnimation::ready);
+    lua::Class<ImageAnimation>(L, "ImageAnimation").Base<Behaviour>();
     lua::Class<TweenAlphaUGUI>(L, "TweenAlphaUGUI")
         .Base<UITweener>()
-        .Field("from", &TweenAlphaUGUI::from)
-        .Field("to", &TweenAlphaUGUI::to)
-        .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren)
-        .Property("value", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue)
-        .Property("alpha", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue)
         .StaticMethod("Begin",
                       [](SceneObject* o, float duration, float alpha, std::optional<float> delay) {
                           return TweenAlphaUGUI::Begin(o, duration, alpha, delay.value_or(0));
@@ -173,21 +157,9 @@ void BindAnimationHelpers(lua_State* L) {
         .Field("duration", &CustomImage::duration)
         .Field("tweenFinish", &CustomImage::tweenFinish)
         .Field("tempValue", &CustomImage::tempValue);
-    lua::Class<BezierMove>(L, "BezierMove")
-        .Base<Behaviour>()
-        .Field("from", &BezierMove::from)
-        .Field("center", &BezierMove::center)
-        .Field("to", &BezierMove::to)
-        .Field("duration", &BezierMove::duration)
-        .Field("smooth", &BezierMove::smooth)
-        .Field("isLocalPosition", &BezierMove::isLocalPosition)
-        .Field("t", &BezierMove::t)
-        .Method("Reset", &BezierMove::Reset);
+    lua::Class<BezierMove>(L, "BezierMove").Base<Behaviour>().Method("Reset", &BezierMove::Reset);
     lua::Class<FadeInOut>(L, "FadeInOut")
         .Base<Behaviour>()
-        .Field("fadeSpeed", &FadeInOut::fadeSpeed)
-        .Field("shaderColorName", &FadeInOut::shaderColorName)
-        .Field("maxAlpha", &FadeInOut::maxAlpha)
         .Method("StartFadeInOut", &FadeInOut::StartFadeInOut)
         .Method("StopFadeInOut", &FadeInOut::StopFadeInOut);
     lua::Class<PhoneShake>(L, "PhoneShake")
@@ -283,17 +255,11 @@ void BindSmallComponents(lua_State* L) {
         .Method("SetName", &ChessEffectSetGongFaName::SetName);
     lua::Class<CustomBrowser>(L, "CustomBrowser")
         .Base<Behaviour>()
-        .Field("url", &CustomBrowser::url)
-        .Field("captureInterval", &CustomBrowser::captureInterval)
-        .Property("loaded", &CustomBrowser::loaded)
-        .Property("framesShown", &CustomBrowser::framesShown)
         .Method("Open", &CustomBrowser::Open)
         .Method("RegisterFunc", &CustomBrowser::RegisterFunc)
         .Method("EvaluateJS", &CustomBrowser::EvaluateJS);
     lua::Class<ParamSet>(L, "ParamSet")
         .Base<Behaviour>()
-        .Field("Keys", &ParamSet::Keys)
-        .Field("Values", &ParamSet::Values)
         .Method("Add", &ParamSet::Add)
         .Method("ContainKey", &ParamSet::ContainKey)
         .Method("Get", &ParamSet::Get);
