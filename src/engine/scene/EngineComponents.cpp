@@ -24,7 +24,10 @@ void RegisterEngineComponents() {
     TypeTable::Register<Transform>("Engine.Transform").Scripts(ScriptAccess::Find);
     TypeTable::Register<Collider>("Engine.Collider").Scripts(Add);
     TypeTable::Register<Animator>("Engine.Animator").Scripts(Add);
-    TypeTable::Register<Animation>("Animation").Scripts(Add);
+    TypeTable::Register<Animation>("Animation")
+        .Scripts(Add)
+        .Field("clip", &Animation::clip, Everywhere)
+        .ReadOnlyProperty("isPlaying", &Animation::isPlaying);
     TypeTable::Register<SpriteRenderer>("SpriteRenderer")
         .Scripts(Add)
         .Field("sprite", &SpriteRenderer::sprite, Everywhere)
@@ -47,9 +50,32 @@ void RegisterEngineComponents() {
     TypeTable::Register<MeshRenderer>("MeshRenderer").Base<Renderer>().Scripts(Add);
     TypeTable::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer").Base<Renderer>().Scripts(Add);
     TypeTable::Register<MeshFilter>("MeshFilter").Scripts(Add);
-    TypeTable::Register<ParticleSystem>("ParticleSystem").Scripts(Add);
-    TypeTable::Register<ParticleSystemRenderer>("ParticleSystemRenderer").Scripts(Add);
-    TypeTable::Register<TimeOfDaySky>("TimeOfDaySky").Scripts(Add);
+    TypeTable::Register<ParticleSystem>("ParticleSystem")
+        .Scripts(Add)
+        .Field("duration", &ParticleSystem::duration, Everywhere)
+        .Field("loop", &ParticleSystem::loop, Everywhere)
+        .Field("startDelay", &ParticleSystem::startDelay, Everywhere)
+        .Field("startLifetime", &ParticleSystem::startLifetime, Everywhere)
+        .Field("startSpeed", &ParticleSystem::startSpeed, Everywhere)
+        .Field("startSize", &ParticleSystem::startSize, Everywhere)
+        .Field("startColor", &ParticleSystem::startColor, Everywhere)
+        .Field("rateOverTime", &ParticleSystem::rateOverTime, Everywhere)
+        .Field("direction", &ParticleSystem::direction, Everywhere)
+        .Field("shapeBox", &ParticleSystem::shapeBox, Everywhere)
+        .ReadOnlyProperty("isPlaying", &ParticleSystem::isPlaying)
+        .ReadOnlyProperty("isEmitting", &ParticleSystem::isEmitting)
+        .ReadOnlyProperty("particleCount", [](const ParticleSystem& p) { return static_cast<int>(p.particleCount()); })
+        .ReadOnlyProperty("time", &ParticleSystem::time);
+    TypeTable::Register<ParticleSystemRenderer>("ParticleSystemRenderer")
+        .Scripts(Add)
+        .Field("camera", &ParticleSystemRenderer::camera, Everywhere);
+    TypeTable::Register<TimeOfDaySky>("TimeOfDaySky")
+        .Scripts(Add)
+        .Property("hour", &TimeOfDaySky::hour, &TimeOfDaySky::SetHour, Everywhere)
+        .ReadOnlyProperty("sunVisibility", &TimeOfDaySky::sunVisibility)
+        .ReadOnlyProperty("skyColor", &TimeOfDaySky::skyColor)
+        .Field("dayColor", &TimeOfDaySky::dayColor, Everywhere)
+        .Field("nightColor", &TimeOfDaySky::nightColor, Everywhere);
     TypeTable::Register<Volume>("Volume").Scripts(Add);
     TypeTable::Register<NavMeshAgent>("NavMeshAgent").Scripts(Add);
     ui::RegisterUiKitComponents();

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <typeindex>
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Gradient.h"
 #include "engine/graphics/Camera.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/Sprite.h"
@@ -39,6 +41,7 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<bool>(),
         Codec<int>(),
         Codec<float>(),
+        Codec<double>(),
         Codec<std::string>(),
         Codec<std::vector<std::string>>(),
         Codec<Vector2>(),
@@ -50,6 +53,9 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<std::vector<std::shared_ptr<Sprite>>>(),
         Codec<std::shared_ptr<Texture>>(),
         Codec<std::shared_ptr<Material>>(),
+        Codec<std::shared_ptr<AnimationClip>>(),
+        Codec<Gradient>(),
+        Codec<Camera*>(),
         Codec<std::vector<std::shared_ptr<Material>>>(),
         Codec<ui::RectTransform*>(),
         Codec<SceneObject*>(),

@@ -38,40 +38,22 @@ using namespace engine;
 void BindParticlesAndAnimation(lua_State* L) {
     lua::Class<ParticleSystem>(L, EngineName("ParticleSystem"))
         .Base<Behaviour>()
-        .Field("duration", &ParticleSystem::duration)
-        .Field("loop", &ParticleSystem::loop)
-        .Field("startDelay", &ParticleSystem::startDelay)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("startSpeed", &ParticleSystem::startSpeed)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("startColor", &ParticleSystem::startColor)
-        .Field("rateOverTime", &ParticleSystem::rateOverTime)
-        .Field("direction", &ParticleSystem::direction)
-        .Field("shapeBox", &ParticleSystem::shapeBox)
         .Method("Play", [](ParticleSystem& p) { p.Play(); })
         .Method("Play", [](ParticleSystem& p, bool withChildren) { p.Play(withChildren); })
         .Method("Stop", [](ParticleSystem& p) { p.Stop(); })
         .Method("Stop", [](ParticleSystem& p, bool withChildren) { p.Stop(withChildren); })
         .Method("Clear", [](ParticleSystem& p) { p.Clear(); })
-        .Method("Clear", [](ParticleSystem& p, bool withChildren) { p.Clear(withChildren); })
-        .Property("isPlaying", &ParticleSystem::isPlaying)
-        .Property("isEmitting", &ParticleSystem::isEmitting)
-        .Property("particleCount", [](const ParticleSystem& p) { return static_cast<int>(p.particleCount()); })
-        .Property("time", &ParticleSystem::time);
+        .Method("Clear", [](ParticleSystem& p, bool withChildren) { p.Clear(withChildren); });
     // Clips are bound with the animator; scripts make them for the legacy player.
     lua::Class<AnimationClip>(L, EngineName("AnimationClip")).Constructor<std::string, float, bool>();
     lua::Class<Animation>(L, EngineName("Animation"))
         .Base<Behaviour>()
-        .Field("clip", &Animation::clip)
         .Method("AddClip", &Animation::AddClip)
         .Method("Play", [](Animation& a) { return a.Play(); })
         .Method("Play", [](Animation& a, const std::string& name) { return a.Play(name); })
         .Method("Stop", &Animation::Stop)
-        .Method("IsPlaying", &Animation::IsPlaying)
-        .Property("isPlaying", &Animation::isPlaying);
-    lua::Class<ParticleSystemRenderer>(L, EngineName("ParticleSystemRenderer"))
-        .Base<Behaviour>()
-        .Field("camera", &ParticleSystemRenderer::camera);
+        .Method("IsPlaying", &Animation::IsPlaying);
+    lua::Class<ParticleSystemRenderer>(L, EngineName("ParticleSystemRenderer")).Base<Behaviour>();
 }
 
 void BindSkyAndLights(lua_State* L) {
@@ -83,12 +65,7 @@ void BindSkyAndLights(lua_State* L) {
         .Field("outTangent", &Keyframe::outTangent);
     lua::Class<TimeOfDaySky>(L, EngineName("TimeOfDaySky"))
         .Base<Behaviour>()
-        .StaticProperty("instance", &TimeOfDaySky::instance)
-        .Property("hour", &TimeOfDaySky::hour, &TimeOfDaySky::SetHour)
-        .Property("sunVisibility", &TimeOfDaySky::sunVisibility)
-        .Property("skyColor", &TimeOfDaySky::skyColor)
-        .Field("dayColor", &TimeOfDaySky::dayColor)
-        .Field("nightColor", &TimeOfDaySky::nightColor);
+        .StaticProperty("instance", &TimeOfDaySky::instance);
     lua::Class<Light>(L, EngineName("Light")).Base<Behaviour>();
     lua::Class<Renderer>(L, EngineName("Renderer")).Base<Behaviour>();
     lua::Class<MeshRenderer>(L, EngineName("MeshRenderer")).Base<Renderer>();
