@@ -23,14 +23,33 @@ constexpr auto Add = engine::ScriptAccess::Add;
 
 // Pointer listeners, the follow target, the press animation and the screen adaptation helpers.
 void RegisterListenersAndAdaptation() {
+    // Script callbacks stay with the object they were set on: copies start without them.
     TypeTable::Register<UGUIEventListener>("UGUIEventListener")
         .Scripts(Add)
-        .Field("LongTapTime", &UGUIEventListener::LongTapTime);
-    TypeTable::Register<UGUIClickListener>("UGUIClickListener").Scripts(Add);
+        .Field("onClick", &UGUIEventListener::onClick, Scripted)
+        .Field("onDown", &UGUIEventListener::onDown, Scripted)
+        .Field("onDrag", &UGUIEventListener::onDrag, Scripted)
+        .Field("onDragBegin", &UGUIEventListener::onDragBegin, Scripted)
+        .Field("onDragEnd", &UGUIEventListener::onDragEnd, Scripted)
+        .Field("onEnter", &UGUIEventListener::onEnter, Scripted)
+        .Field("onExit", &UGUIEventListener::onExit, Scripted)
+        .Field("onScroll", &UGUIEventListener::onScroll, Scripted)
+        .Field("onSelect", &UGUIEventListener::onSelect, Scripted)
+        .Field("onUpdateSelect", &UGUIEventListener::onUpdateSelect, Scripted)
+        .Field("onSubmit", &UGUIEventListener::onSubmit, Scripted)
+        .Field("onUp", &UGUIEventListener::onUp, Scripted)
+        .Field("onLongTap", &UGUIEventListener::onLongTap, Scripted)
+        .Field("LongTapTime", &UGUIEventListener::LongTapTime, Everywhere);
+    TypeTable::Register<UGUIClickListener>("UGUIClickListener")
+        .Scripts(Add)
+        .Field("onClick", &UGUIClickListener::onClick, Scripted);
     TypeTable::Register<UGUILongTapListener>("UGUILongTapListener")
         .Scripts(Add)
-        .Field("LongTapTime", &UGUILongTapListener::LongTapTime);
-    TypeTable::Register<UGUIFollowtarget>("UGUIFollowtarget").Scripts(Add);
+        .Field("onLongTap", &UGUILongTapListener::onLongTap, Scripted)
+        .Field("LongTapTime", &UGUILongTapListener::LongTapTime, Everywhere);
+    TypeTable::Register<UGUIFollowtarget>("UGUIFollowtarget")
+        .Scripts(Add)
+        .Field("Target", &UGUIFollowtarget::Target, Scripted);
     TypeTable::Register<TweenButton>("TweenButton").Scripts(Add);
     TypeTable::Register<DynamicCanvasScaler>("DynamicCanvasScaler").Scripts(Add);
     TypeTable::Register<ScaleWithScreen>("ScaleWithScreen")

@@ -12,6 +12,7 @@
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Texture.h"
 #include "engine/scene/ComponentType.h"
+#include "engine/uikit/EventData.h"
 #include "engine/uikit/RectTransform.h"
 #include "script/binding/Class.h"
 
@@ -59,6 +60,9 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<std::vector<std::shared_ptr<Material>>>(),
         Codec<ui::RectTransform*>(),
         Codec<SceneObject*>(),
+        Codec<Transform*>(),
+        Codec<Delegate<void(SceneObject*)>>(),
+        Codec<Delegate<void(SceneObject*, ui::PointerEventData*)>>(),
     };
     return codecs;
 }
