@@ -12,18 +12,46 @@ namespace halvor {
 void RegisterWidgetComponents() {
     using engine::TypeTable;
     constexpr auto Add = engine::ScriptAccess::Add;
+    using engine::Everywhere;
+    using engine::ReadOnly;
+    using engine::Scripted;
+    // The list's own state is the scripts' to read; what screens set is stored and copied.
     TypeTable::Register<ScrollList>("ScrollList")
         .Scripts(Add)
-        .Field("arrangement", &ScrollList::arrangement)
-        .Field("rowSpace", &ScrollList::rowSpace)
-        .Field("columuSpace", &ScrollList::columuSpace)
-        .Field("horizontalAlign", &ScrollList::horizontalAlign)
-        .Field("verticalAlign", &ScrollList::verticalAlign)
-        .Field("marginTop", &ScrollList::marginTop)
-        .Field("marginBottom", &ScrollList::marginBottom)
-        .Field("marginLeft", &ScrollList::marginLeft)
-        .Field("marginRight", &ScrollList::marginRight)
-        .Field("maxPerLine", &ScrollList::maxPerLine);
+        .Field("onItemRender", &ScrollList::onItemRender, Scripted)
+        .Field("OnItemCreate", &ScrollList::OnItemCreate, Scripted)
+        .Field("arrangement", &ScrollList::arrangement, Everywhere)
+        .Field("rowSpace", &ScrollList::rowSpace, Everywhere)
+        .Field("columuSpace", &ScrollList::columuSpace, Everywhere)
+        .Field("horizontalAlign", &ScrollList::horizontalAlign, Everywhere)
+        .Field("verticalAlign", &ScrollList::verticalAlign, Everywhere)
+        .Field("marginTop", &ScrollList::marginTop, Everywhere)
+        .Field("marginBottom", &ScrollList::marginBottom, Everywhere)
+        .Field("marginLeft", &ScrollList::marginLeft, Everywhere)
+        .Field("marginRight", &ScrollList::marginRight, Everywhere)
+        .Field("item", &ScrollList::item, Scripted)
+        .Field("scrollRect", &ScrollList::scrollRect, Scripted | ReadOnly)
+        .Field("viewPort", &ScrollList::viewPort, Scripted)
+        .Field("content", &ScrollList::content, Scripted | ReadOnly)
+        .Field("itemSize", &ScrollList::itemSize, Scripted)
+        .Field("items", &ScrollList::items, Scripted | ReadOnly)
+        .Field("childCount", &ScrollList::childCount, Scripted | ReadOnly)
+        .Field("scrollLineIndex", &ScrollList::scrollLineIndex, Scripted | ReadOnly)
+        .Field("totalCount", &ScrollList::totalCount, Scripted | ReadOnly)
+        .Field("startPos", &ScrollList::startPos, Scripted | ReadOnly)
+        .Field("startIndex", &ScrollList::startIndex, Scripted | ReadOnly)
+        .Field("endIndex", &ScrollList::endIndex, Scripted | ReadOnly)
+        .Field("maxPerLine", &ScrollList::maxPerLine, Everywhere | ReadOnly)
+        .Property("Child", &ScrollList::Child, &ScrollList::SetItem, Scripted)
+        .Property(
+            "ChildCount", &ScrollList::ChildCount, [](ScrollList& l, int value) { l.SetChildCount(value, false); },
+            Scripted)
+        .Property(
+            "ViewPort", [](const ScrollList& l) { return l.viewPort; }, &ScrollList::SetViewPort, Scripted)
+        .Property(
+            "MaxPerLine", [](const ScrollList& l) { return l.maxPerLine; }, &ScrollList::SetMaxPerLine, Scripted)
+        .ReadOnlyProperty("HScrollingNeeded", &ScrollList::HScrollingNeeded)
+        .ReadOnlyProperty("VScrollingNeeded", &ScrollList::VScrollingNeeded);
     TypeTable::Register<ExScrollList>("ExScrollList").Base<ScrollList>().Scripts(Add);
     TypeTable::Register<ScrollPage>("ScrollPage")
         .Scripts(Add)

@@ -158,6 +158,16 @@ public:
             name, flags, [getter](const Component& c) -> Value { return Read(getter, c); },
             [setter](Component& c, Value v) { (static_cast<T&>(c).*setter)(std::move(v)); });
     }
+    // The same with a callable setter taking the object and the value.
+    template <class G, class S>
+    requires(!std::is_member_function_pointer_v<S>) ComponentTypeBuilder& Property(const std::string& name, G getter,
+                                                                                   S setter,
+                                                                                   unsigned flags = Stored | Copied) {
+        using Value = std::remove_cvref_t<decltype(Read(getter, std::declval<const Component&>()))>;
+        return Add<Value>(
+            name, flags, [getter](const Component& c) -> Value { return Read(getter, c); },
+            [setter](Component& c, Value v) { setter(static_cast<T&>(c), std::move(v)); });
+    }
     // A value scripts only read (sizes measured from the content, objects found on the way).
     template <class G> ComponentTypeBuilder& ReadOnlyProperty(const std::string& name, G getter) {
         using Value = std::remove_cvref_t<decltype(Read(getter, std::declval<const Component&>()))>;

@@ -14,6 +14,7 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/uikit/EventData.h"
 #include "engine/uikit/RectTransform.h"
+#include "engine/uikit/ScrollRect.h"
 #include "script/binding/Class.h"
 
 namespace halvor::lua::detail {
@@ -61,6 +62,10 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<ui::RectTransform*>(),
         Codec<SceneObject*>(),
         Codec<Transform*>(),
+        Codec<std::vector<Transform*>>(),
+        Codec<ui::ScrollRect*>(),
+        Codec<Delegate<void(int, Transform*)>>(),
+        Codec<Delegate<void(ui::RectTransform*)>>(),
         Codec<Delegate<void(SceneObject*)>>(),
         Codec<Delegate<void(SceneObject*, ui::PointerEventData*)>>(),
     };
