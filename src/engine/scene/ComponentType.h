@@ -1,16 +1,18 @@
 // The engine's one description of each component type: name, base type, factory and properties. Object
-// templates, Instantiate's copier of live objects and the scripts' look-up by name are all built from it:
+// templates, Instantiate's copier of live objects, the scripts' look-up by name and the script classes'
+// properties are all built from it:
 //
 //     engine::TypeTable::Register<Spinner>("Spinner")
-//         .Base<Behaviour2D>()                                   // inherits its properties
+//         .Base<Wheel>()                                         // inherits Wheel's properties
 //         .Scripts(engine::ScriptAccess::Add)                    // AddComponent("Spinner") from scripts
-//         .Field("speed", &Spinner::speed)                       // stored in templates and copied
-//         .Property("size", &Spinner::size, &Spinner::SetSize)   // through its getter and setter
+//         .Field("speed", &Spinner::speed, engine::Everywhere)   // templates, copies and scripts
+//         .Property("size", &Spinner::size, &Spinner::SetSize)   // templates and copies, through a setter
+//         .ReadOnlyProperty("turns", &Spinner::turns)            // scripts read it
 //         .Setter("target", &Spinner::SetTargetPath);            // set from templates only
 //
-// A type may describe a name twice when templates and scripts set it differently (one entry Stored |
-// Copied, the other Scripted). The engine's own types register on the table's first use; each layer of the shell registers its
-// types once per run from its own code. Main thread only.
+// A name may stand twice when templates and scripts set it differently (one entry Stored | Copied, the
+// other Scripted). The engine's own types register on the table's first use; each layer of the shell
+// registers its types once per run from its own code. Main thread only.
 #pragma once
 #include <any>
 #include <concepts>
@@ -160,9 +162,8 @@ public:
     }
     // The same with a callable setter taking the object and the value.
     template <class G, class S>
-    requires(!std::is_member_function_pointer_v<S>) ComponentTypeBuilder& Property(const std::string& name, G getter,
-                                                                                   S setter,
-                                                                                   unsigned flags = Stored | Copied) {
+    ComponentTypeBuilder& Property(const std::string& name, G getter, S setter,
+                                   unsigned flags = Stored | Copied) requires(!std::is_member_function_pointer_v<S>) {
         using Value = std::remove_cvref_t<decltype(Read(getter, std::declval<const Component&>()))>;
         return Add<Value>(
             name, flags, [getter](const Component& c) -> Value { return Read(getter, c); },
