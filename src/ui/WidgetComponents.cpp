@@ -10,11 +10,11 @@
 
 namespace halvor {
 void RegisterWidgetComponents() {
-    using engine::TypeTable;
-    constexpr auto Add = engine::ScriptAccess::Add;
     using engine::Everywhere;
     using engine::ReadOnly;
     using engine::Scripted;
+    using engine::TypeTable;
+    constexpr auto Add = engine::ScriptAccess::Add;
     // The list's own state is the scripts' to read; what screens set is stored and copied.
     TypeTable::Register<ScrollList>("ScrollList")
         .Scripts(Add)
@@ -55,23 +55,45 @@ void RegisterWidgetComponents() {
     TypeTable::Register<ExScrollList>("ExScrollList").Base<ScrollList>().Scripts(Add);
     TypeTable::Register<ScrollPage>("ScrollPage")
         .Scripts(Add)
-        .Field("Smooting", &ScrollPage::Smooting)
-        .Field("IsVertical", &ScrollPage::IsVertical);
+        .Field("Smooting", &ScrollPage::Smooting, Everywhere)
+        .Field("IsVertical", &ScrollPage::IsVertical, Everywhere)
+        .Field("OnCenterChange", &ScrollPage::OnCenterChange, Scripted)
+        .Field("OnPageChange", &ScrollPage::OnPageChange, Scripted)
+        .Field("OnBeginDragEvent", &ScrollPage::OnBeginDragEvent, Scripted)
+        .Field("OnEndDragEvent", &ScrollPage::OnEndDragEvent, Scripted)
+        .Property("TotalItemCnt", &ScrollPage::TotalItemCnt, &ScrollPage::SetTotalItemCnt, Scripted)
+        .Property("PerPageItemCount", &ScrollPage::PerPageItemCount, &ScrollPage::SetPerPageItemCount, Scripted)
+        .ReadOnlyProperty("TotalIndex", &ScrollPage::TotalIndex)
+        .ReadOnlyProperty("CurIndex", &ScrollPage::CurIndex);
     TypeTable::Register<AttrStarImage>("AttrStarImage")
         .Scripts(Add)
-        .Field("MaxValue", &AttrStarImage::MaxValue)
-        .Field("StartDirection", &AttrStarImage::StartDirection);
-    TypeTable::Register<PolygonImage>("PolygonImage").Scripts(Add).Setter("color", &PolygonImage::SetColor);
+        .Field("Attributes", &AttrStarImage::Attributes, Scripted | ReadOnly)
+        .Field("NodeImage", &AttrStarImage::NodeImage, Scripted)
+        .Field("MaxValue", &AttrStarImage::MaxValue, Everywhere)
+        .Field("StartDirection", &AttrStarImage::StartDirection, Everywhere)
+        .Field("nodeList", &AttrStarImage::nodeList, Scripted | ReadOnly);
+    TypeTable::Register<PolygonImage>("PolygonImage")
+        .Scripts(Add)
+        .Setter("color", &PolygonImage::SetColor)
+        .Property("texture", &PolygonImage::texture, &PolygonImage::SetTexture, Scripted)
+        .ReadOnlyProperty("mainTexture", &PolygonImage::mainTexture)
+        .ReadOnlyProperty("edgeWeights", [](PolygonImage& p) { return &p.edgeWeights; });
     TypeTable::Register<NewVirticalText>("NewVirticalText")
         .Scripts(Add)
-        .Field("spacing", &NewVirticalText::spacing, engine::Everywhere)
-        .Field("WriteLine", &NewVirticalText::WriteLine, engine::Everywhere)
-        .Field("writeSpacing", &NewVirticalText::writeSpacing, engine::Everywhere)
-        .Field("WriteLinespacing", &NewVirticalText::WriteLinespacing, engine::Everywhere);
+        .Field("spacing", &NewVirticalText::spacing, Everywhere)
+        .Field("WriteLine", &NewVirticalText::WriteLine, Everywhere)
+        .Field("writeSpacing", &NewVirticalText::writeSpacing, Everywhere)
+        .Field("WriteLinespacing", &NewVirticalText::WriteLinespacing, Everywhere);
     TypeTable::Register<JoyStick>("JoyStick")
         .Scripts(Add)
-        .Field("Radius", &JoyStick::Radius)
-        .Field("invalidRadius", &JoyStick::invalidRadius);
+        .Field("onDirChange", &JoyStick::onDirChange, Scripted)
+        .Field("handle", &JoyStick::handle, Scripted)
+        .Field("dirImg", &JoyStick::dirImg, Scripted)
+        .Field("Radius", &JoyStick::Radius, Everywhere)
+        .Field("invalidRadius", &JoyStick::invalidRadius, Everywhere)
+        .Field("originPosition", &JoyStick::originPosition, Scripted)
+        .Field("lastDir", &JoyStick::lastDir, Scripted | ReadOnly)
+        .Field("dragAble", &JoyStick::dragAble, Scripted | ReadOnly);
 }
 
 } // namespace halvor

@@ -13,9 +13,11 @@
 #include "engine/resources/Texture.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/uikit/EventData.h"
+#include "engine/uikit/Image.h"
 #include "engine/uikit/RectTransform.h"
 #include "engine/uikit/ScrollRect.h"
 #include "script/binding/Class.h"
+#include "ui/PolygonImage.h"
 
 namespace halvor::lua::detail {
 namespace {
@@ -63,6 +65,13 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<SceneObject*>(),
         Codec<Transform*>(),
         Codec<std::vector<Transform*>>(),
+        Codec<std::vector<int>>(),
+        Codec<std::vector<ui::Image*>>(),
+        Codec<ui::Image*>(),
+        Codec<halvor::PolygonImageEdge*>(),
+        Codec<Delegate<void()>>(),
+        Codec<Delegate<void(int)>>(),
+        Codec<Delegate<void(const std::string&)>>(),
         Codec<ui::ScrollRect*>(),
         Codec<Delegate<void(int, Transform*)>>(),
         Codec<Delegate<void(ui::RectTransform*)>>(),

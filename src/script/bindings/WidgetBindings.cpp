@@ -79,16 +79,6 @@ void BindLists(lua_State* L) {
 void BindPages(lua_State* L) {
     lua::Class<ScrollPage>(L, "ScrollPage")
         .Base<Behaviour>()
-        .Field("Smooting", &ScrollPage::Smooting)
-        .Field("IsVertical", &ScrollPage::IsVertical)
-        .Field("OnCenterChange", &ScrollPage::OnCenterChange)
-        .Field("OnPageChange", &ScrollPage::OnPageChange)
-        .Field("OnBeginDragEvent", &ScrollPage::OnBeginDragEvent)
-        .Field("OnEndDragEvent", &ScrollPage::OnEndDragEvent)
-        .Property("TotalItemCnt", &ScrollPage::TotalItemCnt, &ScrollPage::SetTotalItemCnt)
-        .Property("PerPageItemCount", &ScrollPage::PerPageItemCount, &ScrollPage::SetPerPageItemCount)
-        .Property("TotalIndex", &ScrollPage::TotalIndex)
-        .Property("CurIndex", &ScrollPage::CurIndex)
         .Method("Init", &ScrollPage::Init)
         .Method("MoveToIndex", &ScrollPage::MoveToIndex)
         .Method("BtnLeftGo", &ScrollPage::BtnLeftGo)
@@ -100,11 +90,6 @@ void BindPages(lua_State* L) {
 void BindCharts(lua_State* L) {
     lua::Class<AttrStarImage>(L, "AttrStarImage")
         .Base<MeshGraphic>()
-        .ReadOnlyField("Attributes", &AttrStarImage::Attributes)
-        .Field("NodeImage", &AttrStarImage::NodeImage)
-        .Field("MaxValue", &AttrStarImage::MaxValue)
-        .Field("StartDirection", &AttrStarImage::StartDirection)
-        .ReadOnlyField("nodeList", &AttrStarImage::nodeList)
         .Method("SetMax", &AttrStarImage::SetMax)
         .Method("SetValue", &AttrStarImage::SetValue)
         .Method("UpdateDisplay", &AttrStarImage::UpdateDisplay)
@@ -121,9 +106,6 @@ void BindCharts(lua_State* L) {
         .Property("EdgeCount", &PolygonImageEdge::EdgeCount);
     lua::Class<PolygonImage>(L, "PolygonImage")
         .Base<Graphic>()
-        .Property("texture", &PolygonImage::texture, &PolygonImage::SetTexture)
-        .Property("mainTexture", &PolygonImage::mainTexture)
-        .Property("edgeWeights", [](PolygonImage& p) { return &p.edgeWeights; })
         .Method("SetEdgeWeights",
                 [](PolygonImage& p, std::optional<std::vector<std::string>> data) {
                     if (data) p.SetEdgeWeights(*data);
@@ -135,14 +117,6 @@ void BindTextAndStick(lua_State* L) {
     lua::Class<NewVirticalText>(L, "NewVirticalText").Base<Behaviour>();
     lua::Class<JoyStick>(L, "JoyStick")
         .Base<Behaviour>()
-        .Field("onDirChange", &JoyStick::onDirChange)
-        .Field("handle", &JoyStick::handle)
-        .Field("dirImg", &JoyStick::dirImg)
-        .Field("Radius", &JoyStick::Radius)
-        .Field("invalidRadius", &JoyStick::invalidRadius)
-        .Field("originPosition", &JoyStick::originPosition)
-        .ReadOnlyField("lastDir", &JoyStick::lastDir)
-        .ReadOnlyField("dragAble", &JoyStick::dragAble)
         .Method("InitHandlePos", &JoyStick::InitHandlePos)
         .Method("SetActive", &JoyStick::SetActive)
         .Method("SetDir", &JoyStick::SetDir);
