@@ -22,14 +22,35 @@ namespace halvor {
 namespace {
 
 void RegisterAll() {
+    using engine::Scripted;
     using engine::TypeTable;
     constexpr auto Add = engine::ScriptAccess::Add;
-    TypeTable::Register<WorldFog>("WorldFog").Scripts(Add);
+    TypeTable::Register<WorldFog>("WorldFog")
+        .Scripts(Add)
+        .ReadOnlyProperty("m_Path", &WorldFog::path)
+        .ReadOnlyProperty("texture", &WorldFog::texture)
+        .ReadOnlyProperty("m_Alpha", &WorldFog::alpha)
+        .ReadOnlyProperty("m_Bool", &WorldFog::fading);
     TypeTable::Register<MaterialsHelper>("MaterialsHelper").Scripts(Add);
-    TypeTable::Register<GrassMeshDraw>("GrassMeshDraw").Scripts(Add);
-    TypeTable::Register<FeatureManager>("FeatureManager").Scripts(Add);
-    TypeTable::Register<Zoom>("Zoom").Scripts(Add);
-    TypeTable::Register<CloudMask>("CloudMask").Scripts(Add);
+    TypeTable::Register<GrassMeshDraw>("GrassMeshDraw")
+        .Scripts(Add)
+        .ReadOnlyProperty("count", [](const GrassMeshDraw& g) { return static_cast<int>(g.matrices.size()); });
+    TypeTable::Register<FeatureManager>("FeatureManager")
+        .Scripts(Add)
+        .Field("rendererData", &FeatureManager::rendererData, Scripted);
+    TypeTable::Register<Zoom>("Zoom")
+        .Scripts(Add)
+        .Field("zoomFactor", &Zoom::zoomFactor, Scripted)
+        .Field("size", &Zoom::size, Scripted)
+        .Field("edgeFactor", &Zoom::edgeFactor, Scripted)
+        .Field("pos", &Zoom::pos, Scripted);
+    TypeTable::Register<CloudMask>("CloudMask")
+        .Scripts(Add)
+        .Field("scale", &CloudMask::scale, Scripted)
+        .Field("texWidth", &CloudMask::texWidth, Scripted)
+        .Field("texHeight", &CloudMask::texHeight, Scripted)
+        .Field("isChange", &CloudMask::isChange, Scripted)
+        .Field("maskTex", &CloudMask::maskTex, Scripted);
     TypeTable::Register<TOD_RainAndShow>("TOD_RainAndShow").Scripts(Add);
     TypeTable::Register<TOD_SkyMgr>("TOD_SkyMgr").Scripts(Add);
     TypeTable::Register<EffectPlayer>("EffectPlayer").Scripts(Add);

@@ -76,7 +76,7 @@ void RegisterEngineComponents() {
         .ReadOnlyProperty("skyColor", &TimeOfDaySky::skyColor)
         .Field("dayColor", &TimeOfDaySky::dayColor, Everywhere)
         .Field("nightColor", &TimeOfDaySky::nightColor, Everywhere);
-    TypeTable::Register<Volume>("Volume").Scripts(Add);
+    TypeTable::Register<Volume>("Volume").Scripts(Add).Field("weight", &Volume::weight, Scripted);
     TypeTable::Register<NavMeshAgent>("NavMeshAgent").Scripts(Add);
     ui::RegisterUiKitComponents();
 }

@@ -8,6 +8,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Gradient.h"
 #include "engine/graphics/Camera.h"
+#include "engine/renderer/RenderPipeline.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/Sprite.h"
 #include "engine/resources/Texture.h"
@@ -58,6 +59,7 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<std::shared_ptr<Texture>>(),
         Codec<std::shared_ptr<Material>>(),
         Codec<std::shared_ptr<AnimationClip>>(),
+        Codec<std::shared_ptr<ForwardRendererData>>(),
         Codec<Gradient>(),
         Codec<Camera*>(),
         Codec<std::vector<std::shared_ptr<Material>>>(),

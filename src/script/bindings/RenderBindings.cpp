@@ -157,11 +157,7 @@ void BindWorldFog(lua_State* L) {
         .Base<Behaviour>()
         .Method("InitParams", &WorldFog::InitParams)
         .Method("LoadJson", &WorldFog::LoadJson)
-        .Method("UpdateNodes", &WorldFog::UpdateNodes)
-        .Property("m_Path", &WorldFog::path)
-        .Property("texture", &WorldFog::texture)
-        .Property("m_Alpha", &WorldFog::alpha)
-        .Property("m_Bool", &WorldFog::fading);
+        .Method("UpdateNodes", &WorldFog::UpdateNodes);
 }
 
 void BindFeatures(lua_State* L) {
@@ -206,30 +202,18 @@ void BindFeatures(lua_State* L) {
         .Field("type", &VolumeComponent::type)
         .Field("active", &VolumeComponent::active)
         .Field("overrides", &VolumeComponent::overrides);
-    lua::Class<Volume>(L, EngineName("Volume")).Base<Behaviour>().Field("weight", &Volume::weight);
+    lua::Class<Volume>(L, EngineName("Volume")).Base<Behaviour>();
     lua::Class<FeatureManager>(L, "FeatureManager")
         .Base<Behaviour>()
-        .Field("rendererData", &FeatureManager::rendererData)
         .Method("GetFeature", &FeatureManager::GetFeature)
         .Method("GetBlockDistortionFeature", &FeatureManager::GetBlockDistortionFeature)
         .Method("SetBlockDistortionFeature", &FeatureManager::SetBlockDistortionFeature)
         .Method("SetRenderMaskFeature", &FeatureManager::SetRenderMaskFeature)
         .Method("ChangeRenderState", &FeatureManager::ChangeRenderState)
         .Method("GetVolumeComponent", &FeatureManager::GetVolumeComponent);
-    lua::Class<Zoom>(L, "Zoom")
-        .Base<Behaviour>()
-        .Field("zoomFactor", &Zoom::zoomFactor)
-        .Field("size", &Zoom::size)
-        .Field("edgeFactor", &Zoom::edgeFactor)
-        .Field("pos", &Zoom::pos)
-        .Method("SetPos", &Zoom::SetPos);
+    lua::Class<Zoom>(L, "Zoom").Base<Behaviour>().Method("SetPos", &Zoom::SetPos);
     lua::Class<CloudMask>(L, "CloudMask")
         .Base<Behaviour>()
-        .Field("scale", &CloudMask::scale)
-        .Field("texWidth", &CloudMask::texWidth)
-        .Field("texHeight", &CloudMask::texHeight)
-        .Field("isChange", &CloudMask::isChange)
-        .Field("maskTex", &CloudMask::maskTex)
         .Method("InitCloud", &CloudMask::InitCloud)
         .Method("UpdateMask", &CloudMask::UpdateMask)
         .Method("SetCloudActive", &CloudMask::SetCloudActive);
@@ -243,31 +227,16 @@ void BindMaterialsHelper(lua_State* L) {
         .Method("UnLoadMaterials", &MaterialsHelper::UnLoadMaterials);
 }
 
-void BindGrass(lua_State* L) {
-    lua::Class<GrassMeshDraw>(L, "GrassMeshDraw").Base<Behaviour>().Property("count", [](const GrassMeshDraw& g) {
-        return static_cast<int>(g.matrices.size());
-    });
-}
+void BindGrass(lua_State* L) { lua::Class<GrassMeshDraw>(L, "GrassMeshDraw").Base<Behaviour>(); }
 
 void BindDiagnostics(lua_State* L) {
-    lua::Class<DebugFloatWindow>(L, "DebugFloatWindow")
-        .Base<Behaviour>()
-        .Field("m_IconRect", &DebugFloatWindow::m_IconRect)
-        .Field("m_WindowRect", &DebugFloatWindow::m_WindowRect)
-        .Field("m_WindowScale", &DebugFloatWindow::m_WindowScale)
-        .Property("panelOpen", &DebugFloatWindow::panelOpen);
-    lua::Class<FpsDisplay>(L, "FpsDisplay")
-        .Base<Behaviour>()
-        .Field("FpsMeasuringDelta", &FpsDisplay::FpsMeasuringDelta)
-        .Property("m_FPS", [](const FpsDisplay& f) { return f.m_FPS; });
-    lua::Class<LogView>(L, "LogView")
-        .Base<Behaviour>()
-        .Property("count", [](const LogView& v) { return static_cast<int>(v.Chat().size()); })
-        .Method("GetLine", [](const LogView& v, int i) {
-            const auto& c = v.Chat();
-            if (i < 1 || i > static_cast<int>(c.size())) return std::make_tuple(std::string(), std::string(), -1);
-            return std::make_tuple(c[i - 1].author, c[i - 1].message, c[i - 1].kind);
-        });
+    lua::Class<DebugFloatWindow>(L, "DebugFloatWindow").Base<Behaviour>();
+    lua::Class<FpsDisplay>(L, "FpsDisplay").Base<Behaviour>();
+    lua::Class<LogView>(L, "LogView").Base<Behaviour>().Method("GetLine", [](const LogView& v, int i) {
+        const auto& c = v.Chat();
+        if (i < 1 || i > static_cast<int>(c.size())) return std::make_tuple(std::string(), std::string(), -1);
+        return std::make_tuple(c[i - 1].author, c[i - 1].message, c[i - 1].kind);
+    });
     lua::Class<ResourceCheck>(L, "ResourceCheck").Base<Behaviour>();
     lua::Class<Jietu>(L, "Jietu").Base<Behaviour>();
 }
