@@ -51,25 +51,92 @@ void RegisterAll() {
         .Field("texHeight", &CloudMask::texHeight, Scripted)
         .Field("isChange", &CloudMask::isChange, Scripted)
         .Field("maskTex", &CloudMask::maskTex, Scripted);
-    TypeTable::Register<TOD_RainAndShow>("TOD_RainAndShow").Scripts(Add);
-    TypeTable::Register<TOD_SkyMgr>("TOD_SkyMgr").Scripts(Add);
-    TypeTable::Register<EffectPlayer>("EffectPlayer").Scripts(Add);
-    TypeTable::Register<PlayParticleOnEnableAndDisable>("PlayParticleOnEnableAndDisable").Scripts(Add);
-    TypeTable::Register<ParticleDelay>("ParticleDelay").Scripts(Add);
+    TypeTable::Register<TOD_RainAndShow>("TOD_RainAndShow")
+        .Scripts(Add)
+        .Field("Enabled", &TOD_RainAndShow::Enabled, Scripted)
+        .Field("FadeTime", &TOD_RainAndShow::FadeTime, Scripted)
+        .Field("Emissions", &TOD_RainAndShow::Emissions, Scripted)
+        .Field("Pars", &TOD_RainAndShow::Pars, Scripted)
+        .ReadOnlyProperty("CurTime", &TOD_RainAndShow::CurTime)
+        .ReadOnlyProperty("isChange", &TOD_RainAndShow::isChange)
+        .ReadOnlyProperty("isStop", &TOD_RainAndShow::isStop);
+    TypeTable::Register<TOD_SkyMgr>("TOD_SkyMgr").Scripts(Add).Field("sky", &TOD_SkyMgr::sky, Scripted);
+    TypeTable::Register<EffectPlayer>("EffectPlayer")
+        .Scripts(Add)
+        .Field("Duration", &EffectPlayer::Duration, Scripted)
+        .Field("ParticleList", &EffectPlayer::ParticleList, Scripted)
+        .Field("AnimationList", &EffectPlayer::AnimationList, Scripted);
+    TypeTable::Register<PlayParticleOnEnableAndDisable>("PlayParticleOnEnableAndDisable")
+        .Scripts(Add)
+        .Field("delay", &PlayParticleOnEnableAndDisable::delay, Scripted)
+        .Field("disableTime", &PlayParticleOnEnableAndDisable::disableTime, Scripted)
+        .Field("destory", &PlayParticleOnEnableAndDisable::destory, Scripted);
+    TypeTable::Register<ParticleDelay>("ParticleDelay")
+        .Scripts(Add)
+        .Field("ChangeDelayTime", &ParticleDelay::ChangeDelayTime, Scripted)
+        .Field("Set", &ParticleDelay::Set, Scripted);
     TypeTable::Register<ParticleDisplay>("ParticleDisplay").Scripts(Add);
-    TypeTable::Register<EffectTime>("EffectTime").Scripts(Add);
-    TypeTable::Register<GhostShadow>("GhostShadow").Scripts(Add);
-    TypeTable::Register<PointLightControl>("PointLightControl").Scripts(Add);
-    TypeTable::Register<PointLightEffectControl>("PointLightEffectControl").Scripts(Add);
+    TypeTable::Register<EffectTime>("EffectTime").Scripts(Add).Field("Duation", &EffectTime::Duation, Scripted);
+    TypeTable::Register<GhostShadow>("GhostShadow")
+        .Scripts(Add)
+        .Field("duration", &GhostShadow::duration, Scripted)
+        .Field("delay", &GhostShadow::delay, Scripted)
+        .Field("interval", &GhostShadow::interval, Scripted)
+        .Field("intervalDis", &GhostShadow::intervalDis, Scripted)
+        .Field("color", &GhostShadow::color, Scripted)
+        .Field("pow", &GhostShadow::pow, Scripted)
+        .ReadOnlyProperty("enable", [](const GhostShadow& g) { return g.enable; })
+        .ReadOnlyProperty("isAllEnd", [](const GhostShadow& g) { return g.isAllEnd; })
+        .ReadOnlyProperty("curGhostIdx", [](const GhostShadow& g) { return g.curGhostIdx; });
+    TypeTable::Register<PointLightControl>("PointLightControl")
+        .Scripts(Add)
+        .Field("lightsIntensity", &PointLightControl::lightsIntensity, Scripted)
+        .Field("curSunVisibility", &PointLightControl::curSunVisibility, Scripted);
+    TypeTable::Register<PointLightEffectControl>("PointLightEffectControl")
+        .Scripts(Add)
+        .Field("lightsIntensity", &PointLightEffectControl::lightsIntensity, Scripted)
+        .Field("curSunVisibility", &PointLightEffectControl::curSunVisibility, Scripted);
     TypeTable::Register<PrefabLightmapUtil>("PrefabLightmapUtil").Scripts(Add);
     TypeTable::Register<DeleteLight>("DeleteLight").Scripts(Add);
-    TypeTable::Register<PhysicsObject>("PhysicsObject").Scripts(Add);
-    TypeTable::Register<PhysicsScene>("PhysicsScene").Scripts(Add);
-    TypeTable::Register<RectGizoms>("RectGizoms").Scripts(Add);
-    TypeTable::Register<SphereGizmos>("SphereGizmos").Scripts(Add);
-    TypeTable::Register<NavMeshDataBind>("NavMeshDataBind").Scripts(Add);
-    TypeTable::Register<ClickToMove1>("ClickToMove1").Scripts(Add);
-    TypeTable::Register<RenderToImage>("RenderToImage").Scripts(Add);
+    TypeTable::Register<PhysicsObject>("PhysicsObject")
+        .Scripts(Add)
+        .Field("RectWidth", &PhysicsObject::RectWidth, Scripted)
+        .Field("RectHeight", &PhysicsObject::RectHeight, Scripted)
+        .Field("Static", &PhysicsObject::Static, Scripted)
+        .Field("Obstacle", &PhysicsObject::Obstacle, Scripted)
+        .Field("PathBlock", &PhysicsObject::PathBlock, Scripted)
+        .ReadOnlyProperty("Xmin", &PhysicsObject::Xmin)
+        .ReadOnlyProperty("Ymin", &PhysicsObject::Ymin);
+    TypeTable::Register<PhysicsScene>("PhysicsScene")
+        .Scripts(Add)
+        .Field("RectWidth", &PhysicsScene::RectWidth, Scripted)
+        .Field("RectHeight", &PhysicsScene::RectHeight, Scripted)
+        .ReadOnlyProperty("Xmin", &PhysicsScene::Xmin)
+        .ReadOnlyProperty("Ymin", &PhysicsScene::Ymin);
+    TypeTable::Register<RectGizoms>("RectGizoms")
+        .Scripts(Add)
+        .Field("DrawColor", &RectGizoms::DrawColor, Scripted)
+        .Field("Width", &RectGizoms::Width, Scripted)
+        .Field("Height", &RectGizoms::Height, Scripted);
+    TypeTable::Register<SphereGizmos>("SphereGizmos")
+        .Scripts(Add)
+        .Field("DrawColor", &SphereGizmos::DrawColor, Scripted)
+        .Field("Center", &SphereGizmos::Center, Scripted)
+        .Field("Radius", &SphereGizmos::Radius, Scripted);
+    TypeTable::Register<NavMeshDataBind>("NavMeshDataBind")
+        .Scripts(Add)
+        .Field("m_NavMeshData", &NavMeshDataBind::m_NavMeshData, Scripted);
+    TypeTable::Register<ClickToMove1>("ClickToMove1")
+        .Scripts(Add)
+        .Field("speed", &ClickToMove1::speed, Scripted)
+        .Field("angularSpeed", &ClickToMove1::angularSpeed, Scripted)
+        .ReadOnlyProperty("agent", &ClickToMove1::agent);
+    TypeTable::Register<RenderToImage>("RenderToImage")
+        .Scripts(Add)
+        .Field("renderImage", &RenderToImage::renderImage, Scripted)
+        .Field("renderCamera", &RenderToImage::renderCamera, Scripted)
+        .Field("size", &RenderToImage::size, Scripted)
+        .Field("renderTexture", &RenderToImage::renderTexture, Scripted);
 }
 
 } // namespace

@@ -48,7 +48,12 @@ void RegisterEngineComponents() {
         .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset, Everywhere)
         .Field("sortingOrder", &Renderer::sortingOrder, Everywhere);
     TypeTable::Register<MeshRenderer>("MeshRenderer").Base<Renderer>().Scripts(Add);
-    TypeTable::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer").Base<Renderer>().Scripts(Add);
+    TypeTable::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+        .Base<Renderer>()
+        .Scripts(Add)
+        .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh, Scripted)
+        .Field("bones", &SkinnedMeshRenderer::bones, Scripted)
+        .Field("boneOfVertex", &SkinnedMeshRenderer::boneOfVertex, Scripted);
     TypeTable::Register<MeshFilter>("MeshFilter").Scripts(Add);
     TypeTable::Register<ParticleSystem>("ParticleSystem")
         .Scripts(Add)
@@ -77,7 +82,13 @@ void RegisterEngineComponents() {
         .Field("dayColor", &TimeOfDaySky::dayColor, Everywhere)
         .Field("nightColor", &TimeOfDaySky::nightColor, Everywhere);
     TypeTable::Register<Volume>("Volume").Scripts(Add).Field("weight", &Volume::weight, Scripted);
-    TypeTable::Register<NavMeshAgent>("NavMeshAgent").Scripts(Add);
+    TypeTable::Register<NavMeshAgent>("NavMeshAgent")
+        .Scripts(Add)
+        .Field("speed", &NavMeshAgent::speed, Scripted)
+        .ReadOnlyProperty("destination", &NavMeshAgent::destination)
+        .ReadOnlyProperty("hasPath", &NavMeshAgent::hasPath)
+        .ReadOnlyProperty("path", [](const NavMeshAgent& a) { return a.path(); })
+        .ReadOnlyProperty("remainingDistance", &NavMeshAgent::remainingDistance);
     ui::RegisterUiKitComponents();
 }
 

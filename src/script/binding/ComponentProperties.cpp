@@ -5,9 +5,16 @@
 #include <stdexcept>
 #include <typeindex>
 
+#include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Gradient.h"
 #include "engine/graphics/Camera.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/TimeOfDaySky.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/renderer/RenderTexture.h"
+#include "engine/resources/Mesh.h"
 #include "engine/renderer/RenderPipeline.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/Sprite.h"
@@ -15,6 +22,7 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/uikit/EventData.h"
 #include "engine/uikit/Image.h"
+#include "engine/uikit/RawImage.h"
 #include "engine/uikit/RectTransform.h"
 #include "engine/uikit/ScrollRect.h"
 #include "script/binding/Class.h"
@@ -67,6 +75,16 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<SceneObject*>(),
         Codec<Transform*>(),
         Codec<std::vector<Transform*>>(),
+        Codec<std::vector<Vector3>>(),
+        Codec<std::vector<float>>(),
+        Codec<std::vector<ParticleSystem*>>(),
+        Codec<std::vector<Animation*>>(),
+        Codec<TimeOfDaySky*>(),
+        Codec<NavMeshAgent*>(),
+        Codec<ui::RawImage*>(),
+        Codec<std::shared_ptr<NavMeshData>>(),
+        Codec<std::shared_ptr<RenderTexture>>(),
+        Codec<std::shared_ptr<Mesh>>(),
         Codec<std::vector<int>>(),
         Codec<std::vector<ui::Image*>>(),
         Codec<ui::Image*>(),

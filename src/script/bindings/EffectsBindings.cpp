@@ -103,13 +103,8 @@ void BindNavigationAndInput(lua_State* L) {
         .StaticProperty("instanceCount", [] { return static_cast<int>(NavMesh::InstanceCount()); });
     lua::Class<NavMeshAgent>(L, EngineName("NavMeshAgent"))
         .Base<Behaviour>()
-        .Field("speed", &NavMeshAgent::speed)
         .Method("SetDestination", &NavMeshAgent::SetDestination)
-        .Method("ResetPath", &NavMeshAgent::ResetPath)
-        .Property("destination", &NavMeshAgent::destination)
-        .Property("hasPath", &NavMeshAgent::hasPath)
-        .Property("path", [](const NavMeshAgent& a) { return a.path(); })
-        .Property("remainingDistance", &NavMeshAgent::remainingDistance);
+        .Method("ResetPath", &NavMeshAgent::ResetPath);
     lua::Enum<KeyCode>(L, EngineName("KeyCode"))
         .Value("Escape", KeyCode::Escape)
         .Value("A", KeyCode::A)
@@ -135,18 +130,10 @@ void BindNavigationAndInput(lua_State* L) {
 void BindWeatherAndEffects(lua_State* L) {
     lua::Class<TOD_RainAndShow>(L, "TOD_RainAndShow")
         .Base<Behaviour>()
-        .Field("Enabled", &TOD_RainAndShow::Enabled)
-        .Field("FadeTime", &TOD_RainAndShow::FadeTime)
-        .Field("Emissions", &TOD_RainAndShow::Emissions)
-        .Field("Pars", &TOD_RainAndShow::Pars)
-        .Property("CurTime", &TOD_RainAndShow::CurTime)
-        .Property("isChange", &TOD_RainAndShow::isChange)
-        .Property("isStop", &TOD_RainAndShow::isStop)
         .Method("Play", &TOD_RainAndShow::Play)
         .Method("Stop", &TOD_RainAndShow::Stop);
     lua::Class<TOD_SkyMgr>(L, "TOD_SkyMgr")
         .Base<Behaviour>()
-        .Field("sky", &TOD_SkyMgr::sky)
         .Method("SetCurHour", &TOD_SkyMgr::SetCurHour)
         .Method("GetCurHour", &TOD_SkyMgr::GetCurHour);
     using P = TOD_SkyPresetCreation;
@@ -157,32 +144,18 @@ void BindWeatherAndEffects(lua_State* L) {
         .StaticMethod("CreateKey", [](float v, float t, float in, float out) { return P::CreateKey(v, t, in, out); });
     lua::Class<EffectPlayer>(L, "EffectPlayer")
         .Base<Behaviour>()
-        .Field("Duration", &EffectPlayer::Duration)
-        .Field("ParticleList", &EffectPlayer::ParticleList)
-        .Field("AnimationList", &EffectPlayer::AnimationList)
         .Method("Show", [](EffectPlayer& e) { e.Show(); })
         .Method("Show", [](EffectPlayer& e, EffectPlayer::ShowEnd end) { e.Show(std::move(end)); })
         .Method("StopEffect", &EffectPlayer::StopEffect);
-    lua::Class<PlayParticleOnEnableAndDisable>(L, "PlayParticleOnEnableAndDisable")
-        .Base<Behaviour>()
-        .Field("delay", &PlayParticleOnEnableAndDisable::delay)
-        .Field("disableTime", &PlayParticleOnEnableAndDisable::disableTime)
-        .Field("destory", &PlayParticleOnEnableAndDisable::destory);
-    lua::Class<ParticleDelay>(L, "ParticleDelay")
-        .Base<Behaviour>()
-        .Field("ChangeDelayTime", &ParticleDelay::ChangeDelayTime)
-        .Field("Set", &ParticleDelay::Set);
+    lua::Class<PlayParticleOnEnableAndDisable>(L, "PlayParticleOnEnableAndDisable").Base<Behaviour>();
+    lua::Class<ParticleDelay>(L, "ParticleDelay").Base<Behaviour>();
     lua::Class<ParticleDisplay>(L, "ParticleDisplay").Base<Behaviour>();
-    lua::Class<EffectTime>(L, "EffectTime").Base<Behaviour>().Field("Duation", &EffectTime::Duation);
+    lua::Class<EffectTime>(L, "EffectTime").Base<Behaviour>();
 }
 
 void BindGhosts(lua_State* L) {
     // Bones are zero-based in boneOfVertex, as the triangles are.
-    lua::Class<SkinnedMeshRenderer>(L, EngineName("SkinnedMeshRenderer"))
-        .Base<Renderer>()
-        .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
-        .Field("bones", &SkinnedMeshRenderer::bones)
-        .Field("boneOfVertex", &SkinnedMeshRenderer::boneOfVertex);
+    lua::Class<SkinnedMeshRenderer>(L, EngineName("SkinnedMeshRenderer")).Base<Renderer>();
     lua::Class<GhostItem>(L, "GhostItem")
         .Base<Behaviour>()
         .Field("duration", &GhostItem::duration)
@@ -192,15 +165,6 @@ void BindGhosts(lua_State* L) {
         .Field("startA", &GhostItem::startA);
     lua::Class<GhostShadow>(L, "GhostShadow")
         .Base<Behaviour>()
-        .Field("duration", &GhostShadow::duration)
-        .Field("delay", &GhostShadow::delay)
-        .Field("interval", &GhostShadow::interval)
-        .Field("intervalDis", &GhostShadow::intervalDis)
-        .Field("color", &GhostShadow::color)
-        .Field("pow", &GhostShadow::pow)
-        .Property("enable", [](const GhostShadow& g) { return g.enable; })
-        .Property("isAllEnd", [](const GhostShadow& g) { return g.isAllEnd; })
-        .Property("curGhostIdx", [](const GhostShadow& g) { return g.curGhostIdx; })
         .StaticProperty("ghostCount", [] { return GhostShadow::ghostCount; })
         .Method("InitGhost", &GhostShadow::InitGhost)
         .Method("SetEnable", &GhostShadow::SetEnable)
@@ -208,56 +172,18 @@ void BindGhosts(lua_State* L) {
 }
 
 void BindLightingAndScene(lua_State* L) {
-    lua::Class<PointLightControl>(L, "PointLightControl")
-        .Base<Behaviour>()
-        .Field("lightsIntensity", &PointLightControl::lightsIntensity)
-        .Field("curSunVisibility", &PointLightControl::curSunVisibility);
-    lua::Class<PointLightEffectControl>(L, "PointLightEffectControl")
-        .Base<Behaviour>()
-        .Field("lightsIntensity", &PointLightEffectControl::lightsIntensity)
-        .Field("curSunVisibility", &PointLightEffectControl::curSunVisibility);
+    lua::Class<PointLightControl>(L, "PointLightControl").Base<Behaviour>();
+    lua::Class<PointLightEffectControl>(L, "PointLightEffectControl").Base<Behaviour>();
     lua::Class<PrefabLightmapUtil>(L, "PrefabLightmapUtil").Base<Behaviour>();
     lua::Class<DeleteLight>(L, "DeleteLight").Base<Behaviour>();
-    lua::Class<PhysicsObject>(L, "PhysicsObject")
-        .Base<Behaviour>()
-        .Field("RectWidth", &PhysicsObject::RectWidth)
-        .Field("RectHeight", &PhysicsObject::RectHeight)
-        .Field("Static", &PhysicsObject::Static)
-        .Field("Obstacle", &PhysicsObject::Obstacle)
-        .Field("PathBlock", &PhysicsObject::PathBlock)
-        .Property("Xmin", &PhysicsObject::Xmin)
-        .Property("Ymin", &PhysicsObject::Ymin);
-    lua::Class<PhysicsScene>(L, "PhysicsScene")
-        .Base<Behaviour>()
-        .Field("RectWidth", &PhysicsScene::RectWidth)
-        .Field("RectHeight", &PhysicsScene::RectHeight)
-        .Property("Xmin", &PhysicsScene::Xmin)
-        .Property("Ymin", &PhysicsScene::Ymin);
+    lua::Class<PhysicsObject>(L, "PhysicsObject").Base<Behaviour>();
+    lua::Class<PhysicsScene>(L, "PhysicsScene").Base<Behaviour>();
     lua::StaticClass(L, "GizmosUtils").StaticMethod("DrawRect", &GizmosUtils::DrawRect);
-    lua::Class<RectGizoms>(L, "RectGizoms")
-        .Base<Behaviour>()
-        .Field("DrawColor", &RectGizoms::DrawColor)
-        .Field("Width", &RectGizoms::Width)
-        .Field("Height", &RectGizoms::Height);
-    lua::Class<SphereGizmos>(L, "SphereGizmos")
-        .Base<Behaviour>()
-        .Field("DrawColor", &SphereGizmos::DrawColor)
-        .Field("Center", &SphereGizmos::Center)
-        .Field("Radius", &SphereGizmos::Radius);
-    lua::Class<NavMeshDataBind>(L, "NavMeshDataBind")
-        .Base<Behaviour>()
-        .Field("m_NavMeshData", &NavMeshDataBind::m_NavMeshData);
-    lua::Class<ClickToMove1>(L, "ClickToMove1")
-        .Base<Behaviour>()
-        .Field("speed", &ClickToMove1::speed)
-        .Field("angularSpeed", &ClickToMove1::angularSpeed)
-        .Property("agent", &ClickToMove1::agent);
-    lua::Class<RenderToImage>(L, "RenderToImage")
-        .Base<Behaviour>()
-        .Field("renderImage", &RenderToImage::renderImage)
-        .Field("renderCamera", &RenderToImage::renderCamera)
-        .Field("size", &RenderToImage::size)
-        .Field("renderTexture", &RenderToImage::renderTexture);
+    lua::Class<RectGizoms>(L, "RectGizoms").Base<Behaviour>();
+    lua::Class<SphereGizmos>(L, "SphereGizmos").Base<Behaviour>();
+    lua::Class<NavMeshDataBind>(L, "NavMeshDataBind").Base<Behaviour>();
+    lua::Class<ClickToMove1>(L, "ClickToMove1").Base<Behaviour>();
+    lua::Class<RenderToImage>(L, "RenderToImage").Base<Behaviour>();
     lua::StaticClass(L, "GameObjCreater")
         .StaticMethod("CreateGameObjWithParent", &GameObjCreater::CreateGameObjWithParent);
 }
