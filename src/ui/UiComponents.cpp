@@ -62,8 +62,9 @@ void RegisterListenersAndAdaptation() {
         .Field("Start", &UguiScaler::Start, Everywhere);
     TypeTable::Register<FontSetHelper>("FontSetHelper")
         .Scripts(Add)
-        .Field("Style", &FontSetHelper::Style)
-        .Field("Set", &FontSetHelper::Set);
+        .Field("Style", &FontSetHelper::Style, Everywhere)
+        .Field("Set", &FontSetHelper::Set, Everywhere)
+        .Field("ReplaceFont", &FontSetHelper::ReplaceFont, Scripted);
 }
 
 void RegisterAnimationHelpers() {
@@ -85,8 +86,10 @@ void RegisterAnimationHelpers() {
     TypeTable::Register<TextGradientColor>("TextGradientColor").Scripts(Add);
     TypeTable::Register<CustomImage>("CustomImage")
         .Scripts(Add)
-        .Field("endValue", &CustomImage::endValue)
-        .Field("duration", &CustomImage::duration);
+        .Field("endValue", &CustomImage::endValue, Everywhere)
+        .Field("duration", &CustomImage::duration, Everywhere)
+        .Field("tweenFinish", &CustomImage::tweenFinish, Scripted)
+        .Field("tempValue", &CustomImage::tempValue, Scripted);
     TypeTable::Register<BezierMove>("BezierMove")
         .Scripts(Add)
         .Field("from", &BezierMove::from, Everywhere)
@@ -101,7 +104,10 @@ void RegisterAnimationHelpers() {
         .Field("fadeSpeed", &FadeInOut::fadeSpeed, Everywhere)
         .Field("shaderColorName", &FadeInOut::shaderColorName, Everywhere)
         .Field("maxAlpha", &FadeInOut::maxAlpha, Everywhere);
-    TypeTable::Register<PhoneShake>("PhoneShake").Scripts(Add);
+    TypeTable::Register<PhoneShake>("PhoneShake")
+        .Scripts(Add)
+        .Field("OnShaked", &PhoneShake::OnShaked, Scripted)
+        .Field("OnShakeVec", &PhoneShake::OnShakeVec, Scripted);
 }
 
 // The floating HUD texts, the text list and bubble, the browser view and the small data holders.
@@ -126,13 +132,19 @@ void RegisterHudsAndSmallComponents() {
         .Field("spacing", &WorldPosHud::spacing)
         .Field("effect", &WorldPosHud::effect)
         .Field("applyGradient", &WorldPosHud::applyGradient);
-    TypeTable::Register<TextListView>("TextListView").Scripts(Add);
+    TypeTable::Register<TextListView>("TextListView")
+        .Scripts(Add)
+        .ReadOnlyProperty("lines", &TextListView::lines)
+        .ReadOnlyProperty("listView", &TextListView::listView);
     TypeTable::Register<BubbleItem>("BubbleItem")
         .Scripts(Add)
-        .Field("m_MinWidth", &BubbleItem::m_MinWidth)
-        .Field("m_MinHeight", &BubbleItem::m_MinHeight)
-        .Field("m_PaddingWidth", &BubbleItem::m_PaddingWidth);
-    TypeTable::Register<DMY>("DMY").Scripts(Add);
+        .Field("m_MinWidth", &BubbleItem::m_MinWidth, Everywhere)
+        .Field("m_MinHeight", &BubbleItem::m_MinHeight, Everywhere)
+        .Field("m_PaddingWidth", &BubbleItem::m_PaddingWidth, Everywhere)
+        .Field("m_InlineText", &BubbleItem::m_InlineText, Scripted)
+        .Field("m_ItemBgRect", &BubbleItem::m_ItemBgRect, Scripted)
+        .Property("Text", &BubbleItem::Text, &BubbleItem::SetText, Scripted);
+    TypeTable::Register<DMY>("DMY").Scripts(Add).Field("DateTime", &DMY::dateTime, Scripted);
     TypeTable::Register<ChessEffectSetGongFaName>("ChessEffectSetGongFaName").Scripts(Add);
     TypeTable::Register<CustomBrowser>("CustomBrowser")
         .Scripts(Add)

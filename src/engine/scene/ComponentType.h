@@ -58,6 +58,12 @@ struct ComponentProperty {
 
 template <class T> class ComponentTypeBuilder;
 
+namespace detail {
+// std::vector declares == for any element; it compiles only for elements that have one.
+template <class U> struct Comparable : std::bool_constant<std::equality_comparable<U>> {};
+template <class U> struct Comparable<std::vector<U>> : Comparable<U> {};
+} // namespace detail
+
 // Whether scripts find a type by name (GetComponent) and may add it (AddComponent).
 enum class ScriptAccess { None, Find, Add };
 
@@ -219,7 +225,7 @@ private:
                     }
                 };
         }
-        if constexpr (std::equality_comparable<Any>)
+        if constexpr (detail::Comparable<Any>::value)
             p.same = [](const std::any& a, const std::any& b) {
                 return std::any_cast<const Any&>(a) == std::any_cast<const Any&>(b);
             };

@@ -47,14 +47,21 @@ void RegisterEngineComponents() {
         .Field("lightmapIndex", &Renderer::lightmapIndex, Everywhere)
         .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset, Everywhere)
         .Field("sortingOrder", &Renderer::sortingOrder, Everywhere);
-    TypeTable::Register<MeshRenderer>("MeshRenderer").Base<Renderer>().Scripts(Add);
+    TypeTable::Register<MeshRenderer>("MeshRenderer")
+        .Base<Renderer>()
+        .Scripts(Add)
+        .Field("material", &MeshRenderer::material, Scripted)
+        // Its script class names these two of the renderer's as its own as well.
+        .Field("sharedMaterials", &MeshRenderer::sharedMaterials, Scripted)
+        .Field("sortingOrder", &MeshRenderer::sortingOrder, Scripted)
+        .Property("sharedMaterial", &MeshRenderer::sharedMaterial, &MeshRenderer::SetSharedMaterial, Scripted);
     TypeTable::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer")
         .Base<Renderer>()
         .Scripts(Add)
         .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh, Scripted)
         .Field("bones", &SkinnedMeshRenderer::bones, Scripted)
         .Field("boneOfVertex", &SkinnedMeshRenderer::boneOfVertex, Scripted);
-    TypeTable::Register<MeshFilter>("MeshFilter").Scripts(Add);
+    TypeTable::Register<MeshFilter>("MeshFilter").Scripts(Add).Field("sharedMesh", &MeshFilter::sharedMesh, Scripted);
     TypeTable::Register<ParticleSystem>("ParticleSystem")
         .Scripts(Add)
         .Field("duration", &ParticleSystem::duration, Everywhere)

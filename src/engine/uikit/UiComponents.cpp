@@ -1,4 +1,5 @@
 #include "engine/graphics/Camera.h"
+#include "engine/renderer/RenderTexture.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/EngineComponents.h"
 #include "engine/uikit/InlineText.h"
@@ -56,7 +57,10 @@ void RegisterLayout() {
         .Field("orthographic", &Camera::orthographic, Everywhere)
         .Field("orthographicSize", &Camera::orthographicSize, Everywhere)
         .Field("fieldOfView", &Camera::fieldOfView, Everywhere)
-        .Field("backgroundColor", &Camera::backgroundColor, Everywhere);
+        .Field("backgroundColor", &Camera::backgroundColor, Everywhere)
+        .Field("depth", &Camera::depth, Scripted)
+        .Field("cullingMask", &Camera::cullingMask, Scripted)
+        .Field("targetTexture", &Camera::targetTexture, Scripted);
     TypeTable::Register<RectMask2D>("RectMask2D").Scripts(Add);
     TypeTable::Register<ScrollRect>("ScrollRect")
         .Scripts(Add)
@@ -81,9 +85,17 @@ void RegisterLayout() {
                   &ScrollRect::SetVerticalNormalizedPosition, Scripted);
     TypeTable::Register<ListView>("ListView")
         .Scripts(Add)
-        .Field("spacing", &ListView::spacing)
-        .Field("estimatedHeight", &ListView::estimatedHeight)
-        .Field("stickToEnd", &ListView::stickToEnd);
+        .Field("spacing", &ListView::spacing, Everywhere)
+        .Field("estimatedHeight", &ListView::estimatedHeight, Everywhere)
+        .Field("stickToEnd", &ListView::stickToEnd, Everywhere)
+        .Field("templates", &ListView::templates, Scripted)
+        .Field("templateOf", &ListView::templateOf, Scripted)
+        .Field("onShowItem", &ListView::onShowItem, Scripted)
+        .ReadOnlyProperty("itemCount", &ListView::itemCount)
+        .Property("scrollPosition", &ListView::scrollPosition, &ListView::SetScrollPosition, Scripted)
+        .ReadOnlyProperty("maxScroll", &ListView::maxScroll)
+        .ReadOnlyProperty("atEnd", &ListView::atEnd)
+        .ReadOnlyProperty("content", &ListView::content);
 }
 
 // What every graphic has is described once, on Graphic.
@@ -128,7 +140,8 @@ void RegisterGraphics() {
         .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
         .Property("alignment", &Text::alignment, &Text::SetAlignment)
         .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
-        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow);
+        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow)
+        .Field("spriteResolver", &InlineText::spriteResolver, Scripted);
     TypeTable::Register<Shadow>("Shadow")
         .Scripts(Add)
         .Field("effectColor", &Shadow::effectColor, Everywhere)

@@ -22,11 +22,15 @@
 #include "engine/scene/ComponentType.h"
 #include "engine/uikit/EventData.h"
 #include "engine/uikit/Image.h"
+#include "engine/uikit/InlineText.h"
+#include "engine/uikit/ListView.h"
 #include "engine/uikit/RawImage.h"
 #include "engine/uikit/RectTransform.h"
 #include "engine/uikit/ScrollRect.h"
 #include "script/binding/Class.h"
 #include "ui/PolygonImage.h"
+#include "ui/SmallComponents.h"
+#include "ui/TextListView.h"
 
 namespace halvor::lua::detail {
 namespace {
@@ -75,6 +79,17 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<SceneObject*>(),
         Codec<Transform*>(),
         Codec<std::vector<Transform*>>(),
+        Codec<std::vector<SceneObject*>>(),
+        Codec<std::vector<halvor::TextListViewData>>(),
+        Codec<ui::ListView*>(),
+        Codec<ui::InlineText*>(),
+        Codec<std::shared_ptr<ui::Font>>(),
+        Codec<halvor::DateTime>(),
+        Codec<std::function<void()>>(),
+        Codec<std::function<void(Vector3)>>(),
+        Codec<std::function<void(int, SceneObject*)>>(),
+        Codec<std::function<std::string(int)>>(),
+        Codec<std::function<std::shared_ptr<Sprite>(const std::string&)>>(),
         Codec<std::vector<Vector3>>(),
         Codec<std::vector<float>>(),
         Codec<std::vector<ParticleSystem*>>(),

@@ -103,17 +103,6 @@ void BindCurvesAndTweens(lua_State* L) {
 void BindEngineWidgets(lua_State* L) {
     lua::Class<ListView>(L, UiName("ListView"))
         .Base<Behaviour>()
-        .Field("templates", &ListView::templates)
-        .Field("spacing", &ListView::spacing)
-        .Field("estimatedHeight", &ListView::estimatedHeight)
-        .Field("stickToEnd", &ListView::stickToEnd)
-        .Field("templateOf", &ListView::templateOf)
-        .Field("onShowItem", &ListView::onShowItem)
-        .Property("itemCount", &ListView::itemCount)
-        .Property("scrollPosition", &ListView::scrollPosition, &ListView::SetScrollPosition)
-        .Property("maxScroll", &ListView::maxScroll)
-        .Property("atEnd", &ListView::atEnd)
-        .Property("content", &ListView::content)
         .Method("SetItemCount", &ListView::SetItemCount)
         .Method("Append", [](ListView& l, std::optional<int> n) { l.Append(n.value_or(1)); })
         .Method("RefreshItem", &ListView::RefreshItem)
@@ -123,12 +112,10 @@ void BindEngineWidgets(lua_State* L) {
         .Method("ViewOf", &ListView::ViewOf);
     lua::Class<InlineText>(L, UiName("InlineText"))
         .Base<Text>()
-        .Method("SetSprite", [](InlineText& t, const std::string& name,
-                                std::shared_ptr<Sprite> s) { t.sprites[name] = std::move(s); })
-        .Field("spriteResolver", &InlineText::spriteResolver);
-    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"))
-        .Base<Behaviour>()
-        .Field("material", &MeshRenderer::material);
+        .Method("SetSprite", [](InlineText& t, const std::string& name, std::shared_ptr<Sprite> s) {
+            t.sprites[name] = std::move(s);
+        });
+    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer")).Base<Behaviour>();
     lua::Class<TextMesh>(L, EngineName("TextMesh")).Base<Behaviour>();
 }
 
@@ -151,12 +138,7 @@ void BindAnimationHelpers(lua_State* L) {
         .Property(
             "bottomColor", [toColor](const TextGradientColor& g) { return toColor(g.bottomColor); },
             [](TextGradientColor& g, Color c) { g.bottomColor = Color32::From(c); });
-    lua::Class<CustomImage>(L, "CustomImage")
-        .Base<Behaviour>()
-        .Field("endValue", &CustomImage::endValue)
-        .Field("duration", &CustomImage::duration)
-        .Field("tweenFinish", &CustomImage::tweenFinish)
-        .Field("tempValue", &CustomImage::tempValue);
+    lua::Class<CustomImage>(L, "CustomImage").Base<Behaviour>();
     lua::Class<BezierMove>(L, "BezierMove").Base<Behaviour>().Method("Reset", &BezierMove::Reset);
     lua::Class<FadeInOut>(L, "FadeInOut")
         .Base<Behaviour>()
@@ -164,8 +146,6 @@ void BindAnimationHelpers(lua_State* L) {
         .Method("StopFadeInOut", &FadeInOut::StopFadeInOut);
     lua::Class<PhoneShake>(L, "PhoneShake")
         .Base<Behaviour>()
-        .Field("OnShaked", &PhoneShake::OnShaked)
-        .Field("OnShakeVec", &PhoneShake::OnShakeVec)
         .Method("StartListenShake", &PhoneShake::StartListenShake)
         .Method("StopListenShake", &PhoneShake::StopListenShake);
 }
@@ -219,19 +199,8 @@ void BindSmallComponents(lua_State* L) {
     lua::Class<TextListViewData>(L, "TextListViewData")
         .Field("TextData", &TextListViewData::TextData)
         .Field("Height", &TextListViewData::Height);
-    lua::Class<TextListView>(L, "TextListView")
-        .Base<Behaviour>()
-        .Method("AddLine", &TextListView::AddLine)
-        .Property("lines", &TextListView::lines)
-        .Property("listView", &TextListView::listView);
-    lua::Class<BubbleItem>(L, "BubbleItem")
-        .Base<Behaviour>()
-        .Field("m_InlineText", &BubbleItem::m_InlineText)
-        .Field("m_ItemBgRect", &BubbleItem::m_ItemBgRect)
-        .Field("m_MinWidth", &BubbleItem::m_MinWidth)
-        .Field("m_MinHeight", &BubbleItem::m_MinHeight)
-        .Field("m_PaddingWidth", &BubbleItem::m_PaddingWidth)
-        .Property("Text", &BubbleItem::Text, &BubbleItem::SetText);
+    lua::Class<TextListView>(L, "TextListView").Base<Behaviour>().Method("AddLine", &TextListView::AddLine);
+    lua::Class<BubbleItem>(L, "BubbleItem").Base<Behaviour>();
     lua::Class<DateTime>(L, "DateTime")
         .Constructor<int, int, int>()
         .Field("Year", &DateTime::Year)
@@ -239,7 +208,6 @@ void BindSmallComponents(lua_State* L) {
         .Field("Day", &DateTime::Day);
     lua::Class<DMY>(L, "DMY")
         .Base<Behaviour>()
-        .Field("DateTime", &DMY::dateTime)
         .Method("SetDay", &DMY::SetDay)
         .Method("SetMonth", &DMY::SetMonth)
         .Method("SetYear", &DMY::SetYear)

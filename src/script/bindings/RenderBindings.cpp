@@ -88,18 +88,11 @@ void BindEngineRendering(lua_State* L) {
             "triangles", [](const Mesh& m) { return m.subMeshes.empty() ? std::vector<std::uint32_t>{} : m.subMeshes[0]; },
             [](Mesh& m, std::vector<std::uint32_t> t) { m.subMeshes = {std::move(t)}; })
         .StaticMethod("Quad", &Mesh::Quad);
-    lua::Class<MeshFilter>(L, EngineName("MeshFilter")).Base<Component>().Field("sharedMesh", &MeshFilter::sharedMesh);
+    lua::Class<MeshFilter>(L, EngineName("MeshFilter")).Base<Component>();
     // The mesh renderer's own material is bound with the UI helpers.
-    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"))
-        .Field("sharedMaterials", &MeshRenderer::sharedMaterials)
-        .Field("sortingOrder", &MeshRenderer::sortingOrder)
-        .Property("sharedMaterial", &MeshRenderer::sharedMaterial, &MeshRenderer::SetSharedMaterial);
+    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"));
     // The camera's drawing members; the rest are bound with the UI.
-    lua::Class<Camera>(L, EngineName("Camera"))
-        .Field("depth", &Camera::depth)
-        .Field("cullingMask", &Camera::cullingMask)
-        .Field("targetTexture", &Camera::targetTexture)
-        .Method("Render", &Camera::Render);
+    lua::Class<Camera>(L, EngineName("Camera")).Method("Render", &Camera::Render);
 }
 
 void BindCameraUtil(lua_State* L) {

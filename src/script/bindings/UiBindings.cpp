@@ -165,11 +165,7 @@ void BindAdaptation(lua_State* L) {
     lua::Class<ScaleWithScreen>(L, "ScaleWithScreen").Base<Behaviour>();
     lua::Class<VillageImageScale>(L, "VillageImageScale").Base<Behaviour>();
     lua::Class<UguiScaler>(L, "UguiScaler").Base<Behaviour>();
-    lua::Class<FontSetHelper>(L, "FontSetHelper")
-        .Base<Behaviour>()
-        .Field("ReplaceFont", &FontSetHelper::ReplaceFont)
-        .Field("Style", &FontSetHelper::Style)
-        .Field("Set", &FontSetHelper::Set);
+    lua::Class<FontSetHelper>(L, "FontSetHelper").Base<Behaviour>();
     lua::StaticClass(L, "RectTransformUtils").StaticMethod("GetRealSize", &RectTransformUtils::GetRealSize);
 }
 
