@@ -17,14 +17,34 @@ namespace {
 void RegisterAll() {
     using engine::TypeTable;
     constexpr auto Find = engine::ScriptAccess::Find;
-    TypeTable::Register<DownloadComponent>("OrinFramework.DownloadComponent").Scripts(Find);
+    TypeTable::Register<DownloadComponent>("OrinFramework.DownloadComponent")
+        .Scripts(Find)
+        .ReadOnlyProperty("CurrentSpeed", &DownloadComponent::CurrentSpeed)
+        .ReadOnlyProperty("DownloadStart", [](DownloadComponent& c) { return &c.DownloadStart(); })
+        .ReadOnlyProperty("DownloadUpdate", [](DownloadComponent& c) { return &c.DownloadUpdate(); })
+        .ReadOnlyProperty("DownloadSuccess", [](DownloadComponent& c) { return &c.DownloadSuccess(); })
+        .ReadOnlyProperty("DownloadFailure", [](DownloadComponent& c) { return &c.DownloadFailure(); });
     TypeTable::Register<WebRequestComponent>("OrinFramework.WebRequestComponent").Scripts(Find);
     TypeTable::Register<WebTextureComponent>("OrinFramework.WebTextureComponent").Scripts(Find);
-    TypeTable::Register<Entity>("OrinFramework.Entity").Scripts(Find);
-    TypeTable::Register<EntityComponent>("OrinFramework.EntityComponent").Scripts(Find);
+    TypeTable::Register<Entity>("OrinFramework.Entity")
+        .Scripts(Find)
+        .ReadOnlyProperty("EntityGroup", &Entity::EntityGroup)
+        .ReadOnlyProperty("Id", &Entity::Id)
+        .ReadOnlyProperty("EntityAssetName", &Entity::EntityAssetName)
+        .ReadOnlyProperty("Handle", &Entity::Handle)
+        .ReadOnlyProperty("CachedTransform", &Entity::CachedTransform)
+        .ReadOnlyProperty("Visible", &Entity::Visible);
+    TypeTable::Register<EntityComponent>("OrinFramework.EntityComponent")
+        .Scripts(Find)
+        .ReadOnlyProperty("LoadingCount", &EntityComponent::LoadingCount)
+        .ReadOnlyProperty("ShownCount", &EntityComponent::ShownCount);
     TypeTable::Register<ResourceLoadComponent>("OrinFramework.ResourceLoadComponent").Scripts(Find);
-    TypeTable::Register<TimerComponent>("OrinFramework.TimerComponent").Scripts(Find);
-    TypeTable::Register<WebTextureImage>("OrinFramework.WebTextureImage").Scripts(engine::ScriptAccess::Add);
+    TypeTable::Register<TimerComponent>("OrinFramework.TimerComponent")
+        .Scripts(Find)
+        .ReadOnlyProperty("TimerCount", &TimerComponent::TimerCount);
+    TypeTable::Register<WebTextureImage>("OrinFramework.WebTextureImage")
+        .Scripts(engine::ScriptAccess::Add)
+        .ReadOnlyProperty("RawImage", &WebTextureImage::RawImage);
 }
 
 } // namespace

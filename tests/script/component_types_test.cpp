@@ -89,11 +89,13 @@ TEST_F(ComponentTypesTest, ScriptsFindAndAddComponentsByTheTableNames) {
         local o = Engine.SceneObject.New('o')
         image = o:AddComponent('Image')
         sameImage = o:GetComponent('Image') == image
-        raw = o:AddComponent('Engine.RawImage')
-        rawByShortName = o:GetComponent('RawImage') == raw
+        holder = o:AddComponent('Engine.RawImage')
+        sameHolder = o:GetComponent('Engine.RawImage') == holder
     )");
     EXPECT_EQ(Eval("sameImage"), "true");
-    EXPECT_EQ(Eval("rawByShortName"), "true");
+    EXPECT_EQ(Eval("sameHolder"), "true");
+    // The texture holder and the UI graphic are two types under two names.
+    EXPECT_EQ(Eval("holder.gameObject:GetComponent('RawImage')"), "nil");
     EXPECT_EQ(Eval("Engine.SceneObject.New('p'):GetComponent('RectTransform')"), "nil");
     // Types the table keeps from scripts are unknown to them.
     EXPECT_EQ(Eval("Engine.SceneObject.New('q'):GetComponent('Graphic')"), "nil");

@@ -9,7 +9,6 @@ namespace {
 
 struct Table {
     std::map<std::string, std::unique_ptr<ComponentType>, std::less<>> byName;
-    std::map<std::string, const ComponentType*, std::less<>> aliases;
     std::map<std::type_index, const ComponentType*> byType;
     std::set<void (*)()> registered;
 };
@@ -53,13 +52,10 @@ ComponentType& TypeTable::Entry(const std::string& name, const std::type_info& t
     return entry;
 }
 
-void TypeTable::AddAlias(const std::string& alias, const ComponentType& type) { Types().aliases[alias] = &type; }
-
 const ComponentType* TypeTable::Find(std::string_view name) {
     Table& table = Ready();
-    if (auto it = table.byName.find(name); it != table.byName.end()) return it->second.get();
-    auto alias = table.aliases.find(name);
-    return alias == table.aliases.end() ? nullptr : alias->second;
+    auto it = table.byName.find(name);
+    return it == table.byName.end() ? nullptr : it->second.get();
 }
 
 const ComponentType* TypeTable::Find(const std::type_info& type) {

@@ -106,7 +106,7 @@ public:
     // Registering a name again starts its description afresh.
     template <class T> static ComponentTypeBuilder<T> Register(const std::string& name);
 
-    // By name or alias; nothing when unknown.
+    // By name; nothing when unknown.
     static const ComponentType* Find(std::string_view name);
     // The registration of exactly this type (not of a base), or none.
     static const ComponentType* Find(const std::type_info& type);
@@ -119,7 +119,6 @@ public:
 private:
     template <class T> friend class ComponentTypeBuilder;
     static ComponentType& Entry(const std::string& name, const std::type_info& type);
-    static void AddAlias(const std::string& alias, const ComponentType& type);
 };
 
 template <class T> class ComponentTypeBuilder {
@@ -134,11 +133,6 @@ public:
     }
     ComponentTypeBuilder& Scripts(ScriptAccess access) {
         type_->scripts_ = access;
-        return *this;
-    }
-    // Another name the type is found by.
-    ComponentTypeBuilder& Alias(const std::string& name) {
-        TypeTable::AddAlias(name, *type_);
         return *this;
     }
     // How the type is made on an object, when not by AddComponent (a type that takes another's place).

@@ -15,13 +15,18 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/Mesh.h"
 #include "engine/scene/ComponentType.h"
+#include "engine/uikit/RawImage.h"
 
 namespace engine {
 
-// Scripts know the transform, collider and animator by their class names.
+// Scripts know the transform, collider, animator and texture holder by their class names.
 void RegisterEngineComponents() {
     constexpr auto Add = ScriptAccess::Add;
     TypeTable::Register<Transform>("Engine.Transform").Scripts(ScriptAccess::Find);
+    // The plain texture holder, not the UI graphic "RawImage".
+    TypeTable::Register<RawImage>("Engine.RawImage")
+        .Scripts(Add)
+        .Property("texture", &RawImage::texture, &RawImage::SetTexture, Scripted);
     TypeTable::Register<Collider>("Engine.Collider").Scripts(Add);
     TypeTable::Register<Animator>("Engine.Animator").Scripts(Add);
     TypeTable::Register<Animation>("Animation")

@@ -118,7 +118,6 @@ void RegisterGraphics() {
     TypeTable::Register<RawImage>("RawImage")
         .Base<Graphic>()
         .Scripts(Add)
-        .Alias("Engine.RawImage")
         .Property("texture", &RawImage::texture, &RawImage::SetTexture, Everywhere);
     TypeTable::Register<Text>("Text")
         .Base<Graphic>()

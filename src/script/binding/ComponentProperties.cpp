@@ -28,6 +28,9 @@
 #include "engine/uikit/RectTransform.h"
 #include "engine/uikit/ScrollRect.h"
 #include "script/binding/Class.h"
+#include "framework/DownloadComponent.h"
+#include "framework/Entity.h"
+#include "framework/IEntityGroup.h"
 #include "ui/PolygonImage.h"
 #include "ui/SmallComponents.h"
 #include "ui/TextListView.h"
@@ -54,6 +57,7 @@ template <class V> std::pair<const std::type_index, ValueCodec> Codec() {
 // Every value type of a script property in the table (enumerations come as int).
 const std::map<std::type_index, ValueCodec>& Codecs() {
     using namespace engine;
+    using Downloads = halvor::OrinFramework::DownloadComponent;
     static const std::map<std::type_index, ValueCodec> codecs{
         Codec<bool>(),
         Codec<int>(),
@@ -97,6 +101,12 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<TimeOfDaySky*>(),
         Codec<NavMeshAgent*>(),
         Codec<ui::RawImage*>(),
+        Codec<RawImage*>(),
+        Codec<halvor::OrinFramework::IEntityGroup*>(),
+        Codec<Downloads::Event<halvor::OrinFramework::DownloadStartEventArgs>*>(),
+        Codec<Downloads::Event<halvor::OrinFramework::DownloadUpdateEventArgs>*>(),
+        Codec<Downloads::Event<halvor::OrinFramework::DownloadSuccessEventArgs>*>(),
+        Codec<Downloads::Event<halvor::OrinFramework::DownloadFailureEventArgs>*>(),
         Codec<std::shared_ptr<NavMeshData>>(),
         Codec<std::shared_ptr<RenderTexture>>(),
         Codec<std::shared_ptr<Mesh>>(),

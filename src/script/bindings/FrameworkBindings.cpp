@@ -91,12 +91,7 @@ void BindDownloads(lua_State* L) {
         .Method("AddDownload", &DownloadComponent::AddDownload)
         .Method("AddDownload", [](DownloadComponent& c, const std::string& path, const std::string& uri,
                                   bool removeOld) { return c.AddDownload(path, uri, removeOld, {}); })
-        .Method("SetDownloadPause", &DownloadComponent::SetDownloadPause)
-        .Property("CurrentSpeed", &DownloadComponent::CurrentSpeed)
-        .Property("DownloadStart", [](DownloadComponent& c) { return &c.DownloadStart(); })
-        .Property("DownloadUpdate", [](DownloadComponent& c) { return &c.DownloadUpdate(); })
-        .Property("DownloadSuccess", [](DownloadComponent& c) { return &c.DownloadSuccess(); })
-        .Property("DownloadFailure", [](DownloadComponent& c) { return &c.DownloadFailure(); });
+        .Method("SetDownloadPause", &DownloadComponent::SetDownloadPause);
 }
 
 void BindWebRequests(lua_State* L) {
@@ -130,14 +125,11 @@ void BindWebRequests(lua_State* L) {
         .Base<OrinComponent>()
         .Method("ClearAll", &WebTextureComponent::ClearAll);
     const std::string rawImage = EngineName("RawImage");
-    lua::Class<engine::RawImage>(L, rawImage.c_str())
-        .Base<engine::Component>()
-        .Property("texture", &engine::RawImage::texture, &engine::RawImage::SetTexture);
+    lua::Class<engine::RawImage>(L, rawImage.c_str()).Base<engine::Component>();
     lua::Class<WebTextureImage>(L, "OrinFramework.WebTextureImage")
         .Base<engine::Behaviour>()
         .Method("LoadWebTexture", &WebTextureImage::LoadWebTexture)
-        .Method("ClearShowImage", &WebTextureImage::ClearShowImage)
-        .Property("RawImage", &WebTextureImage::RawImage);
+        .Method("ClearShowImage", &WebTextureImage::ClearShowImage);
 }
 
 } // namespace
@@ -150,8 +142,7 @@ void BindFramework(lua_State* L) {
     lua::Class<TimerComponent>(L, "OrinFramework.TimerComponent")
         .Base<OrinComponent>()
         .Method("AddTimer", &TimerComponent::AddTimer)
-        .Method("RemoveTimer", &TimerComponent::RemoveTimer)
-        .Property("TimerCount", &TimerComponent::TimerCount);
+        .Method("RemoveTimer", &TimerComponent::RemoveTimer);
     lua::Class<ResourceLoadComponent>(L, "OrinFramework.ResourceLoadComponent")
         .Base<OrinComponent>()
         // The callback set as functions: success(bundle, costTime, userData), failure(bundleName,
@@ -216,14 +207,7 @@ void BindFramework(lua_State* L) {
         .Property("InstancePriority", &IEntityGroup::InstancePriority, &IEntityGroup::SetInstancePriority)
         .Property("Handle", &IEntityGroup::Handle)
         .Method("HasEntity", &IEntityGroup::HasEntity);
-    lua::Class<Entity>(L, "OrinFramework.Entity")
-        .Base<engine::Behaviour>()
-        .Property("EntityGroup", &Entity::EntityGroup)
-        .Property("Id", &Entity::Id)
-        .Property("EntityAssetName", &Entity::EntityAssetName)
-        .Property("Handle", &Entity::Handle)
-        .Property("CachedTransform", &Entity::CachedTransform)
-        .Property("Visible", &Entity::Visible);
+    lua::Class<Entity>(L, "OrinFramework.Entity").Base<engine::Behaviour>();
     using Handler = EntityComponent::ShowEntityHandler;
     using engine::SceneObject;
     lua::Class<EntityComponent>(L, "OrinFramework.EntityComponent")
@@ -254,9 +238,7 @@ void BindFramework(lua_State* L) {
         .Method("HideAllLoadingEntity", &EntityComponent::HideAllLoadingEntity)
         .Method("AddEntityGroupForLua", &EntityComponent::AddEntityGroupForLua)
         .Method("GetEntityGroup", &EntityComponent::GetEntityGroup)
-        .Method("IsLoading", &EntityComponent::IsLoading)
-        .Property("LoadingCount", &EntityComponent::LoadingCount)
-        .Property("ShownCount", &EntityComponent::ShownCount);
+        .Method("IsLoading", &EntityComponent::IsLoading);
     BindDownloads(L);
     BindWebRequests(L);
     lua::StaticClass(L, "OrinFramework.GameEntry")
