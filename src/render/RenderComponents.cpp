@@ -21,10 +21,12 @@
 namespace halvor {
 namespace {
 
-void RegisterAll() {
-    using engine::Scripted;
-    using engine::TypeTable;
-    constexpr auto Add = engine::ScriptAccess::Add;
+using engine::Scripted;
+using engine::TypeTable;
+constexpr auto Add = engine::ScriptAccess::Add;
+
+// The fog, materials, grass, renderer features and screen passes.
+void RegisterScreenEffects() {
     TypeTable::Register<WorldFog>("WorldFog")
         .Scripts(Add)
         .ReadOnlyProperty("m_Path", &WorldFog::path)
@@ -51,6 +53,10 @@ void RegisterAll() {
         .Field("texHeight", &CloudMask::texHeight, Scripted)
         .Field("isChange", &CloudMask::isChange, Scripted)
         .Field("maskTex", &CloudMask::maskTex, Scripted);
+}
+
+// Weather, the sky manager, effect playback, particle helpers and afterimages.
+void RegisterWeatherAndEffects() {
     TypeTable::Register<TOD_RainAndShow>("TOD_RainAndShow")
         .Scripts(Add)
         .Field("Enabled", &TOD_RainAndShow::Enabled, Scripted)
@@ -88,6 +94,10 @@ void RegisterAll() {
         .ReadOnlyProperty("enable", [](const GhostShadow& g) { return g.enable; })
         .ReadOnlyProperty("isAllEnd", [](const GhostShadow& g) { return g.isAllEnd; })
         .ReadOnlyProperty("curGhostIdx", [](const GhostShadow& g) { return g.curGhostIdx; });
+}
+
+// Lighting and the scene helpers: physics, gizmos, navigation, click-to-move, render-to-image.
+void RegisterLightingAndScene() {
     TypeTable::Register<PointLightControl>("PointLightControl")
         .Scripts(Add)
         .Field("lightsIntensity", &PointLightControl::lightsIntensity, Scripted)
@@ -137,6 +147,12 @@ void RegisterAll() {
         .Field("renderCamera", &RenderToImage::renderCamera, Scripted)
         .Field("size", &RenderToImage::size, Scripted)
         .Field("renderTexture", &RenderToImage::renderTexture, Scripted);
+}
+
+void RegisterAll() {
+    RegisterScreenEffects();
+    RegisterWeatherAndEffects();
+    RegisterLightingAndScene();
 }
 
 } // namespace

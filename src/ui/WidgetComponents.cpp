@@ -9,12 +9,15 @@
 #include "ui/ScrollPage.h"
 
 namespace halvor {
-void RegisterWidgetComponents() {
-    using engine::Everywhere;
-    using engine::ReadOnly;
-    using engine::Scripted;
-    using engine::TypeTable;
-    constexpr auto Add = engine::ScriptAccess::Add;
+namespace {
+
+using engine::Everywhere;
+using engine::ReadOnly;
+using engine::Scripted;
+using engine::TypeTable;
+constexpr auto Add = engine::ScriptAccess::Add;
+
+void RegisterLists() {
     // The list's own state is the scripts' to read; what screens set is stored and copied.
     TypeTable::Register<ScrollList>("ScrollList")
         .Scripts(Add)
@@ -65,6 +68,9 @@ void RegisterWidgetComponents() {
         .Property("PerPageItemCount", &ScrollPage::PerPageItemCount, &ScrollPage::SetPerPageItemCount, Scripted)
         .ReadOnlyProperty("TotalIndex", &ScrollPage::TotalIndex)
         .ReadOnlyProperty("CurIndex", &ScrollPage::CurIndex);
+}
+
+void RegisterChartsTextAndStick() {
     TypeTable::Register<AttrStarImage>("AttrStarImage")
         .Scripts(Add)
         .Field("Attributes", &AttrStarImage::Attributes, Scripted | ReadOnly)
@@ -94,6 +100,13 @@ void RegisterWidgetComponents() {
         .Field("originPosition", &JoyStick::originPosition, Scripted)
         .Field("lastDir", &JoyStick::lastDir, Scripted | ReadOnly)
         .Field("dragAble", &JoyStick::dragAble, Scripted | ReadOnly);
+}
+
+} // namespace
+
+void RegisterWidgetComponents() {
+    RegisterLists();
+    RegisterChartsTextAndStick();
 }
 
 } // namespace halvor

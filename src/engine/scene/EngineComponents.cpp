@@ -19,9 +19,12 @@
 
 namespace engine {
 
+namespace {
+
+constexpr auto Add = ScriptAccess::Add;
+
 // Scripts know the transform, collider, animator and texture holder by their class names.
-void RegisterEngineComponents() {
-    constexpr auto Add = ScriptAccess::Add;
+void RegisterSceneAndAnimation() {
     TypeTable::Register<Transform>("Engine.Transform").Scripts(ScriptAccess::Find);
     // The plain texture holder, not the UI graphic "RawImage".
     TypeTable::Register<RawImage>("Engine.RawImage")
@@ -33,6 +36,16 @@ void RegisterEngineComponents() {
         .Scripts(Add)
         .Field("clip", &Animation::clip, Everywhere)
         .ReadOnlyProperty("isPlaying", &Animation::isPlaying);
+    TypeTable::Register<NavMeshAgent>("NavMeshAgent")
+        .Scripts(Add)
+        .Field("speed", &NavMeshAgent::speed, Scripted)
+        .ReadOnlyProperty("destination", &NavMeshAgent::destination)
+        .ReadOnlyProperty("hasPath", &NavMeshAgent::hasPath)
+        .ReadOnlyProperty("path", [](const NavMeshAgent& a) { return a.path(); })
+        .ReadOnlyProperty("remainingDistance", &NavMeshAgent::remainingDistance);
+}
+
+void RegisterRendering() {
     TypeTable::Register<SpriteRenderer>("SpriteRenderer")
         .Scripts(Add)
         .Field("sprite", &SpriteRenderer::sprite, Everywhere)
@@ -94,13 +107,13 @@ void RegisterEngineComponents() {
         .Field("dayColor", &TimeOfDaySky::dayColor, Everywhere)
         .Field("nightColor", &TimeOfDaySky::nightColor, Everywhere);
     TypeTable::Register<Volume>("Volume").Scripts(Add).Field("weight", &Volume::weight, Scripted);
-    TypeTable::Register<NavMeshAgent>("NavMeshAgent")
-        .Scripts(Add)
-        .Field("speed", &NavMeshAgent::speed, Scripted)
-        .ReadOnlyProperty("destination", &NavMeshAgent::destination)
-        .ReadOnlyProperty("hasPath", &NavMeshAgent::hasPath)
-        .ReadOnlyProperty("path", [](const NavMeshAgent& a) { return a.path(); })
-        .ReadOnlyProperty("remainingDistance", &NavMeshAgent::remainingDistance);
+}
+
+} // namespace
+
+void RegisterEngineComponents() {
+    RegisterSceneAndAnimation();
+    RegisterRendering();
     ui::RegisterUiKitComponents();
 }
 

@@ -23,6 +23,7 @@ constexpr auto Add = ScriptAccess::Add;
 
 // The rectangle replaces the object's transform rather than joining it.
 void RegisterLayout() {
+    // The rectangle replaces the object's transform rather than joining it.
     TypeTable::Register<RectTransform>("RectTransform")
         .Scripts(ScriptAccess::Find)
         .Factory([](SceneObject& o) -> Component* { return RectTransform::Of(&o); })
@@ -61,6 +62,9 @@ void RegisterLayout() {
         .Field("depth", &Camera::depth, Scripted)
         .Field("cullingMask", &Camera::cullingMask, Scripted)
         .Field("targetTexture", &Camera::targetTexture, Scripted);
+}
+
+void RegisterScrolling() {
     TypeTable::Register<RectMask2D>("RectMask2D").Scripts(Add);
     TypeTable::Register<ScrollRect>("ScrollRect")
         .Scripts(Add)
@@ -192,6 +196,7 @@ void RegisterWidgets() {
 
 void RegisterUiKitComponents() {
     RegisterLayout();
+    RegisterScrolling();
     RegisterGraphics();
     RegisterWidgets();
 }
