@@ -12,7 +12,6 @@
 #include "engine/uikit/Image.h"
 #include "engine/uikit/RectTransform.h"
 #include "engine/uikit/ScrollRect.h"
-#include "engine/uikit/UiComponents.h"
 #include "ui/ScrollList.h"
 
 namespace {
@@ -26,7 +25,6 @@ constexpr float Pitch = 110; // rows 100 high, 10 apart
 struct ListScreen {
     ListScreen() {
         Log::SetEcho(false);
-        RegisterComponents();
         Screen::SetResolution(1080, 1920);
         canvas = SceneObject::Create("Canvas");
         canvas->AddComponent<Canvas>();

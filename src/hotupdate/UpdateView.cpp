@@ -15,6 +15,7 @@
 #include "engine/resources/AssetBundleManifest.h"
 #include "engine/platform/Device.h"
 #include "engine/scene/Log.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/Routine.h"
 #include "engine/uikit/Button.h"
@@ -315,12 +316,12 @@ void UpdateView::OnDownloadFailByThreeTimes(EventArg) { ShowTip("下载更新文
 
 void RegisterUpdateScreenComponents() {
     RegisterUiComponents();
-    engine::ComponentRegistry::Register<MessageBox>("MessageBox")
-        .Property("ConfirmBtn", &MessageBox::SetConfirmBtnPath)
-        .Property("CancelBtn", &MessageBox::SetCancelBtnPath)
-        .Property("TipText", &MessageBox::SetTipTextPath);
-    engine::ComponentRegistry::Register<UpdateViewUpdateSpeed>("UpdateViewUpdateSpeed")
-        .Property("m_SpeedText", &UpdateViewUpdateSpeed::SetSpeedTextPath);
+    engine::TypeTable::Register<MessageBox>("MessageBox")
+        .Setter("ConfirmBtn", &MessageBox::SetConfirmBtnPath)
+        .Setter("CancelBtn", &MessageBox::SetCancelBtnPath)
+        .Setter("TipText", &MessageBox::SetTipTextPath);
+    engine::TypeTable::Register<UpdateViewUpdateSpeed>("UpdateViewUpdateSpeed")
+        .Setter("m_SpeedText", &UpdateViewUpdateSpeed::SetSpeedTextPath);
 }
 
 } // namespace halvor

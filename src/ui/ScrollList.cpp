@@ -9,7 +9,6 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/uikit/RectTransform.h"
 #include "engine/uikit/ScrollRect.h"
-#include "engine/uikit/UiComponents.h"
 
 namespace halvor {
 
@@ -34,7 +33,6 @@ ScrollList::ScrollList() { arrangement = Arrangement::Vertical; }
 
 void ScrollList::Init() {
     if (_inited) return;
-    engine::ui::RegisterComponents(); // copies of the template carry its UI components
     if (maxPerLine <= 0) maxPerLine = 1;
     items.clear();
     contains.clear();

@@ -1,7 +1,6 @@
 #include "ui/UiComponents.h"
 
-#include "engine/scene/Prefab.h"
-#include "engine/uikit/UiComponents.h"
+#include "engine/scene/ComponentType.h"
 #include "ui/AnimationHelpers.h"
 #include "ui/CustomBrowser.h"
 #include "ui/HudViews.h"
@@ -15,85 +14,164 @@
 
 namespace halvor {
 
-void RegisterUiComponents() {
-    using engine::ComponentRegistry;
-    engine::ui::RegisterComponents();
-    ComponentRegistry::Register<UGUIEventListener>("UGUIEventListener")
-        .Field("LongTapTime", &UGUIEventListener::LongTapTime);
-    ComponentRegistry::Register<UGUIClickListener>("UGUIClickListener");
-    ComponentRegistry::Register<UGUILongTapListener>("UGUILongTapListener")
-        .Field("LongTapTime", &UGUILongTapListener::LongTapTime);
-    ComponentRegistry::Register<UGUIFollowtarget>("UGUIFollowtarget");
-    ComponentRegistry::Register<TweenButton>("TweenButton");
-    ComponentRegistry::Register<DynamicCanvasScaler>("DynamicCanvasScaler");
-    ComponentRegistry::Register<ScaleWithScreen>("ScaleWithScreen")
-        .Field("StandardSize", &ScaleWithScreen::StandardSize);
-    ComponentRegistry::Register<VillageImageScale>("VillageImageScale");
-    ComponentRegistry::Register<UguiScaler>("UguiScaler")
-        .Field("Factor", &UguiScaler::Factor)
-        .Field("Start", &UguiScaler::Start);
-    ComponentRegistry::Register<FontSetHelper>("FontSetHelper")
-        .Field("Style", &FontSetHelper::Style)
-        .Field("Set", &FontSetHelper::Set);
-    RegisterWidgetComponents();
-    ComponentRegistry::Register<ImageAnimation>("ImageAnimation")
-        .Field("frameInterval", &ImageAnimation::frameInterval)
-        .Field("loop", &ImageAnimation::loop);
-    ComponentRegistry::Register<TweenAlphaUGUI>("TweenAlphaUGUI")
-        .Field("duration", &TweenAlphaUGUI::duration)
-        .Field("delay", &TweenAlphaUGUI::delay)
-        .Field("from", &TweenAlphaUGUI::from)
-        .Field("to", &TweenAlphaUGUI::to)
-        .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren);
-    ComponentRegistry::Register<TextGradientColor>("TextGradientColor");
-    ComponentRegistry::Register<CustomImage>("CustomImage")
-        .Field("endValue", &CustomImage::endValue)
-        .Field("duration", &CustomImage::duration);
-    ComponentRegistry::Register<BezierMove>("BezierMove")
-        .Field("from", &BezierMove::from)
-        .Field("center", &BezierMove::center)
-        .Field("to", &BezierMove::to)
-        .Field("duration", &BezierMove::duration)
-        .Field("smooth", &BezierMove::smooth)
-        .Field("isLocalPosition", &BezierMove::isLocalPosition);
-    ComponentRegistry::Register<FadeInOut>("FadeInOut")
-        .Field("fadeSpeed", &FadeInOut::fadeSpeed)
-        .Field("shaderColorName", &FadeInOut::shaderColorName)
-        .Field("maxAlpha", &FadeInOut::maxAlpha);
-    ComponentRegistry::Register<PhoneShake>("PhoneShake");
-    ComponentRegistry::Register<EffectTextHudView>("EffectTextHudView")
+namespace {
+
+using engine::Everywhere;
+using engine::Scripted;
+using engine::TypeTable;
+constexpr auto Add = engine::ScriptAccess::Add;
+
+// Pointer listeners, the follow target, the press animation and the screen adaptation helpers.
+void RegisterListenersAndAdaptation() {
+    // Script callbacks stay with the object they were set on: copies start without them.
+    TypeTable::Register<UGUIEventListener>("UGUIEventListener")
+        .Scripts(Add)
+        .Field("onClick", &UGUIEventListener::onClick, Scripted)
+        .Field("onDown", &UGUIEventListener::onDown, Scripted)
+        .Field("onDrag", &UGUIEventListener::onDrag, Scripted)
+        .Field("onDragBegin", &UGUIEventListener::onDragBegin, Scripted)
+        .Field("onDragEnd", &UGUIEventListener::onDragEnd, Scripted)
+        .Field("onEnter", &UGUIEventListener::onEnter, Scripted)
+        .Field("onExit", &UGUIEventListener::onExit, Scripted)
+        .Field("onScroll", &UGUIEventListener::onScroll, Scripted)
+        .Field("onSelect", &UGUIEventListener::onSelect, Scripted)
+        .Field("onUpdateSelect", &UGUIEventListener::onUpdateSelect, Scripted)
+        .Field("onSubmit", &UGUIEventListener::onSubmit, Scripted)
+        .Field("onUp", &UGUIEventListener::onUp, Scripted)
+        .Field("onLongTap", &UGUIEventListener::onLongTap, Scripted)
+        .Field("LongTapTime", &UGUIEventListener::LongTapTime, Everywhere);
+    TypeTable::Register<UGUIClickListener>("UGUIClickListener")
+        .Scripts(Add)
+        .Field("onClick", &UGUIClickListener::onClick, Scripted);
+    TypeTable::Register<UGUILongTapListener>("UGUILongTapListener")
+        .Scripts(Add)
+        .Field("onLongTap", &UGUILongTapListener::onLongTap, Scripted)
+        .Field("LongTapTime", &UGUILongTapListener::LongTapTime, Everywhere);
+    TypeTable::Register<UGUIFollowtarget>("UGUIFollowtarget")
+        .Scripts(Add)
+        .Field("Target", &UGUIFollowtarget::Target, Scripted);
+    TypeTable::Register<TweenButton>("TweenButton").Scripts(Add);
+    TypeTable::Register<DynamicCanvasScaler>("DynamicCanvasScaler").Scripts(Add);
+    TypeTable::Register<ScaleWithScreen>("ScaleWithScreen")
+        .Scripts(Add)
+        .Field("StandardSize", &ScaleWithScreen::StandardSize, Everywhere);
+    TypeTable::Register<VillageImageScale>("VillageImageScale").Scripts(Add);
+    TypeTable::Register<UguiScaler>("UguiScaler")
+        .Scripts(Add)
+        .Field("Factor", &UguiScaler::Factor, Everywhere)
+        .Field("Start", &UguiScaler::Start, Everywhere);
+    TypeTable::Register<FontSetHelper>("FontSetHelper")
+        .Scripts(Add)
+        .Field("Style", &FontSetHelper::Style, Everywhere)
+        .Field("Set", &FontSetHelper::Set, Everywhere)
+        .Field("ReplaceFont", &FontSetHelper::ReplaceFont, Scripted);
+}
+
+void RegisterAnimationHelpers() {
+    TypeTable::Register<ImageAnimation>("ImageAnimation")
+        .Scripts(Add)
+        .Field("spriteFrames", &ImageAnimation::spriteFrames, Scripted)
+        .Field("frameInterval", &ImageAnimation::frameInterval, Everywhere)
+        .Field("loop", &ImageAnimation::loop, Everywhere)
+        .Field("idx", &ImageAnimation::idx, Scripted)
+        .Field("ready", &ImageAnimation::ready, Scripted);
+    TypeTable::Register<TweenAlphaUGUI>("TweenAlphaUGUI")
+        .Base<engine::ui::UITweener>()
+        .Scripts(Add)
+        .Field("from", &TweenAlphaUGUI::from, Everywhere)
+        .Field("to", &TweenAlphaUGUI::to, Everywhere)
+        .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren, Everywhere)
+        .Property("value", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue, Scripted)
+        .Property("alpha", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue, Scripted);
+    TypeTable::Register<TextGradientColor>("TextGradientColor").Scripts(Add);
+    TypeTable::Register<CustomImage>("CustomImage")
+        .Scripts(Add)
+        .Field("endValue", &CustomImage::endValue, Everywhere)
+        .Field("duration", &CustomImage::duration, Everywhere)
+        .Field("tweenFinish", &CustomImage::tweenFinish, Scripted)
+        .Field("tempValue", &CustomImage::tempValue, Scripted);
+    TypeTable::Register<BezierMove>("BezierMove")
+        .Scripts(Add)
+        .Field("from", &BezierMove::from, Everywhere)
+        .Field("center", &BezierMove::center, Everywhere)
+        .Field("to", &BezierMove::to, Everywhere)
+        .Field("duration", &BezierMove::duration, Everywhere)
+        .Field("smooth", &BezierMove::smooth, Everywhere)
+        .Field("isLocalPosition", &BezierMove::isLocalPosition, Everywhere)
+        .Field("t", &BezierMove::t, Scripted);
+    TypeTable::Register<FadeInOut>("FadeInOut")
+        .Scripts(Add)
+        .Field("fadeSpeed", &FadeInOut::fadeSpeed, Everywhere)
+        .Field("shaderColorName", &FadeInOut::shaderColorName, Everywhere)
+        .Field("maxAlpha", &FadeInOut::maxAlpha, Everywhere);
+    TypeTable::Register<PhoneShake>("PhoneShake")
+        .Scripts(Add)
+        .Field("OnShaked", &PhoneShake::OnShaked, Scripted)
+        .Field("OnShakeVec", &PhoneShake::OnShakeVec, Scripted);
+}
+
+// The floating HUD texts, the text list and bubble, the browser view and the small data holders.
+void RegisterHudsAndSmallComponents() {
+    TypeTable::Register<EffectTextHudView>("EffectTextHudView")
+        .Scripts(Add)
         .Field("fontSize", &EffectTextHudView::fontSize)
         .Field("maxTextCount", &EffectTextHudView::maxTextCount)
         .Field("spacing", &EffectTextHudView::spacing)
         .Field("effect", &EffectTextHudView::effect)
         .Field("applyGradient", &EffectTextHudView::applyGradient)
         .Field("CurveSwitch", &EffectTextHudView::CurveSwitch);
-    ComponentRegistry::Register<EffectImageHudView>("EffectImageHudView")
+    TypeTable::Register<EffectImageHudView>("EffectImageHudView")
+        .Scripts(Add)
         .Field("maxTextCount", &EffectImageHudView::maxTextCount)
         .Field("spacing", &EffectImageHudView::spacing)
         .Field("CurveSwitch", &EffectImageHudView::CurveSwitch);
-    ComponentRegistry::Register<WorldPosHud>("WorldPosHud")
+    TypeTable::Register<WorldPosHud>("WorldPosHud")
+        .Scripts(Add)
         .Field("fontSize", &WorldPosHud::fontSize)
         .Field("maxTextCount", &WorldPosHud::maxTextCount)
         .Field("spacing", &WorldPosHud::spacing)
         .Field("effect", &WorldPosHud::effect)
         .Field("applyGradient", &WorldPosHud::applyGradient);
-    ComponentRegistry::Register<TextListView>("TextListView");
-    ComponentRegistry::Register<BubbleItem>("BubbleItem")
-        .Field("m_MinWidth", &BubbleItem::m_MinWidth)
-        .Field("m_MinHeight", &BubbleItem::m_MinHeight)
-        .Field("m_PaddingWidth", &BubbleItem::m_PaddingWidth);
-    ComponentRegistry::Register<DMY>("DMY");
-    ComponentRegistry::Register<ChessEffectSetGongFaName>("ChessEffectSetGongFaName");
-    ComponentRegistry::Register<CustomBrowser>("CustomBrowser")
-        .Field("url", &CustomBrowser::url)
-        .Field("captureInterval", &CustomBrowser::captureInterval);
-    ComponentRegistry::Register<ParamSet>("ParamSet").Field("Keys", &ParamSet::Keys).Field("Values", &ParamSet::Values);
-    ComponentRegistry::Register<CustomTag>("CustomTag");
-    ComponentRegistry::Register<Dict>("Dict");
-    ComponentRegistry::Register<UIWidgetContainer>("UIWidgetContainer");
-    ComponentRegistry::Register<UIInputOnGUI>("UIInputOnGUI");
-    ComponentRegistry::Register<FlyPointData>("FlyPointData");
+    TypeTable::Register<TextListView>("TextListView")
+        .Scripts(Add)
+        .ReadOnlyProperty("lines", &TextListView::lines)
+        .ReadOnlyProperty("listView", &TextListView::listView);
+    TypeTable::Register<BubbleItem>("BubbleItem")
+        .Scripts(Add)
+        .Field("m_MinWidth", &BubbleItem::m_MinWidth, Everywhere)
+        .Field("m_MinHeight", &BubbleItem::m_MinHeight, Everywhere)
+        .Field("m_PaddingWidth", &BubbleItem::m_PaddingWidth, Everywhere)
+        .Field("m_InlineText", &BubbleItem::m_InlineText, Scripted)
+        .Field("m_ItemBgRect", &BubbleItem::m_ItemBgRect, Scripted)
+        .Property("Text", &BubbleItem::Text, &BubbleItem::SetText, Scripted);
+    TypeTable::Register<DMY>("DMY").Scripts(Add).Field("DateTime", &DMY::dateTime, Scripted);
+    TypeTable::Register<ChessEffectSetGongFaName>("ChessEffectSetGongFaName").Scripts(Add);
+    TypeTable::Register<CustomBrowser>("CustomBrowser")
+        .Scripts(Add)
+        .Field("url", &CustomBrowser::url, Everywhere)
+        .Field("captureInterval", &CustomBrowser::captureInterval, Everywhere)
+        .ReadOnlyProperty("loaded", &CustomBrowser::loaded)
+        .ReadOnlyProperty("framesShown", &CustomBrowser::framesShown);
+    TypeTable::Register<ParamSet>("ParamSet")
+        .Scripts(Add)
+        .Field("Keys", &ParamSet::Keys, Everywhere)
+        .Field("Values", &ParamSet::Values, Everywhere);
+    TypeTable::Register<CustomTag>("CustomTag").Scripts(Add);
+    TypeTable::Register<Dict>("Dict").Scripts(Add);
+    TypeTable::Register<UIWidgetContainer>("UIWidgetContainer").Scripts(Add);
+    TypeTable::Register<UIInputOnGUI>("UIInputOnGUI").Scripts(Add);
+    TypeTable::Register<FlyPointData>("FlyPointData").Scripts(Add);
 }
+
+void RegisterAll() {
+    RegisterListenersAndAdaptation();
+    RegisterWidgetComponents();
+    RegisterAnimationHelpers();
+    RegisterHudsAndSmallComponents();
+}
+
+} // namespace
+
+void RegisterUiComponents() { engine::TypeTable::Once(RegisterAll); }
 
 } // namespace halvor

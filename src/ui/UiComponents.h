@@ -1,5 +1,6 @@
 // Registers the shell's UI components (listeners, follow target, press animation, screen adaptation
-// helpers, the widgets) for object templates, with the engine's UI components. Idempotent.
+// helpers, the widgets) in the engine's type table, for object templates, copies and scripts. Once per
+// run; later calls do nothing.
 #pragma once
 
 namespace halvor {

@@ -1,5 +1,5 @@
-// Registers the list, page, chart, polygon, vertical text and joystick widgets for object templates
-// with the values screens set on them. Part of RegisterUiComponents.
+// Registers the list, page, chart, polygon, vertical text and joystick widgets in the type table with
+// the values screens set on them. Part of RegisterUiComponents.
 #pragma once
 
 namespace halvor {

@@ -5,6 +5,9 @@
 
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/AssetBundleWriter.h"
+#include "engine/graphics/Light.h"
+#include "engine/graphics/SpriteRenderer.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Player.h"
 #include "engine/scene/Prefab.h"
@@ -32,7 +35,7 @@ protected:
 class AssetPrefabTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ComponentRegistry::Register<Spinner>("Spinner")
+        TypeTable::Register<Spinner>("Spinner")
             .Field("speed", &Spinner::speed)
             .Field("turns", &Spinner::turns)
             .Field("label", &Spinner::label)
@@ -106,6 +109,43 @@ TEST_F(AssetPrefabTest, AssetReferencesResolveFromTheBundle) {
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->texture(), bundle->LoadAsset("Atlas"));
     bundle->Unload(true);
+}
+
+struct Unlisted : Behaviour {};
+
+// The engine's own types are known to the copier without anyone registering them; what the table does
+// not know is left out, and said so in the log.
+TEST_F(AssetPrefabTest, ACopyOfALiveObjectKeepsItsRegisteredComponentsAndNamesTheOthers) {
+    std::vector<std::string> warnings;
+    int token = Log::AddListener([&](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Warning) warnings.push_back(text);
+    });
+    SceneObject* lamp = SceneObject::Create("Lamp");
+    auto* sprite = lamp->AddComponent<SpriteRenderer>();
+    sprite->color = {1, 0.5f, 0, 1};
+    sprite->sortingOrder = 4;
+    auto* light = lamp->AddComponent<Light>();
+    light->intensity = 3;
+    light->range = 7;
+    light->SetEnabled(false);
+    lamp->AddComponent<Spinner>()->speed = 1.5f;
+    lamp->AddComponent<Unlisted>();
+
+    SceneObject* copy = Instantiate(lamp, nullptr, false);
+    Log::RemoveListener(token);
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(copy->GetComponent<SpriteRenderer>());
+    EXPECT_EQ(copy->GetComponent<SpriteRenderer>()->color, (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(copy->GetComponent<SpriteRenderer>()->sortingOrder, 4);
+    ASSERT_TRUE(copy->GetComponent<Light>());
+    EXPECT_EQ(copy->GetComponent<Light>()->intensity, 3.0f);
+    EXPECT_EQ(copy->GetComponent<Light>()->range, 7.0f);
+    EXPECT_FALSE(copy->GetComponent<Light>()->enabled());
+    EXPECT_EQ(copy->GetComponent<Spinner>()->speed, 1.5f);
+    EXPECT_FALSE(copy->GetComponent<Unlisted>());
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "Instantiate: component type \"(anonymous namespace)::Unlisted\" is not registered; "
+                            "left out of Lamp"}));
 }
 
 TEST_F(AssetPrefabTest, MalformedTemplatesAreRefused) {

@@ -6,6 +6,7 @@
 
 #include "app/AppConst.h"
 #include "assets/RefCounter.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Prefab.h"
 #include "framework/GameEntry.h"
 #include "framework/ReferencePool.h"
@@ -41,7 +42,7 @@ class EntityTest : public LoadingFixture {
 protected:
     void SetUp() override {
         LoadingFixture::SetUp();
-        engine::ComponentRegistry::Register<RecordingEntity>("RecordingEntity");
+        engine::TypeTable::Register<RecordingEntity>("RecordingEntity");
         RecordingEntity::hides.clear();
         RecordingEntity::updates.clear();
         RecordingEntity::onUpdate = nullptr;

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "engine/uikit/CanvasRenderer.h"
-#include "engine/uikit/UiComponents.h"
 #include "ui/AttrStarImage.h"
 #include "ui/PolygonImage.h"
 #include "ui_fixture.h"
@@ -16,10 +15,6 @@ using halvor::PolygonImage;
 
 class ChartTest : public UiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        RegisterComponents();
-    }
     std::vector<Vector2> Positions(const Graphic* g) {
         std::vector<Vector2> out;
         for (const UIVertex& v : g->canvasRenderer()->vertices())

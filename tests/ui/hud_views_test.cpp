@@ -188,7 +188,7 @@ TEST_F(HudTest, EntriesDestroyedWithTheirParentAreDropped) {
 }
 
 TEST_F(HudTest, TextViewCopiesNamedTemplatesAndImageViewSizesSprites) {
-    RegisterUiComponents(); // templates are copied through the component registry
+    RegisterUiComponents(); // templates are copied through the type table
     auto* tmpl = SceneObject::Create("Crit", canvas->transform());
     RectTransform::Of(tmpl);
     SceneObject::Create("Label", tmpl->transform())->AddComponent<Text>();

@@ -2,7 +2,6 @@
 #include "engine/renderer/ScreenRenderer.h"
 #include "engine/uikit/RectMask2D.h"
 #include "engine/uikit/ScrollRect.h"
-#include "engine/uikit/UiComponents.h"
 #include "ui/PolygonImage.h"
 #include "ui/ScrollList.h"
 #include "ui_fixture.h"
@@ -17,7 +16,6 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         Screen::SetResolution(200, 200);
-        RegisterComponents();
         renderer = std::make_unique<render::ScreenRenderer>(render::GlContext::CreateHeadless());
     }
     void TearDown() override {

@@ -8,7 +8,6 @@
 #include "engine/uikit/RectTransformUtility.h"
 #include "engine/uikit/Text.h"
 #include "engine/uikit/Tween.h"
-#include "engine/uikit/UiComponents.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -240,7 +239,6 @@ TEST_F(WidgetTest, AlphaTweenRaisesItsEndOncePerPlay) {
 }
 
 TEST_F(WidgetTest, UiComponentsStandInTemplates) {
-    RegisterComponents();
     auto prefab = Prefab::Parse("View", R"({ "name": "View", "components": [ { "type": "RectTransform",
         "fields": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } } ],
       "children": [
@@ -267,7 +265,6 @@ TEST_F(WidgetTest, UiComponentsStandInTemplates) {
 namespace {
 
 TEST_F(WidgetTest, InstantiateCopiesALiveObjectWithOrWithoutItsWorldPlacement) {
-    engine::ui::RegisterComponents();
     auto* original = Box("Card", {300, 400}, {200, 100});
     original->GetComponent<engine::ui::Image>()->SetColor({0, 1, 0, 1});
     auto* label = engine::SceneObject::Create("Label", original->transform());

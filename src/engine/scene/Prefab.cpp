@@ -2,87 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include <typeindex>
+#include <cstdlib>
+#include <cxxabi.h>
 
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Log.h"
 
 namespace engine {
 
 using nlohmann::json;
-
-// ---- field values ----
-
-bool FromTemplateValue(const json& v, bool& out) {
-    if (!v.is_boolean()) return false;
-    out = v.get<bool>();
-    return true;
-}
-bool FromTemplateValue(const json& v, int& out) {
-    if (!v.is_number_integer()) return false;
-    out = v.get<int>();
-    return true;
-}
-bool FromTemplateValue(const json& v, float& out) {
-    if (!v.is_number()) return false;
-    out = v.get<float>();
-    return true;
-}
-bool FromTemplateValue(const json& v, double& out) {
-    if (!v.is_number()) return false;
-    out = v.get<double>();
-    return true;
-}
-bool FromTemplateValue(const json& v, std::string& out) {
-    if (!v.is_string()) return false;
-    out = v.get<std::string>();
-    return true;
-}
-
-namespace {
-// Reads n numbers of an array of at least `need` and at most n numbers into out.
-bool ReadNumbers(const json& v, float* out, std::size_t need, std::size_t n) {
-    if (!v.is_array() || v.size() < need || v.size() > n) return false;
-    for (auto& e : v)
-        if (!e.is_number()) return false;
-    for (std::size_t i = 0; i < v.size(); ++i) out[i] = v[i].get<float>();
-    return true;
-}
-} // namespace
-
-bool FromTemplateValue(const json& v, Vector2& out) {
-    float f[2];
-    if (!ReadNumbers(v, f, 2, 2)) return false;
-    out = {f[0], f[1]};
-    return true;
-}
-bool FromTemplateValue(const json& v, Vector3& out) {
-    float f[3];
-    if (!ReadNumbers(v, f, 3, 3)) return false;
-    out = {f[0], f[1], f[2]};
-    return true;
-}
-bool FromTemplateValue(const json& v, Vector4& out) {
-    float f[4];
-    if (!ReadNumbers(v, f, 4, 4)) return false;
-    out = {f[0], f[1], f[2], f[3]};
-    return true;
-}
-bool FromTemplateValue(const json& v, Color& out) {
-    float f[4] = {0, 0, 0, 1};
-    if (!ReadNumbers(v, f, 3, 4)) return false;
-    out = {f[0], f[1], f[2], f[3]};
-    return true;
-}
-bool FromTemplateValue(const json& v, std::vector<std::string>& out) {
-    if (!v.is_array()) return false;
-    std::vector<std::string> list;
-    for (auto& e : v) {
-        if (!e.is_string()) return false;
-        list.push_back(e.get<std::string>());
-    }
-    out = std::move(list);
-    return true;
-}
 
 bool ParseAssetRef(const json& v, AssetRef& out) {
     if (!v.is_object()) return false;
@@ -98,40 +26,6 @@ bool ParseAssetRef(const json& v, AssetRef& out) {
     }
     out = std::move(ref);
     return true;
-}
-
-// ---- registry ----
-
-namespace {
-std::map<std::string, ComponentRegistry::TypeInfo>& Types() {
-    static std::map<std::string, ComponentRegistry::TypeInfo> types;
-    return types;
-}
-} // namespace
-
-ComponentRegistry::TypeInfo& ComponentRegistry::Entry(const std::string& name) {
-    auto& info = Types()[name];
-    info.name = name;
-    return info;
-}
-
-namespace {
-std::map<std::type_index, std::string>& TypeNames() {
-    static std::map<std::type_index, std::string> names;
-    return names;
-}
-} // namespace
-
-void ComponentRegistry::NameType(const std::type_info& type, const std::string& name) { TypeNames()[type] = name; }
-
-const ComponentRegistry::TypeInfo* ComponentRegistry::Find(const Component& component) {
-    auto it = TypeNames().find(typeid(component));
-    return it == TypeNames().end() ? nullptr : Find(it->second);
-}
-
-const ComponentRegistry::TypeInfo* ComponentRegistry::Find(const std::string& name) {
-    auto it = Types().find(name);
-    return it == Types().end() ? nullptr : &it->second;
 }
 
 // ---- parsing ----
@@ -202,6 +96,10 @@ struct Parser {
     }
 };
 
+void WarnLeftOut(const std::string& type, const std::string& object) {
+    Log::Warning("Instantiate: component type \"" + type + "\" is not registered; left out of " + object);
+}
+
 SceneObject* Build(const TemplateNode& node, Transform* parent) {
     SceneObject* object = SceneObject::Create(node.name, parent);
     object->SetActive(false); // behaviours see their creation call only once their fields are set
@@ -211,19 +109,19 @@ SceneObject* Build(const TemplateNode& node, Transform* parent) {
     t->SetLocalRotation(node.rotation);
     t->SetLocalScale(node.scale);
     for (auto& c : node.components) {
-        const ComponentRegistry::TypeInfo* info = ComponentRegistry::Find(c.type);
-        if (!info) {
-            Log::Warning("Instantiate: component type \"" + c.type + "\" is not registered; left out of " + node.name);
+        const ComponentType* type = TypeTable::Find(c.type);
+        if (!type || !type->canCreate()) {
+            WarnLeftOut(c.type, node.name);
             continue;
         }
-        Component* component = info->create(*object);
+        Component* component = type->Create(*object);
         if (c.fields) {
             static const AssetPtr none;
             for (auto& [key, value] : c.fields->items()) {
-                auto setter = info->fields.find(key);
-                if (setter == info->fields.end()) continue;
+                const ComponentProperty* property = type->FindProperty(key, Stored);
+                if (!property) continue;
                 auto asset = c.assets.find(key);
-                setter->second(*component, value, asset == c.assets.end() ? none : asset->second);
+                property->load(*component, value, asset == c.assets.end() ? none : asset->second);
             }
         }
         if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !c.enabled)
@@ -271,15 +169,30 @@ SceneObject* Instantiate(const TemplateNode& node, Transform* parent) {
 }
 
 namespace {
+// An unregistered type has no name of ours; the compiler's, readable.
+std::string TypeName(const Component& c) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 ? readable : typeid(c).name();
+    std::free(readable);
+    return name;
+}
+
 SceneObject* Copy(const SceneObject& original, Transform* parent) {
     SceneObject* copy = SceneObject::Create(original.name(), parent);
     copy->SetActive(false); // as for templates: creation calls come once the fields are copied
     copy->SetLayer(original.layer());
     for (auto& c : original.components()) {
-        const ComponentRegistry::TypeInfo* info = ComponentRegistry::Find(*c);
-        if (!info || (c.get() == original.transform() && typeid(*c) == typeid(Transform))) continue;
-        Component* made = info->create(*copy);
-        for (auto& copyField : info->copiers) copyField(*c, *made);
+        if (c.get() == original.transform() && typeid(*c) == typeid(Transform)) continue;
+        const ComponentType* type = TypeTable::Find(*c);
+        if (!type || !type->canCreate()) {
+            WarnLeftOut(TypeName(*c), original.name());
+            continue;
+        }
+        Component* made = type->Create(*copy);
+        type->ForEachProperty([&](const ComponentProperty& p) {
+            if (p.Has(Copied)) p.set(*made, p.get(*c));
+        });
         auto* from = dynamic_cast<const Behaviour*>(c.get());
         if (auto* to = dynamic_cast<Behaviour*>(made); from && to && !from->enabled()) to->SetEnabled(false);
     }

@@ -14,12 +14,17 @@
 // A method returning std::tuple gives several results. Objects the C++ side may destroy while a
 // script still holds them need Watch (see there).
 //
+// A component class also gets the properties the engine's type table gives scripts
+// (engine/scene/ComponentType.h); Property and Field here are for the other classes.
+//
 // Overloads are chosen by argument count, then by how well the arguments fit (exact types beat
 // conversions, the first registered wins a tie). Reading an unknown member gives nil; writing one on
 // an object is an error, on a class table it stores a plain Lua value.
 #pragma once
 #include <string>
 
+#include "engine/scene/Component.h"
+#include "script/binding/ComponentProperties.h"
 #include "script/binding/Delegate.h"
 #include "script/binding/Function.h"
 
@@ -134,6 +139,9 @@ public:
         if constexpr (std::is_polymorphic_v<T>) RegisterDynamicType(typeid(T), &TypeOf<T>());
         detail::PushInstanceMeta(L_, &TypeOf<T>());
         lua_pop(L_, 1);
+        if constexpr (std::is_base_of_v<engine::Component, T>)
+            detail::AddComponentProperties(L_, name_, typeid(T), &TypeOf<T>(),
+                                           [](void* p) -> engine::Component* { return static_cast<T*>(p); });
     }
 
     // Declares B a base of T. B must already be bound in this state; its members so far are inherited.

@@ -18,7 +18,6 @@
 #include "script/LuaRoutine.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
@@ -71,8 +70,6 @@ void BindLifecycle(lua_State* L) {
             "m_CameraObject", [](const AppBehaviour& b) { return Lock(b.m_CameraObject); },
             [](AppBehaviour& b, engine::SceneObject* o) { b.m_CameraObject = WeakOf(o); })
         .Field("m_RenderPipelineAssets", &AppBehaviour::m_RenderPipelineAssets);
-
-    ComponentTypes::Register<AppBehaviour>("AppBehaviour", false);
 }
 
 // The application event manager, its records and the fixed event ids. Handlers are Lua functions; a

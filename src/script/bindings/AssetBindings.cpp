@@ -13,7 +13,6 @@
 #include "engine/resources/AssetBundleManifest.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
@@ -99,7 +98,6 @@ void BindAssets(lua_State* L) {
         .Base<engine::Behaviour>()
         .Method("SetFilePath", &RefCounter::SetFilePath)
         .Method("GetFilePath", &RefCounter::GetFilePath);
-    ComponentTypes::Register<RefCounter>("RefCounter", true);
     lua::StaticClass(L, "AltasUtils").StaticMethod("CreateSpriteFromTexture", &AltasUtils::CreateSpriteFromTexture);
     lua::StaticClass(L, "PathUtils")
         .Constant("OnlinePrefix", PathUtils::OnlinePrefix)

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/AppComponents.h"
+#include "assets/AssetComponents.h"
+#include "diagnostics/DiagnosticsComponents.h"
+#include "framework/FrameworkComponents.h"
+#include "render/RenderComponents.h"
+#include "ui/UiComponents.h"
+
 namespace halvor {
 namespace {
 
@@ -19,6 +26,13 @@ void AddBindings(BindFunction bind) {
 }
 
 void RegisterBindings(lua_State* L) {
+    // Scripts find every layer's components by name in the engine's type table.
+    RegisterAppComponents();
+    RegisterAssetComponents();
+    OrinFramework::RegisterFrameworkComponents();
+    RegisterUiComponents();
+    RegisterRenderComponents();
+    RegisterDiagnosticsComponents();
     // Engine types first: the shell's classes use them as bases and arguments.
     BindEngine(L);
     BindApp(L);

@@ -3,6 +3,7 @@
 // scene helpers under their own names.
 #include "engine/animation/Animation.h"
 #include "engine/graphics/Gizmos.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Gradient.h"
 #include "engine/platform/Input.h"
@@ -28,7 +29,6 @@
 #include "render/TOD_SkyPresetCreation.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
@@ -38,43 +38,22 @@ using namespace engine;
 void BindParticlesAndAnimation(lua_State* L) {
     lua::Class<ParticleSystem>(L, EngineName("ParticleSystem"))
         .Base<Behaviour>()
-        .Field("duration", &ParticleSystem::duration)
-        .Field("loop", &ParticleSystem::loop)
-        .Field("startDelay", &ParticleSystem::startDelay)
-        .Field("startLifetime", &ParticleSystem::startLifetime)
-        .Field("startSpeed", &ParticleSystem::startSpeed)
-        .Field("startSize", &ParticleSystem::startSize)
-        .Field("startColor", &ParticleSystem::startColor)
-        .Field("rateOverTime", &ParticleSystem::rateOverTime)
-        .Field("direction", &ParticleSystem::direction)
-        .Field("shapeBox", &ParticleSystem::shapeBox)
         .Method("Play", [](ParticleSystem& p) { p.Play(); })
         .Method("Play", [](ParticleSystem& p, bool withChildren) { p.Play(withChildren); })
         .Method("Stop", [](ParticleSystem& p) { p.Stop(); })
         .Method("Stop", [](ParticleSystem& p, bool withChildren) { p.Stop(withChildren); })
         .Method("Clear", [](ParticleSystem& p) { p.Clear(); })
-        .Method("Clear", [](ParticleSystem& p, bool withChildren) { p.Clear(withChildren); })
-        .Property("isPlaying", &ParticleSystem::isPlaying)
-        .Property("isEmitting", &ParticleSystem::isEmitting)
-        .Property("particleCount", [](const ParticleSystem& p) { return static_cast<int>(p.particleCount()); })
-        .Property("time", &ParticleSystem::time);
+        .Method("Clear", [](ParticleSystem& p, bool withChildren) { p.Clear(withChildren); });
     // Clips are bound with the animator; scripts make them for the legacy player.
     lua::Class<AnimationClip>(L, EngineName("AnimationClip")).Constructor<std::string, float, bool>();
     lua::Class<Animation>(L, EngineName("Animation"))
         .Base<Behaviour>()
-        .Field("clip", &Animation::clip)
         .Method("AddClip", &Animation::AddClip)
         .Method("Play", [](Animation& a) { return a.Play(); })
         .Method("Play", [](Animation& a, const std::string& name) { return a.Play(name); })
         .Method("Stop", &Animation::Stop)
-        .Method("IsPlaying", &Animation::IsPlaying)
-        .Property("isPlaying", &Animation::isPlaying);
-    lua::Class<ParticleSystemRenderer>(L, EngineName("ParticleSystemRenderer"))
-        .Base<Behaviour>()
-        .Field("camera", &ParticleSystemRenderer::camera);
-    ComponentTypes::Register<ParticleSystem>("ParticleSystem", true);
-    ComponentTypes::Register<ParticleSystemRenderer>("ParticleSystemRenderer", true);
-    ComponentTypes::Register<Animation>("Animation", true);
+        .Method("IsPlaying", &Animation::IsPlaying);
+    lua::Class<ParticleSystemRenderer>(L, EngineName("ParticleSystemRenderer")).Base<Behaviour>();
 }
 
 void BindSkyAndLights(lua_State* L) {
@@ -86,31 +65,14 @@ void BindSkyAndLights(lua_State* L) {
         .Field("outTangent", &Keyframe::outTangent);
     lua::Class<TimeOfDaySky>(L, EngineName("TimeOfDaySky"))
         .Base<Behaviour>()
-        .StaticProperty("instance", &TimeOfDaySky::instance)
-        .Property("hour", &TimeOfDaySky::hour, &TimeOfDaySky::SetHour)
-        .Property("sunVisibility", &TimeOfDaySky::sunVisibility)
-        .Property("skyColor", &TimeOfDaySky::skyColor)
-        .Field("dayColor", &TimeOfDaySky::dayColor)
-        .Field("nightColor", &TimeOfDaySky::nightColor);
-    lua::Class<Light>(L, EngineName("Light"))
-        .Base<Behaviour>()
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("range", &Light::range);
-    lua::Class<Renderer>(L, EngineName("Renderer"))
-        .Base<Behaviour>()
-        .Field("sharedMaterials", &Renderer::sharedMaterials)
-        .Field("lightmapIndex", &Renderer::lightmapIndex)
-        .Field("lightmapScaleOffset", &Renderer::lightmapScaleOffset)
-        .Field("sortingOrder", &Renderer::sortingOrder);
+        .StaticProperty("instance", &TimeOfDaySky::instance);
+    lua::Class<Light>(L, EngineName("Light")).Base<Behaviour>();
+    lua::Class<Renderer>(L, EngineName("Renderer")).Base<Behaviour>();
     lua::Class<MeshRenderer>(L, EngineName("MeshRenderer")).Base<Renderer>();
     lua::StaticClass(L, EngineName("RenderSettings")).StaticField("ambientLight", &RenderSettings::ambientLight);
     lua::StaticClass(L, EngineName("LightmapSettings")).StaticProperty("count", [] {
         return static_cast<int>(LightmapSettings::lightmaps().size());
     });
-    ComponentTypes::Register<TimeOfDaySky>("TimeOfDaySky", true);
-    ComponentTypes::Register<Light>("Light", true);
-    ComponentTypes::Register<Renderer>("Renderer", true);
 }
 
 void BindNavigationAndInput(lua_State* L) {
@@ -141,13 +103,8 @@ void BindNavigationAndInput(lua_State* L) {
         .StaticProperty("instanceCount", [] { return static_cast<int>(NavMesh::InstanceCount()); });
     lua::Class<NavMeshAgent>(L, EngineName("NavMeshAgent"))
         .Base<Behaviour>()
-        .Field("speed", &NavMeshAgent::speed)
         .Method("SetDestination", &NavMeshAgent::SetDestination)
-        .Method("ResetPath", &NavMeshAgent::ResetPath)
-        .Property("destination", &NavMeshAgent::destination)
-        .Property("hasPath", &NavMeshAgent::hasPath)
-        .Property("path", [](const NavMeshAgent& a) { return a.path(); })
-        .Property("remainingDistance", &NavMeshAgent::remainingDistance);
+        .Method("ResetPath", &NavMeshAgent::ResetPath);
     lua::Enum<KeyCode>(L, EngineName("KeyCode"))
         .Value("Escape", KeyCode::Escape)
         .Value("A", KeyCode::A)
@@ -168,24 +125,15 @@ void BindNavigationAndInput(lua_State* L) {
         .StaticMethod("DrawLine", &Gizmos::DrawLine)
         .StaticMethod("DrawWireSphere", &Gizmos::DrawWireSphere)
         .StaticMethod("Clear", &Gizmos::Clear);
-    ComponentTypes::Register<NavMeshAgent>("NavMeshAgent", true);
 }
 
 void BindWeatherAndEffects(lua_State* L) {
     lua::Class<TOD_RainAndShow>(L, "TOD_RainAndShow")
         .Base<Behaviour>()
-        .Field("Enabled", &TOD_RainAndShow::Enabled)
-        .Field("FadeTime", &TOD_RainAndShow::FadeTime)
-        .Field("Emissions", &TOD_RainAndShow::Emissions)
-        .Field("Pars", &TOD_RainAndShow::Pars)
-        .Property("CurTime", &TOD_RainAndShow::CurTime)
-        .Property("isChange", &TOD_RainAndShow::isChange)
-        .Property("isStop", &TOD_RainAndShow::isStop)
         .Method("Play", &TOD_RainAndShow::Play)
         .Method("Stop", &TOD_RainAndShow::Stop);
     lua::Class<TOD_SkyMgr>(L, "TOD_SkyMgr")
         .Base<Behaviour>()
-        .Field("sky", &TOD_SkyMgr::sky)
         .Method("SetCurHour", &TOD_SkyMgr::SetCurHour)
         .Method("GetCurHour", &TOD_SkyMgr::GetCurHour);
     using P = TOD_SkyPresetCreation;
@@ -196,39 +144,18 @@ void BindWeatherAndEffects(lua_State* L) {
         .StaticMethod("CreateKey", [](float v, float t, float in, float out) { return P::CreateKey(v, t, in, out); });
     lua::Class<EffectPlayer>(L, "EffectPlayer")
         .Base<Behaviour>()
-        .Field("Duration", &EffectPlayer::Duration)
-        .Field("ParticleList", &EffectPlayer::ParticleList)
-        .Field("AnimationList", &EffectPlayer::AnimationList)
         .Method("Show", [](EffectPlayer& e) { e.Show(); })
         .Method("Show", [](EffectPlayer& e, EffectPlayer::ShowEnd end) { e.Show(std::move(end)); })
         .Method("StopEffect", &EffectPlayer::StopEffect);
-    lua::Class<PlayParticleOnEnableAndDisable>(L, "PlayParticleOnEnableAndDisable")
-        .Base<Behaviour>()
-        .Field("delay", &PlayParticleOnEnableAndDisable::delay)
-        .Field("disableTime", &PlayParticleOnEnableAndDisable::disableTime)
-        .Field("destory", &PlayParticleOnEnableAndDisable::destory);
-    lua::Class<ParticleDelay>(L, "ParticleDelay")
-        .Base<Behaviour>()
-        .Field("ChangeDelayTime", &ParticleDelay::ChangeDelayTime)
-        .Field("Set", &ParticleDelay::Set);
+    lua::Class<PlayParticleOnEnableAndDisable>(L, "PlayParticleOnEnableAndDisable").Base<Behaviour>();
+    lua::Class<ParticleDelay>(L, "ParticleDelay").Base<Behaviour>();
     lua::Class<ParticleDisplay>(L, "ParticleDisplay").Base<Behaviour>();
-    lua::Class<EffectTime>(L, "EffectTime").Base<Behaviour>().Field("Duation", &EffectTime::Duation);
-    ComponentTypes::Register<TOD_RainAndShow>("TOD_RainAndShow", true);
-    ComponentTypes::Register<TOD_SkyMgr>("TOD_SkyMgr", true);
-    ComponentTypes::Register<EffectPlayer>("EffectPlayer", true);
-    ComponentTypes::Register<PlayParticleOnEnableAndDisable>("PlayParticleOnEnableAndDisable", true);
-    ComponentTypes::Register<ParticleDelay>("ParticleDelay", true);
-    ComponentTypes::Register<ParticleDisplay>("ParticleDisplay", true);
-    ComponentTypes::Register<EffectTime>("EffectTime", true);
+    lua::Class<EffectTime>(L, "EffectTime").Base<Behaviour>();
 }
 
 void BindGhosts(lua_State* L) {
     // Bones are zero-based in boneOfVertex, as the triangles are.
-    lua::Class<SkinnedMeshRenderer>(L, EngineName("SkinnedMeshRenderer"))
-        .Base<Renderer>()
-        .Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
-        .Field("bones", &SkinnedMeshRenderer::bones)
-        .Field("boneOfVertex", &SkinnedMeshRenderer::boneOfVertex);
+    lua::Class<SkinnedMeshRenderer>(L, EngineName("SkinnedMeshRenderer")).Base<Renderer>();
     lua::Class<GhostItem>(L, "GhostItem")
         .Base<Behaviour>()
         .Field("duration", &GhostItem::duration)
@@ -238,87 +165,27 @@ void BindGhosts(lua_State* L) {
         .Field("startA", &GhostItem::startA);
     lua::Class<GhostShadow>(L, "GhostShadow")
         .Base<Behaviour>()
-        .Field("duration", &GhostShadow::duration)
-        .Field("delay", &GhostShadow::delay)
-        .Field("interval", &GhostShadow::interval)
-        .Field("intervalDis", &GhostShadow::intervalDis)
-        .Field("color", &GhostShadow::color)
-        .Field("pow", &GhostShadow::pow)
-        .Property("enable", [](const GhostShadow& g) { return g.enable; })
-        .Property("isAllEnd", [](const GhostShadow& g) { return g.isAllEnd; })
-        .Property("curGhostIdx", [](const GhostShadow& g) { return g.curGhostIdx; })
         .StaticProperty("ghostCount", [] { return GhostShadow::ghostCount; })
         .Method("InitGhost", &GhostShadow::InitGhost)
         .Method("SetEnable", &GhostShadow::SetEnable)
         .Method("ShowGhostItem", &GhostShadow::ShowGhostItem);
-    ComponentTypes::Register<SkinnedMeshRenderer>("SkinnedMeshRenderer", true);
-    ComponentTypes::Register<GhostShadow>("GhostShadow", true);
 }
 
 void BindLightingAndScene(lua_State* L) {
-    lua::Class<PointLightControl>(L, "PointLightControl")
-        .Base<Behaviour>()
-        .Field("lightsIntensity", &PointLightControl::lightsIntensity)
-        .Field("curSunVisibility", &PointLightControl::curSunVisibility);
-    lua::Class<PointLightEffectControl>(L, "PointLightEffectControl")
-        .Base<Behaviour>()
-        .Field("lightsIntensity", &PointLightEffectControl::lightsIntensity)
-        .Field("curSunVisibility", &PointLightEffectControl::curSunVisibility);
+    lua::Class<PointLightControl>(L, "PointLightControl").Base<Behaviour>();
+    lua::Class<PointLightEffectControl>(L, "PointLightEffectControl").Base<Behaviour>();
     lua::Class<PrefabLightmapUtil>(L, "PrefabLightmapUtil").Base<Behaviour>();
     lua::Class<DeleteLight>(L, "DeleteLight").Base<Behaviour>();
-    lua::Class<PhysicsObject>(L, "PhysicsObject")
-        .Base<Behaviour>()
-        .Field("RectWidth", &PhysicsObject::RectWidth)
-        .Field("RectHeight", &PhysicsObject::RectHeight)
-        .Field("Static", &PhysicsObject::Static)
-        .Field("Obstacle", &PhysicsObject::Obstacle)
-        .Field("PathBlock", &PhysicsObject::PathBlock)
-        .Property("Xmin", &PhysicsObject::Xmin)
-        .Property("Ymin", &PhysicsObject::Ymin);
-    lua::Class<PhysicsScene>(L, "PhysicsScene")
-        .Base<Behaviour>()
-        .Field("RectWidth", &PhysicsScene::RectWidth)
-        .Field("RectHeight", &PhysicsScene::RectHeight)
-        .Property("Xmin", &PhysicsScene::Xmin)
-        .Property("Ymin", &PhysicsScene::Ymin);
+    lua::Class<PhysicsObject>(L, "PhysicsObject").Base<Behaviour>();
+    lua::Class<PhysicsScene>(L, "PhysicsScene").Base<Behaviour>();
     lua::StaticClass(L, "GizmosUtils").StaticMethod("DrawRect", &GizmosUtils::DrawRect);
-    lua::Class<RectGizoms>(L, "RectGizoms")
-        .Base<Behaviour>()
-        .Field("DrawColor", &RectGizoms::DrawColor)
-        .Field("Width", &RectGizoms::Width)
-        .Field("Height", &RectGizoms::Height);
-    lua::Class<SphereGizmos>(L, "SphereGizmos")
-        .Base<Behaviour>()
-        .Field("DrawColor", &SphereGizmos::DrawColor)
-        .Field("Center", &SphereGizmos::Center)
-        .Field("Radius", &SphereGizmos::Radius);
-    lua::Class<NavMeshDataBind>(L, "NavMeshDataBind")
-        .Base<Behaviour>()
-        .Field("m_NavMeshData", &NavMeshDataBind::m_NavMeshData);
-    lua::Class<ClickToMove1>(L, "ClickToMove1")
-        .Base<Behaviour>()
-        .Field("speed", &ClickToMove1::speed)
-        .Field("angularSpeed", &ClickToMove1::angularSpeed)
-        .Property("agent", &ClickToMove1::agent);
-    lua::Class<RenderToImage>(L, "RenderToImage")
-        .Base<Behaviour>()
-        .Field("renderImage", &RenderToImage::renderImage)
-        .Field("renderCamera", &RenderToImage::renderCamera)
-        .Field("size", &RenderToImage::size)
-        .Field("renderTexture", &RenderToImage::renderTexture);
+    lua::Class<RectGizoms>(L, "RectGizoms").Base<Behaviour>();
+    lua::Class<SphereGizmos>(L, "SphereGizmos").Base<Behaviour>();
+    lua::Class<NavMeshDataBind>(L, "NavMeshDataBind").Base<Behaviour>();
+    lua::Class<ClickToMove1>(L, "ClickToMove1").Base<Behaviour>();
+    lua::Class<RenderToImage>(L, "RenderToImage").Base<Behaviour>();
     lua::StaticClass(L, "GameObjCreater")
         .StaticMethod("CreateGameObjWithParent", &GameObjCreater::CreateGameObjWithParent);
-    ComponentTypes::Register<PointLightControl>("PointLightControl", true);
-    ComponentTypes::Register<PointLightEffectControl>("PointLightEffectControl", true);
-    ComponentTypes::Register<PrefabLightmapUtil>("PrefabLightmapUtil", true);
-    ComponentTypes::Register<DeleteLight>("DeleteLight", true);
-    ComponentTypes::Register<PhysicsObject>("PhysicsObject", true);
-    ComponentTypes::Register<PhysicsScene>("PhysicsScene", true);
-    ComponentTypes::Register<RectGizoms>("RectGizoms", true);
-    ComponentTypes::Register<SphereGizmos>("SphereGizmos", true);
-    ComponentTypes::Register<NavMeshDataBind>("NavMeshDataBind", true);
-    ComponentTypes::Register<ClickToMove1>("ClickToMove1", true);
-    ComponentTypes::Register<RenderToImage>("RenderToImage", true);
 }
 
 } // namespace

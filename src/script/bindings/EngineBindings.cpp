@@ -1,9 +1,12 @@
 // Engine types scripts use directly, under the namespace "Engine".
+#include <stdexcept>
+
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/platform/Application.h"
 #include "engine/physics/Collision.h"
+#include "engine/scene/ComponentType.h"
 #include "engine/scene/Log.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/SceneObject.h"
@@ -11,12 +14,25 @@
 #include "engine/scene/Transform.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
 
 using namespace engine;
+
+// Scripts name the types the table lets them see; types they may only find cannot be added.
+Component* GetComponentByName(SceneObject& o, const std::string& name) {
+    const ComponentType* type = TypeTable::Find(name);
+    return type && type->scripts() != ScriptAccess::None ? type->FindOn(o) : nullptr;
+}
+
+Component* AddComponentByName(SceneObject& o, const std::string& name) {
+    const ComponentType* type = TypeTable::Find(name);
+    if (!type || type->scripts() == ScriptAccess::None) throw std::invalid_argument("unknown component type " + name);
+    if (type->scripts() != ScriptAccess::Add || !type->canCreate())
+        throw std::invalid_argument("scripts cannot add a " + name);
+    return type->Create(o);
+}
 
 std::weak_ptr<void> WatchOwner(const Component& c) {
     return c.sceneObject() ? std::weak_ptr<void>(c.sceneObject()->Weak()) : std::weak_ptr<void>{};
@@ -112,8 +128,8 @@ void BindScene(lua_State* L) {
         .Property("activeInHierarchy", &SceneObject::activeInHierarchy)
         .Method("SetActive", &SceneObject::SetActive)
         .Property("transform", [](SceneObject& o) { return o.transform(); })
-        .Method("GetComponent", [](SceneObject& o, const std::string& type) { return ComponentTypes::Get(o, type); })
-        .Method("AddComponent", [](SceneObject& o, const std::string& type) { return ComponentTypes::Add(o, type); })
+        .Method("GetComponent", &GetComponentByName)
+        .Method("AddComponent", &AddComponentByName)
         .Method("SendMessage", [](SceneObject& o, const std::string& method) { return o.SendMessage(method); })
         .Method("SendMessage", [](SceneObject& o, const std::string& method,
                                   const std::string& arg) { return o.SendMessage(method, arg); })
@@ -172,9 +188,6 @@ void BindContacts(lua_State* L) {
         .Method("HasState", &Animator::HasState)
         .Property("currentStateName", &Animator::currentStateName)
         .Property("speed", &Animator::speed, &Animator::SetSpeed);
-    ComponentTypes::Register<Transform>(EngineName("Transform"), false);
-    ComponentTypes::Register<Collider>(EngineName("Collider"), true);
-    ComponentTypes::Register<Animator>(EngineName("Animator"), true);
 }
 
 void BindPlatform(lua_State* L) {

@@ -20,7 +20,6 @@
 #include "script/ScriptEventArgs.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
@@ -92,12 +91,7 @@ void BindDownloads(lua_State* L) {
         .Method("AddDownload", &DownloadComponent::AddDownload)
         .Method("AddDownload", [](DownloadComponent& c, const std::string& path, const std::string& uri,
                                   bool removeOld) { return c.AddDownload(path, uri, removeOld, {}); })
-        .Method("SetDownloadPause", &DownloadComponent::SetDownloadPause)
-        .Property("CurrentSpeed", &DownloadComponent::CurrentSpeed)
-        .Property("DownloadStart", [](DownloadComponent& c) { return &c.DownloadStart(); })
-        .Property("DownloadUpdate", [](DownloadComponent& c) { return &c.DownloadUpdate(); })
-        .Property("DownloadSuccess", [](DownloadComponent& c) { return &c.DownloadSuccess(); })
-        .Property("DownloadFailure", [](DownloadComponent& c) { return &c.DownloadFailure(); });
+        .Method("SetDownloadPause", &DownloadComponent::SetDownloadPause);
 }
 
 void BindWebRequests(lua_State* L) {
@@ -131,19 +125,11 @@ void BindWebRequests(lua_State* L) {
         .Base<OrinComponent>()
         .Method("ClearAll", &WebTextureComponent::ClearAll);
     const std::string rawImage = EngineName("RawImage");
-    lua::Class<engine::RawImage>(L, rawImage.c_str())
-        .Base<engine::Component>()
-        .Property("texture", &engine::RawImage::texture, &engine::RawImage::SetTexture);
+    lua::Class<engine::RawImage>(L, rawImage.c_str()).Base<engine::Component>();
     lua::Class<WebTextureImage>(L, "OrinFramework.WebTextureImage")
         .Base<engine::Behaviour>()
         .Method("LoadWebTexture", &WebTextureImage::LoadWebTexture)
-        .Method("ClearShowImage", &WebTextureImage::ClearShowImage)
-        .Property("RawImage", &WebTextureImage::RawImage);
-    ComponentTypes::Register<DownloadComponent>("OrinFramework.DownloadComponent", false);
-    ComponentTypes::Register<WebRequestComponent>("OrinFramework.WebRequestComponent", false);
-    ComponentTypes::Register<WebTextureComponent>("OrinFramework.WebTextureComponent", false);
-    ComponentTypes::Register<engine::RawImage>(rawImage, true);
-    ComponentTypes::Register<WebTextureImage>("OrinFramework.WebTextureImage", true);
+        .Method("ClearShowImage", &WebTextureImage::ClearShowImage);
 }
 
 } // namespace
@@ -156,8 +142,7 @@ void BindFramework(lua_State* L) {
     lua::Class<TimerComponent>(L, "OrinFramework.TimerComponent")
         .Base<OrinComponent>()
         .Method("AddTimer", &TimerComponent::AddTimer)
-        .Method("RemoveTimer", &TimerComponent::RemoveTimer)
-        .Property("TimerCount", &TimerComponent::TimerCount);
+        .Method("RemoveTimer", &TimerComponent::RemoveTimer);
     lua::Class<ResourceLoadComponent>(L, "OrinFramework.ResourceLoadComponent")
         .Base<OrinComponent>()
         // The callback set as functions: success(bundle, costTime, userData), failure(bundleName,
@@ -222,14 +207,7 @@ void BindFramework(lua_State* L) {
         .Property("InstancePriority", &IEntityGroup::InstancePriority, &IEntityGroup::SetInstancePriority)
         .Property("Handle", &IEntityGroup::Handle)
         .Method("HasEntity", &IEntityGroup::HasEntity);
-    lua::Class<Entity>(L, "OrinFramework.Entity")
-        .Base<engine::Behaviour>()
-        .Property("EntityGroup", &Entity::EntityGroup)
-        .Property("Id", &Entity::Id)
-        .Property("EntityAssetName", &Entity::EntityAssetName)
-        .Property("Handle", &Entity::Handle)
-        .Property("CachedTransform", &Entity::CachedTransform)
-        .Property("Visible", &Entity::Visible);
+    lua::Class<Entity>(L, "OrinFramework.Entity").Base<engine::Behaviour>();
     using Handler = EntityComponent::ShowEntityHandler;
     using engine::SceneObject;
     lua::Class<EntityComponent>(L, "OrinFramework.EntityComponent")
@@ -260,9 +238,7 @@ void BindFramework(lua_State* L) {
         .Method("HideAllLoadingEntity", &EntityComponent::HideAllLoadingEntity)
         .Method("AddEntityGroupForLua", &EntityComponent::AddEntityGroupForLua)
         .Method("GetEntityGroup", &EntityComponent::GetEntityGroup)
-        .Method("IsLoading", &EntityComponent::IsLoading)
-        .Property("LoadingCount", &EntityComponent::LoadingCount)
-        .Property("ShownCount", &EntityComponent::ShownCount);
+        .Method("IsLoading", &EntityComponent::IsLoading);
     BindDownloads(L);
     BindWebRequests(L);
     lua::StaticClass(L, "OrinFramework.GameEntry")
@@ -288,10 +264,6 @@ void BindFramework(lua_State* L) {
                           return nullptr;
                       })
         .StaticMethod("Shutdown", &GameEntry::Shutdown);
-    ComponentTypes::Register<Entity>("OrinFramework.Entity", false);
-    ComponentTypes::Register<EntityComponent>("OrinFramework.EntityComponent", false);
-    ComponentTypes::Register<ResourceLoadComponent>("OrinFramework.ResourceLoadComponent", false);
-    ComponentTypes::Register<TimerComponent>("OrinFramework.TimerComponent", false);
 }
 
 } // namespace halvor

@@ -1,6 +1,7 @@
 // Animation curves, tweens, input, list views, rich text with pictures and world text under "Engine",
 // and the shell's animation helpers, floating HUD texts and small screen components under their own
 // names, so game scripts drive effects, HUDs, chat lists, calendars and embedded pages.
+#include "engine/scene/SceneObject.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Gradient.h"
 #include "engine/platform/Input.h"
@@ -14,7 +15,6 @@
 #include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 #include "ui/AnimationHelpers.h"
 #include "ui/CustomBrowser.h"
 #include "ui/HudViews.h"
@@ -103,17 +103,6 @@ void BindCurvesAndTweens(lua_State* L) {
 void BindEngineWidgets(lua_State* L) {
     lua::Class<ListView>(L, UiName("ListView"))
         .Base<Behaviour>()
-        .Field("templates", &ListView::templates)
-        .Field("spacing", &ListView::spacing)
-        .Field("estimatedHeight", &ListView::estimatedHeight)
-        .Field("stickToEnd", &ListView::stickToEnd)
-        .Field("templateOf", &ListView::templateOf)
-        .Field("onShowItem", &ListView::onShowItem)
-        .Property("itemCount", &ListView::itemCount)
-        .Property("scrollPosition", &ListView::scrollPosition, &ListView::SetScrollPosition)
-        .Property("maxScroll", &ListView::maxScroll)
-        .Property("atEnd", &ListView::atEnd)
-        .Property("content", &ListView::content)
         .Method("SetItemCount", &ListView::SetItemCount)
         .Method("Append", [](ListView& l, std::optional<int> n) { l.Append(n.value_or(1)); })
         .Method("RefreshItem", &ListView::RefreshItem)
@@ -123,35 +112,17 @@ void BindEngineWidgets(lua_State* L) {
         .Method("ViewOf", &ListView::ViewOf);
     lua::Class<InlineText>(L, UiName("InlineText"))
         .Base<Text>()
-        .Property("text", &InlineText::inlineText, &InlineText::SetInlineText)
-        .Method("SetSprite", [](InlineText& t, const std::string& name,
-                                std::shared_ptr<Sprite> s) { t.sprites[name] = std::move(s); })
-        .Field("spriteResolver", &InlineText::spriteResolver);
-    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"))
-        .Base<Behaviour>()
-        .Field("material", &MeshRenderer::material);
-    lua::Class<TextMesh>(L, EngineName("TextMesh"))
-        .Base<Behaviour>()
-        .Field("text", &TextMesh::text)
-        .Field("color", &TextMesh::color)
-        .Field("characterSize", &TextMesh::characterSize);
+        .Method("SetSprite", [](InlineText& t, const std::string& name, std::shared_ptr<Sprite> s) {
+            t.sprites[name] = std::move(s);
+        });
+    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer")).Base<Behaviour>();
+    lua::Class<TextMesh>(L, EngineName("TextMesh")).Base<Behaviour>();
 }
 
 void BindAnimationHelpers(lua_State* L) {
-    lua::Class<ImageAnimation>(L, "ImageAnimation")
-        .Base<Behaviour>()
-        .Field("spriteFrames", &ImageAnimation::spriteFrames)
-        .Field("frameInterval", &ImageAnimation::frameInterval)
-        .Field("loop", &ImageAnimation::loop)
-        .Field("idx", &ImageAnimation::idx)
-        .Field("ready", &ImageAnimation::ready);
+    lua::Class<ImageAnimation>(L, "ImageAnimation").Base<Behaviour>();
     lua::Class<TweenAlphaUGUI>(L, "TweenAlphaUGUI")
         .Base<UITweener>()
-        .Field("from", &TweenAlphaUGUI::from)
-        .Field("to", &TweenAlphaUGUI::to)
-        .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren)
-        .Property("value", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue)
-        .Property("alpha", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue)
         .StaticMethod("Begin",
                       [](SceneObject* o, float duration, float alpha, std::optional<float> delay) {
                           return TweenAlphaUGUI::Begin(o, duration, alpha, delay.value_or(0));
@@ -167,33 +138,14 @@ void BindAnimationHelpers(lua_State* L) {
         .Property(
             "bottomColor", [toColor](const TextGradientColor& g) { return toColor(g.bottomColor); },
             [](TextGradientColor& g, Color c) { g.bottomColor = Color32::From(c); });
-    lua::Class<CustomImage>(L, "CustomImage")
-        .Base<Behaviour>()
-        .Field("endValue", &CustomImage::endValue)
-        .Field("duration", &CustomImage::duration)
-        .Field("tweenFinish", &CustomImage::tweenFinish)
-        .Field("tempValue", &CustomImage::tempValue);
-    lua::Class<BezierMove>(L, "BezierMove")
-        .Base<Behaviour>()
-        .Field("from", &BezierMove::from)
-        .Field("center", &BezierMove::center)
-        .Field("to", &BezierMove::to)
-        .Field("duration", &BezierMove::duration)
-        .Field("smooth", &BezierMove::smooth)
-        .Field("isLocalPosition", &BezierMove::isLocalPosition)
-        .Field("t", &BezierMove::t)
-        .Method("Reset", &BezierMove::Reset);
+    lua::Class<CustomImage>(L, "CustomImage").Base<Behaviour>();
+    lua::Class<BezierMove>(L, "BezierMove").Base<Behaviour>().Method("Reset", &BezierMove::Reset);
     lua::Class<FadeInOut>(L, "FadeInOut")
         .Base<Behaviour>()
-        .Field("fadeSpeed", &FadeInOut::fadeSpeed)
-        .Field("shaderColorName", &FadeInOut::shaderColorName)
-        .Field("maxAlpha", &FadeInOut::maxAlpha)
         .Method("StartFadeInOut", &FadeInOut::StartFadeInOut)
         .Method("StopFadeInOut", &FadeInOut::StopFadeInOut);
     lua::Class<PhoneShake>(L, "PhoneShake")
         .Base<Behaviour>()
-        .Field("OnShaked", &PhoneShake::OnShaked)
-        .Field("OnShakeVec", &PhoneShake::OnShakeVec)
         .Method("StartListenShake", &PhoneShake::StartListenShake)
         .Method("StopListenShake", &PhoneShake::StopListenShake);
 }
@@ -247,19 +199,8 @@ void BindSmallComponents(lua_State* L) {
     lua::Class<TextListViewData>(L, "TextListViewData")
         .Field("TextData", &TextListViewData::TextData)
         .Field("Height", &TextListViewData::Height);
-    lua::Class<TextListView>(L, "TextListView")
-        .Base<Behaviour>()
-        .Method("AddLine", &TextListView::AddLine)
-        .Property("lines", &TextListView::lines)
-        .Property("listView", &TextListView::listView);
-    lua::Class<BubbleItem>(L, "BubbleItem")
-        .Base<Behaviour>()
-        .Field("m_InlineText", &BubbleItem::m_InlineText)
-        .Field("m_ItemBgRect", &BubbleItem::m_ItemBgRect)
-        .Field("m_MinWidth", &BubbleItem::m_MinWidth)
-        .Field("m_MinHeight", &BubbleItem::m_MinHeight)
-        .Field("m_PaddingWidth", &BubbleItem::m_PaddingWidth)
-        .Property("Text", &BubbleItem::Text, &BubbleItem::SetText);
+    lua::Class<TextListView>(L, "TextListView").Base<Behaviour>().Method("AddLine", &TextListView::AddLine);
+    lua::Class<BubbleItem>(L, "BubbleItem").Base<Behaviour>();
     lua::Class<DateTime>(L, "DateTime")
         .Constructor<int, int, int>()
         .Field("Year", &DateTime::Year)
@@ -267,7 +208,6 @@ void BindSmallComponents(lua_State* L) {
         .Field("Day", &DateTime::Day);
     lua::Class<DMY>(L, "DMY")
         .Base<Behaviour>()
-        .Field("DateTime", &DMY::dateTime)
         .Method("SetDay", &DMY::SetDay)
         .Method("SetMonth", &DMY::SetMonth)
         .Method("SetYear", &DMY::SetYear)
@@ -283,17 +223,11 @@ void BindSmallComponents(lua_State* L) {
         .Method("SetName", &ChessEffectSetGongFaName::SetName);
     lua::Class<CustomBrowser>(L, "CustomBrowser")
         .Base<Behaviour>()
-        .Field("url", &CustomBrowser::url)
-        .Field("captureInterval", &CustomBrowser::captureInterval)
-        .Property("loaded", &CustomBrowser::loaded)
-        .Property("framesShown", &CustomBrowser::framesShown)
         .Method("Open", &CustomBrowser::Open)
         .Method("RegisterFunc", &CustomBrowser::RegisterFunc)
         .Method("EvaluateJS", &CustomBrowser::EvaluateJS);
     lua::Class<ParamSet>(L, "ParamSet")
         .Base<Behaviour>()
-        .Field("Keys", &ParamSet::Keys)
-        .Field("Values", &ParamSet::Values)
         .Method("Add", &ParamSet::Add)
         .Method("ContainKey", &ParamSet::ContainKey)
         .Method("Get", &ParamSet::Get);
@@ -308,35 +242,6 @@ void BindSmallComponents(lua_State* L) {
         .Field("maxLimit", &MinMaxRangeAttribute::maxLimit);
 }
 
-// Components scripts get and add by name.
-void RegisterComponentTypes() {
-    ComponentTypes::Register<ListView>("ListView", true);
-    ComponentTypes::Register<InlineText>("InlineText", true);
-    ComponentTypes::Register<MeshRenderer>("MeshRenderer", true);
-    ComponentTypes::Register<TextMesh>("TextMesh", true);
-    ComponentTypes::Register<ImageAnimation>("ImageAnimation", true);
-    ComponentTypes::Register<TweenAlphaUGUI>("TweenAlphaUGUI", true);
-    ComponentTypes::Register<TextGradientColor>("TextGradientColor", true);
-    ComponentTypes::Register<CustomImage>("CustomImage", true);
-    ComponentTypes::Register<BezierMove>("BezierMove", true);
-    ComponentTypes::Register<FadeInOut>("FadeInOut", true);
-    ComponentTypes::Register<PhoneShake>("PhoneShake", true);
-    ComponentTypes::Register<EffectTextHudView>("EffectTextHudView", true);
-    ComponentTypes::Register<EffectImageHudView>("EffectImageHudView", true);
-    ComponentTypes::Register<WorldPosHud>("WorldPosHud", true);
-    ComponentTypes::Register<TextListView>("TextListView", true);
-    ComponentTypes::Register<BubbleItem>("BubbleItem", true);
-    ComponentTypes::Register<DMY>("DMY", true);
-    ComponentTypes::Register<ChessEffectSetGongFaName>("ChessEffectSetGongFaName", true);
-    ComponentTypes::Register<CustomBrowser>("CustomBrowser", true);
-    ComponentTypes::Register<ParamSet>("ParamSet", true);
-    ComponentTypes::Register<CustomTag>("CustomTag", true);
-    ComponentTypes::Register<Dict>("Dict", true);
-    ComponentTypes::Register<UIWidgetContainer>("UIWidgetContainer", true);
-    ComponentTypes::Register<UIInputOnGUI>("UIInputOnGUI", true);
-    ComponentTypes::Register<FlyPointData>("FlyPointData", true);
-}
-
 } // namespace
 
 void BindUiHelpers(lua_State* L) {
@@ -345,7 +250,6 @@ void BindUiHelpers(lua_State* L) {
     BindAnimationHelpers(L);
     BindHuds(L);
     BindSmallComponents(L);
-    RegisterComponentTypes();
 }
 
 } // namespace halvor

@@ -1,6 +1,7 @@
 // Rendering as scripts see it: materials, shaders, sprite renderers, render textures, camera targets
 // and the render pipeline under "Engine"; the shell's capture helpers, world fog, cloud mask, renderer
 // features, zoom lens and the diagnostics overlays under their own names.
+#include "engine/scene/SceneObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/resources/Material.h"
 #include "engine/resources/Mesh.h"
@@ -24,7 +25,6 @@
 #include "render/WorldFog.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 namespace {
@@ -75,13 +75,7 @@ void BindEngineRendering(lua_State* L) {
         .StaticProperty("active", &RenderTexture::active, &RenderTexture::SetActive)
         .StaticMethod("GetTemporary", [](int w, int h, int depth) { return RenderTexture::GetTemporary(w, h, depth); })
         .StaticMethod("ReleaseTemporary", &RenderTexture::ReleaseTemporary);
-    lua::Class<SpriteRenderer>(L, EngineName("SpriteRenderer"))
-        .Base<Behaviour>()
-        .Field("sprite", &SpriteRenderer::sprite)
-        .Field("color", &SpriteRenderer::color)
-        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
-        .Field("sharedMaterial", &SpriteRenderer::sharedMaterial)
-        .Property("material", [](SpriteRenderer& r) { return r.material(); });
+    lua::Class<SpriteRenderer>(L, EngineName("SpriteRenderer")).Base<Behaviour>();
     // Scripts build meshes as lists: vertices, uv and colours per vertex, and the triangles of the first
     // sub-mesh as zero-based vertex indices, three a triangle.
     lua::Class<Mesh>(L, EngineName("Mesh"))
@@ -94,18 +88,11 @@ void BindEngineRendering(lua_State* L) {
             "triangles", [](const Mesh& m) { return m.subMeshes.empty() ? std::vector<std::uint32_t>{} : m.subMeshes[0]; },
             [](Mesh& m, std::vector<std::uint32_t> t) { m.subMeshes = {std::move(t)}; })
         .StaticMethod("Quad", &Mesh::Quad);
-    lua::Class<MeshFilter>(L, EngineName("MeshFilter")).Base<Component>().Field("sharedMesh", &MeshFilter::sharedMesh);
+    lua::Class<MeshFilter>(L, EngineName("MeshFilter")).Base<Component>();
     // The mesh renderer's own material is bound with the UI helpers.
-    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"))
-        .Field("sharedMaterials", &MeshRenderer::sharedMaterials)
-        .Field("sortingOrder", &MeshRenderer::sortingOrder)
-        .Property("sharedMaterial", &MeshRenderer::sharedMaterial, &MeshRenderer::SetSharedMaterial);
+    lua::Class<MeshRenderer>(L, EngineName("MeshRenderer"));
     // The camera's drawing members; the rest are bound with the UI.
-    lua::Class<Camera>(L, EngineName("Camera"))
-        .Field("depth", &Camera::depth)
-        .Field("cullingMask", &Camera::cullingMask)
-        .Field("targetTexture", &Camera::targetTexture)
-        .Method("Render", &Camera::Render);
+    lua::Class<Camera>(L, EngineName("Camera")).Method("Render", &Camera::Render);
 }
 
 void BindCameraUtil(lua_State* L) {
@@ -163,11 +150,7 @@ void BindWorldFog(lua_State* L) {
         .Base<Behaviour>()
         .Method("InitParams", &WorldFog::InitParams)
         .Method("LoadJson", &WorldFog::LoadJson)
-        .Method("UpdateNodes", &WorldFog::UpdateNodes)
-        .Property("m_Path", &WorldFog::path)
-        .Property("texture", &WorldFog::texture)
-        .Property("m_Alpha", &WorldFog::alpha)
-        .Property("m_Bool", &WorldFog::fading);
+        .Method("UpdateNodes", &WorldFog::UpdateNodes);
 }
 
 void BindFeatures(lua_State* L) {
@@ -213,30 +196,18 @@ void BindFeatures(lua_State* L) {
         .Field("type", &VolumeComponent::type)
         .Field("active", &VolumeComponent::active)
         .Field("overrides", &VolumeComponent::overrides);
-    lua::Class<Volume>(L, EngineName("Volume")).Base<Behaviour>().Field("weight", &Volume::weight);
+    lua::Class<Volume>(L, EngineName("Volume")).Base<Behaviour>();
     lua::Class<FeatureManager>(L, "FeatureManager")
         .Base<Behaviour>()
-        .Field("rendererData", &FeatureManager::rendererData)
         .Method("GetFeature", &FeatureManager::GetFeature)
         .Method("GetBlockDistortionFeature", &FeatureManager::GetBlockDistortionFeature)
         .Method("SetBlockDistortionFeature", &FeatureManager::SetBlockDistortionFeature)
         .Method("SetRenderMaskFeature", &FeatureManager::SetRenderMaskFeature)
         .Method("ChangeRenderState", &FeatureManager::ChangeRenderState)
         .Method("GetVolumeComponent", &FeatureManager::GetVolumeComponent);
-    lua::Class<Zoom>(L, "Zoom")
-        .Base<Behaviour>()
-        .Field("zoomFactor", &Zoom::zoomFactor)
-        .Field("size", &Zoom::size)
-        .Field("edgeFactor", &Zoom::edgeFactor)
-        .Field("pos", &Zoom::pos)
-        .Method("SetPos", &Zoom::SetPos);
+    lua::Class<Zoom>(L, "Zoom").Base<Behaviour>().Method("SetPos", &Zoom::SetPos);
     lua::Class<CloudMask>(L, "CloudMask")
         .Base<Behaviour>()
-        .Field("scale", &CloudMask::scale)
-        .Field("texWidth", &CloudMask::texWidth)
-        .Field("texHeight", &CloudMask::texHeight)
-        .Field("isChange", &CloudMask::isChange)
-        .Field("maskTex", &CloudMask::maskTex)
         .Method("InitCloud", &CloudMask::InitCloud)
         .Method("UpdateMask", &CloudMask::UpdateMask)
         .Method("SetCloudActive", &CloudMask::SetCloudActive);
@@ -250,31 +221,16 @@ void BindMaterialsHelper(lua_State* L) {
         .Method("UnLoadMaterials", &MaterialsHelper::UnLoadMaterials);
 }
 
-void BindGrass(lua_State* L) {
-    lua::Class<GrassMeshDraw>(L, "GrassMeshDraw").Base<Behaviour>().Property("count", [](const GrassMeshDraw& g) {
-        return static_cast<int>(g.matrices.size());
-    });
-}
+void BindGrass(lua_State* L) { lua::Class<GrassMeshDraw>(L, "GrassMeshDraw").Base<Behaviour>(); }
 
 void BindDiagnostics(lua_State* L) {
-    lua::Class<DebugFloatWindow>(L, "DebugFloatWindow")
-        .Base<Behaviour>()
-        .Field("m_IconRect", &DebugFloatWindow::m_IconRect)
-        .Field("m_WindowRect", &DebugFloatWindow::m_WindowRect)
-        .Field("m_WindowScale", &DebugFloatWindow::m_WindowScale)
-        .Property("panelOpen", &DebugFloatWindow::panelOpen);
-    lua::Class<FpsDisplay>(L, "FpsDisplay")
-        .Base<Behaviour>()
-        .Field("FpsMeasuringDelta", &FpsDisplay::FpsMeasuringDelta)
-        .Property("m_FPS", [](const FpsDisplay& f) { return f.m_FPS; });
-    lua::Class<LogView>(L, "LogView")
-        .Base<Behaviour>()
-        .Property("count", [](const LogView& v) { return static_cast<int>(v.Chat().size()); })
-        .Method("GetLine", [](const LogView& v, int i) {
-            const auto& c = v.Chat();
-            if (i < 1 || i > static_cast<int>(c.size())) return std::make_tuple(std::string(), std::string(), -1);
-            return std::make_tuple(c[i - 1].author, c[i - 1].message, c[i - 1].kind);
-        });
+    lua::Class<DebugFloatWindow>(L, "DebugFloatWindow").Base<Behaviour>();
+    lua::Class<FpsDisplay>(L, "FpsDisplay").Base<Behaviour>();
+    lua::Class<LogView>(L, "LogView").Base<Behaviour>().Method("GetLine", [](const LogView& v, int i) {
+        const auto& c = v.Chat();
+        if (i < 1 || i > static_cast<int>(c.size())) return std::make_tuple(std::string(), std::string(), -1);
+        return std::make_tuple(c[i - 1].author, c[i - 1].message, c[i - 1].kind);
+    });
     lua::Class<ResourceCheck>(L, "ResourceCheck").Base<Behaviour>();
     lua::Class<Jietu>(L, "Jietu").Base<Behaviour>();
 }
@@ -283,21 +239,6 @@ void BindDiagnostics(lua_State* L) {
 
 void BindRender(lua_State* L) {
     EffectShaders::Register();
-    ComponentTypes::Register<SpriteRenderer>("SpriteRenderer", true);
-    ComponentTypes::Register<WorldFog>("WorldFog", true);
-    ComponentTypes::Register<Volume>("Volume", true);
-    ComponentTypes::Register<MeshRenderer>("MeshRenderer", true);
-    ComponentTypes::Register<MeshFilter>("MeshFilter", true);
-    ComponentTypes::Register<MaterialsHelper>("MaterialsHelper", true);
-    ComponentTypes::Register<GrassMeshDraw>("GrassMeshDraw", true);
-    ComponentTypes::Register<FeatureManager>("FeatureManager", true);
-    ComponentTypes::Register<Zoom>("Zoom", true);
-    ComponentTypes::Register<CloudMask>("CloudMask", true);
-    ComponentTypes::Register<DebugFloatWindow>("DebugFloatWindow", true);
-    ComponentTypes::Register<FpsDisplay>("FpsDisplay", true);
-    ComponentTypes::Register<LogView>("LogView", true);
-    ComponentTypes::Register<ResourceCheck>("ResourceCheck", true);
-    ComponentTypes::Register<Jietu>("Jietu", true);
     BindEngineRendering(L);
     BindCameraUtil(L);
     BindWorldFog(L);

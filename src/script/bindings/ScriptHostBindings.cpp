@@ -1,5 +1,7 @@
 // The script host: scripts can create and drive a LuaMgr; the scene callback adapters they put on
 // scene objects.
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/ComponentType.h"
 #include "script/LuaLooper.h"
 #include "script/LuaMgr.h"
 #include "script/adapters/AnimaClipAsset.h"
@@ -15,7 +17,6 @@
 #include "script/LuaValueInfo.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 
 namespace halvor {
 
@@ -60,20 +61,25 @@ void BindAdapters(lua_State* L) {
     lua::Class<AnimaClipAsset>(L, "AnimaClipAsset");
     lua::StaticClass(L, "AnimatorUtils")
         .StaticMethod("SetAnimatorOverrideController", &AnimatorUtils::SetAnimatorOverrideController);
+}
 
-    ComponentTypes::Register<MonoDelegateView>("MonoDelegateView", true);
-    ComponentTypes::Register<MonoTriggerView>("MonoTriggerView", true);
-    ComponentTypes::Register<MonoTriggerStayView>("MonoTriggerStayView", true);
-    ComponentTypes::Register<MonoColliderView>("MonoColliderView", true);
-    ComponentTypes::Register<MonoColliderStayView>("MonoColliderStayView", true);
-    ComponentTypes::Register<AnimaEventView>("AnimaEventView", true);
-    ComponentTypes::Register<MonoGameObjectGot>("MonoGameObjectGot", true);
-    ComponentTypes::Register<LuaBehaviour>("LuaBehaviour", true);
+void RegisterComponents() {
+    using engine::TypeTable;
+    constexpr auto Add = engine::ScriptAccess::Add;
+    TypeTable::Register<MonoDelegateView>("MonoDelegateView").Scripts(Add);
+    TypeTable::Register<MonoTriggerView>("MonoTriggerView").Scripts(Add);
+    TypeTable::Register<MonoTriggerStayView>("MonoTriggerStayView").Scripts(Add);
+    TypeTable::Register<MonoColliderView>("MonoColliderView").Scripts(Add);
+    TypeTable::Register<MonoColliderStayView>("MonoColliderStayView").Scripts(Add);
+    TypeTable::Register<AnimaEventView>("AnimaEventView").Scripts(Add);
+    TypeTable::Register<MonoGameObjectGot>("MonoGameObjectGot").Scripts(Add);
+    TypeTable::Register<LuaBehaviour>("LuaBehaviour").Scripts(Add);
 }
 
 } // namespace
 
 void BindScriptHost(lua_State* L) {
+    engine::TypeTable::Once(RegisterComponents);
     lua::Class<LuaMgr>(L, "LuaMgr")
         .Constructor<>()
         .Method("StartScriptEngine", &LuaMgr::StartScriptEngine)

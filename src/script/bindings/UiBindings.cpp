@@ -1,6 +1,7 @@
 // The UI as scripts see it: the engine's rectangles, canvases, graphics, texts, widgets, tweens,
 // pointer events and camera under "Engine" / "Engine.UI", and the shell's listeners and screen
 // adaptation helpers under their own names, so game scripts build and drive screens.
+#include "engine/scene/SceneObject.h"
 #include "engine/graphics/Camera.h"
 #include "engine/resources/Sprite.h"
 #include "engine/uikit/Button.h"
@@ -14,12 +15,10 @@
 #include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 #include "ui/ScreenAdaptation.h"
 #include "ui/TweenButton.h"
 #include "ui/UGUIEventListener.h"
 #include "ui/UGUIFollowtarget.h"
-#include "ui/UiComponents.h"
 
 namespace halvor {
 namespace {
@@ -36,12 +35,6 @@ void BindLayout(lua_State* L) {
         .Field("height", &Rect::height);
     lua::Class<RectTransform>(L, EngineName("RectTransform"))
         .Base<Transform>()
-        .Property("anchorMin", &RectTransform::anchorMin, &RectTransform::SetAnchorMin)
-        .Property("anchorMax", &RectTransform::anchorMax, &RectTransform::SetAnchorMax)
-        .Property("pivot", &RectTransform::pivot, &RectTransform::SetPivot)
-        .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::SetSizeDelta)
-        .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition)
-        .Property("rect", &RectTransform::rect)
         .Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors)
         .Method("GetWorldCorners",
                 [](const RectTransform& rt) {
@@ -69,66 +62,28 @@ void BindLayout(lua_State* L) {
     lua::Class<Camera>(L, EngineName("Camera"))
         .Base<Behaviour>()
         .StaticProperty("main", &Camera::main)
-        .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("backgroundColor", &Camera::backgroundColor)
         .Method("WorldToScreenPoint", &Camera::WorldToScreenPoint)
         .Method("ScreenToWorldPoint", &Camera::ScreenToWorldPoint);
     lua::Class<Canvas>(L, UiName("Canvas"))
         .Base<Behaviour>()
-        .Field("sortingOrder", &Canvas::sortingOrder)
-        .Property("scaleFactor", &Canvas::scaleFactor)
         .StaticMethod("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
-    lua::Class<CanvasScaler>(L, UiName("CanvasScaler"))
-        .Base<Behaviour>()
-        .Field("uiScaleMode", &CanvasScaler::uiScaleMode)
-        .Field("referenceResolution", &CanvasScaler::referenceResolution)
-        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
-    lua::Class<CanvasGroup>(L, UiName("CanvasGroup"))
-        .Base<Behaviour>()
-        .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha)
-        .Field("interactable", &CanvasGroup::interactable)
-        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    lua::Class<CanvasScaler>(L, UiName("CanvasScaler")).Base<Behaviour>();
+    lua::Class<CanvasGroup>(L, UiName("CanvasGroup")).Base<Behaviour>();
 }
 
 void BindGraphics(lua_State* L) {
     lua::Class<Graphic>(L, UiName("Graphic"))
         .Base<Behaviour>()
-        .Property("color", &Graphic::color, &Graphic::SetColor)
-        .Field("raycastTarget", &Graphic::raycastTarget)
-        .Property("rectTransform", &Graphic::rectTransform)
         .Method("SetNativeSize", &Graphic::SetNativeSize)
         .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
         .Method("SetAllDirty", &Graphic::SetAllDirty);
-    lua::Class<Image>(L, UiName("Image"))
-        .Base<Graphic>()
-        .Property("sprite", &Image::sprite, &Image::SetSprite)
-        .Property("overrideSprite", &Image::overrideSprite, &Image::SetOverrideSprite)
-        .Property("type", &Image::type, &Image::SetType)
-        .Property("fillMethod", &Image::fillMethod, &Image::SetFillMethod)
-        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
-        .Property("fillOrigin", &Image::fillOrigin, &Image::SetFillOrigin)
-        .Field("preserveAspect", &Image::preserveAspect);
+    lua::Class<Image>(L, UiName("Image")).Base<Graphic>();
     lua::Enum<Image::Type>(L, UiName("Image.Type"))
         .Value("Simple", Image::Type::Simple)
         .Value("Sliced", Image::Type::Sliced)
         .Value("Filled", Image::Type::Filled);
-    lua::Class<RawImage>(L, UiName("RawImage"))
-        .Base<Graphic>()
-        .Property("texture", &RawImage::texture, &RawImage::SetTexture);
-    lua::Class<Text>(L, UiName("Text"))
-        .Base<Graphic>()
-        .Property("text", &Text::text, &Text::SetText)
-        .Property("fontSize", &Text::fontSize, &Text::SetFontSize)
-        .Property("fontStyle", &Text::fontStyle, &Text::SetFontStyle)
-        .Property("alignment", &Text::alignment, &Text::SetAlignment)
-        .Property("lineSpacing", &Text::lineSpacing, &Text::SetLineSpacing)
-        .Property("supportRichText", &Text::supportRichText, &Text::SetSupportRichText)
-        .Property("horizontalOverflow", &Text::horizontalOverflow, &Text::SetHorizontalOverflow)
-        .Property("verticalOverflow", &Text::verticalOverflow, &Text::SetVerticalOverflow)
-        .Property("preferredWidth", &Text::preferredWidth)
-        .Property("preferredHeight", &Text::preferredHeight);
+    lua::Class<RawImage>(L, UiName("RawImage")).Base<Graphic>();
+    lua::Class<Text>(L, UiName("Text")).Base<Graphic>();
     lua::Class<Font>(L, UiName("Font"))
         .StaticProperty("Default", [] { return Font::Default(); })
         .Property("name", &Font::name);
@@ -142,46 +97,29 @@ void BindGraphics(lua_State* L) {
         .Value("LowerLeft", TextAnchor::LowerLeft)
         .Value("LowerCenter", TextAnchor::LowerCenter)
         .Value("LowerRight", TextAnchor::LowerRight);
-    lua::Class<Shadow>(L, UiName("Shadow"))
-        .Base<Behaviour>()
-        .Field("effectColor", &Shadow::effectColor)
-        .Field("effectDistance", &Shadow::effectDistance);
+    lua::Class<Shadow>(L, UiName("Shadow")).Base<Behaviour>();
     lua::Class<Outline>(L, UiName("Outline")).Base<Shadow>();
 }
 
 void BindWidgets(lua_State* L) {
-    lua::Class<Selectable>(L, UiName("Selectable"))
-        .Base<Behaviour>()
-        .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable);
+    lua::Class<Selectable>(L, UiName("Selectable")).Base<Behaviour>();
     lua::Class<Button>(L, UiName("Button"))
         .Base<Selectable>()
         .Method("AddClickListener", [](Button& b, Delegate<void()> fn) { b.onClick.Add(fn); })
         .Method("RemoveClickListener", [](Button& b, Delegate<void()> fn) { return b.onClick.Remove(fn); });
     lua::Class<Slider>(L, UiName("Slider"))
         .Base<Selectable>()
-        .Property("value", &Slider::value, &Slider::SetValue)
-        .Property("minValue", &Slider::minValue, &Slider::SetMinValue)
-        .Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue)
-        .Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers)
-        .Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue)
         .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify)
         .Method("AddValueChangedListener", [](Slider& s, Delegate<void(float)> fn) { s.onValueChanged.Add(fn); })
         .Method("RemoveValueChangedListener",
                 [](Slider& s, Delegate<void(float)> fn) { return s.onValueChanged.Remove(fn); });
     lua::Class<UITweener>(L, UiName("UITweener"))
         .Base<Behaviour>()
-        .Field("duration", &UITweener::duration)
-        .Field("delay", &UITweener::delay)
-        .Property("tweenFactor", &UITweener::tweenFactor)
         .Method("ResetToBeginning", &UITweener::ResetToBeginning)
         .Method("PlayForward", &UITweener::PlayForward)
         .Method("PlayReverse", &UITweener::PlayReverse)
         .Method("Sample", &UITweener::Sample);
-    lua::Class<TweenAlpha>(L, UiName("TweenAlpha"))
-        .Base<UITweener>()
-        .Field("from", &TweenAlpha::from)
-        .Field("to", &TweenAlpha::to)
-        .Property("value", &TweenAlpha::value, &TweenAlpha::SetValue);
+    lua::Class<TweenAlpha>(L, UiName("TweenAlpha")).Base<UITweener>();
     lua::Class<PointerEventData>(L, EngineName("PointerEventData"))
         .ReadOnlyField("position", &PointerEventData::position)
         .ReadOnlyField("delta", &PointerEventData::delta)
@@ -199,42 +137,23 @@ void BindWidgets(lua_State* L) {
         .Method("PointerMove", &EventSystem::PointerMove)
         .Method("PointerUp", &EventSystem::PointerUp)
         .Method("Scroll", &EventSystem::Scroll)
-        .Method("Submit", &EventSystem::Submit)
-        .Property("currentSelectedGameObject", &EventSystem::currentSelectedGameObject);
+        .Method("Submit", &EventSystem::Submit);
 }
 
 void BindListeners(lua_State* L) {
     lua::Class<UGUIEventListener>(L, "UGUIEventListener")
         .Base<Behaviour>()
         .StaticMethod("Get", &UGUIEventListener::Get)
-        .Field("onClick", &UGUIEventListener::onClick)
-        .Field("onDown", &UGUIEventListener::onDown)
-        .Field("onDrag", &UGUIEventListener::onDrag)
-        .Field("onDragBegin", &UGUIEventListener::onDragBegin)
-        .Field("onDragEnd", &UGUIEventListener::onDragEnd)
-        .Field("onEnter", &UGUIEventListener::onEnter)
-        .Field("onExit", &UGUIEventListener::onExit)
-        .Field("onScroll", &UGUIEventListener::onScroll)
-        .Field("onSelect", &UGUIEventListener::onSelect)
-        .Field("onUpdateSelect", &UGUIEventListener::onUpdateSelect)
-        .Field("onSubmit", &UGUIEventListener::onSubmit)
-        .Field("onUp", &UGUIEventListener::onUp)
-        .Field("onLongTap", &UGUIEventListener::onLongTap)
-        .Field("LongTapTime", &UGUIEventListener::LongTapTime)
         .Method("SetLongTapTime", &UGUIEventListener::SetLongTapTime);
     lua::Class<UGUIClickListener>(L, "UGUIClickListener")
         .Base<Behaviour>()
-        .StaticMethod("Get", &UGUIClickListener::Get)
-        .Field("onClick", &UGUIClickListener::onClick);
+        .StaticMethod("Get", &UGUIClickListener::Get);
     lua::Class<UGUILongTapListener>(L, "UGUILongTapListener")
         .Base<Behaviour>()
         .StaticMethod("Get", &UGUILongTapListener::Get)
-        .Field("onLongTap", &UGUILongTapListener::onLongTap)
-        .Field("LongTapTime", &UGUILongTapListener::LongTapTime)
         .Method("SetLongTapTime", &UGUILongTapListener::SetLongTapTime);
     lua::Class<UGUIFollowtarget>(L, "UGUIFollowtarget")
         .Base<Behaviour>()
-        .Field("Target", &UGUIFollowtarget::Target)
         .Method("SetTarget", &UGUIFollowtarget::SetTarget)
         .Method("SetCam", &UGUIFollowtarget::SetCam)
         .Method("SetCanvasTrans", &UGUIFollowtarget::SetCanvasTrans);
@@ -243,55 +162,16 @@ void BindListeners(lua_State* L) {
 
 void BindAdaptation(lua_State* L) {
     lua::Class<DynamicCanvasScaler>(L, "DynamicCanvasScaler").Base<Behaviour>();
-    lua::Class<ScaleWithScreen>(L, "ScaleWithScreen")
-        .Base<Behaviour>()
-        .Field("StandardSize", &ScaleWithScreen::StandardSize);
+    lua::Class<ScaleWithScreen>(L, "ScaleWithScreen").Base<Behaviour>();
     lua::Class<VillageImageScale>(L, "VillageImageScale").Base<Behaviour>();
-    lua::Class<UguiScaler>(L, "UguiScaler")
-        .Base<Behaviour>()
-        .Field("Factor", &UguiScaler::Factor)
-        .Field("Start", &UguiScaler::Start);
-    lua::Class<FontSetHelper>(L, "FontSetHelper")
-        .Base<Behaviour>()
-        .Field("ReplaceFont", &FontSetHelper::ReplaceFont)
-        .Field("Style", &FontSetHelper::Style)
-        .Field("Set", &FontSetHelper::Set);
+    lua::Class<UguiScaler>(L, "UguiScaler").Base<Behaviour>();
+    lua::Class<FontSetHelper>(L, "FontSetHelper").Base<Behaviour>();
     lua::StaticClass(L, "RectTransformUtils").StaticMethod("GetRealSize", &RectTransformUtils::GetRealSize);
-}
-
-// Components scripts get and add by name.
-void RegisterComponentTypes() {
-    ComponentTypes::Register<RectTransform>("RectTransform", false);
-    ComponentTypes::Register<Camera>("Camera", true);
-    ComponentTypes::Register<Canvas>("Canvas", true);
-    ComponentTypes::Register<CanvasScaler>("CanvasScaler", true);
-    ComponentTypes::Register<CanvasGroup>("CanvasGroup", true);
-    ComponentTypes::Register<Image>("Image", true);
-    ComponentTypes::Register<RawImage>("RawImage", true);
-    ComponentTypes::Register<Text>("Text", true);
-    ComponentTypes::Register<Shadow>("Shadow", true);
-    ComponentTypes::Register<Outline>("Outline", true);
-    ComponentTypes::Register<Button>("Button", true);
-    ComponentTypes::Register<Slider>("Slider", true);
-    ComponentTypes::Register<TweenAlpha>("TweenAlpha", true);
-    ComponentTypes::Register<EventSystem>("EventSystem", true);
-    ComponentTypes::Register<UGUIEventListener>("UGUIEventListener", true);
-    ComponentTypes::Register<UGUIClickListener>("UGUIClickListener", true);
-    ComponentTypes::Register<UGUILongTapListener>("UGUILongTapListener", true);
-    ComponentTypes::Register<UGUIFollowtarget>("UGUIFollowtarget", true);
-    ComponentTypes::Register<TweenButton>("TweenButton", true);
-    ComponentTypes::Register<DynamicCanvasScaler>("DynamicCanvasScaler", true);
-    ComponentTypes::Register<ScaleWithScreen>("ScaleWithScreen", true);
-    ComponentTypes::Register<VillageImageScale>("VillageImageScale", true);
-    ComponentTypes::Register<UguiScaler>("UguiScaler", true);
-    ComponentTypes::Register<FontSetHelper>("FontSetHelper", true);
 }
 
 } // namespace
 
 void BindUi(lua_State* L) {
-    RegisterUiComponents();
-    RegisterComponentTypes();
     BindLayout(L);
     BindGraphics(L);
     BindWidgets(L);

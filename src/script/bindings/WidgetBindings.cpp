@@ -2,6 +2,7 @@
 // lists, the paged view, the star chart, the polygon image, the vertical text effect and the joystick.
 #include <optional>
 
+#include "engine/scene/SceneObject.h"
 #include "engine/graphics/Camera.h"
 
 #include "engine/uikit/MeshGraphic.h"
@@ -11,7 +12,6 @@
 #include "script/ScriptNames.h"
 #include "script/binding/Class.h"
 #include "script/bindings/Bindings.h"
-#include "script/bindings/ComponentTypes.h"
 #include "ui/AttrStarImage.h"
 #include "ui/JoyStick.h"
 #include "ui/NewVirticalText.h"
@@ -28,22 +28,6 @@ using namespace engine::ui;
 void BindScrollArea(lua_State* L) {
     lua::Class<ScrollRect>(L, UiName("ScrollRect"))
         .Base<Behaviour>()
-        .Property("content", &ScrollRect::content, &ScrollRect::SetContent)
-        .Property("viewport", &ScrollRect::viewport, &ScrollRect::SetViewport)
-        .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical)
-        .Field("movementType", &ScrollRect::movementType)
-        .Field("elasticity", &ScrollRect::elasticity)
-        .Field("inertia", &ScrollRect::inertia)
-        .Field("decelerationRate", &ScrollRect::decelerationRate)
-        .Field("scrollSensitivity", &ScrollRect::scrollSensitivity)
-        .Property("velocity", &ScrollRect::velocity, &ScrollRect::SetVelocity)
-        .Property("normalizedPosition", &ScrollRect::normalizedPosition,
-                  [](ScrollRect& s, Vector2 p) { s.SetNormalizedPosition(p); })
-        .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
-                  &ScrollRect::SetHorizontalNormalizedPosition)
-        .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
-                  &ScrollRect::SetVerticalNormalizedPosition)
         .Method("StopMovement", &ScrollRect::StopMovement)
         .Method("AddValueChangedListener", [](ScrollRect& s, Delegate<void(Vector2)> fn) { s.onValueChanged.Add(fn); })
         .Method("RemoveValueChangedListener",
@@ -71,46 +55,15 @@ void BindLists(lua_State* L) {
         .Value("Bottom", VerticalAlign::Bottom);
     lua::Class<ScrollList>(L, "ScrollList")
         .Base<Behaviour>()
-        .Field("onItemRender", &ScrollList::onItemRender)
-        .Field("OnItemCreate", &ScrollList::OnItemCreate)
-        .Field("arrangement", &ScrollList::arrangement)
-        .Field("rowSpace", &ScrollList::rowSpace)
-        .Field("columuSpace", &ScrollList::columuSpace)
-        .Field("horizontalAlign", &ScrollList::horizontalAlign)
-        .Field("verticalAlign", &ScrollList::verticalAlign)
-        .Field("marginTop", &ScrollList::marginTop)
-        .Field("marginBottom", &ScrollList::marginBottom)
-        .Field("marginLeft", &ScrollList::marginLeft)
-        .Field("marginRight", &ScrollList::marginRight)
-        .Field("item", &ScrollList::item)
-        .ReadOnlyField("scrollRect", &ScrollList::scrollRect)
-        .Field("viewPort", &ScrollList::viewPort)
-        .ReadOnlyField("content", &ScrollList::content)
-        .Field("itemSize", &ScrollList::itemSize)
-        .ReadOnlyField("items", &ScrollList::items)
-        .ReadOnlyField("childCount", &ScrollList::childCount)
-        .ReadOnlyField("scrollLineIndex", &ScrollList::scrollLineIndex)
-        .ReadOnlyField("totalCount", &ScrollList::totalCount)
-        .ReadOnlyField("startPos", &ScrollList::startPos)
-        .ReadOnlyField("startIndex", &ScrollList::startIndex)
-        .ReadOnlyField("endIndex", &ScrollList::endIndex)
-        .ReadOnlyField("maxPerLine", &ScrollList::maxPerLine)
         .Method("Init", &ScrollList::Init)
         .Method("ReBuild", [](ScrollList& l) { l.ReBuild(); })
         .Method("SetItem", &ScrollList::SetItem)
-        .Property("Child", &ScrollList::Child, &ScrollList::SetItem)
         .Method("SetChildCount", [](ScrollList& l, int value,
                                     std::optional<bool> force) { l.SetChildCount(value, force.value_or(false)); })
-        .Property("ChildCount", &ScrollList::ChildCount,
-                  [](ScrollList& l, int value) { l.SetChildCount(value, false); })
         .Method("AddChild", &ScrollList::AddChild)
         .Method("RemoveChild", &ScrollList::RemoveChild)
         .Method("SetViewPort", &ScrollList::SetViewPort)
-        .Property(
-            "ViewPort", [](const ScrollList& l) { return l.viewPort; }, &ScrollList::SetViewPort)
         .Method("SetMaxPerLine", &ScrollList::SetMaxPerLine)
-        .Property(
-            "MaxPerLine", [](const ScrollList& l) { return l.maxPerLine; }, &ScrollList::SetMaxPerLine)
         .Method("SetArrangement", &ScrollList::SetArrangement)
         .Method("SetHorizontal", &ScrollList::SetHorizontal)
         .Method("SetVerticle", &ScrollList::SetVerticle)
@@ -119,8 +72,6 @@ void BindLists(lua_State* L) {
         .Method("BackBottom", &ScrollList::BackBottom)
         .Method("FocusOnItem", &ScrollList::FocusOnItem)
         .Method("RefreshViewItem", &ScrollList::RefreshViewItem)
-        .Property("HScrollingNeeded", &ScrollList::HScrollingNeeded)
-        .Property("VScrollingNeeded", &ScrollList::VScrollingNeeded)
         .Method("OnValueChanged", &ScrollList::OnValueChanged);
     lua::Class<ExScrollList>(L, "ExScrollList").Base<ScrollList>();
 }
@@ -128,16 +79,6 @@ void BindLists(lua_State* L) {
 void BindPages(lua_State* L) {
     lua::Class<ScrollPage>(L, "ScrollPage")
         .Base<Behaviour>()
-        .Field("Smooting", &ScrollPage::Smooting)
-        .Field("IsVertical", &ScrollPage::IsVertical)
-        .Field("OnCenterChange", &ScrollPage::OnCenterChange)
-        .Field("OnPageChange", &ScrollPage::OnPageChange)
-        .Field("OnBeginDragEvent", &ScrollPage::OnBeginDragEvent)
-        .Field("OnEndDragEvent", &ScrollPage::OnEndDragEvent)
-        .Property("TotalItemCnt", &ScrollPage::TotalItemCnt, &ScrollPage::SetTotalItemCnt)
-        .Property("PerPageItemCount", &ScrollPage::PerPageItemCount, &ScrollPage::SetPerPageItemCount)
-        .Property("TotalIndex", &ScrollPage::TotalIndex)
-        .Property("CurIndex", &ScrollPage::CurIndex)
         .Method("Init", &ScrollPage::Init)
         .Method("MoveToIndex", &ScrollPage::MoveToIndex)
         .Method("BtnLeftGo", &ScrollPage::BtnLeftGo)
@@ -149,11 +90,6 @@ void BindPages(lua_State* L) {
 void BindCharts(lua_State* L) {
     lua::Class<AttrStarImage>(L, "AttrStarImage")
         .Base<MeshGraphic>()
-        .ReadOnlyField("Attributes", &AttrStarImage::Attributes)
-        .Field("NodeImage", &AttrStarImage::NodeImage)
-        .Field("MaxValue", &AttrStarImage::MaxValue)
-        .Field("StartDirection", &AttrStarImage::StartDirection)
-        .ReadOnlyField("nodeList", &AttrStarImage::nodeList)
         .Method("SetMax", &AttrStarImage::SetMax)
         .Method("SetValue", &AttrStarImage::SetValue)
         .Method("UpdateDisplay", &AttrStarImage::UpdateDisplay)
@@ -170,9 +106,6 @@ void BindCharts(lua_State* L) {
         .Property("EdgeCount", &PolygonImageEdge::EdgeCount);
     lua::Class<PolygonImage>(L, "PolygonImage")
         .Base<Graphic>()
-        .Property("texture", &PolygonImage::texture, &PolygonImage::SetTexture)
-        .Property("mainTexture", &PolygonImage::mainTexture)
-        .Property("edgeWeights", [](PolygonImage& p) { return &p.edgeWeights; })
         .Method("SetEdgeWeights",
                 [](PolygonImage& p, std::optional<std::vector<std::string>> data) {
                     if (data) p.SetEdgeWeights(*data);
@@ -181,43 +114,17 @@ void BindCharts(lua_State* L) {
 }
 
 void BindTextAndStick(lua_State* L) {
-    lua::Class<NewVirticalText>(L, "NewVirticalText")
-        .Base<Behaviour>()
-        .Field("spacing", &NewVirticalText::spacing)
-        .Field("WriteLine", &NewVirticalText::WriteLine)
-        .Field("writeSpacing", &NewVirticalText::writeSpacing)
-        .Field("WriteLinespacing", &NewVirticalText::WriteLinespacing);
+    lua::Class<NewVirticalText>(L, "NewVirticalText").Base<Behaviour>();
     lua::Class<JoyStick>(L, "JoyStick")
         .Base<Behaviour>()
-        .Field("onDirChange", &JoyStick::onDirChange)
-        .Field("handle", &JoyStick::handle)
-        .Field("dirImg", &JoyStick::dirImg)
-        .Field("Radius", &JoyStick::Radius)
-        .Field("invalidRadius", &JoyStick::invalidRadius)
-        .Field("originPosition", &JoyStick::originPosition)
-        .ReadOnlyField("lastDir", &JoyStick::lastDir)
-        .ReadOnlyField("dragAble", &JoyStick::dragAble)
         .Method("InitHandlePos", &JoyStick::InitHandlePos)
         .Method("SetActive", &JoyStick::SetActive)
         .Method("SetDir", &JoyStick::SetDir);
 }
 
-void RegisterComponentTypes() {
-    ComponentTypes::Register<ScrollRect>("ScrollRect", true);
-    ComponentTypes::Register<RectMask2D>("RectMask2D", true);
-    ComponentTypes::Register<ScrollList>("ScrollList", true);
-    ComponentTypes::Register<ExScrollList>("ExScrollList", true);
-    ComponentTypes::Register<ScrollPage>("ScrollPage", true);
-    ComponentTypes::Register<AttrStarImage>("AttrStarImage", true);
-    ComponentTypes::Register<PolygonImage>("PolygonImage", true);
-    ComponentTypes::Register<NewVirticalText>("NewVirticalText", true);
-    ComponentTypes::Register<JoyStick>("JoyStick", true);
-}
-
 } // namespace
 
 void BindUiWidgets(lua_State* L) {
-    RegisterComponentTypes();
     BindScrollArea(L);
     BindLists(L);
     BindPages(L);
