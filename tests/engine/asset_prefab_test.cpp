@@ -134,14 +134,18 @@ TEST_F(AssetPrefabTest, ACopyOfALiveObjectKeepsItsRegisteredComponentsAndNamesTh
     SceneObject* copy = Instantiate(lamp, nullptr, false);
     Log::RemoveListener(token);
     ASSERT_TRUE(copy);
-    ASSERT_TRUE(copy->GetComponent<SpriteRenderer>());
-    EXPECT_EQ(copy->GetComponent<SpriteRenderer>()->color, (Color{1, 0.5f, 0, 1}));
-    EXPECT_EQ(copy->GetComponent<SpriteRenderer>()->sortingOrder, 4);
-    ASSERT_TRUE(copy->GetComponent<Light>());
-    EXPECT_EQ(copy->GetComponent<Light>()->intensity, 3.0f);
-    EXPECT_EQ(copy->GetComponent<Light>()->range, 7.0f);
-    EXPECT_FALSE(copy->GetComponent<Light>()->enabled());
-    EXPECT_EQ(copy->GetComponent<Spinner>()->speed, 1.5f);
+    auto* copiedSprite = copy->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(copiedSprite);
+    EXPECT_EQ(copiedSprite->color, (Color{1, 0.5f, 0, 1}));
+    EXPECT_EQ(copiedSprite->sortingOrder, 4);
+    auto* copiedLight = copy->GetComponent<Light>();
+    ASSERT_TRUE(copiedLight);
+    EXPECT_EQ(copiedLight->intensity, 3.0f);
+    EXPECT_EQ(copiedLight->range, 7.0f);
+    EXPECT_FALSE(copiedLight->enabled());
+    auto* copiedSpinner = copy->GetComponent<Spinner>();
+    ASSERT_TRUE(copiedSpinner);
+    EXPECT_EQ(copiedSpinner->speed, 1.5f);
     EXPECT_FALSE(copy->GetComponent<Unlisted>());
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "Instantiate: component type \"(anonymous namespace)::Unlisted\" is not registered; "
