@@ -32,17 +32,13 @@ StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
     const std::string temporaryPath = m_Task->DownloadPath() + TemporarySuffix;
     try {
         if (m_Task->NeedRemoveOldFile() && fs::exists(temporaryPath)) fs::remove(temporaryPath);
-        const auto bufferSize =
-            static_cast<std::size_t>(std::max(m_Task->FlushSize(), 0)) + engine::HttpRequest::MaxChunk;
         if (fs::exists(temporaryPath)) {
-            m_FileStream =
-                std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/true, bufferSize, m_Task->KeepMd5());
+            OpenFile(/*append=*/true);
         } else {
             const fs::path directory = fs::path(m_Task->DownloadPath()).parent_path();
             if (directory.empty()) throw std::runtime_error("downloadPath is invalid : " + m_Task->DownloadPath());
             if (!fs::exists(directory)) fs::create_directories(directory);
-            m_FileStream =
-                std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/false, bufferSize, m_Task->KeepMd5());
+            OpenFile(/*append=*/false);
         }
         m_StartLength = m_SavedLength = m_FileStream->OpenedLength();
         m_DownloadedLength = 0;
@@ -64,10 +60,24 @@ StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
     }
 }
 
+void DownloadAgent::OpenFile(bool append) {
+    const auto bufferSize =
+        static_cast<std::size_t>(std::max(m_Task->FlushSize(), 0)) + engine::HttpRequest::MaxChunk;
+    m_FileStream.reset(); // a file open before is closed first: the new one may replace it
+    m_FileStream = std::make_unique<DownloadFileStream>(m_Task->DownloadPath() + TemporarySuffix, append, bufferSize,
+                                                        m_Task->KeepMd5());
+}
+
 bool DownloadAgent::OnReceive(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || !m_WebRequest || !m_Task) return true;
     const auto n = static_cast<int>(size);
     try {
+        // A server that ignores the range sends the whole file: it replaces the partial data.
+        if (m_DownloadedLength == 0 && m_StartLength > 0 && m_WebRequest->responseCode() == 200) {
+            OpenFile(/*append=*/false);
+            m_StartLength = m_SavedLength = 0;
+            m_WaitFlushSize = 0;
+        }
         m_FileStream->Write(data, size);
         m_WaitTime = 0;
         m_SavedLength += n;

@@ -60,6 +60,8 @@ public:
 
 private:
     friend class DownloadHandler;
+    // Opens the task's ".download" file at its end, or anew.
+    void OpenFile(bool append);
     bool OnReceive(const std::uint8_t* data, std::size_t size);
     void OnDownloadComplete(std::int64_t downloadedLength);
     // The file was put in place of the target in the background: success, or the failure it met.

@@ -228,6 +228,51 @@ TEST_F(NginxDownloadTest, HttpErrorsFailTheTaskAndLeaveTheTargetAlone) {
     engine::Log::RemoveListener(token);
 }
 
+TEST_F(DownloadTest, AnErrorPageIsNeverFileData) {
+    const std::vector<char> file = Bytes(20000, 5);
+    int errorsLeft = 2;
+    halvortest::LoopbackHttpServer server;
+    // An error page while errors are left, then the file with ranges.
+    server.server().Get("/flaky", [&](const httplib::Request&, httplib::Response& res) {
+        if (errorsLeft-- > 0) {
+            res.status = 500;
+            res.set_content("boom", "text/plain");
+            return;
+        }
+        res.set_content(std::string(file.begin(), file.end()), "application/octet-stream");
+    });
+    server.Start();
+    const fs::path target = dir / "flaky.bin";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        seen = {};
+        download->AddDownload(target.string(), server.Url("/flaky"), false, {});
+        ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+        ASSERT_EQ(seen.failures.size(), 1u);
+        EXPECT_EQ(seen.failures[0].second, "HTTP/1.1 500 Internal Server Error");
+        EXPECT_EQ(fs::file_size(target.string() + ".download"), 0u) << attempt;
+    }
+    seen = {};
+    download->AddDownload(target.string(), server.Url("/flaky"), false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    ASSERT_EQ(seen.failures.size(), 0u) << seen.failures[0].second;
+    EXPECT_EQ(Read(target), file);
+}
+
+TEST_F(DownloadTest, AWholeAnswerToARangeRequestStartsThePartialFileOver) {
+    const std::vector<char> file = Bytes(300 * 1024, 5);
+    Write(dir / "www" / "file.bin", file);
+    halvortest::NginxServer nginx(dir / "www", "max_ranges 0;"); // answers 200 with every byte, whatever was asked
+    const fs::path target = dir / "out" / "file.bin";
+    Write(target.string() + ".download", {'j', 'u', 'n', 'k'});
+    download->AddDownloadWithMd5(target.string(), nginx.Url("/file.bin"), false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    ASSERT_EQ(seen.failures.size(), 0u) << seen.failures[0].second;
+    EXPECT_NE(nginx.AccessLog().find("/file.bin bytes=4- 200"), std::string::npos) << nginx.AccessLog();
+    EXPECT_EQ(Read(target), file);
+    EXPECT_EQ(successLength, static_cast<std::int64_t>(file.size()));
+    EXPECT_EQ(successMd5, halvor::EncryptUtils::HashToMD5Hex(std::string_view(file.data(), file.size())));
+}
+
 TEST_F(DownloadTest, StallsLongerThanTheTimeOutFailButSlowChunksInsideItDoNot) {
     halvortest::LoopbackHttpServer slow;
     // /drip/<gap in ms>: five chunks of 1000 bytes, the gap apart.

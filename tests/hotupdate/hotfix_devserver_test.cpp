@@ -126,6 +126,17 @@ TEST_F(HotfixDevServerTest, ADroppedConnectionIsRetriedFromThePartialData) {
     EXPECT_EQ(ui.size(), 3u);
 }
 
+TEST_F(HotfixDevServerTest, AFileAnsweredWithThreeErrorPagesIsInstalledFromItsFourthAttempt) {
+    halvor::ContentServer::Faults faults;
+    faults.serverError = {"ui_main"};
+    faults.times = 3;
+    server_->SetFaults(faults);
+    Update();
+    EXPECT_EQ(gaveUp_, 0);
+    ExpectServersContent();
+    EXPECT_EQ(Retries(), 3);
+}
+
 TEST_F(HotfixDevServerTest, ACompletePartialFileAnswered416IsFetchedAgainFromTheFirstByte) {
     // A previous run had all of the file's bytes but stopped before renaming it.
     const std::string md5 = Md5(New[3].second);
