@@ -14,8 +14,9 @@ std::string HotfixTextFetch::DecodeText(const std::string& bytes) {
 void HotfixTextFetch::Fetch(std::string url, std::function<void(FetchResult)> done) {
     engine::HttpExchange exchange;
     exchange.url = std::move(url);
-    exchange.connectTimeoutMillis = ResponseTimeoutMillis;
     // The response must begin within the first time-out and the body may then take the second.
+    exchange.connectTimeoutMillis = ResponseTimeoutMillis;
+    exchange.responseTimeoutMillis = ResponseTimeoutMillis;
     exchange.timeoutMillis = ResponseTimeoutMillis + ReadTimeoutMillis;
     exchange.maxRedirects = 5;
     engine::HttpHooks hooks;

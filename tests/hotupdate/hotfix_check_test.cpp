@@ -1,5 +1,8 @@
 // The check half of the hot update against the dev server: versions, deprecation, indexes, the
 // files to fetch, what is saved when nothing is new, and signed indexes.
+#include <condition_variable>
+
+#include "common/LoopbackHttpServer.h"
 #include "hotfix_fixture.h"
 #include "hotupdate/HotfixIndex.h"
 #include "hotupdate/IndexSignature.h"
@@ -117,6 +120,36 @@ TEST_F(HotfixTest, AFailedFetchFailsTheCheckAndRetryStartsAgain) {
     fix->Retry();
     ASSERT_TRUE(StepUntil([&] { return notices_.Count() > before; }));
     EXPECT_EQ(notices_.Lines().back(), "check 6 8 2");
+}
+
+TEST_F(HotfixTest, AVersionAnsweredAfterTheResponseTimeOutFailsTheCheck) {
+    Install(OldFiles, 3);
+    Publish(NewFiles, "4");
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool over = false;
+    int delayMillis = 0;
+    halvortest::LoopbackHttpServer late;
+    late.server().Get("/version.txt", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        ended.wait_for(lock, std::chrono::milliseconds(delayMillis), [&] { return over; });
+        res.set_content("4", "text/plain");
+    });
+    late.Start();
+    struct Case {
+        int delayMillis;
+        const char* result;
+    };
+    for (const Case c : {Case{1000, "check 6 8 2"}, Case{4000, "check 3 0 0"}}) {
+        delayMillis = c.delayMillis;
+        fix_ = Hotfixer::Create(late.Url("/version.txt"), server_->RootUrl() + "files.txt",
+                                halvor::AppConst::UpdateVersionFilePath(), halvor::AppConst::VersionFilePath(), {});
+        notices_.Attach(*fix_);
+        EXPECT_EQ(Check(), c.result) << c.delayMillis;
+    }
+    std::lock_guard lock(mutex);
+    over = true;
+    ended.notify_all();
 }
 
 TEST_F(HotfixTest, ListenersComeAndGoFromOtherThreadsWhileNoticesAreRaised) {
