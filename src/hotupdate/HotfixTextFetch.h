@@ -20,7 +20,8 @@ public:
     static constexpr int ReadTimeoutMillis = 5000;
 
     static void Fetch(std::string url, std::function<void(FetchResult)> done);
-    // The body's text: a UTF-8 byte-order mark is dropped, ill-formed bytes are replaced.
+    // The body's text: UTF-8 unless a UTF-16 byte-order mark (little or big end first) says otherwise;
+    // the mark is dropped and ill-formed bytes are replaced.
     static std::string DecodeText(const std::string& bytes);
 };
 
