@@ -62,7 +62,7 @@ std::string HotfixTextFetch::DecodeText(const std::string& bytes) {
     return ToValidUtf8(body);
 }
 
-void HotfixTextFetch::Fetch(std::string url, std::function<void(FetchResult)> done) {
+void HotfixTextFetch::Fetch(std::string url, std::size_t maxBytes, std::function<void(FetchResult)> done) {
     engine::HttpExchange exchange;
     exchange.url = std::move(url);
     // The response must begin within the first time-out and the body may then take the second.
@@ -70,16 +70,35 @@ void HotfixTextFetch::Fetch(std::string url, std::function<void(FetchResult)> do
     exchange.responseTimeoutMillis = ResponseTimeoutMillis;
     exchange.timeoutMillis = ResponseTimeoutMillis + ReadTimeoutMillis;
     exchange.maxRedirects = 5;
+    // The body, collected on the transport's worker; an answer longer than any such text can be stops there.
+    struct Body {
+        std::string bytes;
+        bool tooLong = false;
+    };
+    auto body = std::make_shared<Body>();
     engine::HttpHooks hooks;
-    hooks.done = [done = std::move(done)](engine::HttpOutcome&& outcome) mutable {
+    hooks.header = [body](const std::string& name, const std::string&) {
+        if (name.empty()) body->bytes.clear(); // a new answer after a redirect
+    };
+    hooks.body = [body, maxBytes](const char* data, std::size_t size) {
+        if (size > maxBytes - body->bytes.size()) {
+            body->tooLong = true;
+            return false;
+        }
+        body->bytes.append(data, size);
+        return true;
+    };
+    hooks.done = [body, maxBytes, done = std::move(done)](engine::HttpOutcome&& outcome) mutable {
         FetchResult result;
-        if (outcome.failure != engine::HttpFailure::None) {
+        if (body->tooLong) {
+            result.error = "answer longer than " + std::to_string(maxBytes) + " bytes";
+        } else if (outcome.failure != engine::HttpFailure::None) {
             result.error = outcome.detail.empty() ? outcome.summary : outcome.detail;
         } else if (outcome.status < 200 || outcome.status > 299) {
             result.error = "HTTP status " + std::to_string(outcome.status);
         } else {
             result.ok = true;
-            result.bytes = std::move(outcome.body);
+            result.bytes = std::move(body->bytes);
             result.text = DecodeText(result.bytes);
         }
         // Off the transport's worker, which serves every other transfer.

@@ -1,6 +1,7 @@
 // The check half of the hot update against the dev server: versions, deprecation, indexes, the
 // files to fetch, what is saved when nothing is new, and signed indexes.
 #include <condition_variable>
+#include <future>
 
 #include "common/LoopbackHttpServer.h"
 #include "hotfix_fixture.h"
@@ -170,6 +171,43 @@ TEST_F(HotfixTest, AVersionAnsweredAfterTheResponseTimeOutFailsTheCheck) {
     std::lock_guard lock(mutex);
     over = true;
     ended.notify_all();
+}
+
+TEST_F(HotfixTest, ATextLongerThanItsCapFailsTheFetchWithoutWaitingForItsEnd) {
+    std::atomic<bool> over{false};
+    halvortest::LoopbackHttpServer texts;
+    // /endless: a body that never ends; /exact: a version text of exactly the cap.
+    texts.server().Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink& sink) {
+            const std::string ones(64 * 1024, '1');
+            return !over && sink.write(ones.data(), ones.size());
+        });
+    });
+    texts.server().Get("/exact", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content("4" + std::string(halvor::HotfixTextFetch::VersionMaxBytes - 1, ' '), "text/plain");
+    });
+    texts.Start();
+    struct Case {
+        const char* path;
+        std::size_t maxBytes;
+        const char* error; // empty: the text is taken
+    };
+    const Case cases[] = {
+        {"/endless", halvor::HotfixTextFetch::VersionMaxBytes, "answer longer than 4096 bytes"},
+        {"/endless", halvor::HotfixTextFetch::IndexMaxBytes, "answer longer than 67108864 bytes"},
+        {"/exact", halvor::HotfixTextFetch::VersionMaxBytes, ""},
+    };
+    for (const Case& c : cases) {
+        std::promise<halvor::FetchResult> fetched;
+        halvor::HotfixTextFetch::Fetch(texts.Url(c.path), c.maxBytes,
+                                       [&](halvor::FetchResult r) { fetched.set_value(std::move(r)); });
+        auto future = fetched.get_future();
+        ASSERT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready) << c.maxBytes;
+        const halvor::FetchResult r = future.get();
+        EXPECT_EQ(r.ok, *c.error == '\0') << c.maxBytes;
+        EXPECT_EQ(r.error, c.error) << c.maxBytes;
+    }
+    over = true;
 }
 
 TEST_F(HotfixTest, ListenersComeAndGoFromOtherThreadsWhileNoticesAreRaised) {
