@@ -1,6 +1,7 @@
 #include "framework/DownloadAgent.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
@@ -78,6 +79,10 @@ bool DownloadAgent::OnReceive(const std::uint8_t* data, std::size_t size) {
             m_StartLength = m_SavedLength = 0;
             m_WaitFlushSize = 0;
         }
+        if (PassesLength(size)) {
+            FailDiscarding(TooLongMessage);
+            return false;
+        }
         m_FileStream->Write(data, size);
         m_WaitTime = 0;
         m_SavedLength += n;
@@ -94,6 +99,26 @@ bool DownloadAgent::OnReceive(const std::uint8_t* data, std::size_t size) {
     m_DownloadedLength += n;
     if (DownloadAgentUpdate) DownloadAgentUpdate(this, n);
     return true;
+}
+
+bool DownloadAgent::PassesLength(std::size_t size) const {
+    const auto received = m_DownloadedLength + static_cast<std::int64_t>(size);
+    if (m_Task->ExpectedLength() > 0 && m_StartLength + received > m_Task->ExpectedLength()) return true;
+    auto announced = static_cast<std::int64_t>(m_WebRequest->expectedBytes());
+    if (announced == 0) { // "bytes first-last/total"
+        long long first = 0, last = -1;
+        const std::string range = m_WebRequest->GetResponseHeader("Content-Range");
+        if (std::sscanf(range.c_str(), "bytes %lld-%lld", &first, &last) == 2 && last >= first)
+            announced = last - first + 1;
+    }
+    return announced > 0 && received > announced;
+}
+
+void DownloadAgent::FailDiscarding(const std::string& errorMessage) {
+    const std::string temporaryPath = m_Task->DownloadPath() + TemporarySuffix;
+    OnDownloadFailure(errorMessage);
+    std::error_code ignored;
+    fs::remove(temporaryPath, ignored);
 }
 
 void DownloadAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
@@ -120,13 +145,9 @@ void DownloadAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
 void DownloadAgent::OnDownloadComplete(std::int64_t downloadedLength) {
     m_WaitTime = 0;
     m_DownloadedLength = downloadedLength;
-    const std::string temporaryPath = m_Task->DownloadPath() + TemporarySuffix;
     if (m_StartLength + downloadedLength != m_SavedLength) {
         // The partial file no longer matches what was received: start the next attempt clean.
-        OnDownloadFailure("Internal download error.");
-        std::error_code ignored;
-        fs::remove(temporaryPath, ignored);
-        return;
+        return FailDiscarding("Internal download error.");
     }
     ReleaseRequest();
     try {

@@ -33,6 +33,8 @@ private:
 class DownloadAgent : public ITaskAgent<DownloadTask> {
 public:
     static constexpr const char* TimeoutMessage = "下载超时了";
+    // More bytes arrived than the server announced or the task expects; the partial data is dropped.
+    static constexpr const char* TooLongMessage = "Download longer than its expected length";
 
     DownloadAgent();
     ~DownloadAgent() override;
@@ -63,6 +65,11 @@ private:
     // Opens the task's ".download" file at its end, or anew.
     void OpenFile(bool append);
     bool OnReceive(const std::uint8_t* data, std::size_t size);
+    // Whether `size` more bytes of this transfer pass what it may bring: the answer's announced length
+    // (Content-Length, else its Content-Range) or the task's expected length.
+    bool PassesLength(std::size_t size) const;
+    // Fails the task and removes its partial data, which cannot be resumed from.
+    void FailDiscarding(const std::string& errorMessage);
     void OnDownloadComplete(std::int64_t downloadedLength);
     // The file was put in place of the target in the background: success, or the failure it met.
     void OnFileReplaced();

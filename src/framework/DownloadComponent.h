@@ -32,8 +32,9 @@ public:
                     std::any userData);
     // The same, and the success notice carries the finished file's MD5, taken by the writer as the bytes
     // go to disk (a resumed file's existing part once, first): checking it costs no second reading.
+    // With the file's expected length (0: unknown), a transfer that passes it fails at once.
     int AddDownloadWithMd5(const std::string& downloadPath, const std::string& downloadUri, bool needRemoveOldFile,
-                           std::any userData);
+                           std::any userData, std::int64_t expectedLength = 0);
     // No task starts or progresses while paused.
     void SetDownloadPause(bool pause) { m_TaskPool.SetPaused(pause); }
     bool Paused() const { return m_TaskPool.Paused(); }
@@ -65,7 +66,7 @@ protected:
 
 private:
     int Add(const std::string& downloadPath, const std::string& downloadUri, bool needRemoveOldFile, std::any userData,
-            bool keepMd5);
+            bool keepMd5, std::int64_t expectedLength);
     template <class E> E Record(const DownloadAgent& agent) const;
     void OnDownloadAgentStart(DownloadAgent* agent);
     void OnDownloadAgentUpdate(DownloadAgent* agent, std::int64_t lastDownloadedLength);

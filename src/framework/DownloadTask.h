@@ -1,6 +1,7 @@
 // One file to download: where it goes, where it comes from, and how the agent buffers and times it.
 #pragma once
 #include <any>
+#include <cstdint>
 #include <string>
 
 #include "framework/TaskBase.h"
@@ -10,8 +11,7 @@ namespace halvor::OrinFramework {
 class DownloadTask : public TaskBase {
 public:
     DownloadTask(std::string downloadPath, std::string downloadUri, int flushSize, float timeout, std::any userData,
-                 bool needRemoveOldFile, bool keepMd5);
-
+                 bool needRemoveOldFile, bool keepMd5, std::int64_t expectedLength = 0);
 
     const std::string& DownloadPath() const { return m_DownloadPath; }
     const std::string& DownloadUri() const { return m_DownloadUri; }
@@ -22,6 +22,8 @@ public:
     bool NeedRemoveOldFile() const { return m_NeedRemoveOldFile; }
     // The finished file's MD5 is taken as it is written and reported with the success.
     bool KeepMd5() const { return m_KeepMd5; }
+    // The whole file's length when known beforehand (0: not known): a download past it is wrong.
+    std::int64_t ExpectedLength() const { return m_ExpectedLength; }
 
 private:
     std::string m_DownloadPath;
@@ -31,6 +33,7 @@ private:
     std::any m_UserData;
     bool m_NeedRemoveOldFile;
     bool m_KeepMd5;
+    std::int64_t m_ExpectedLength;
 };
 
 } // namespace halvor::OrinFramework

@@ -273,6 +273,42 @@ TEST_F(DownloadTest, AWholeAnswerToARangeRequestStartsThePartialFileOver) {
     EXPECT_EQ(successMd5, halvor::EncryptUtils::HashToMD5Hex(std::string_view(file.data(), file.size())));
 }
 
+TEST_F(DownloadTest, ATransferPastItsAnnouncedOrExpectedLengthFailsAtOnceAndDropsItsData) {
+    halvortest::LoopbackHttpServer endless;
+    // A body that never ends, under the status and headers the path names.
+    auto serve = [this](int status, std::string contentRange) {
+        return [this, status, contentRange](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            if (!contentRange.empty()) res.set_header("Content-Range", contentRange);
+            res.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+                {
+                    std::lock_guard lock(mutex);
+                    if (released) return false;
+                }
+                return sink.write(std::string(4096, 'e').data(), 4096);
+            });
+        };
+    };
+    endless.server().Get("/range", serve(206, "bytes 4-9/10"));
+    endless.server().Get("/plain", serve(200, ""));
+    endless.Start();
+    struct Case {
+        const char* path;
+        std::int64_t expectedLength; // given with the task; 0: none
+    };
+    for (const Case c : {Case{"/range", 0}, Case{"/plain", 10}}) {
+        const fs::path target = dir / (std::string("endless") + (c.path + 1));
+        Write(target.string() + ".download", {'p', 'a', 'r', 't'});
+        seen = {};
+        download->AddDownloadWithMd5(target.string(), endless.Url(c.path), false, {}, c.expectedLength);
+        ASSERT_TRUE(RunUntil([&] { return Finished(); })) << c.path;
+        ASSERT_EQ(seen.failures.size(), 1u) << c.path;
+        EXPECT_EQ(seen.failures[0].second, DownloadAgent::TooLongMessage) << c.path;
+        EXPECT_FALSE(fs::exists(target.string() + ".download")) << c.path;
+        EXPECT_FALSE(fs::exists(target)) << c.path;
+    }
+}
+
 TEST_F(DownloadTest, StallsLongerThanTheTimeOutFailButSlowChunksInsideItDoNot) {
     halvortest::LoopbackHttpServer slow;
     // /drip/<gap in ms>: five chunks of 1000 bytes, the gap apart.

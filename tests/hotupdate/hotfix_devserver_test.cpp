@@ -137,6 +137,38 @@ TEST_F(HotfixDevServerTest, AFileAnsweredWithThreeErrorPagesIsInstalledFromItsFo
     EXPECT_EQ(Retries(), 3);
 }
 
+TEST_F(HotfixDevServerTest, AFileLongerThanItsIndexSaysFailsEachAttemptAtOnce) {
+    std::atomic<bool> over{false};
+    halvortest::LoopbackHttpServer endless;
+    // The published tree, but ui_main's answer never ends.
+    endless.server().Get("/(.+)", [&](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1];
+        if (name.find("ui_main") == std::string::npos) {
+            res.set_content(Read((serverDir_ / name).string()), "application/octet-stream");
+            return;
+        }
+        res.set_chunked_content_provider("application/octet-stream", [&](std::size_t, httplib::DataSink& sink) {
+            return !over && sink.write(std::string(4096, 'e').data(), 4096);
+        });
+    });
+    endless.Start();
+    fix_->StartUpdate(Tmp(), halvor::AppConst::DataPath(), endless.Url("/"));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            halvor::EventManager::Shared().Update(1000);
+            return gaveUp_ > 0;
+        },
+        30));
+    over = true;
+    EXPECT_EQ(Retries(), 3);
+    EXPECT_TRUE(std::any_of(lines_.begin(), lines_.end(), [](auto& l) {
+        return l.text.find(std::string("failed by : ") + halvor::OrinFramework::DownloadAgent::TooLongMessage) !=
+               std::string::npos;
+    }));
+    EXPECT_FALSE(std::filesystem::exists(Tmp() + Md5(New[1].second) + "_tmp.download"));
+    ExpectOldVersion();
+}
+
 TEST_F(HotfixDevServerTest, ACompletePartialFileAnswered416IsFetchedAgainFromTheFirstByte) {
     // A previous run had all of the file's bytes but stopped before renaming it.
     const std::string md5 = Md5(New[3].second);
