@@ -43,6 +43,8 @@ StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
         }
         m_StartLength = m_SavedLength = m_FileStream->OpenedLength();
         m_DownloadedLength = 0;
+        m_SpeedTime = 0;
+        m_SpeedBytes = 0;
         if (DownloadAgentStart) DownloadAgentStart(this);
 
         m_WebRequest = engine::HttpRequest::Get(m_Task->DownloadUri());
@@ -96,9 +98,21 @@ bool DownloadAgent::OnReceive(const std::uint8_t* data, std::size_t size) {
         return false;
     }
     m_WaitTime = 0;
+    m_SpeedBytes += n;
     m_DownloadedLength += n;
     if (DownloadAgentUpdate) DownloadAgentUpdate(this, n);
     return true;
+}
+
+void DownloadAgent::CheckSpeed(float realElapseSeconds) {
+    // Measured in whole periods: each must bring its share, or the attempt is over.
+    const DownloadTask::LowSpeed rule = m_Task->LowSpeedRule();
+    m_SpeedTime += realElapseSeconds;
+    if (m_SpeedTime < rule.seconds) return;
+    if (static_cast<double>(m_SpeedBytes) < static_cast<double>(rule.bytesPerSecond) * m_SpeedTime)
+        return OnDownloadFailure(TooSlowMessage);
+    m_SpeedTime = 0;
+    m_SpeedBytes = 0;
 }
 
 bool DownloadAgent::PassesLength(std::size_t size) const {
@@ -132,7 +146,11 @@ void DownloadAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
         OnDownloadFailure(TimeoutMessage);
         return;
     }
-    if (!m_WebRequest || !m_WebRequest->IsDone()) return;
+    if (!m_WebRequest) return;
+    if (!m_WebRequest->IsDone()) {
+        CheckSpeed(realElapseSeconds);
+        return;
+    }
     if (!m_WebRequest->error().empty()) {
         const std::string error = m_WebRequest->error();
         engine::Log::Error(error);
@@ -208,6 +226,8 @@ void DownloadAgent::Reset() {
     m_Task = nullptr;
     m_WaitFlushSize = 0;
     m_WaitTime = 0;
+    m_SpeedTime = 0;
+    m_SpeedBytes = 0;
     m_StartLength = 0;
     m_DownloadedLength = 0;
     m_SavedLength = 0;

@@ -34,6 +34,7 @@ class DownloadAgent : public ITaskAgent<DownloadTask> {
 public:
     static constexpr const char* TimeoutMessage = "下载超时了";
     // More bytes arrived than the server announced or the task expects; the partial data is dropped.
+    static constexpr const char* TooSlowMessage = "Download too slow";
     static constexpr const char* TooLongMessage = "Download longer than its expected length";
 
     DownloadAgent();
@@ -65,6 +66,8 @@ private:
     // Opens the task's ".download" file at its end, or anew.
     void OpenFile(bool append);
     bool OnReceive(const std::uint8_t* data, std::size_t size);
+    // The low-speed rule, while the transfer runs.
+    void CheckSpeed(float realElapseSeconds);
     // Whether `size` more bytes of this transfer pass what it may bring: the answer's announced length
     // (Content-Length, else its Content-Range) or the task's expected length.
     bool PassesLength(std::size_t size) const;
@@ -81,6 +84,8 @@ private:
     std::unique_ptr<DownloadFileStream> m_FileStream;
     int m_WaitFlushSize = 0;
     float m_WaitTime = 0;
+    float m_SpeedTime = 0;          // unscaled time of the low-speed rule's current period
+    std::int64_t m_SpeedBytes = 0;  // bytes received in it
     std::int64_t m_StartLength = 0;
     std::int64_t m_DownloadedLength = 0;
     std::int64_t m_SavedLength = 0;

@@ -46,6 +46,8 @@ public:
     void SetFlushSize(int flushSize) { m_FlushSize = flushSize; }
     float Timeout() const { return m_Timeout; }
     void SetTimeout(float seconds) { m_Timeout = seconds; }
+    DownloadTask::LowSpeed LowSpeed() const { return m_LowSpeed; }
+    void SetLowSpeed(DownloadTask::LowSpeed rule) { m_LowSpeed = rule; }
 
     int TotalAgentCount() const { return m_TaskPool.TotalAgentCount(); }
     int WorkingAgentCount() const { return m_TaskPool.WorkingAgentCount(); }
@@ -76,6 +78,8 @@ private:
     TaskPool<DownloadTask> m_TaskPool;
     int m_FlushSize = OneMegaBytes;
     float m_Timeout = 30;
+    // Slower than 1 KiB/s for 30 s: the connection is as good as gone.
+    DownloadTask::LowSpeed m_LowSpeed{1024, 30};
     static constexpr int m_DownloadAgentHelperCount = 3;
     DownloadCounter m_DownloadCounter{1, 5};
     Event<DownloadStartEventArgs> m_DownloadStartEventHandler;

@@ -342,6 +342,37 @@ TEST_F(DownloadTest, StallsLongerThanTheTimeOutFailButSlowChunksInsideItDoNot) {
     }
 }
 
+TEST_F(DownloadTest, ATrickleBelowTheLowSpeedFailsThoughItNeverStalls) {
+    halvortest::LoopbackHttpServer drip;
+    // /drip/<bytes>: 20 pieces of that many bytes, 100 ms apart.
+    drip.server().Get(R"(/drip/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        const std::size_t piece = std::stoul(req.matches[1]);
+        res.set_content_provider(20 * piece, "application/octet-stream",
+                                 [this, piece](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) ServerPause(std::chrono::milliseconds(100));
+                                     return sink.write(std::string(piece, 'd').data(), piece);
+                                 });
+    });
+    drip.Start();
+    download->SetLowSpeed({1000, 0.5f}); // the rule of 1 KiB/s over 30 s, in small
+    struct Case {
+        int piece; // bytes per 100 ms
+        bool succeeds;
+    };
+    for (const Case c : {Case{300, true}, Case{10, false}}) {
+        seen = {};
+        const fs::path target = dir / ("drip" + std::to_string(c.piece));
+        download->AddDownload(target.string(), drip.Url("/drip/" + std::to_string(c.piece)), false, {});
+        ASSERT_TRUE(RunUntil([&] { return Finished(); })) << c.piece;
+        if (c.succeeds) {
+            EXPECT_EQ(seen.failures.size(), 0u) << c.piece;
+        } else {
+            ASSERT_EQ(seen.failures.size(), 1u) << c.piece;
+            EXPECT_EQ(seen.failures[0].second, DownloadAgent::TooSlowMessage);
+        }
+    }
+}
+
 TEST_F(DownloadTest, ArgumentAndFileErrorsAreReported) {
     EXPECT_FRAMEWORK_ERROR(download->AddDownload("", "http://127.0.0.1/x", false, {}), "downloadPath is null");
     EXPECT_FRAMEWORK_ERROR(download->AddDownload("x", "", false, {}), "downloadUri is null");
