@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/io/HttpRequest.h"
 #include "engine/scene/Log.h"
@@ -43,6 +44,7 @@ StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
         }
         m_StartLength = m_SavedLength = m_FileStream->OpenedLength();
         m_DownloadedLength = 0;
+        m_OutOfSpace = false;
         m_SpeedTime = 0;
         m_SpeedBytes = 0;
         if (DownloadAgentStart) DownloadAgentStart(this);
@@ -94,7 +96,7 @@ bool DownloadAgent::OnReceive(const std::uint8_t* data, std::size_t size) {
             m_WaitFlushSize = 0;
         }
     } catch (const std::exception& e) {
-        OnDownloadFailure(e.what());
+        FailOnFileError(e);
         return false;
     }
     m_WaitTime = 0;
@@ -135,6 +137,15 @@ void DownloadAgent::FailDiscarding(const std::string& errorMessage) {
     fs::remove(temporaryPath, ignored);
 }
 
+void DownloadAgent::FailOnFileError(const std::exception& error) {
+    const auto* system = dynamic_cast<const std::system_error*>(&error);
+    m_OutOfSpace = system && system->code() == std::errc::no_space_on_device;
+    if (m_OutOfSpace)
+        FailDiscarding(error.what());
+    else
+        OnDownloadFailure(error.what());
+}
+
 void DownloadAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
     if (!m_Task || m_Task->Status() != TaskStatus::Doing) return;
     if (m_Replacing) {
@@ -171,8 +182,7 @@ void DownloadAgent::OnDownloadComplete(std::int64_t downloadedLength) {
     try {
         m_FileStream->FinishAs(m_Task->DownloadPath());
     } catch (const std::exception& e) {
-        OnDownloadFailure(e.what());
-        return;
+        return FailOnFileError(e);
     }
     m_Replacing = true;
     OnFileReplaced();
@@ -183,8 +193,7 @@ void DownloadAgent::OnFileReplaced() {
         if (!m_FileStream->Finished()) return;
     } catch (const std::exception& e) {
         m_Replacing = false;
-        OnDownloadFailure(e.what());
-        return;
+        return FailOnFileError(e);
     }
     m_Replacing = false;
     m_Md5 = m_FileStream->Md5();
@@ -223,6 +232,7 @@ void DownloadAgent::Reset() {
     ReleaseRequest();
     CloseFile();
     m_Replacing = false;
+    m_OutOfSpace = false;
     m_Task = nullptr;
     m_WaitFlushSize = 0;
     m_WaitTime = 0;

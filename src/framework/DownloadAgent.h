@@ -52,6 +52,8 @@ public:
     std::int64_t DownloadedLength() const { return m_DownloadedLength; }
     std::int64_t SavedLength() const { return m_SavedLength; }
     float WaitTime() const { return m_WaitTime; }
+    // In the failure notice: the disk had no room for the file.
+    bool OutOfSpace() const { return m_OutOfSpace; }
     // In the success notice of a task that keeps its MD5: the finished file's, as hex digits.
     const std::string& Md5() const { return m_Md5; }
 
@@ -73,6 +75,8 @@ private:
     bool PassesLength(std::size_t size) const;
     // Fails the task and removes its partial data, which cannot be resumed from.
     void FailDiscarding(const std::string& errorMessage);
+    // A file error fails the task; a full disk also drops the partial data, which only keeps it full.
+    void FailOnFileError(const std::exception& error);
     void OnDownloadComplete(std::int64_t downloadedLength);
     // The file was put in place of the target in the background: success, or the failure it met.
     void OnFileReplaced();
@@ -92,6 +96,7 @@ private:
     std::string m_Md5;
     std::shared_ptr<engine::HttpRequest> m_WebRequest;
     DownloadHandler m_DownloadHandler{this};
+    bool m_OutOfSpace = false;
     bool m_Replacing = false; // the completed file is going in place of the target
     bool m_Disposed = false;
 };

@@ -118,6 +118,10 @@ void DownloadComponent::OnDownloadAgentFailure(DownloadAgent* agent, const std::
     if (IsNoNetwork(errorMessage)) {
         EventManager::Shared().QueueSimpleEvent(Events::DownloadFailByNoNetwork);
         m_TaskPool.SetPaused(true);
+    } else if (agent->OutOfSpace()) {
+        // No download can be written until the player makes room; the screen says so.
+        EventManager::Shared().QueueSimpleEvent(Events::DickFull);
+        m_TaskPool.SetPaused(true);
     }
 }
 

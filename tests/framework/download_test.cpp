@@ -3,7 +3,11 @@
 // pause, the agents' order and the speed counter.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
 #include "app/EventManager.h"
@@ -391,6 +395,34 @@ TEST_F(DownloadTest, ArgumentAndFileErrorsAreReported) {
     ASSERT_TRUE(RunUntil([&] { return Finished(2); }));
     EXPECT_NE(seen.failures.back().second.find("No space left on device"), std::string::npos)
         << seen.failures.back().second;
+}
+
+TEST_F(DownloadTest, AFullDiskDropsThePartialDataRaisesDiskFullAndPausesDownloads) {
+    const fs::path small = dir / "small";
+    fs::create_directories(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    int diskFull = 0;
+    const EventHandler counter = EventHandler::WithIdentity([&](EventArg) { ++diskFull; }, this, nullptr);
+    EventManager::Shared().AddListener(Events::DickFull, counter);
+    const fs::path source = dir / "source.bin";
+    Write(source, Bytes(3 * 1024 * 1024));
+
+    const fs::path target = small / "big.bin";
+    download->AddDownload(target.string(), "file://" + source.string(), false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    ASSERT_EQ(seen.failures.size(), 1u);
+    EXPECT_NE(seen.failures[0].second.find("No space left on device"), std::string::npos) << seen.failures[0].second;
+    EXPECT_FALSE(fs::exists(target.string() + ".download"));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(download->Paused());
+    EventManager::Shared().Update(0);
+    EXPECT_EQ(diskFull, 1);
+    EventManager::Shared().RemoveListener(Events::DickFull, counter);
 }
 
 TEST_F(DownloadTest, NoNetworkPausesDownloadsUntilResumed) {
