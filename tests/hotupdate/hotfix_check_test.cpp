@@ -1,10 +1,16 @@
 // The check half of the hot update against the dev server: versions, deprecation, indexes, the
-// files to fetch, what is saved when nothing is new, and signed indexes.
+// files to fetch, what is saved when nothing is new, signed indexes, and how the texts are fetched
+// (the response time-out, their size caps, byte-order marks).
 #include <condition_variable>
 #include <future>
 
 #include "common/LoopbackHttpServer.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/GameEntry.h"
+#include "framework/WebRequestComponent.h"
 #include "hotfix_fixture.h"
+#include "hotupdate/HotfixHelper.h"
 #include "hotupdate/HotfixIndex.h"
 #include "hotupdate/IndexSignature.h"
 
@@ -208,6 +214,34 @@ TEST_F(HotfixTest, ATextLongerThanItsCapFailsTheFetchWithoutWaitingForItsEnd) {
         EXPECT_EQ(r.error, c.error) << c.maxBytes;
     }
     over = true;
+}
+
+TEST_F(HotfixTest, AnAddressPageLongerThanItsCapFailsTheLookup) {
+    std::atomic<bool> over{false};
+    halvortest::LoopbackHttpServer page;
+    page.server().Post("/mvfix.ashx", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink& sink) {
+            const std::string text(4096, 'a');
+            return !over && sink.write(text.data(), text.size());
+        });
+    });
+    page.Start();
+    halvor::AppConst::SetHotFixUrl(page.Url("/mvfix.ashx"));
+    auto* object = engine::SceneObject::Create("GameFramework");
+    object->AddComponent<halvor::OrinFramework::WebRequestComponent>();
+    halvor::OrinFramework::GameEntry::InitComponents();
+    player_->Step(0.01);
+    halvor::HotfixHelper::HotFixUrl = "http://before/";
+    int answered = -1;
+    halvor::HotfixHelper::GetHotfixUrl(1, 1, engine::Delegate<void(bool)>([&](bool ok) { answered = ok; }));
+    EXPECT_TRUE(StepUntil([&] { return answered >= 0; }));
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(halvor::HotfixHelper::HotFixUrl, "http://before/");
+    over = true;
+    engine::SceneObject::DestroyImmediate(object);
+    halvor::OrinFramework::GameEntry::InitComponents();
+    engine::HttpRequest::Shutdown();
+    halvor::HotfixHelper::HotFixUrl.clear();
 }
 
 TEST_F(HotfixTest, ListenersComeAndGoFromOtherThreadsWhileNoticesAreRaised) {

@@ -21,6 +21,9 @@ struct HttpRequest::Shared {
     std::uint64_t expected = 0;
     long status = 0;     // of the response under way, from its status line
     bool streaming = false; // the body goes to a receiver
+    std::size_t maxBytes = 0; // of the body; 0: no bound
+    std::size_t received = 0;
+    bool tooLong = false;
     bool finished = false;
     std::string error;
     long code = 0;
@@ -129,10 +132,16 @@ void HttpRequest::Send() {
     exchange.timeoutMillis = timeoutSeconds_ > 0 ? timeoutSeconds_ * 1000L : 0;
     HttpHooks hooks;
     shared_->streaming = static_cast<bool>(receiver_);
+    shared_->maxBytes = maxBodyBytes_;
     hooks.body = [shared = shared_](const char* data, std::size_t size) {
         std::lock_guard lock(shared->mutex);
         // An error page is no part of the file a receiver is writing; the status line says what went wrong.
         if (shared->streaming && shared->status >= 300) return true;
+        if (shared->maxBytes > 0 && size > shared->maxBytes - shared->received) {
+            shared->tooLong = true;
+            return false;
+        }
+        shared->received += size;
         shared->pending.insert(shared->pending.end(), data, data + size);
         PostDelivery(shared);
         return true;
@@ -152,7 +161,8 @@ void HttpRequest::Send() {
     hooks.done = [shared = shared_](HttpOutcome&& outcome) {
         std::lock_guard lock(shared->mutex);
         shared->code = outcome.status;
-        shared->error = ErrorText(outcome);
+        shared->error = shared->tooLong ? "Response longer than " + std::to_string(shared->maxBytes) + " bytes"
+                                        : ErrorText(outcome);
         shared->finished = true;
         PostDelivery(shared);
     };

@@ -27,6 +27,8 @@ public:
     void SetRequestHeader(const std::string& name, const std::string& value);
     // Seconds for the whole transfer; 0 means none.
     void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
+    // The longest body taken; a longer one ends the request with an error. 0 means none.
+    void SetMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
     // Called on the main thread with each piece of the body; returning false aborts the request. The body
     // of an answer with an error status never reaches a receiver. Without a receiver the body is kept
     // and read with data() / text().
@@ -74,6 +76,7 @@ private:
     std::string body_out_;
     std::vector<std::pair<std::string, std::string>> headers_;
     int timeoutSeconds_ = 0;
+    std::size_t maxBodyBytes_ = 0;
     std::function<bool(const std::uint8_t*, std::size_t)> receiver_;
     std::function<void(HttpRequest&)> completed_;
 
