@@ -1,6 +1,7 @@
 // Drives one download task at a time: resumes or creates the ".download" file, streams the body into
-// it, notices a stalled transfer on unscaled time, and on success puts the file in place of the target
-// (the disk work in the background; success is reported in the first frame after it is done).
+// it, notices a stalled or too slow transfer on unscaled time and one past its length, and on success
+// puts the file in place of the target (the disk work in the background; success is reported in the
+// first frame after it is done).
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 // The download component: files fetched over HTTP into local paths by a pool of agents (three at a
 // time by default), resumed from their ".download" files, reported through four events, with a speed
-// counter, and paused when a failure shows there is no network.
+// counter, and paused when a failure shows there is no network or no room left on the disk.
 #pragma once
 #include <any>
 #include <cstdint>
