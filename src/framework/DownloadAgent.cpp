@@ -66,8 +66,7 @@ StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
 }
 
 void DownloadAgent::OpenFile(bool append) {
-    const auto bufferSize =
-        static_cast<std::size_t>(std::max(m_Task->FlushSize(), 0)) + engine::HttpRequest::MaxChunk;
+    const auto bufferSize = static_cast<std::size_t>(std::max(m_Task->FlushSize(), 0)) + engine::HttpRequest::MaxChunk;
     m_FileStream.reset(); // a file open before is closed first: the new one may replace it
     m_FileStream = std::make_unique<DownloadFileStream>(m_Task->DownloadPath() + TemporarySuffix, append, bufferSize,
                                                         m_Task->KeepMd5());

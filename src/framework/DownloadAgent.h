@@ -34,8 +34,9 @@ private:
 class DownloadAgent : public ITaskAgent<DownloadTask> {
 public:
     static constexpr const char* TimeoutMessage = "下载超时了";
-    // More bytes arrived than the server announced or the task expects; the partial data is dropped.
+    // The low-speed rule of the task was not met.
     static constexpr const char* TooSlowMessage = "Download too slow";
+    // More bytes arrived than the server announced or the task expects; the partial data is dropped.
     static constexpr const char* TooLongMessage = "Download longer than its expected length";
 
     DownloadAgent();
@@ -89,8 +90,8 @@ private:
     std::unique_ptr<DownloadFileStream> m_FileStream;
     int m_WaitFlushSize = 0;
     float m_WaitTime = 0;
-    float m_SpeedTime = 0;          // unscaled time of the low-speed rule's current period
-    std::int64_t m_SpeedBytes = 0;  // bytes received in it
+    float m_SpeedTime = 0;         // unscaled time of the low-speed rule's current period
+    std::int64_t m_SpeedBytes = 0; // bytes received in it
     std::int64_t m_StartLength = 0;
     std::int64_t m_DownloadedLength = 0;
     std::int64_t m_SavedLength = 0;

@@ -67,8 +67,8 @@ int DownloadComponent::Add(const std::string& downloadPath, const std::string& d
                            std::any userData, bool keepMd5, std::int64_t expectedLength) {
     if (downloadPath.empty()) throw GameFrameworkException("downloadPath is null");
     if (downloadUri.empty()) throw GameFrameworkException("downloadUri is null");
-    auto task = std::make_unique<DownloadTask>(downloadPath, downloadUri, m_FlushSize, m_Timeout, m_LowSpeed, std::move(userData),
-                                               needRemoveOldFile, keepMd5, expectedLength);
+    auto task = std::make_unique<DownloadTask>(downloadPath, downloadUri, m_FlushSize, m_Timeout, m_LowSpeed,
+                                               std::move(userData), needRemoveOldFile, keepMd5, expectedLength);
     const int serialId = task->SerialId();
     m_TaskPool.AddTask(task.get());
     m_Tasks.push_back(std::move(task));

@@ -21,9 +21,9 @@ public:
     static constexpr int ReadTimeoutMillis = 5000;
 
     // The most each text may be: a longer answer fails the fetch as unreadable, before it fills memory.
-    static constexpr std::size_t VersionMaxBytes = 4 * 1024;          // a version line
-    static constexpr std::size_t IndexMaxBytes = 64 * 1024 * 1024;    // a resource index of a whole game
-    static constexpr std::size_t SignatureMaxBytes = 4 * 1024;        // a signature of the index
+    static constexpr std::size_t VersionMaxBytes = 4 * 1024;       // a version line
+    static constexpr std::size_t IndexMaxBytes = 64 * 1024 * 1024; // a resource index of a whole game
+    static constexpr std::size_t SignatureMaxBytes = 4 * 1024;     // a signature of the index
 
     static void Fetch(std::string url, std::size_t maxBytes, std::function<void(FetchResult)> done);
     // The body's text: UTF-8 unless a UTF-16 byte-order mark (little or big end first) says otherwise;

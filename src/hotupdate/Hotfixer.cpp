@@ -182,18 +182,19 @@ void Hotfixer::LoadRemoteManifest() {
 
 // Content can carry scripts: with a publisher key configured, only a signed index is taken.
 void Hotfixer::CheckSignature(const FetchResult& index) {
-    Fetch(_manifestUrl + ".sig", HotfixTextFetch::SignatureMaxBytes, [this, bytes = index.bytes, text = index.text](const FetchResult& r) {
-        std::string why;
-        if (!r.ok)
-            why = "cannot fetch the signature: " + r.error;
-        else if (!IndexSignature::Verify(Settings::Current().indexPublicKey, bytes, r.text, &why))
-            why = "refused: " + why;
-        if (!why.empty()) {
-            engine::Log::Error("files.txt.sig " + why);
-            return SetCheck(CheckState::CheckFail);
-        }
-        TakeRemoteManifest(text);
-    });
+    Fetch(_manifestUrl + ".sig", HotfixTextFetch::SignatureMaxBytes,
+          [this, bytes = index.bytes, text = index.text](const FetchResult& r) {
+              std::string why;
+              if (!r.ok)
+                  why = "cannot fetch the signature: " + r.error;
+              else if (!IndexSignature::Verify(Settings::Current().indexPublicKey, bytes, r.text, &why))
+                  why = "refused: " + why;
+              if (!why.empty()) {
+                  engine::Log::Error("files.txt.sig " + why);
+                  return SetCheck(CheckState::CheckFail);
+              }
+              TakeRemoteManifest(text);
+          });
 }
 
 void Hotfixer::TakeRemoteManifest(const std::string& text) {

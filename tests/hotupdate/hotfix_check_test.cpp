@@ -47,10 +47,11 @@ INSTANTIATE_TEST_SUITE_P(Versions, HotfixVersionTest,
 TEST_F(HotfixTest, AVersionTextWithAByteOrderMarkIsReadInItsEncoding) {
     Install(OldFiles, 3);
     Publish(NewFiles, "4");
+    // "\x34" is "4": a hex escape would swallow a digit written after it.
     const std::pair<const char*, std::string> bodies[] = {
-        {"UTF-8", std::string("\xEF\xBB\xBF" "4\r\n")},
-        {"UTF-16 LE", std::string("\xFF\xFE" "4\0\r\0\n\0", 8)},
-        {"UTF-16 BE", std::string("\xFE\xFF\0" "4\0\r\0\n", 8)},
+        {"UTF-8", std::string("\xEF\xBB\xBF\x34\r\n")},
+        {"UTF-16 LE", std::string("\xFF\xFE\x34\0\r\0\n\0", 8)},
+        {"UTF-16 BE", std::string("\xFE\xFF\0\x34\0\r\0\n", 8)},
     };
     for (const auto& [encoding, body] : bodies) {
         Write((serverDir_ / "version.txt").string(), body);
@@ -58,10 +59,10 @@ TEST_F(HotfixTest, AVersionTextWithAByteOrderMarkIsReadInItsEncoding) {
         EXPECT_EQ(Check(), "check 6 8 2") << encoding;
     }
     // Beyond ASCII: "版😀" (a surrogate pair); an unpaired surrogate and a lone last byte are replaced.
-    EXPECT_EQ(halvor::HotfixTextFetch::DecodeText(std::string("\xFF\xFE\x48\x72\x3D\xD8\x00\xDE", 8)), "版😀");
-    EXPECT_EQ(halvor::HotfixTextFetch::DecodeText(std::string("\xFE\xFF\x72\x48\xD8\x3D\x00\x41", 8)),
-              "版\xEF\xBF\xBD" "A");
-    EXPECT_EQ(halvor::HotfixTextFetch::DecodeText(std::string("\xFF\xFE" "A\0B", 5)), "A\xEF\xBF\xBD");
+    using halvor::HotfixTextFetch;
+    EXPECT_EQ(HotfixTextFetch::DecodeText(std::string("\xFF\xFE\x48\x72\x3D\xD8\x00\xDE", 8)), "版😀");
+    EXPECT_EQ(HotfixTextFetch::DecodeText(std::string("\xFE\xFF\x72\x48\xD8\x3D\x00\x41", 8)), "版\xEF\xBF\xBD\x41");
+    EXPECT_EQ(HotfixTextFetch::DecodeText(std::string("\xFF\xFE\x41\0B", 5)), "A\xEF\xBF\xBD");
 }
 
 TEST_F(HotfixTest, NewFilesAreTheRemoteDigestsTheLocalIndexLacks) {

@@ -19,8 +19,8 @@ struct HttpRequest::Shared {
     std::map<std::string, std::string> headers;
     bool headersChanged = false;
     std::uint64_t expected = 0;
-    long status = 0;     // of the response under way, from its status line
-    bool streaming = false; // the body goes to a receiver
+    long status = 0;          // of the response under way, from its status line
+    bool streaming = false;   // the body goes to a receiver
     std::size_t maxBytes = 0; // of the body; 0: no bound
     std::size_t received = 0;
     bool tooLong = false;

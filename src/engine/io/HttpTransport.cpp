@@ -130,7 +130,8 @@ struct HttpWorkerAccess {
     static CURL* Easy(const HttpTransfer& t) { return static_cast<CURL*>(t.easy_); }
 
     static void StartResponseClock(HttpTransfer& t) {
-        t.responseDue_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(t.exchange_.responseTimeoutMillis);
+        t.responseDue_ =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(t.exchange_.responseTimeoutMillis);
     }
     static bool AwaitsResponse(const HttpTransfer& t) { return t.exchange_.responseTimeoutMillis > 0 && !t.responded_; }
     static std::chrono::steady_clock::time_point ResponseDue(const HttpTransfer& t) { return t.responseDue_; }
