@@ -5,6 +5,7 @@
 
 #include <sys/mount.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -234,7 +235,7 @@ TEST_F(NginxDownloadTest, HttpErrorsFailTheTaskAndLeaveTheTargetAlone) {
 
 TEST_F(DownloadTest, AnErrorPageIsNeverFileData) {
     const std::vector<char> file = Bytes(20000, 5);
-    int errorsLeft = 2;
+    std::atomic<int> errorsLeft{2}; // each request on a server thread of its own
     halvortest::LoopbackHttpServer server;
     // An error page while errors are left, then the file with ranges.
     server.server().Get("/flaky", [&](const httplib::Request&, httplib::Response& res) {

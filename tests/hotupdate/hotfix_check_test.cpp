@@ -1,6 +1,7 @@
 // The check half of the hot update against the dev server: versions, deprecation, indexes, the
 // files to fetch, what is saved when nothing is new, signed indexes, and how the texts are fetched
 // (the response time-out, their size caps, byte-order marks).
+#include <atomic>
 #include <condition_variable>
 #include <future>
 
@@ -169,7 +170,10 @@ TEST_F(HotfixTest, AVersionAnsweredAfterTheResponseTimeOutFailsTheCheck) {
         const char* result;
     };
     for (const Case c : {Case{1000, "check 6 8 2"}, Case{4000, "check 3 0 0"}}) {
-        delayMillis = c.delayMillis;
+        {
+            std::lock_guard lock(mutex);
+            delayMillis = c.delayMillis;
+        }
         fix_ = Hotfixer::Create(late.Url("/version.txt"), server_->RootUrl() + "files.txt",
                                 halvor::AppConst::UpdateVersionFilePath(), halvor::AppConst::VersionFilePath(), {});
         notices_.Attach(*fix_);

@@ -3,6 +3,7 @@
 // corrupted and missing files, and digests taken by the downloads' writers alone.
 #include <sys/stat.h>
 
+#include <atomic>
 #include <condition_variable>
 
 #include "app/EventManager.h"
