@@ -1,8 +1,10 @@
 #include "framework/DownloadAgent.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/io/HttpRequest.h"
 #include "engine/scene/Log.h"
@@ -32,20 +34,19 @@ StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
     const std::string temporaryPath = m_Task->DownloadPath() + TemporarySuffix;
     try {
         if (m_Task->NeedRemoveOldFile() && fs::exists(temporaryPath)) fs::remove(temporaryPath);
-        const auto bufferSize =
-            static_cast<std::size_t>(std::max(m_Task->FlushSize(), 0)) + engine::HttpRequest::MaxChunk;
         if (fs::exists(temporaryPath)) {
-            m_FileStream =
-                std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/true, bufferSize, m_Task->KeepMd5());
+            OpenFile(/*append=*/true);
         } else {
             const fs::path directory = fs::path(m_Task->DownloadPath()).parent_path();
             if (directory.empty()) throw std::runtime_error("downloadPath is invalid : " + m_Task->DownloadPath());
             if (!fs::exists(directory)) fs::create_directories(directory);
-            m_FileStream =
-                std::make_unique<DownloadFileStream>(temporaryPath, /*append=*/false, bufferSize, m_Task->KeepMd5());
+            OpenFile(/*append=*/false);
         }
         m_StartLength = m_SavedLength = m_FileStream->OpenedLength();
         m_DownloadedLength = 0;
+        m_OutOfSpace = false;
+        m_SpeedTime = 0;
+        m_SpeedBytes = 0;
         if (DownloadAgentStart) DownloadAgentStart(this);
 
         m_WebRequest = engine::HttpRequest::Get(m_Task->DownloadUri());
@@ -64,10 +65,27 @@ StartTaskStatus DownloadAgent::Start(DownloadTask* task) {
     }
 }
 
+void DownloadAgent::OpenFile(bool append) {
+    const auto bufferSize = static_cast<std::size_t>(std::max(m_Task->FlushSize(), 0)) + engine::HttpRequest::MaxChunk;
+    m_FileStream.reset(); // a file open before is closed first: the new one may replace it
+    m_FileStream = std::make_unique<DownloadFileStream>(m_Task->DownloadPath() + TemporarySuffix, append, bufferSize,
+                                                        m_Task->KeepMd5());
+}
+
 bool DownloadAgent::OnReceive(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || !m_WebRequest || !m_Task) return true;
     const auto n = static_cast<int>(size);
     try {
+        // A server that ignores the range sends the whole file: it replaces the partial data.
+        if (m_DownloadedLength == 0 && m_StartLength > 0 && m_WebRequest->responseCode() == 200) {
+            OpenFile(/*append=*/false);
+            m_StartLength = m_SavedLength = 0;
+            m_WaitFlushSize = 0;
+        }
+        if (PassesLength(size)) {
+            FailDiscarding(TooLongMessage);
+            return false;
+        }
         m_FileStream->Write(data, size);
         m_WaitTime = 0;
         m_SavedLength += n;
@@ -77,13 +95,54 @@ bool DownloadAgent::OnReceive(const std::uint8_t* data, std::size_t size) {
             m_WaitFlushSize = 0;
         }
     } catch (const std::exception& e) {
-        OnDownloadFailure(e.what());
+        FailOnFileError(e);
         return false;
     }
     m_WaitTime = 0;
+    m_SpeedBytes += n;
     m_DownloadedLength += n;
     if (DownloadAgentUpdate) DownloadAgentUpdate(this, n);
     return true;
+}
+
+void DownloadAgent::CheckSpeed(float realElapseSeconds) {
+    // Measured in whole periods: each must bring its share, or the attempt is over.
+    const DownloadTask::LowSpeed rule = m_Task->LowSpeedRule();
+    m_SpeedTime += realElapseSeconds;
+    if (m_SpeedTime < rule.seconds) return;
+    if (static_cast<double>(m_SpeedBytes) < static_cast<double>(rule.bytesPerSecond) * m_SpeedTime)
+        return OnDownloadFailure(TooSlowMessage);
+    m_SpeedTime = 0;
+    m_SpeedBytes = 0;
+}
+
+bool DownloadAgent::PassesLength(std::size_t size) const {
+    const auto received = m_DownloadedLength + static_cast<std::int64_t>(size);
+    if (m_Task->ExpectedLength() > 0 && m_StartLength + received > m_Task->ExpectedLength()) return true;
+    auto announced = static_cast<std::int64_t>(m_WebRequest->expectedBytes());
+    if (announced == 0) { // "bytes first-last/total"
+        long long first = 0, last = -1;
+        const std::string range = m_WebRequest->GetResponseHeader("Content-Range");
+        if (std::sscanf(range.c_str(), "bytes %lld-%lld", &first, &last) == 2 && last >= first)
+            announced = last - first + 1;
+    }
+    return announced > 0 && received > announced;
+}
+
+void DownloadAgent::FailDiscarding(const std::string& errorMessage) {
+    const std::string temporaryPath = m_Task->DownloadPath() + TemporarySuffix;
+    OnDownloadFailure(errorMessage);
+    std::error_code ignored;
+    fs::remove(temporaryPath, ignored);
+}
+
+void DownloadAgent::FailOnFileError(const std::exception& error) {
+    const auto* system = dynamic_cast<const std::system_error*>(&error);
+    m_OutOfSpace = system && system->code() == std::errc::no_space_on_device;
+    if (m_OutOfSpace)
+        FailDiscarding(error.what());
+    else
+        OnDownloadFailure(error.what());
 }
 
 void DownloadAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
@@ -97,7 +156,11 @@ void DownloadAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
         OnDownloadFailure(TimeoutMessage);
         return;
     }
-    if (!m_WebRequest || !m_WebRequest->IsDone()) return;
+    if (!m_WebRequest) return;
+    if (!m_WebRequest->IsDone()) {
+        CheckSpeed(realElapseSeconds);
+        return;
+    }
     if (!m_WebRequest->error().empty()) {
         const std::string error = m_WebRequest->error();
         engine::Log::Error(error);
@@ -110,20 +173,15 @@ void DownloadAgent::Update(float /*elapseSeconds*/, float realElapseSeconds) {
 void DownloadAgent::OnDownloadComplete(std::int64_t downloadedLength) {
     m_WaitTime = 0;
     m_DownloadedLength = downloadedLength;
-    const std::string temporaryPath = m_Task->DownloadPath() + TemporarySuffix;
     if (m_StartLength + downloadedLength != m_SavedLength) {
         // The partial file no longer matches what was received: start the next attempt clean.
-        OnDownloadFailure("Internal download error.");
-        std::error_code ignored;
-        fs::remove(temporaryPath, ignored);
-        return;
+        return FailDiscarding("Internal download error.");
     }
     ReleaseRequest();
     try {
         m_FileStream->FinishAs(m_Task->DownloadPath());
     } catch (const std::exception& e) {
-        OnDownloadFailure(e.what());
-        return;
+        return FailOnFileError(e);
     }
     m_Replacing = true;
     OnFileReplaced();
@@ -134,8 +192,7 @@ void DownloadAgent::OnFileReplaced() {
         if (!m_FileStream->Finished()) return;
     } catch (const std::exception& e) {
         m_Replacing = false;
-        OnDownloadFailure(e.what());
-        return;
+        return FailOnFileError(e);
     }
     m_Replacing = false;
     m_Md5 = m_FileStream->Md5();
@@ -174,9 +231,12 @@ void DownloadAgent::Reset() {
     ReleaseRequest();
     CloseFile();
     m_Replacing = false;
+    m_OutOfSpace = false;
     m_Task = nullptr;
     m_WaitFlushSize = 0;
     m_WaitTime = 0;
+    m_SpeedTime = 0;
+    m_SpeedBytes = 0;
     m_StartLength = 0;
     m_DownloadedLength = 0;
     m_SavedLength = 0;

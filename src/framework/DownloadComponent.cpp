@@ -55,20 +55,20 @@ void DownloadComponent::ShutDown() {
 
 int DownloadComponent::AddDownload(const std::string& downloadPath, const std::string& downloadUri,
                                    bool needRemoveOldFile, std::any userData) {
-    return Add(downloadPath, downloadUri, needRemoveOldFile, std::move(userData), false);
+    return Add(downloadPath, downloadUri, needRemoveOldFile, std::move(userData), false, 0);
 }
 
 int DownloadComponent::AddDownloadWithMd5(const std::string& downloadPath, const std::string& downloadUri,
-                                          bool needRemoveOldFile, std::any userData) {
-    return Add(downloadPath, downloadUri, needRemoveOldFile, std::move(userData), true);
+                                          bool needRemoveOldFile, std::any userData, std::int64_t expectedLength) {
+    return Add(downloadPath, downloadUri, needRemoveOldFile, std::move(userData), true, expectedLength);
 }
 
 int DownloadComponent::Add(const std::string& downloadPath, const std::string& downloadUri, bool needRemoveOldFile,
-                           std::any userData, bool keepMd5) {
+                           std::any userData, bool keepMd5, std::int64_t expectedLength) {
     if (downloadPath.empty()) throw GameFrameworkException("downloadPath is null");
     if (downloadUri.empty()) throw GameFrameworkException("downloadUri is null");
-    auto task = std::make_unique<DownloadTask>(downloadPath, downloadUri, m_FlushSize, m_Timeout, std::move(userData),
-                                               needRemoveOldFile, keepMd5);
+    auto task = std::make_unique<DownloadTask>(downloadPath, downloadUri, m_FlushSize, m_Timeout, m_LowSpeed,
+                                               std::move(userData), needRemoveOldFile, keepMd5, expectedLength);
     const int serialId = task->SerialId();
     m_TaskPool.AddTask(task.get());
     m_Tasks.push_back(std::move(task));
@@ -117,6 +117,10 @@ void DownloadComponent::OnDownloadAgentFailure(DownloadAgent* agent, const std::
     }
     if (IsNoNetwork(errorMessage)) {
         EventManager::Shared().QueueSimpleEvent(Events::DownloadFailByNoNetwork);
+        m_TaskPool.SetPaused(true);
+    } else if (agent->OutOfSpace()) {
+        // No download can be written until the player makes room; the screen says so.
+        EventManager::Shared().QueueSimpleEvent(Events::DickFull);
         m_TaskPool.SetPaused(true);
     }
 }

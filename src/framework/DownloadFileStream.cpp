@@ -34,6 +34,7 @@ struct DownloadFileStream::Writer {
     std::string finishAs; // set: after the last write, close and replace this target
     bool finished = false;
     std::string finishError;
+    int finishErrno = 0; // the system's error number behind finishError, when there is one
     // The digest, when kept: used only by the one write under way, like the file.
     std::optional<Md5Stream> md5;
     std::int64_t unhashed = 0;        // a resumed file's existing bytes, for the first background write
@@ -117,13 +118,20 @@ namespace {
 
 void DownloadFileStream::Writer::Replace(Writer& w) {
     std::string failure;
+    int failureErrno = 0;
     {
         std::lock_guard lock(w.mutex);
-        if (w.error) failure = std::system_error(w.error, std::generic_category()).what();
+        if (w.error) {
+            failureErrno = w.error;
+            failure = std::system_error(w.error, std::generic_category()).what();
+        }
     }
     // Every byte is written: the digest is complete.
     std::string md5Hex = w.md5 && failure.empty() ? w.md5->FinishHex() : std::string();
-    if (std::fclose(w.file) != 0 && failure.empty()) failure = std::strerror(errno);
+    if (std::fclose(w.file) != 0 && failure.empty()) {
+        failureErrno = errno;
+        failure = std::strerror(failureErrno);
+    }
     w.file = nullptr;
     if (failure.empty()) {
         std::error_code error;
@@ -133,6 +141,7 @@ void DownloadFileStream::Writer::Replace(Writer& w) {
     }
     std::lock_guard lock(w.mutex);
     w.finishError = failure;
+    w.finishErrno = failureErrno;
     if (failure.empty()) w.md5Hex = std::move(md5Hex);
 }
 
@@ -249,6 +258,7 @@ void DownloadFileStream::FinishAs(const std::string& target) {
 bool DownloadFileStream::Finished() {
     std::lock_guard lock(m_Writer->mutex);
     if (!m_Writer->finished) return false;
+    if (m_Writer->finishErrno) RaiseSystemError(m_Writer->finishErrno, m_Path);
     if (!m_Writer->finishError.empty()) throw std::runtime_error(m_Writer->finishError);
     return true;
 }

@@ -33,7 +33,7 @@ public:
     void Close();
     // Flushes, then in the background closes the file and replaces `target` with it. Poll Finished.
     void FinishAs(const std::string& target);
-    // True once FinishAs is done; raises its error, if any.
+    // True once FinishAs is done; raises its error, if any (a std::system_error when the system gave one).
     bool Finished();
     // Once Finished: the MD5 hex digest of the whole file when it was kept (empty when it was not, or
     // when the digest could not be taken).

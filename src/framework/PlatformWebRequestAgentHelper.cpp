@@ -16,7 +16,8 @@ bool PlatformWebRequestAgentHelper::HandlersReady() const {
     return false;
 }
 
-void PlatformWebRequestAgentHelper::Send(std::shared_ptr<engine::HttpRequest> request) {
+void PlatformWebRequestAgentHelper::Send(std::shared_ptr<engine::HttpRequest> request, IReference* userData) {
+    if (auto* plain = dynamic_cast<WWWFormInfo*>(userData)) request->SetMaxBodyBytes(plain->m_MaxResponseBytes);
     m_WebRequest = std::move(request);
     m_WebRequest->Send();
 }
@@ -27,17 +28,18 @@ void PlatformWebRequestAgentHelper::Request(const std::string& webRequestUri, IR
     if (auto* plain = dynamic_cast<WWWFormInfo*>(userData)) form = plain->m_WWWForm;
     if (auto* texture = dynamic_cast<TextureFormInfo*>(userData)) form = texture->m_WWWForm;
     if (form)
-        Send(engine::HttpRequest::PostForm(webRequestUri, *form));
+        Send(engine::HttpRequest::PostForm(webRequestUri, *form), userData);
     else
-        Send(engine::HttpRequest::Get(webRequestUri));
+        Send(engine::HttpRequest::Get(webRequestUri), userData);
 }
 
 void PlatformWebRequestAgentHelper::Request(const std::string& webRequestUri, const std::vector<std::uint8_t>& postData,
-                                            IReference* /*userData*/) {
+                                            IReference* userData) {
     if (!HandlersReady()) return;
     // The body goes out as UTF-8 text: ill-formed bytes become replacement characters.
     Send(engine::HttpRequest::Post(webRequestUri,
-                                   ToValidUtf8({reinterpret_cast<const char*>(postData.data()), postData.size()}), {}));
+                                   ToValidUtf8({reinterpret_cast<const char*>(postData.data()), postData.size()}), {}),
+         userData);
 }
 
 void PlatformWebRequestAgentHelper::OnFrame() {

@@ -39,7 +39,8 @@ protected:
 
 private:
     bool HandlersReady() const;
-    void Send(std::shared_ptr<engine::HttpRequest> request);
+    // Sends the request with what its info record (userData) asks of it.
+    void Send(std::shared_ptr<engine::HttpRequest> request, IReference* userData);
 
     std::shared_ptr<engine::HttpRequest> m_WebRequest;
     bool m_Disposed = false;

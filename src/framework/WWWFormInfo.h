@@ -3,6 +3,7 @@
 // travels in its success event.
 #pragma once
 #include <any>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -31,11 +32,13 @@ public:
         m_WWWForm.reset();
         m_UserData.reset();
         m_Handler = {};
+        m_MaxResponseBytes = 0;
     }
 
     std::shared_ptr<engine::WWWForm> m_WWWForm;
     std::any m_UserData;
     Handler m_Handler;
+    std::size_t m_MaxResponseBytes = 0; // a longer answer is the request's failure; 0: no bound
 };
 
 class WWWFormInfo : public WebFormInfo<WWWFormInfo, WebRequestHandler> {};

@@ -70,9 +70,10 @@ int WebRequestComponent::AddWebRequest(const std::string& webRequestUri, const W
 }
 
 int WebRequestComponent::AddWebRequest(const std::string& webRequestUri, const std::string& postData,
-                                       const WebRequestHandler& handler) {
-    return AddWebRequest(webRequestUri, std::vector<std::uint8_t>(postData.begin(), postData.end()), nullptr,
-                         DefaultPriority, {}, handler);
+                                       const WebRequestHandler& handler, std::size_t maxResponseBytes) {
+    WWWFormInfo* info = WWWFormInfo::Create(nullptr, handler, {});
+    info->m_MaxResponseBytes = maxResponseBytes;
+    return AddTask(webRequestUri, std::vector<std::uint8_t>(postData.begin(), postData.end()), info);
 }
 
 int WebRequestComponent::AddWebRequest(const std::string& webRequestUri, const PostData& postData, const Form& wwwForm,

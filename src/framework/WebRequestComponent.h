@@ -34,7 +34,9 @@ public:
     // Serial ids of the new requests. Errors "Web request uri is invalid." and "You must add web request
     // agent first.". The priority is not used: requests start in the order added.
     int AddWebRequest(const std::string& webRequestUri, const WebRequestHandler& handler);
-    int AddWebRequest(const std::string& webRequestUri, const std::string& postData, const WebRequestHandler& handler);
+    // maxResponseBytes: a longer answer fails the request (0: no bound).
+    int AddWebRequest(const std::string& webRequestUri, const std::string& postData, const WebRequestHandler& handler,
+                      std::size_t maxResponseBytes = 0);
     int AddWebRequest(const std::string& webRequestUri, const PostData& postData, const Form& wwwForm, int priority,
                       std::any userData, const WebRequestHandler& handler);
     int AddWebTextureRequest(const std::string& webRequestUri, const WebTextureRequestHandler& handler);

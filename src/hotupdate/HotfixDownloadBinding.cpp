@@ -62,8 +62,10 @@ HotfixDownloads DownloadsThrough(DownloadComponent& component) {
     downloads.AddDownload = [binding](const std::string& path, const std::string& uri, bool removeOld,
                                       std::shared_ptr<ResFileInfo> info) {
         engine::MainThread::Check("HotfixDownloads::AddDownload");
-        if (DownloadComponent* c = binding->Live())
-            c->AddDownloadWithMd5(path, uri, removeOld, std::any(std::move(info)));
+        if (DownloadComponent* c = binding->Live()) {
+            const std::int64_t size = info->Size; // the index's: a longer answer is not the file
+            c->AddDownloadWithMd5(path, uri, removeOld, std::any(std::move(info)), size);
+        }
     };
     downloads.SetDownloadPause = [binding](bool pause) {
         engine::MainThread::Check("HotfixDownloads::SetDownloadPause");

@@ -27,7 +27,7 @@ void HotfixHelper::GetHotfixUrl(int cp, int version, engine::Delegate<void(bool)
         engine::Log::Error("GetHotfixUrl: the web request component is not running");
         return answer(false, "");
     }
-    web->AddWebRequest(AppConst::HotFixUrl(), body, OrinFramework::WebRequestHandler(answer));
+    web->AddWebRequest(AppConst::HotFixUrl(), body, OrinFramework::WebRequestHandler(answer), AddressMaxBytes);
 }
 
 } // namespace halvor

@@ -6,28 +6,99 @@
 
 namespace halvor {
 
-std::string HotfixTextFetch::DecodeText(const std::string& bytes) {
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) return ToValidUtf8(std::string_view(bytes).substr(3));
-    return ToValidUtf8(bytes);
+namespace {
+
+void AppendUtf8(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
-void HotfixTextFetch::Fetch(std::string url, std::function<void(FetchResult)> done) {
+// UTF-16 of the given byte order as UTF-8; an unpaired surrogate or a lone last byte reads as U+FFFD.
+std::string FromUtf16(std::string_view bytes, bool bigEndian) {
+    constexpr char32_t Replacement = 0xFFFD;
+    auto unit = [&](std::size_t at) {
+        const auto first = static_cast<unsigned char>(bytes[at]), second = static_cast<unsigned char>(bytes[at + 1]);
+        return bigEndian ? static_cast<char32_t>(first << 8 | second) : static_cast<char32_t>(second << 8 | first);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t at = 0;
+    for (; at + 1 < bytes.size(); at += 2) {
+        const char32_t u = unit(at);
+        if (u >= 0xD800 && u <= 0xDBFF && at + 3 < bytes.size()) {
+            const char32_t low = unit(at + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                AppendUtf8(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00), out);
+                at += 2;
+                continue;
+            }
+        }
+        AppendUtf8(u >= 0xD800 && u <= 0xDFFF ? Replacement : u, out);
+    }
+    if (at < bytes.size()) AppendUtf8(Replacement, out);
+    return out;
+}
+
+} // namespace
+
+std::string HotfixTextFetch::DecodeText(const std::string& bytes) {
+    const std::string_view body(bytes);
+    if (body.starts_with("\xEF\xBB\xBF")) return ToValidUtf8(body.substr(3));
+    if (body.starts_with("\xFF\xFE")) return FromUtf16(body.substr(2), /*bigEndian=*/false);
+    if (body.starts_with("\xFE\xFF")) return FromUtf16(body.substr(2), /*bigEndian=*/true);
+    return ToValidUtf8(body);
+}
+
+void HotfixTextFetch::Fetch(std::string url, std::size_t maxBytes, std::function<void(FetchResult)> done) {
     engine::HttpExchange exchange;
     exchange.url = std::move(url);
-    exchange.connectTimeoutMillis = ResponseTimeoutMillis;
     // The response must begin within the first time-out and the body may then take the second.
+    exchange.connectTimeoutMillis = ResponseTimeoutMillis;
+    exchange.responseTimeoutMillis = ResponseTimeoutMillis;
     exchange.timeoutMillis = ResponseTimeoutMillis + ReadTimeoutMillis;
     exchange.maxRedirects = 5;
+    // The body, collected on the transport's worker; an answer longer than any such text can be stops there.
+    struct Body {
+        std::string bytes;
+        bool tooLong = false;
+    };
+    auto body = std::make_shared<Body>();
     engine::HttpHooks hooks;
-    hooks.done = [done = std::move(done)](engine::HttpOutcome&& outcome) mutable {
+    hooks.header = [body](const std::string& name, const std::string&) {
+        if (name.empty()) body->bytes.clear(); // a new answer after a redirect
+    };
+    hooks.body = [body, maxBytes](const char* data, std::size_t size) {
+        if (size > maxBytes - body->bytes.size()) {
+            body->tooLong = true;
+            return false;
+        }
+        body->bytes.append(data, size);
+        return true;
+    };
+    hooks.done = [body, maxBytes, done = std::move(done)](engine::HttpOutcome&& outcome) mutable {
         FetchResult result;
-        if (outcome.failure != engine::HttpFailure::None) {
+        if (body->tooLong) {
+            result.error = "answer longer than " + std::to_string(maxBytes) + " bytes";
+        } else if (outcome.failure != engine::HttpFailure::None) {
             result.error = outcome.detail.empty() ? outcome.summary : outcome.detail;
         } else if (outcome.status < 200 || outcome.status > 299) {
             result.error = "HTTP status " + std::to_string(outcome.status);
         } else {
             result.ok = true;
-            result.bytes = std::move(outcome.body);
+            result.bytes = std::move(body->bytes);
             result.text = DecodeText(result.bytes);
         }
         // Off the transport's worker, which serves every other transfer.

@@ -2,6 +2,7 @@
 // transport with a time-out for the response to begin and one more for the body. Any thread; the
 // continuation runs on a thread-pool worker.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -19,8 +20,14 @@ public:
     static constexpr int ResponseTimeoutMillis = 3000;
     static constexpr int ReadTimeoutMillis = 5000;
 
-    static void Fetch(std::string url, std::function<void(FetchResult)> done);
-    // The body's text: a UTF-8 byte-order mark is dropped, ill-formed bytes are replaced.
+    // The most each text may be: a longer answer fails the fetch as unreadable, before it fills memory.
+    static constexpr std::size_t VersionMaxBytes = 4 * 1024;       // a version line
+    static constexpr std::size_t IndexMaxBytes = 64 * 1024 * 1024; // a resource index of a whole game
+    static constexpr std::size_t SignatureMaxBytes = 4 * 1024;     // a signature of the index
+
+    static void Fetch(std::string url, std::size_t maxBytes, std::function<void(FetchResult)> done);
+    // The body's text: UTF-8 unless a UTF-16 byte-order mark (little or big end first) says otherwise;
+    // the mark is dropped and ill-formed bytes are replaced.
     static std::string DecodeText(const std::string& bytes);
 };
 

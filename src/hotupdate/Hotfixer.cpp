@@ -112,8 +112,8 @@ void Hotfixer::Step() {
     }
 }
 
-void Hotfixer::Fetch(const std::string& url, std::function<void(const FetchResult&)> next) {
-    HotfixTextFetch::Fetch(url + "?t=" + std::to_string(LocalSecondsNow()),
+void Hotfixer::Fetch(const std::string& url, std::size_t maxBytes, std::function<void(const FetchResult&)> next) {
+    HotfixTextFetch::Fetch(url + "?t=" + std::to_string(LocalSecondsNow()), maxBytes,
                            [self = shared_from_this(), next = std::move(next)](FetchResult result) {
                                if (!result.ok) return next(result);
                                try {
@@ -139,7 +139,7 @@ void Hotfixer::LoadLocalVersion() {
 }
 
 void Hotfixer::LoadRemoteVersion() {
-    Fetch(_versionUrl, [this](const FetchResult& r) {
+    Fetch(_versionUrl, HotfixTextFetch::VersionMaxBytes, [this](const FetchResult& r) {
         if (!r.ok) return SetCheck(CheckState::CheckFail);
         _deprecated = 0;
         std::vector<std::string> parts;
@@ -174,7 +174,7 @@ void Hotfixer::LoadLocalManifest() {
 }
 
 void Hotfixer::LoadRemoteManifest() {
-    Fetch(_manifestUrl, [this](const FetchResult& r) {
+    Fetch(_manifestUrl, HotfixTextFetch::IndexMaxBytes, [this](const FetchResult& r) {
         if (!r.ok) return SetCheck(CheckState::CheckFail);
         if (!Settings::Current().indexPublicKey.empty()) return CheckSignature(r);
         TakeRemoteManifest(r.text);
@@ -183,18 +183,19 @@ void Hotfixer::LoadRemoteManifest() {
 
 // Content can carry scripts: with a publisher key configured, only a signed index is taken.
 void Hotfixer::CheckSignature(const FetchResult& index) {
-    Fetch(_manifestUrl + ".sig", [this, bytes = index.bytes, text = index.text](const FetchResult& r) {
-        std::string why;
-        if (!r.ok)
-            why = "cannot fetch the signature: " + r.error;
-        else if (!IndexSignature::Verify(Settings::Current().indexPublicKey, bytes, r.text, &why))
-            why = "refused: " + why;
-        if (!why.empty()) {
-            engine::Log::Error("files.txt.sig " + why);
-            return SetCheck(CheckState::CheckFail);
-        }
-        TakeRemoteManifest(text);
-    });
+    Fetch(_manifestUrl + ".sig", HotfixTextFetch::SignatureMaxBytes,
+          [this, bytes = index.bytes, text = index.text](const FetchResult& r) {
+              std::string why;
+              if (!r.ok)
+                  why = "cannot fetch the signature: " + r.error;
+              else if (!IndexSignature::Verify(Settings::Current().indexPublicKey, bytes, r.text, &why))
+                  why = "refused: " + why;
+              if (!why.empty()) {
+                  engine::Log::Error("files.txt.sig " + why);
+                  return SetCheck(CheckState::CheckFail);
+              }
+              TakeRemoteManifest(text);
+          });
 }
 
 void Hotfixer::TakeRemoteManifest(const std::string& text) {

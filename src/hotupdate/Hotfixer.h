@@ -101,7 +101,7 @@ private:
 
     void Task(WorkStep step);
     void Step();
-    void Fetch(const std::string& url, std::function<void(const FetchResult&)> next);
+    void Fetch(const std::string& url, std::size_t maxBytes, std::function<void(const FetchResult&)> next);
 
     void LoadLocalVersion();
     void LoadRemoteVersion();

@@ -3,7 +3,12 @@
 // pause, the agents' order and the speed counter.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 
 #include "app/EventManager.h"
@@ -228,6 +233,87 @@ TEST_F(NginxDownloadTest, HttpErrorsFailTheTaskAndLeaveTheTargetAlone) {
     engine::Log::RemoveListener(token);
 }
 
+TEST_F(DownloadTest, AnErrorPageIsNeverFileData) {
+    const std::vector<char> file = Bytes(20000, 5);
+    std::atomic<int> errorsLeft{2}; // each request on a server thread of its own
+    halvortest::LoopbackHttpServer server;
+    // An error page while errors are left, then the file with ranges.
+    server.server().Get("/flaky", [&](const httplib::Request&, httplib::Response& res) {
+        if (errorsLeft-- > 0) {
+            res.status = 500;
+            res.set_content("boom", "text/plain");
+            return;
+        }
+        res.set_content(std::string(file.begin(), file.end()), "application/octet-stream");
+    });
+    server.Start();
+    const fs::path target = dir / "flaky.bin";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        seen = {};
+        download->AddDownload(target.string(), server.Url("/flaky"), false, {});
+        ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+        ASSERT_EQ(seen.failures.size(), 1u);
+        EXPECT_EQ(seen.failures[0].second, "HTTP/1.1 500 Internal Server Error");
+        EXPECT_EQ(fs::file_size(target.string() + ".download"), 0u) << attempt;
+    }
+    seen = {};
+    download->AddDownload(target.string(), server.Url("/flaky"), false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    ASSERT_EQ(seen.failures.size(), 0u) << seen.failures[0].second;
+    EXPECT_EQ(Read(target), file);
+}
+
+TEST_F(DownloadTest, AWholeAnswerToARangeRequestStartsThePartialFileOver) {
+    const std::vector<char> file = Bytes(300 * 1024, 5);
+    Write(dir / "www" / "file.bin", file);
+    halvortest::NginxServer nginx(dir / "www", "max_ranges 0;"); // answers 200 with every byte, whatever was asked
+    const fs::path target = dir / "out" / "file.bin";
+    Write(target.string() + ".download", {'j', 'u', 'n', 'k'});
+    download->AddDownloadWithMd5(target.string(), nginx.Url("/file.bin"), false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    ASSERT_EQ(seen.failures.size(), 0u) << seen.failures[0].second;
+    EXPECT_NE(nginx.AccessLog().find("/file.bin bytes=4- 200"), std::string::npos) << nginx.AccessLog();
+    EXPECT_EQ(Read(target), file);
+    EXPECT_EQ(successLength, static_cast<std::int64_t>(file.size()));
+    EXPECT_EQ(successMd5, halvor::EncryptUtils::HashToMD5Hex(std::string_view(file.data(), file.size())));
+}
+
+TEST_F(DownloadTest, ATransferPastItsAnnouncedOrExpectedLengthFailsAtOnceAndDropsItsData) {
+    halvortest::LoopbackHttpServer endless;
+    // A body that never ends, under the status and headers the path names.
+    auto serve = [this](int status, std::string contentRange) {
+        return [this, status, contentRange](const httplib::Request&, httplib::Response& res) {
+            res.status = status;
+            if (!contentRange.empty()) res.set_header("Content-Range", contentRange);
+            res.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
+                {
+                    std::lock_guard lock(mutex);
+                    if (released) return false;
+                }
+                return sink.write(std::string(4096, 'e').data(), 4096);
+            });
+        };
+    };
+    endless.server().Get("/range", serve(206, "bytes 4-9/10"));
+    endless.server().Get("/plain", serve(200, ""));
+    endless.Start();
+    struct Case {
+        const char* path;
+        std::int64_t expectedLength; // given with the task; 0: none
+    };
+    for (const Case c : {Case{"/range", 0}, Case{"/plain", 10}}) {
+        const fs::path target = dir / (std::string("endless") + (c.path + 1));
+        Write(target.string() + ".download", {'p', 'a', 'r', 't'});
+        seen = {};
+        download->AddDownloadWithMd5(target.string(), endless.Url(c.path), false, {}, c.expectedLength);
+        ASSERT_TRUE(RunUntil([&] { return Finished(); })) << c.path;
+        ASSERT_EQ(seen.failures.size(), 1u) << c.path;
+        EXPECT_EQ(seen.failures[0].second, DownloadAgent::TooLongMessage) << c.path;
+        EXPECT_FALSE(fs::exists(target.string() + ".download")) << c.path;
+        EXPECT_FALSE(fs::exists(target)) << c.path;
+    }
+}
+
 TEST_F(DownloadTest, StallsLongerThanTheTimeOutFailButSlowChunksInsideItDoNot) {
     halvortest::LoopbackHttpServer slow;
     // /drip/<gap in ms>: five chunks of 1000 bytes, the gap apart.
@@ -261,6 +347,37 @@ TEST_F(DownloadTest, StallsLongerThanTheTimeOutFailButSlowChunksInsideItDoNot) {
     }
 }
 
+TEST_F(DownloadTest, ATrickleBelowTheLowSpeedFailsThoughItNeverStalls) {
+    halvortest::LoopbackHttpServer drip;
+    // /drip/<bytes>: 20 pieces of that many bytes, 100 ms apart.
+    drip.server().Get(R"(/drip/(\d+))", [&](const httplib::Request& req, httplib::Response& res) {
+        const std::size_t piece = std::stoul(req.matches[1]);
+        res.set_content_provider(20 * piece, "application/octet-stream",
+                                 [this, piece](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) ServerPause(std::chrono::milliseconds(100));
+                                     return sink.write(std::string(piece, 'd').data(), piece);
+                                 });
+    });
+    drip.Start();
+    download->SetLowSpeed({1000, 0.5f}); // the rule of 1 KiB/s over 30 s, in small
+    struct Case {
+        int piece; // bytes per 100 ms
+        bool succeeds;
+    };
+    for (const Case c : {Case{300, true}, Case{10, false}}) {
+        seen = {};
+        const fs::path target = dir / ("drip" + std::to_string(c.piece));
+        download->AddDownload(target.string(), drip.Url("/drip/" + std::to_string(c.piece)), false, {});
+        ASSERT_TRUE(RunUntil([&] { return Finished(); })) << c.piece;
+        if (c.succeeds) {
+            EXPECT_EQ(seen.failures.size(), 0u) << c.piece;
+        } else {
+            ASSERT_EQ(seen.failures.size(), 1u) << c.piece;
+            EXPECT_EQ(seen.failures[0].second, DownloadAgent::TooSlowMessage);
+        }
+    }
+}
+
 TEST_F(DownloadTest, ArgumentAndFileErrorsAreReported) {
     EXPECT_FRAMEWORK_ERROR(download->AddDownload("", "http://127.0.0.1/x", false, {}), "downloadPath is null");
     EXPECT_FRAMEWORK_ERROR(download->AddDownload("x", "", false, {}), "downloadUri is null");
@@ -279,6 +396,34 @@ TEST_F(DownloadTest, ArgumentAndFileErrorsAreReported) {
     ASSERT_TRUE(RunUntil([&] { return Finished(2); }));
     EXPECT_NE(seen.failures.back().second.find("No space left on device"), std::string::npos)
         << seen.failures.back().second;
+}
+
+TEST_F(DownloadTest, AFullDiskDropsThePartialDataRaisesDiskFullAndPausesDownloads) {
+    const fs::path small = dir / "small";
+    fs::create_directories(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here: " << std::strerror(errno);
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    int diskFull = 0;
+    const EventHandler counter = EventHandler::WithIdentity([&](EventArg) { ++diskFull; }, this, nullptr);
+    EventManager::Shared().AddListener(Events::DickFull, counter);
+    const fs::path source = dir / "source.bin";
+    Write(source, Bytes(3 * 1024 * 1024));
+
+    const fs::path target = small / "big.bin";
+    download->AddDownload(target.string(), "file://" + source.string(), false, {});
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    ASSERT_EQ(seen.failures.size(), 1u);
+    EXPECT_NE(seen.failures[0].second.find("No space left on device"), std::string::npos) << seen.failures[0].second;
+    EXPECT_FALSE(fs::exists(target.string() + ".download"));
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(download->Paused());
+    EventManager::Shared().Update(0);
+    EXPECT_EQ(diskFull, 1);
+    EventManager::Shared().RemoveListener(Events::DickFull, counter);
 }
 
 TEST_F(DownloadTest, NoNetworkPausesDownloadsUntilResumed) {

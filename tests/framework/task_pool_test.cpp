@@ -184,11 +184,11 @@ TEST_F(TaskPoolTest, AddAgentInitialisesAndRefusesNothing) {
 // The task kinds share one base but not one counter: a script's download ids go up by one whatever
 // else was queued between them.
 TEST(TaskBaseTest, EachKindOfTaskCountsItsOwnSerialIds) {
-    DownloadTask firstDownload("a.bin", "http://127.0.0.1/a", 0, 1, {}, false, false);
+    DownloadTask firstDownload("a.bin", "http://127.0.0.1/a", 0, 1, {1024, 30}, {}, false, false);
     WebRequestTask firstRequest("http://127.0.0.1/r", std::nullopt, 1, nullptr);
     LoadAssetInBundleTask load(nullptr, "asset", LoadAssetCallbacks({}), {});
     WebRequestTask secondRequest("http://127.0.0.1/r", std::nullopt, 1, nullptr);
-    DownloadTask secondDownload("b.bin", "http://127.0.0.1/b", 0, 1, {}, false, false);
+    DownloadTask secondDownload("b.bin", "http://127.0.0.1/b", 0, 1, {1024, 30}, {}, false, false);
     EXPECT_EQ(secondDownload.SerialId(), firstDownload.SerialId() + 1);
     EXPECT_EQ(secondRequest.SerialId(), firstRequest.SerialId() + 1);
     EXPECT_EQ(secondDownload.Status(), TaskStatus::Todo);

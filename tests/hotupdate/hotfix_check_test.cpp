@@ -1,6 +1,17 @@
 // The check half of the hot update against the dev server: versions, deprecation, indexes, the
-// files to fetch, what is saved when nothing is new, and signed indexes.
+// files to fetch, what is saved when nothing is new, signed indexes, and how the texts are fetched
+// (the response time-out, their size caps, byte-order marks).
+#include <atomic>
+#include <condition_variable>
+#include <future>
+
+#include "common/LoopbackHttpServer.h"
+#include "engine/io/HttpRequest.h"
+#include "engine/scene/SceneObject.h"
+#include "framework/GameEntry.h"
+#include "framework/WebRequestComponent.h"
 #include "hotfix_fixture.h"
+#include "hotupdate/HotfixHelper.h"
 #include "hotupdate/HotfixIndex.h"
 #include "hotupdate/IndexSignature.h"
 
@@ -33,6 +44,27 @@ INSTANTIATE_TEST_SUITE_P(Versions, HotfixVersionTest,
                                            VersionCase{"abc", 3, "check 5 0 0"}, // reads as 0
                                            VersionCase{"3", 3, "check 5 0 0"},   // equal, though indexes differ
                                            VersionCase{"2", 3, "check 5 0 0"}));
+
+TEST_F(HotfixTest, AVersionTextWithAByteOrderMarkIsReadInItsEncoding) {
+    Install(OldFiles, 3);
+    Publish(NewFiles, "4");
+    // "\x34" is "4": a hex escape would swallow a digit written after it.
+    const std::pair<const char*, std::string> bodies[] = {
+        {"UTF-8", std::string("\xEF\xBB\xBF\x34\r\n")},
+        {"UTF-16 LE", std::string("\xFF\xFE\x34\0\r\0\n\0", 8)},
+        {"UTF-16 BE", std::string("\xFE\xFF\0\x34\0\r\0\n", 8)},
+    };
+    for (const auto& [encoding, body] : bodies) {
+        Write((serverDir_ / "version.txt").string(), body);
+        MakeFix();
+        EXPECT_EQ(Check(), "check 6 8 2") << encoding;
+    }
+    // Beyond ASCII: "版😀" (a surrogate pair); an unpaired surrogate and a lone last byte are replaced.
+    using halvor::HotfixTextFetch;
+    EXPECT_EQ(HotfixTextFetch::DecodeText(std::string("\xFF\xFE\x48\x72\x3D\xD8\x00\xDE", 8)), "版😀");
+    EXPECT_EQ(HotfixTextFetch::DecodeText(std::string("\xFE\xFF\x72\x48\xD8\x3D\x00\x41", 8)), "版\xEF\xBF\xBD\x41");
+    EXPECT_EQ(HotfixTextFetch::DecodeText(std::string("\xFF\xFE\x41\0B", 5)), "A\xEF\xBF\xBD");
+}
 
 TEST_F(HotfixTest, NewFilesAreTheRemoteDigestsTheLocalIndexLacks) {
     Install(OldFiles, 3);
@@ -117,6 +149,104 @@ TEST_F(HotfixTest, AFailedFetchFailsTheCheckAndRetryStartsAgain) {
     fix->Retry();
     ASSERT_TRUE(StepUntil([&] { return notices_.Count() > before; }));
     EXPECT_EQ(notices_.Lines().back(), "check 6 8 2");
+}
+
+TEST_F(HotfixTest, AVersionAnsweredAfterTheResponseTimeOutFailsTheCheck) {
+    Install(OldFiles, 3);
+    Publish(NewFiles, "4");
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool over = false;
+    int delayMillis = 0;
+    halvortest::LoopbackHttpServer late;
+    late.server().Get("/version.txt", [&](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        ended.wait_for(lock, std::chrono::milliseconds(delayMillis), [&] { return over; });
+        res.set_content("4", "text/plain");
+    });
+    late.Start();
+    struct Case {
+        int delayMillis;
+        const char* result;
+    };
+    for (const Case c : {Case{1000, "check 6 8 2"}, Case{4000, "check 3 0 0"}}) {
+        {
+            std::lock_guard lock(mutex);
+            delayMillis = c.delayMillis;
+        }
+        fix_ = Hotfixer::Create(late.Url("/version.txt"), server_->RootUrl() + "files.txt",
+                                halvor::AppConst::UpdateVersionFilePath(), halvor::AppConst::VersionFilePath(), {});
+        notices_.Attach(*fix_);
+        EXPECT_EQ(Check(), c.result) << c.delayMillis;
+    }
+    std::lock_guard lock(mutex);
+    over = true;
+    ended.notify_all();
+}
+
+TEST_F(HotfixTest, ATextLongerThanItsCapFailsTheFetchWithoutWaitingForItsEnd) {
+    std::atomic<bool> over{false};
+    halvortest::LoopbackHttpServer texts;
+    // /endless: a body that never ends; /exact: a version text of exactly the cap.
+    texts.server().Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink& sink) {
+            const std::string ones(64 * 1024, '1');
+            return !over && sink.write(ones.data(), ones.size());
+        });
+    });
+    texts.server().Get("/exact", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content("4" + std::string(halvor::HotfixTextFetch::VersionMaxBytes - 1, ' '), "text/plain");
+    });
+    texts.Start();
+    struct Case {
+        const char* path;
+        std::size_t maxBytes;
+        const char* error; // empty: the text is taken
+    };
+    const Case cases[] = {
+        {"/endless", halvor::HotfixTextFetch::VersionMaxBytes, "answer longer than 4096 bytes"},
+        {"/endless", halvor::HotfixTextFetch::IndexMaxBytes, "answer longer than 67108864 bytes"},
+        {"/exact", halvor::HotfixTextFetch::VersionMaxBytes, ""},
+    };
+    for (const Case& c : cases) {
+        std::promise<halvor::FetchResult> fetched;
+        halvor::HotfixTextFetch::Fetch(texts.Url(c.path), c.maxBytes,
+                                       [&](halvor::FetchResult r) { fetched.set_value(std::move(r)); });
+        auto future = fetched.get_future();
+        ASSERT_EQ(future.wait_for(std::chrono::seconds(20)), std::future_status::ready) << c.maxBytes;
+        const halvor::FetchResult r = future.get();
+        EXPECT_EQ(r.ok, *c.error == '\0') << c.maxBytes;
+        EXPECT_EQ(r.error, c.error) << c.maxBytes;
+    }
+    over = true;
+}
+
+TEST_F(HotfixTest, AnAddressPageLongerThanItsCapFailsTheLookup) {
+    std::atomic<bool> over{false};
+    halvortest::LoopbackHttpServer page;
+    page.server().Post("/mvfix.ashx", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](std::size_t, httplib::DataSink& sink) {
+            const std::string text(4096, 'a');
+            return !over && sink.write(text.data(), text.size());
+        });
+    });
+    page.Start();
+    halvor::AppConst::SetHotFixUrl(page.Url("/mvfix.ashx"));
+    auto* object = engine::SceneObject::Create("GameFramework");
+    object->AddComponent<halvor::OrinFramework::WebRequestComponent>();
+    halvor::OrinFramework::GameEntry::InitComponents();
+    player_->Step(0.01);
+    halvor::HotfixHelper::HotFixUrl = "http://before/";
+    int answered = -1;
+    halvor::HotfixHelper::GetHotfixUrl(1, 1, engine::Delegate<void(bool)>([&](bool ok) { answered = ok; }));
+    EXPECT_TRUE(StepUntil([&] { return answered >= 0; }));
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(halvor::HotfixHelper::HotFixUrl, "http://before/");
+    over = true;
+    engine::SceneObject::DestroyImmediate(object);
+    halvor::OrinFramework::GameEntry::InitComponents();
+    engine::HttpRequest::Shutdown();
+    halvor::HotfixHelper::HotFixUrl.clear();
 }
 
 TEST_F(HotfixTest, ListenersComeAndGoFromOtherThreadsWhileNoticesAreRaised) {

@@ -3,6 +3,7 @@
 // corrupted and missing files, and digests taken by the downloads' writers alone.
 #include <sys/stat.h>
 
+#include <atomic>
 #include <condition_variable>
 
 #include "app/EventManager.h"
@@ -124,6 +125,49 @@ TEST_F(HotfixDevServerTest, ADroppedConnectionIsRetriedFromThePartialData) {
     for (auto& r : server_->Requests())
         if (r.find("ui_main") != std::string::npos) ui.push_back(r);
     EXPECT_EQ(ui.size(), 3u);
+}
+
+TEST_F(HotfixDevServerTest, AFileAnsweredWithThreeErrorPagesIsInstalledFromItsFourthAttempt) {
+    halvor::ContentServer::Faults faults;
+    faults.serverError = {"ui_main"};
+    faults.times = 3;
+    server_->SetFaults(faults);
+    Update();
+    EXPECT_EQ(gaveUp_, 0);
+    ExpectServersContent();
+    EXPECT_EQ(Retries(), 3);
+}
+
+TEST_F(HotfixDevServerTest, AFileLongerThanItsIndexSaysFailsEachAttemptAtOnce) {
+    std::atomic<bool> over{false};
+    halvortest::LoopbackHttpServer endless;
+    // The published tree, but ui_main's answer never ends.
+    endless.server().Get("/(.+)", [&](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1];
+        if (name.find("ui_main") == std::string::npos) {
+            res.set_content(Read((serverDir_ / name).string()), "application/octet-stream");
+            return;
+        }
+        res.set_chunked_content_provider("application/octet-stream", [&](std::size_t, httplib::DataSink& sink) {
+            return !over && sink.write(std::string(4096, 'e').data(), 4096);
+        });
+    });
+    endless.Start();
+    fix_->StartUpdate(Tmp(), halvor::AppConst::DataPath(), endless.Url("/"));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            halvor::EventManager::Shared().Update(1000);
+            return gaveUp_ > 0;
+        },
+        30));
+    over = true;
+    EXPECT_EQ(Retries(), 3);
+    EXPECT_TRUE(std::any_of(lines_.begin(), lines_.end(), [](auto& l) {
+        return l.text.find(std::string("failed by : ") + halvor::OrinFramework::DownloadAgent::TooLongMessage) !=
+               std::string::npos;
+    }));
+    EXPECT_FALSE(std::filesystem::exists(Tmp() + Md5(New[1].second) + "_tmp.download"));
+    ExpectOldVersion();
 }
 
 TEST_F(HotfixDevServerTest, ACompletePartialFileAnswered416IsFetchedAgainFromTheFirstByte) {

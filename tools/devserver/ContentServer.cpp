@@ -111,6 +111,7 @@ void ContentServer::Core::ServeContent(const httplib::Request& req, httplib::Res
     }
     if (faulted && Matches(faults.serverError, name, false)) {
         res.status = 500;
+        res.set_content("boom", "text/plain"); // an error page, as real servers send
         return;
     }
     const std::uint64_t size = fs::file_size(file, ec);

@@ -19,6 +19,11 @@ struct HttpRequest::Shared {
     std::map<std::string, std::string> headers;
     bool headersChanged = false;
     std::uint64_t expected = 0;
+    long status = 0;          // of the response under way, from its status line
+    bool streaming = false;   // the body goes to a receiver
+    std::size_t maxBytes = 0; // of the body; 0: no bound
+    std::size_t received = 0;
+    bool tooLong = false;
     bool finished = false;
     std::string error;
     long code = 0;
@@ -61,6 +66,12 @@ std::string ErrorText(const HttpOutcome& outcome) {
     case HttpFailure::Other: break;
     }
     return outcome.summary;
+}
+
+// The code of a status line "HTTP/1.1 206 Partial Content"; 0 when there is none.
+long StatusOf(const std::string& line) {
+    const auto space = line.find(' ');
+    return space == std::string::npos ? 0 : std::strtol(line.c_str() + space + 1, nullptr, 10);
 }
 
 std::vector<std::shared_ptr<HttpRequest>> g_live; // main thread only: requests under way keep themselves alive
@@ -120,8 +131,17 @@ void HttpRequest::Send() {
     exchange.maxRedirects = 10;
     exchange.timeoutMillis = timeoutSeconds_ > 0 ? timeoutSeconds_ * 1000L : 0;
     HttpHooks hooks;
+    shared_->streaming = static_cast<bool>(receiver_);
+    shared_->maxBytes = maxBodyBytes_;
     hooks.body = [shared = shared_](const char* data, std::size_t size) {
         std::lock_guard lock(shared->mutex);
+        // An error page is no part of the file a receiver is writing; the status line says what went wrong.
+        if (shared->streaming && shared->status >= 300) return true;
+        if (shared->maxBytes > 0 && size > shared->maxBytes - shared->received) {
+            shared->tooLong = true;
+            return false;
+        }
+        shared->received += size;
         shared->pending.insert(shared->pending.end(), data, data + size);
         PostDelivery(shared);
         return true;
@@ -132,6 +152,7 @@ void HttpRequest::Send() {
         if (name.empty()) { // a new response (after a redirect) starts clean
             shared->headers.clear();
             shared->expected = 0;
+            shared->status = StatusOf(value);
             return;
         }
         if (name == "content-length") shared->expected = std::strtoull(value.c_str(), nullptr, 10);
@@ -140,7 +161,8 @@ void HttpRequest::Send() {
     hooks.done = [shared = shared_](HttpOutcome&& outcome) {
         std::lock_guard lock(shared->mutex);
         shared->code = outcome.status;
-        shared->error = ErrorText(outcome);
+        shared->error = shared->tooLong ? "Response longer than " + std::to_string(shared->maxBytes) + " bytes"
+                                        : ErrorText(outcome);
         shared->finished = true;
         PostDelivery(shared);
     };
@@ -178,6 +200,7 @@ void HttpRequest::Deliver() {
         arrived_.swap(shared_->pending);
         finished = shared_->finished;
         expected_ = shared_->expected;
+        responseCode_ = shared_->status;
         if (shared_->headersChanged) {
             responseHeaders_ = shared_->headers;
             shared_->headersChanged = false;

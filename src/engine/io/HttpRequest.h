@@ -27,8 +27,11 @@ public:
     void SetRequestHeader(const std::string& name, const std::string& value);
     // Seconds for the whole transfer; 0 means none.
     void SetTimeout(int seconds) { timeoutSeconds_ = seconds; }
-    // Called on the main thread with each piece of the body; returning false aborts the request.
-    // Without a receiver the body is kept and read with data() / text().
+    // The longest body taken; a longer one ends the request with an error. 0 means none.
+    void SetMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
+    // Called on the main thread with each piece of the body; returning false aborts the request. The body
+    // of an answer with an error status never reaches a receiver. Without a receiver the body is kept
+    // and read with data() / text().
     void SetReceiver(std::function<bool(const std::uint8_t*, std::size_t)> receiver) {
         receiver_ = std::move(receiver);
     }
@@ -47,6 +50,7 @@ public:
     // The error text, empty on success. HTTP statuses of 400 and above count as errors
     // ("HTTP/1.1 404 Not Found").
     const std::string& error() const { return error_; }
+    // The status of the answer; known from the first piece of its body on (0 for a file).
     long responseCode() const { return responseCode_; }
     const std::vector<std::uint8_t>& data() const { return body_; }
     std::string text() const { return std::string(body_.begin(), body_.end()); }
@@ -72,6 +76,7 @@ private:
     std::string body_out_;
     std::vector<std::pair<std::string, std::string>> headers_;
     int timeoutSeconds_ = 0;
+    std::size_t maxBodyBytes_ = 0;
     std::function<bool(const std::uint8_t*, std::size_t)> receiver_;
     std::function<void(HttpRequest&)> completed_;
 

@@ -43,6 +43,7 @@ struct HttpWorkerAccess {
     static std::size_t Header(char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<HttpTransfer*>(user);
         const std::size_t n = size * count;
+        t->responded_ = true;
         if (!t->hooks_.header) return n;
         std::string line(data, n);
         line.erase(line.find_last_not_of("\r\n") + 1);
@@ -128,6 +129,13 @@ struct HttpWorkerAccess {
 
     static CURL* Easy(const HttpTransfer& t) { return static_cast<CURL*>(t.easy_); }
 
+    static void StartResponseClock(HttpTransfer& t) {
+        t.responseDue_ =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(t.exchange_.responseTimeoutMillis);
+    }
+    static bool AwaitsResponse(const HttpTransfer& t) { return t.exchange_.responseTimeoutMillis > 0 && !t.responded_; }
+    static std::chrono::steady_clock::time_point ResponseDue(const HttpTransfer& t) { return t.responseDue_; }
+
     static void Release(HttpTransfer& t) {
         curl_easy_cleanup(static_cast<CURL*>(t.easy_));
         curl_slist_free_all(static_cast<curl_slist*>(t.headerList_));
@@ -204,6 +212,7 @@ private:
             Access::RunDone(*t);
             return;
         }
+        Access::StartResponseClock(*t);
         curl_multi_add_handle(multi_, e);
         active_.push_back(std::move(t));
     }
@@ -218,6 +227,15 @@ private:
     }
 
     static CURL* CurlOf(const HttpTransfer& t) { return Access::Easy(t); }
+    // Up to a second, or until the next response is due.
+    int PollMillis() const {
+        auto wait = std::chrono::milliseconds(1000);
+        const auto now = std::chrono::steady_clock::now();
+        for (const auto& t : active_)
+            if (Access::AwaitsResponse(*t))
+                wait = std::min(wait, std::chrono::ceil<std::chrono::milliseconds>(Access::ResponseDue(*t) - now));
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+    }
 
     std::size_t IndexOf(CURL* e) const {
         for (std::size_t i = 0; i < active_.size(); ++i)
@@ -237,6 +255,11 @@ private:
             // An abort takes its transfer off the multi handle now, not at its next byte.
             for (std::size_t i = active_.size(); i-- > 0;)
                 if (active_[i]->aborted()) End(i, CURLE_ABORTED_BY_CALLBACK);
+            // curl bounds the connection and the whole exchange, not the wait for the answer to begin.
+            const auto now = std::chrono::steady_clock::now();
+            for (std::size_t i = active_.size(); i-- > 0;)
+                if (Access::AwaitsResponse(*active_[i]) && now >= Access::ResponseDue(*active_[i]))
+                    End(i, CURLE_OPERATION_TIMEDOUT);
 
             int running = 0;
             curl_multi_perform(multi_, &running);
@@ -247,7 +270,7 @@ private:
                 if (i < active_.size()) End(i, msg->data.result);
             }
             // Wakes for socket activity, curl's own timers (time-outs among them), a new transfer or an abort.
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(multi_, nullptr, 0, PollMillis(), nullptr);
         }
         for (auto& t : active_) {
             curl_multi_remove_handle(multi_, CurlOf(*t));

@@ -4,6 +4,7 @@
 // requests on those hooks.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,9 @@ struct HttpExchange {
     std::string protocols = "http,https";
     long timeoutMillis = 0;        // the whole exchange; 0: none
     long connectTimeoutMillis = 0; // 0: curl's own
+    // From the start until the response's first byte (connecting and the server's thinking); 0: none.
+    // Started transfers only: a Perform inside a hook has the whole-exchange bound alone.
+    long responseTimeoutMillis = 0;
     long maxRedirects = 0;         // 0: redirects are answers, not followed
     bool http11 = false;           // never negotiate a later version
     bool keepAlive = true;         // false: "Connection: close"
@@ -63,6 +67,8 @@ private:
     HttpExchange exchange_;
     HttpHooks hooks_;
     std::atomic<bool> abort_{false};
+    std::chrono::steady_clock::time_point responseDue_; // worker only: set while the response is awaited
+    bool responded_ = false;                            // worker only
     void* easy_ = nullptr;
     void* headerList_ = nullptr;
     char errorText_[256] = {};
