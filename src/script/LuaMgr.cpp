@@ -163,13 +163,8 @@ void LuaMgr::DoFile(const std::string& filename) {
 }
 
 void LuaMgr::CallFunction(const std::string& funcName, const std::vector<Arg>& args) {
-    if (!_luaState) return;
+    if (!_luaState || !GetFunction(funcName)) return;
     lua_State* L = _luaState->L();
-    lua_getglobal(L, funcName.c_str());
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        return;
-    }
     if (!lua_checkstack(L, static_cast<int>(args.size()) + 1)) {
         lua_pop(L, 1);
         engine::Log::Error("too many arguments for " + funcName);
