@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # Memory over time. The sample game, built and served as the demo does, runs for HALVOR_SOAK_SECONDS
-# (default 600) with HALVOR_SOAK_BURNERS (default 3) busy processes loading the machine in the middle
-# third. The shell logs its memory (--memory-every) once a minute (a tenth of the run when shorter, at
+# (default 600) with HALVOR_SOAK_BURNERS (default 3) busy processes loading the machine for a third of
+# it, from a sixth of the run to its half, so that the last half shows what the load left. The shell logs its memory (--memory-every) once a minute (a tenth of the run when shorter, at
 # least 5 s): resident size, the shell's heap (the allocator's figures), the Lua heap and the rest;
 # each line is printed as it comes. The browser of the notice board is a process of its own, not
 # counted.
 # Memory "still grows" when the least-squares line through the resident sizes sampled in the last half
 # of the run rises by more than HALVOR_SOAK_MAX_GROWTH MB (default 10) from the first of them to the
 # last: a leak of 2 MB a minute over a ten-minute run's last five minutes, while a one-off step of a
-# few megabytes (a cache filling, the end of the load a sixth into the last half) and noise around a
-# flat line stay below it. Fails then, or when the game does not run to the end.
+# few megabytes (a cache filling) and noise around a flat line stay below it. Fails then, or when the game does not run to the end.
 set -euo pipefail
 ROOT=@PROJECT_SOURCE_DIR@
 BUILD=@PROJECT_BINARY_DIR@
@@ -36,7 +35,9 @@ sample_start_server
 LOG="$OUT/shell.log"
 SAMPLES="$OUT/samples.txt"
 : >"$SAMPLES"
-say "the sample game for $TOTAL s, $BURNERS busy processes from $((TOTAL / 3)) s to $((2 * TOTAL / 3)) s, memory every $EVERY s"
+LOAD_FROM=$((TOTAL / 6))
+LOAD_TO=$((TOTAL / 2))
+say "the sample game for $TOTAL s, $BURNERS busy processes from $LOAD_FROM s to $LOAD_TO s, memory every $EVERY s"
 "${SAMPLE_SHELL[@]}" --memory-every "$EVERY" >/dev/null 2>"$LOG" &
 SHELL_PID=$!
 PIDS+=($SHELL_PID)
@@ -45,14 +46,14 @@ seen=0
 phase=calm
 while :; do
   now=$(( $(date +%s) - START ))
-  if [ "$phase" = calm ] && [ "$now" -ge $((TOTAL / 3)) ]; then
+  if [ "$phase" = calm ] && [ "$now" -ge "$LOAD_FROM" ]; then
     for _ in $(seq 1 "$BURNERS"); do
       bash -c 'while :; do :; done' &
       BURNING+=($!)
     done
     phase=loaded
     say "$(printf '%4d s' "$now") load on"
-  elif [ "$phase" = loaded ] && [ "$now" -ge $((2 * TOTAL / 3)) ]; then
+  elif [ "$phase" = loaded ] && [ "$now" -ge "$LOAD_TO" ]; then
     for pid in "${BURNING[@]}"; do kill "$pid"; wait "$pid" 2>/dev/null || true; done
     BURNING=()
     phase=after
@@ -66,7 +67,7 @@ while :; do
     seen=$((seen + 1))
   done < <(grep 'memory: rss' "$LOG" | tail -n +$((seen + 1)))
   kill -0 "$SHELL_PID" 2>/dev/null || { say "the shell ended after $now s (log: $LOG)"; tail -5 "$LOG"; exit 1; }
-  [ "$now" -lt "$TOTAL" ] || break
+  [ "$now" -lt $((TOTAL + 2)) ] || break # the line due at the end comes in too
   sleep 1
 done
 kill -INT "$SHELL_PID"
