@@ -17,8 +17,9 @@ done
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT="$ROOT/out/demo"
 FRAMES=${HALVOR_DEMO_FRAMES:-420}
-CONTENT="$BUILD/bin/halvor-content"
-HALVOR="$BUILD/bin/halvor"
+SAMPLE_TAG=demo
+# shellcheck source=tools/sample_game.sh
+source "$ROOT/tools/sample_game.sh"
 
 PIDS=()
 cleanup() {
@@ -36,52 +37,8 @@ stop_if_interrupted() { [ -z "$INTERRUPTED" ] || exit 130; }
 rm -rf "$OUT"
 mkdir -p "$OUT/app/StreamingAssets" "$OUT/data" "$OUT/screens"
 
-echo "demo: content version 1 into the application package"
-"$CONTENT" build "$ROOT/content/sample" "$OUT/app/StreamingAssets" --version 1 >/dev/null
-echo "demo: content version 2: Main.lua and the tips changed, news and a world map added, the Morva town removed"
-cp -r "$ROOT/content/sample" "$OUT/v2src"
-sed -i 's/^local ContentRelease = 1$/local ContentRelease = 2/' "$OUT/v2src/Codes/LuaScripts/Main.lua"
-grep -q '^local ContentRelease = 2$' "$OUT/v2src/Codes/LuaScripts/Main.lua"
-echo "版本2: 新的活动已经开始。" >>"$OUT/v2src/Base/Text/Tips.txt"
-echo "版本2的新闻" >"$OUT/v2src/Base/Text/News.txt"
-mkdir -p "$OUT/v2src/Base/Data"
-head -c 3000000 /dev/urandom >"$OUT/v2src/Base/Data/WorldMap.bytes"
-rm "$OUT/v2src/Morva/Scenes/Town.scene"
-"$CONTENT" build "$OUT/v2src" "$OUT/v2" --version 2 >/dev/null
-PUBLIC_KEY=$("$CONTENT" keygen "$OUT/publisher.key" | sed -n 's/^public key[^:]*: //p')
-"$CONTENT" publish "$OUT/v2" "$OUT/server" --sign-key "$OUT/publisher.key" >/dev/null
-
-# The dev server on free loopback ports: the game port for the sample's connection, the web side for
-# the address page and the content tree (slowed a little so the progress can be watched).
-DEVSERVER_LOG="$OUT/devserver.log"
-"$BUILD/bin/halvor-devserver" --bind 127.0.0.1 --game-port 0 --http-port 0 --content "$OUT/server" --slow-ms 3 \
-  >"$DEVSERVER_LOG" 2>&1 &
-PIDS+=($!)
-for _ in $(seq 1 200); do
-  grep -q "devserver: http port" "$DEVSERVER_LOG" && grep -q "devserver: game port" "$DEVSERVER_LOG" && break
-  sleep 0.05
-done
-GAME_PORT=$(sed -n 's/^devserver: game port \([0-9]*\).*/\1/p' "$DEVSERVER_LOG" | head -1)
-HTTP_PORT=$(sed -n 's/^devserver: http port \([0-9]*\).*/\1/p' "$DEVSERVER_LOG" | head -1)
-[ -n "$HTTP_PORT" ] || { echo "demo: the dev server did not start"; cat "$DEVSERVER_LOG"; exit 1; }
-export HALVOR_DEMO_GAME_PORT=$GAME_PORT
-SERVER="http://127.0.0.1:$HTTP_PORT"
-echo "demo: dev server at $SERVER (game port $GAME_PORT)"
-export HALVOR_DEMO_WEB_PORT=$HTTP_PORT # the sample's notice board opens a page of it
-
-cat >"$OUT/halvor.toml" <<EOF
-[server]
-game_server_url = "$SERVER"
-[analytics]
-step_report_host = "$SERVER"
-statistics_host = "$SERVER"
-[hotupdate]
-index_public_key = "$PUBLIC_KEY"
-EOF
-# A simulated Android device on channel 3000 (an ordinary channel whose engine log stays on), whose
-# host application names the dev server as the game server.
-sed -e "s|^getGameServerURL = .*|getGameServerURL = \"$SERVER\"|" -e 's|^getChannel = .*|getChannel = 3000|' \
-  -e 's|^getChannelName = .*|getChannelName = "Demo"|' "$ROOT/tools/fakehost/android.toml" >"$OUT/host.toml"
+sample_build_content
+sample_start_server
 
 SCREEN_ARGS=()
 if "$HALVOR" --help | grep -q -- "--screenshot-every"; then
@@ -99,9 +56,7 @@ run() {
   shift
   local start
   start=$(date +%s.%N)
-  "$HALVOR" --config "$OUT/halvor.toml" --platform android --fake-host "$OUT/host.toml" \
-    --data-dir "$OUT/app" --persistent-dir "$OUT/data" --package-dir "$OUT/app/StreamingAssets" \
-    --frames "$FRAMES" --progress "$@" 2>"$log" &
+  "${SAMPLE_SHELL[@]}" --frames "$FRAMES" --progress "$@" 2>"$log" &
   local pid=$!
   PIDS+=($pid)
   MAIN_AT=""

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Log.h"
 #include "main/FakeHostFile.h"
+#include "main/MemoryReport.h"
 #include "main/ShellBoot.h"
 #include "main/ShellScreen.h"
 #include "main/ShellServices.h"
@@ -49,6 +51,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> every;
     cli.add_option("--screenshot-every", every, "N DIR: write every Nth frame into DIR")->expected(2);
     cli.add_flag("--window", screenOptions.window, "show the screen in a window (default: headless)");
+    double memoryEvery = 0;
+    cli.add_option("--memory-every", memoryEvery, "log the memory in use every SECONDS (resident, heap, Lua)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
     if (!screenSize.empty() &&
         std::sscanf(screenSize.c_str(), "%dx%d", &screenOptions.width, &screenOptions.height) != 2) {
@@ -91,10 +96,14 @@ int main(int argc, char** argv) {
     if (!runMode) halvor::ShowUpdateScreen(!progress && (!screen || !screen->windowed()), progress);
     auto boot = halvor::ShellBoot::Start(runMode ? Mode::ScriptRun : Mode::Shell);
     if (!boot) return 2;
-    if (screen) {
-        boot->player().SetEventSource(screen->events()); // the window's close button ends the run
-        boot->player().SetRenderStep([&] { screen->Frame(); });
-    }
+    std::optional<halvor::MemoryReport> memory;
+    if (memoryEvery > 0) memory.emplace(memoryEvery);
+    if (screen) boot->player().SetEventSource(screen->events()); // the window's close button ends the run
+    if (screen || memory)
+        boot->player().SetRenderStep([&] {
+            if (memory) memory->Tick();
+            if (screen) screen->Frame();
+        });
     int status = 0;
     if (runMode)
         status = halvor::RunScriptFile(boot->player(), runScript, scriptArgs, frames);

@@ -176,13 +176,8 @@ void LuaMgr::DoFile(const std::string& filename) {
 
 void LuaMgr::CallFunction(const std::string& funcName, const std::vector<Arg>& args) {
     engine::MainThread::Check("LuaMgr::CallFunction");
-    if (!_luaState) return;
+    if (!_luaState || !GetFunction(funcName)) return;
     lua_State* L = _luaState->L();
-    lua_getglobal(L, funcName.c_str());
-    if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
-        return;
-    }
     if (!lua_checkstack(L, static_cast<int>(args.size()) + 1)) {
         lua_pop(L, 1);
         engine::Log::Error("too many arguments for " + funcName);

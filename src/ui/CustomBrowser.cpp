@@ -20,6 +20,7 @@ bool CustomBrowser::Open(const std::string& pageUrl) {
     Vector2 size = RectTransform::Of(sceneObject())->size();
     sinceCapture_ = 0;
     framesShown_ = 0;
+    capturing_ = false; // a capture of the page before never answers
     if (!view_.Open(pageUrl, std::max(1, static_cast<int>(size.x)), std::max(1, static_cast<int>(size.y))))
         return false;
     for (const auto& entry : functions_) Bind(entry.first);

@@ -27,6 +27,7 @@ public:
                     std::function<void(const std::string& json, const std::string& error)> done);
     bool loaded() const { return view_.Loaded(); }
     int framesShown() const { return framesShown_; }
+    const engine::WebView& view() const { return view_; }
 
 protected:
     void OnFirstRun() override;

@@ -273,11 +273,14 @@ TEST_F(LuaMgrTest, GlobalFunctionsAndCallFunction) {
         0)
         << lua_tostring(mgr.State(), -1);
     EXPECT_TRUE(Logged("shapes v 3 f"));
+    // A missing function is skipped with one error line, whether a script or the shell asks.
     size_t before = errors.size();
-    mgr.CallFunction("NoSuchFunction", {});
-    EXPECT_EQ(errors.size(), before); // skipped quietly
-    mgr.DoGlobalFun("NoSuchFunction");
+    ASSERT_EQ(luaL_dostring(mgr.State(), R"(mgr:CallFunction("NoSuchFunction", { 1 }))"), 0)
+        << lua_tostring(mgr.State(), -1);
     ASSERT_EQ(errors.size(), before + 1);
+    EXPECT_EQ(errors.back(), "Lua function NoSuchFunction not exists");
+    mgr.DoGlobalFun("NoSuchFunction");
+    ASSERT_EQ(errors.size(), before + 2);
     EXPECT_NE(errors.back().find("NoSuchFunction"), std::string::npos);
 }
 

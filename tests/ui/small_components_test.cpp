@@ -1,5 +1,9 @@
 // The small screen components: the text list, bubble sizes, calendar texts, sprite paths, the effect
 // name, the key-value list, the serialisation wrappers and the embedded browser against a local page.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -257,6 +261,50 @@ TEST_F(ComponentTest, BrowserPageCallsTheGameAndIsShown) {
     ASSERT_TRUE(image->texture());
     EXPECT_EQ(image->texture()->width(), 160);
     EXPECT_EQ(image->texture()->height(), 120);
+}
+
+// A browser killed under the view: its end is logged once and it is reaped at once (not at the next
+// page); the next page starts a new browser and is shown.
+TEST_F(ComponentTest, ABrowserThatDiesIsReapedAndTheNextPageStartsANewOne) {
+    Log::SetEcho(false);
+    std::vector<std::string> ended;
+    const int listener = Log::AddListener([&](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error && text.find("web view: the browser") != std::string::npos) ended.push_back(text);
+    });
+    halvortest::LoopbackHttpServer server;
+    server.server().Get(R"(/(red|blue))", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content("<html><body style='background:" + req.matches[1].str() + "'></body></html>", "text/html");
+    });
+    server.Start();
+    auto* o = SceneObject::Create("Browser", canvas->transform());
+    RectTransform::Of(o)->SetSizeDelta({64, 48});
+    auto* image = o->AddComponent<RawImage>();
+    auto* browser = o->AddComponent<CustomBrowser>();
+    browser->url = server.Url("/red");
+    auto centre = [&] { return image->texture()->GetPixel(32, 24); };
+    ASSERT_TRUE(StepUntil(player, [&] { return browser->framesShown() >= 1; }))
+        << "chromium-headless-shell is missing (./halvor.sh setup)";
+    EXPECT_GT(centre().r, 0.9f);
+
+    const int pid = browser->view().BrowserPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(StepUntil(player, [&] { return !ended.empty(); }));
+    EXPECT_NE(ended[0].find("(pid " + std::to_string(pid) + ") was killed by signal 9"), std::string::npos)
+        << ended[0];
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), -1); // reaped already: no zombie left
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_FALSE(browser->view().IsOpen());
+    EXPECT_FALSE(browser->loaded());
+
+    ASSERT_TRUE(browser->Open(server.Url("/blue")));
+    EXPECT_NE(browser->view().BrowserPid(), pid);
+    ASSERT_TRUE(StepUntil(player, [&] { return browser->framesShown() >= 1; }));
+    EXPECT_GT(centre().b, 0.9f);
+    EXPECT_LT(centre().r, 0.1f);
+    player.StepFrames(10);
+    EXPECT_EQ(ended.size(), 1u);
+    Log::RemoveListener(listener);
 }
 
 } // namespace

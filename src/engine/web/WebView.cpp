@@ -9,8 +9,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -36,15 +40,32 @@ std::string& BrowserSetting() {
     return path;
 }
 
+// A launcher script (Debian's chromium-headless-shell runs /usr/lib/chromium/... without exec) would
+// be our child in the browser's place: its death, or a kill of its pid, would leave the browser
+// running past our notice. So the program the script names is started itself.
+std::string ProgramOf(const std::string& path) {
+    std::ifstream file(path);
+    std::string shebang;
+    if (!std::getline(file, shebang) || shebang.rfind("#!", 0) != 0) return path;
+    for (std::string word; file >> word;) {
+        if (word.front() != '/') continue;
+        std::ifstream named(word);
+        char magic[4] = {};
+        if (::access(word.c_str(), X_OK) == 0 && named.read(magic, 4) && std::memcmp(magic, "\x7f" "ELF", 4) == 0)
+            return word;
+    }
+    return path;
+}
+
 std::string FindBrowser() {
-    if (!BrowserSetting().empty()) return BrowserSetting();
+    if (!BrowserSetting().empty()) return ProgramOf(BrowserSetting());
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
     for (std::size_t start = 0; start <= dirs.size();) {
         const std::size_t end = std::min(dirs.find(':', start), dirs.size());
         const std::filesystem::path candidate =
             std::filesystem::path(dirs.substr(start, end - start)) / "chromium-headless-shell";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        if (::access(candidate.c_str(), X_OK) == 0) return ProgramOf(candidate.string());
         start = end + 1;
     }
     return {};
@@ -68,10 +89,23 @@ std::string WrapperSource(const std::string& name) {
            "](JSON.stringify(v === undefined ? null : v)); };";
 }
 
+std::string HowItEnded(int status) {
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        const char* name = ::strsignal(signal);
+        return "was killed by signal " + std::to_string(signal) + (name ? std::string(" (") + name + ")" : "");
+    }
+    if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+    return "ended";
+}
+
+const nlohmann::json Gone = {{"error", {{"message", "the browser has ended"}}}};
+
 } // namespace
 
 struct WebView::Session {
-    pid_t pid = -1;
+    pid_t pid = -1; // -1 once reaped
+    std::string browser;
     int fd = -1; // our end: commands out, messages in
     std::thread reader;
     std::filesystem::path profile;
@@ -96,6 +130,10 @@ struct WebView::Session {
     }
 
     void Command(const std::string& method, json params, std::function<void(const json&)> reply, bool onPage = true) {
+        if (pid < 0) { // the browser is gone: nothing would ever answer
+            if (reply) reply(Gone);
+            return;
+        }
         json message = {{"method", method}, {"params", std::move(params)}};
         if (onPage && sessionId.empty()) {
             waiting.emplace_back(std::move(message), std::move(reply));
@@ -152,6 +190,33 @@ struct WebView::Session {
         }
     }
 
+    // Our end of the pipe closed: the browser died (or closed it, which leaves it of no use). It is
+    // reaped, said once, and every call still waiting is answered, so that nobody waits for ever.
+    void Ended() {
+        if (pid < 0) return; // stopped by us
+        // The pipe closes while the process is still on its way out: a moment to finish, then it is
+        // made to.
+        int status = 0;
+        pid_t reaped = 0;
+        for (int i = 0; i < 200 && (reaped = ::waitpid(pid, &status, WNOHANG)) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (reaped == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        }
+        Log::Error("web view: the browser " + browser + " (pid " + std::to_string(pid) + ") " + HowItEnded(status) +
+                   "; the next page opened starts a new one");
+        pid = -1;
+        loaded = false;
+        auto pending = std::move(replies);
+        replies.clear();
+        auto queued = std::move(waiting);
+        waiting.clear();
+        for (auto& [id, reply] : pending) reply(Gone);
+        for (auto& [message, reply] : queued)
+            if (reply) reply(Gone);
+    }
+
     void Stop() {
         if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
         if (pid > 0) {
@@ -169,13 +234,20 @@ struct WebView::Session {
 
 namespace {
 
-// Reads the browser's NUL-separated messages and hands each to the main thread.
+// Reads the browser's NUL-separated messages and hands each to the main thread, and then the end of
+// the pipe.
 void ReadMessages(int fd, std::weak_ptr<WebView::Session> owner) {
     std::string buffer;
     char chunk[65536];
     for (;;) {
         const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            MainThread::Post([owner] {
+                if (auto session = owner.lock()) session->Ended();
+            });
+            return;
+        }
         buffer.append(chunk, static_cast<std::size_t>(n));
         std::size_t start = 0;
         for (std::size_t end; (end = buffer.find('\0', start)) != std::string::npos; start = end + 1) {
@@ -243,6 +315,7 @@ bool WebView::Open(const std::string& url, int width, int height) {
         return false;
     }
     session->fd = pair[0];
+    session->browser = browser;
     session->url = url;
     session->width = width;
     session->height = height;
@@ -270,6 +343,7 @@ bool WebView::Open(const std::string& url, int width, int height) {
 }
 
 bool WebView::IsOpen() const { return session_ && session_->pid > 0; }
+int WebView::BrowserPid() const { return IsOpen() ? session_->pid : -1; }
 bool WebView::Loaded() const { return session_ && session_->loaded; }
 
 void WebView::RegisterFunction(const std::string& name, std::function<void(const std::string&)> handler) {

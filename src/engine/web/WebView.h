@@ -24,7 +24,11 @@ public:
 
     // Starts the browser on a page of the given size; false (logged once) when it cannot start.
     bool Open(const std::string& url, int width, int height);
+    // False again once the browser has ended (it is then reaped and logged once; the next Open
+    // starts a new one).
     bool IsOpen() const;
+    // The browser's process id while it runs, or -1.
+    int BrowserPid() const;
     // True once the page has fired its load event.
     bool Loaded() const;
 
