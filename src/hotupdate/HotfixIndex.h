@@ -18,7 +18,7 @@ class HotfixIndex {
 public:
     // Lines split at CR and LF (empty pieces dropped), fields at "|": name, digest, size; more fields
     // are ignored. Nothing (with the reason in `error`) when a line has fewer than three fields, a size
-    // is not a decimal 32-bit integer, a digest occurs twice, or a name would leave the content root.
+    // is not a decimal 64-bit integer, a digest occurs twice, or a name would leave the content root.
     static std::optional<HotfixIndex> Parse(const std::string& text, std::string* error);
 
     const ResFileInfo* Find(const std::string& md5) const;

@@ -127,11 +127,11 @@ TEST_F(HotfixTest, ListenersComeAndGoFromOtherThreadsWhileNoticesAreRaised) {
     std::atomic<int> heard{0};
     std::thread churn([&] {
         Hotfixer::CheckState last{};
-        auto listener = [&heard, &last](Hotfixer::CheckState s, std::int32_t, std::int32_t) {
+        auto listener = [&heard, &last](Hotfixer::CheckState s, std::int64_t, std::int32_t) {
             last = s;
             ++heard;
         };
-        engine::Delegate<void(Hotfixer::CheckState, std::int32_t, std::int32_t)> handler(listener);
+        Hotfixer::CheckNotice::Handler handler(listener);
         while (!stop) {
             fix->OnCheck.Add(handler);
             fix->OnCheck.Remove(handler);
