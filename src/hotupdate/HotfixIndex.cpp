@@ -75,7 +75,8 @@ std::optional<HotfixIndex> HotfixIndex::Parse(const std::string& text, std::stri
     if (auto name = ListedTwice(entries, SortedBy(entries, &ResFileInfo::FileName), &ResFileInfo::FileName))
         return fail("index name listed twice: " + *name);
     index.byMd5_ = SortedBy(entries, &ResFileInfo::Md5);
-    if (auto md5 = ListedTwice(entries, index.byMd5_, &ResFileInfo::Md5)) return fail("index digest listed twice: " + *md5);
+    if (auto md5 = ListedTwice(entries, index.byMd5_, &ResFileInfo::Md5))
+        return fail("index digest listed twice: " + *md5);
     return index;
 }
 

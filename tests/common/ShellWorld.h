@@ -94,20 +94,20 @@ public:
         client.out = root_ / (logName + ".out");
         std::filesystem::remove(client.log); // nobody reads an earlier run's log as this one's
         std::vector<std::string> args = {HALVOR_BINARY_DIR "/bin/halvor",
-                                               "--config",
-                                               (root_ / "halvor.toml").string(),
-                                               "--platform",
-                                               "android",
-                                               "--fake-host",
-                                               (root_ / "host.toml").string(),
-                                               "--data-dir",
-                                               (root_ / "app").string(),
-                                               "--persistent-dir",
-                                               Data().string(),
-                                               "--package-dir",
-                                               Package().string(),
-                                               "--frames",
-                                               std::to_string(frames)};
+                                         "--config",
+                                         (root_ / "halvor.toml").string(),
+                                         "--platform",
+                                         "android",
+                                         "--fake-host",
+                                         (root_ / "host.toml").string(),
+                                         "--data-dir",
+                                         (root_ / "app").string(),
+                                         "--persistent-dir",
+                                         Data().string(),
+                                         "--package-dir",
+                                         Package().string(),
+                                         "--frames",
+                                         std::to_string(frames)};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         client.pid = ::fork();
         if (client.pid == 0) {

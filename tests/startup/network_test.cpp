@@ -18,10 +18,16 @@ TEST(Network, TheUpdateFollowsTheNetworkGivenByFlagOrByTheHostsFrames) {
     } cases[] = {
         {"no network", {"--network", "none"}, "", "no network", 0},
         {"mobile data", {"--network", "mobile"}, "", "waiting for consent to download over mobile data", 0},
-        {"wifi, then mobile data from frame 3", {}, "[[network]]\nframe = 3\nstate = \"mobile\"\n",
-         "waiting for consent to download over mobile data", 0},
-        {"mobile data, then wifi from frame 2", {"--network", "mobile"}, "[[network]]\nframe = 2\nstate = \"wifi\"\n",
-         "installing", 5},
+        {"wifi, then mobile data from frame 3",
+         {},
+         "[[network]]\nframe = 3\nstate = \"mobile\"\n",
+         "waiting for consent to download over mobile data",
+         0},
+        {"mobile data, then wifi from frame 2",
+         {"--network", "mobile"},
+         "[[network]]\nframe = 2\nstate = \"wifi\"\n",
+         "installing",
+         5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -136,7 +136,8 @@ struct Store {
         case KindFloat: return Value(static_cast<float>(sqlite3_column_double(st.get(), 1)));
         case KindString: {
             auto* text = sqlite3_column_text(st.get(), 1);
-            return Value(std::string(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(st.get(), 1)));
+            return Value(
+                std::string(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(st.get(), 1)));
         }
         default: return std::nullopt;
         }
