@@ -126,7 +126,7 @@ void HotfixUpdate(benchmark::State& state) {
         auto fix = Hotfixer::Create(tree.url + "version.txt", tree.url + "files.txt", (dir / "version.txt").string(),
                                     (dir / "files.txt").string(), halvor::DownloadsThrough(*rig.download));
         std::atomic<bool> needUpdate{false}, completed{false};
-        fix->OnCheck.Add(Hotfixer::CheckNotice::Handler([&](Hotfixer::CheckState s, std::int32_t, std::int32_t) {
+        fix->OnCheck.Add(Hotfixer::CheckNotice::Handler([&](Hotfixer::CheckState s, std::int64_t, std::int32_t) {
             needUpdate = s == Hotfixer::CheckState::NeedUpdate;
         }));
         fix->HotfixCompleted.Add(

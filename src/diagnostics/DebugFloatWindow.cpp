@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "diagnostics/LogView.h"
 #include "diagnostics/RichText.h"
+#include "diagnostics/ScaledGui.h"
 #include "engine/scene/Time.h"
 #include "engine/renderer/ImmediateGui.h"
 
@@ -20,27 +22,30 @@ void DebugFloatWindow::OnFrame() { m_FpsCounter.Update(engine::Time::deltaTime()
 
 void DebugFloatWindow::OnGui() {
     engine::render::ImmediateGui::BeginFrame();
-    // The window's place and size scale with m_WindowScale, like a scaled GUI transform.
     const float k = m_WindowScale;
-    ImGui::SetNextWindowPos(ImVec2(m_IconRect.x * k, m_IconRect.y * k), ImGuiCond_Appearing);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(m_IconRect.width * k, m_IconRect.height * k), ImVec2(FLT_MAX, FLT_MAX));
+    ScaledGui scaled(k);
     const std::string title = RichText::Parse(Title).text + "##0";
+    // Drawn at m_IconRect every pass, so a script may move it; only a drag writes its place back.
+    ImGuiWindow* existing = ImGui::FindWindowByName(title.c_str());
+    const bool dragged = existing && ImGui::GetCurrentContext()->MovingWindow == existing;
+    if (!dragged) ImGui::SetNextWindowPos(ImVec2(m_IconRect.x * k, m_IconRect.y * k), ImGuiCond_Always);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(m_IconRect.width * k, m_IconRect.height * k), ImVec2(FLT_MAX, FLT_MAX));
     ImGui::Begin(title.c_str(), nullptr,
                  ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::SetWindowFontScale(k);
     // The title bar is the drag strip (m_DragRect's 25 units); then 5 units of space and the button.
     ImGui::Dummy(ImVec2(0, 5 * k));
     if (RichButton(FpsLabel(m_FpsCounter.currentFps()), 100 * k, 40 * k)) panelOpen_ = !panelOpen_;
-    const ImVec2 at = ImGui::GetWindowPos();
-    m_IconRect.x = at.x / k;
-    m_IconRect.y = at.y / k;
+    if (dragged) {
+        const ImVec2 at = ImGui::GetWindowPos();
+        m_IconRect.x = at.x / k;
+        m_IconRect.y = at.y / k;
+    }
     ImGui::End();
 
     if (panelOpen_) {
         ImGui::SetNextWindowPos(ImVec2(m_WindowRect.x * k, m_WindowRect.y * k), ImGuiCond_Appearing);
         ImGui::SetNextWindowSize(ImVec2(m_WindowRect.width * k, m_WindowRect.height * k), ImGuiCond_Appearing);
         if (ImGui::Begin("Debug panel", &panelOpen_)) {
-            ImGui::SetWindowFontScale(k);
             ImGui::Text("FPS: %.2f", m_FpsCounter.currentFps());
             if (LogView* log = LogView::instance()) log->DrawLines();
         }

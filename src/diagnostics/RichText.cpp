@@ -1,6 +1,7 @@
 #include "diagnostics/RichText.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdlib>
 
@@ -74,6 +75,11 @@ void RichLabel(const std::string& markup) {
 bool RichButton(const std::string& markup, float width, float height) {
     RichText rich = RichText::Parse(markup);
     ItemStyle style(rich);
+    // A label wider than a button of fixed width is set smaller, not cut off at the button's edge.
+    const float room = width - 2 * ImGui::GetStyle().FramePadding.x;
+    const float needed = ImGui::CalcTextSize(rich.text.c_str()).x;
+    if (width > 0 && room > 0 && needed > room)
+        ImGui::SetWindowFontScale(ImGui::GetCurrentWindow()->FontWindowScale * room / needed);
     return ImGui::Button(rich.text.c_str(), ImVec2(width, height));
 }
 

@@ -18,7 +18,8 @@ struct RichText {
     unsigned packedColor() const;
 };
 
-// Draws a rich-text label or button at the cursor (size scales the window font for that item).
+// Draws a rich-text label or button at the cursor (size scales the window font for that item; a
+// button of fixed width shrinks a label that would not fit).
 void RichLabel(const std::string& markup);
 bool RichButton(const std::string& markup, float width, float height);
 

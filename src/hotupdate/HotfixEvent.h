@@ -16,10 +16,10 @@ struct HotfixEvent {
 };
 
 struct HotfixCheckEvent : HotfixEvent {
-    HotfixCheckEvent(Hotfixer::CheckState state, std::int32_t totalBytes)
+    HotfixCheckEvent(Hotfixer::CheckState state, std::int64_t totalBytes)
         : HotfixEvent(HotfixEventType::Check), State(state), TotalBytes(totalBytes) {}
     Hotfixer::CheckState State;
-    std::int32_t TotalBytes;
+    std::int64_t TotalBytes;
 };
 
 struct HotfixUpdateEvent : HotfixEvent {

@@ -126,7 +126,7 @@ void Hotfixer::Fetch(const std::string& url, std::size_t maxBytes, std::function
                            });
 }
 
-void Hotfixer::SetCheck(CheckState state, std::int32_t bytes, std::int32_t count) {
+void Hotfixer::SetCheck(CheckState state, std::int64_t bytes, std::int32_t count) {
     _checkState = state;
     if (OnCheck.HasListeners()) OnCheck.Raise(state, bytes, count);
 }
@@ -291,7 +291,7 @@ void Hotfixer::OnDownloadSuccess(const std::shared_ptr<ResFileInfo>& info, const
         return Failed(info, "MD5 mismatch of " + info->FileName);
     }
     const ResFileInfo* entry = _remoteFileMap ? _remoteFileMap->Find(info->Md5) : nullptr;
-    const std::int32_t size = entry ? entry->Size : info->Size;
+    const std::int64_t size = entry ? entry->Size : info->Size;
     _doneList.push_back(info->Md5);
     _receivedBytes += size;
     _receivedProgress =

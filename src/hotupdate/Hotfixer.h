@@ -76,7 +76,7 @@ public:
     CheckState checkState() const { return _checkState; }
     UpdateState updateState() const { return _updateState; }
 
-    using CheckNotice = HotfixNotice<void(CheckState, std::int32_t, std::int32_t)>;
+    using CheckNotice = HotfixNotice<void(CheckState, std::int64_t, std::int32_t)>;
     using UpdateNotice = HotfixNotice<void(UpdateState, float, std::int64_t, std::int64_t, std::int32_t, std::int32_t)>;
     using MoveNotice = HotfixNotice<void(MoveEventArg, float)>;
     using CompletedNotice = HotfixNotice<void(CompletedEventArg)>;
@@ -116,7 +116,7 @@ private:
     void SaveNewVersion();
     void CleanUp();
 
-    void SetCheck(CheckState state, std::int32_t bytes = 0, std::int32_t count = 0);
+    void SetCheck(CheckState state, std::int64_t bytes = 0, std::int32_t count = 0);
     void RaiseUpdate(UpdateState state, float progress, std::int64_t received, std::int64_t total, std::int32_t done,
                      std::int32_t count);
     void Download(const ResFileInfo& info, bool removeOld);
@@ -135,13 +135,13 @@ private:
     std::optional<HotfixIndex> _remoteFileMap;
     std::vector<std::string> _newFiles;
     std::vector<std::string> _deleteFiles;
-    std::int32_t _newFileBytes = 0;
+    std::int64_t _newFileBytes = 0;
     std::int32_t _totalCount = 0;
     std::atomic<CheckState> _checkState{CheckState::None};
     std::atomic<UpdateState> _updateState{UpdateState::None};
     WorkStep _step = WorkStep::LoadLocalVersion;
 
-    std::int32_t _receivedBytes = 0;
+    std::int64_t _receivedBytes = 0;
     float _receivedProgress = 0;
     std::int32_t _downCount = 0;
     std::vector<ResFileInfo> _downQueue;

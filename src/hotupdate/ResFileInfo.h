@@ -8,7 +8,7 @@ namespace halvor {
 struct ResFileInfo {
     std::string FileName;
     std::string Md5;
-    std::int32_t Size = 0;
+    std::int64_t Size = 0;
     std::int32_t RetryCount = 0; // download attempts after the first
 };
 

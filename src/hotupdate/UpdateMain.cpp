@@ -175,7 +175,7 @@ void UpdateMain::AttachNotices() {
     // Any thread: one record appended under the queue's lock, nothing else.
     auto queue = _queueEvt;
     _notices.push_back(_fix->OnCheck.AddScoped(
-        Hotfixer::CheckNotice::Handler([queue](Hotfixer::CheckState state, std::int32_t totalBytes, std::int32_t) {
+        Hotfixer::CheckNotice::Handler([queue](Hotfixer::CheckState state, std::int64_t totalBytes, std::int32_t) {
             queue->Push(std::make_unique<HotfixCheckEvent>(state, totalBytes));
         })));
     _notices.push_back(_fix->OnUpdate.AddScoped(Hotfixer::UpdateNotice::Handler(
@@ -242,8 +242,8 @@ void UpdateMain::Handle(const HotfixEvent& record) {
     }
 }
 
-void UpdateMain::PrepareDownload(std::int32_t totalBytes) {
-    _totalMb = static_cast<float>(totalBytes) * (1.0f / 1024.0f) * (1.0f / 1024.0f);
+void UpdateMain::PrepareDownload(std::int64_t totalBytes) {
+    _totalMb = static_cast<float>(static_cast<double>(totalBytes) / (1024.0 * 1024.0));
     _newFiles = _fix->NewFiles();
     RunNetworkCheck(2);
 }

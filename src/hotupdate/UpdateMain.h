@@ -55,7 +55,7 @@ private:
     void GetHotfixUrlCallback(bool success);
     void StartCheck();
     void Handle(const HotfixEvent& record);
-    void PrepareDownload(std::int32_t totalBytes);
+    void PrepareDownload(std::int64_t totalBytes);
     void StartUpdate();
     void OnRetryUpdate(EventArg);
     void OnWifiUpdate(EventArg);

@@ -18,6 +18,14 @@ engine::HostValue ToHostValue(const toml::node& node, const std::string& where) 
 
 } // namespace
 
+std::optional<engine::NetworkReachability> ReachabilityNamed(std::string_view name) {
+    using R = engine::NetworkReachability;
+    if (name == "wifi") return R::ReachableViaLocalAreaNetwork;
+    if (name == "mobile") return R::ReachableViaCarrierDataNetwork;
+    if (name == "none") return R::NotReachable;
+    return std::nullopt;
+}
+
 std::shared_ptr<engine::FakeHost> LoadFakeHost(const std::string& path) {
     toml::table file;
     try {
@@ -46,6 +54,15 @@ std::shared_ptr<engine::FakeHost> LoadFakeHost(const std::string& path) {
             if (auto* m = entry.as_table())
                 host->SendOnFrame((*m)["frame"].value_or(std::int64_t{1}), (*m)["object"].value_or(std::string()),
                                   (*m)["method"].value_or(std::string()), (*m)["text"].value_or(std::string()));
+    if (auto* network = file["network"].as_array())
+        for (auto& entry : *network) {
+            auto* change = entry.as_table();
+            const std::string state = change ? (*change)["state"].value_or(std::string()) : std::string();
+            auto reachability = ReachabilityNamed(state);
+            if (!reachability)
+                throw std::runtime_error(path + ": network state \"" + state + "\" is not wifi, mobile or none");
+            host->ReachOnFrame((*change)["frame"].value_or(std::int64_t{1}), *reachability);
+        }
     return host;
 }
 

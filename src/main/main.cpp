@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Settings.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/scene/Log.h"
 #include "main/FakeHostFile.h"
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
     cli.add_option("--lua-api", luaApi, "write the scripts' API as Lua annotations to FILE and exit");
     std::string fakeHost;
     cli.add_option("--fake-host", fakeHost, "a simulated Android host read from a TOML FILE (with --platform android)");
+    std::string network;
+    cli.add_option("--network", network, "the device's network: wifi, mobile or none (default wifi)")
+        ->check(CLI::IsMember({"wifi", "mobile", "none"}));
     bool progress = false;
     cli.add_flag("--progress", progress, "draw the update's progress as one line on the standard output");
     halvor::ScreenOptions screenOptions;
@@ -74,6 +78,7 @@ int main(int argc, char** argv) {
         std::string config = configFile;
         if (config.empty() && std::filesystem::exists("halvor.toml")) config = "halvor.toml";
         if (!config.empty()) halvor::Settings::LoadFile(config);
+        if (!network.empty()) engine::Application::SetInternetReachability(*halvor::ReachabilityNamed(network));
         if (!fakeHost.empty()) engine::HostBridge::Install(halvor::LoadFakeHost(fakeHost));
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";

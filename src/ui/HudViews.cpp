@@ -95,11 +95,15 @@ void HudView::Place(HudEntry& e, Transform* parent, Vector2 anchorMax, Vector2 a
     e.rectTrans->SetAnchoredPosition({e.startPos.x, e.startPos.y + spacing * static_cast<float>(mList.size())});
 }
 
-void HudView::SortAndTrim() {
+void HudView::SortAndTrim(const std::shared_ptr<HudEntry>& added) {
     std::stable_sort(mList.begin(), mList.end(),
                      [](const auto& a, const auto& b) { return a->movementStart() < b->movementStart(); });
-    // The entry nearest its end makes room, so the one just added is always seen.
-    if (static_cast<int>(mList.size()) > maxTextCount) Delete(mList.front());
+    if (static_cast<int>(mList.size()) <= maxTextCount) return;
+    // The entry that starts moving last makes room; never the one just added, which would then not
+    // show at all.
+    auto last = mList.end() - 1;
+    if (*last == added && last != mList.begin()) --last;
+    Delete(*last);
 }
 
 void HudView::Remove(const std::shared_ptr<HudEntry>& e) {
@@ -191,7 +195,7 @@ bool EffectTextHudView::Add(const std::string& obj, const std::string& templateN
     Place(*e, parent, anchorMax, anchorMin);
     if (e->label) e->label->SetText(obj);
     RestartTweens(*e);
-    SortAndTrim();
+    SortAndTrim(e);
     return true;
 }
 
@@ -254,7 +258,7 @@ bool EffectImageHudView::Add(std::shared_ptr<Sprite> sprite, float stayDuration,
         e->image->SetNativeSize();
     }
     RestartTweens(*e);
-    SortAndTrim();
+    SortAndTrim(e);
     return true;
 }
 
@@ -324,7 +328,7 @@ bool WorldPosHud::Add(const Value& obj, Color c, float stayDuration, Vector3 sta
     Place(*e, parent, anchorMax, anchorMin);
     e->val = number ? static_cast<float>(*number) : 0.0f;
     e->label->SetText(number ? NumberText(*number) : std::get<std::string>(obj));
-    SortAndTrim();
+    SortAndTrim(e);
     return true;
 }
 

@@ -90,8 +90,9 @@ protected:
     void Adopt(const std::shared_ptr<HudEntry>& e);
     // Re-parents, anchors and places a new entry (spacing per live entry).
     void Place(HudEntry& e, engine::Transform* parent, engine::Vector2 anchorMax, engine::Vector2 anchorMin);
-    // Earliest start of movement first; over maxTextCount, the entry nearest its end is recycled.
-    void SortAndTrim();
+    // Earliest start of movement first; over maxTextCount, the entry that starts moving last is
+    // recycled, or the one before it when that is `added`.
+    void SortAndTrim(const std::shared_ptr<HudEntry>& added);
     void Remove(const std::shared_ptr<HudEntry>& e);
     // Drops entries whose objects were destroyed with their parent.
     template <class List> static void DropGone(List& list) {

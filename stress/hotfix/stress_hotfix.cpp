@@ -63,7 +63,7 @@ int RunChild(const std::string& dir, const std::string& url, const std::string& 
                                 halvor::DownloadsThrough(*download));
     std::atomic<int> result{0}; // 1 done, 2 failed
     std::atomic<bool> needUpdate{false};
-    fix->OnCheck.Add(Hotfixer::CheckNotice::Handler([&](Hotfixer::CheckState s, std::int32_t, std::int32_t) {
+    fix->OnCheck.Add(Hotfixer::CheckNotice::Handler([&](Hotfixer::CheckState s, std::int64_t, std::int32_t) {
         emit("check " + std::to_string(static_cast<int>(s)));
         if (s == Hotfixer::CheckState::NeedUpdate)
             needUpdate = true;

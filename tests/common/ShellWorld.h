@@ -71,42 +71,50 @@ public:
     // The simulated device's host application: its channel and the game server it names.
     void UseChannel(int channel, const std::string& url = {}) {
         if (!url.empty()) url_ = url;
+        channel_ = channel;
         std::string host = Read(std::filesystem::path(HALVOR_SOURCE_DIR) / "tools" / "fakehost" / "android.toml");
         host = std::regex_replace(host, std::regex("getGameServerURL = .*"), "getGameServerURL = \"" + url_ + "\"");
         host = std::regex_replace(host, std::regex("getChannel = .*"), "getChannel = " + std::to_string(channel));
-        Write(root_ / "host.toml", host);
+        Write(root_ / "host.toml", host + hostExtra_);
+    }
+    // More of the host's file (for example its [[network]] changes), kept for later channels.
+    void ExtendHost(const std::string& toml) {
+        hostExtra_ = toml;
+        UseChannel(channel_);
     }
 
-    // A running client; its log grows in `log`.
+    // A running client; its log grows in `log`, its standard output in `out`.
     struct Client {
         pid_t pid = -1;
-        std::filesystem::path log;
+        std::filesystem::path log, out;
     };
-    Client Spawn(int frames, const std::string& logName) {
+    Client Spawn(int frames, const std::string& logName, const std::vector<std::string>& extraArgs = {}) {
         Client client;
         client.log = root_ / logName;
+        client.out = root_ / (logName + ".out");
         std::filesystem::remove(client.log); // nobody reads an earlier run's log as this one's
-        const std::vector<std::string> args = {HALVOR_BINARY_DIR "/bin/halvor",
-                                               "--config",
-                                               (root_ / "halvor.toml").string(),
-                                               "--platform",
-                                               "android",
-                                               "--fake-host",
-                                               (root_ / "host.toml").string(),
-                                               "--data-dir",
-                                               (root_ / "app").string(),
-                                               "--persistent-dir",
-                                               Data().string(),
-                                               "--package-dir",
-                                               Package().string(),
-                                               "--frames",
-                                               std::to_string(frames)};
+        std::vector<std::string> args = {HALVOR_BINARY_DIR "/bin/halvor",
+                                         "--config",
+                                         (root_ / "halvor.toml").string(),
+                                         "--platform",
+                                         "android",
+                                         "--fake-host",
+                                         (root_ / "host.toml").string(),
+                                         "--data-dir",
+                                         (root_ / "app").string(),
+                                         "--persistent-dir",
+                                         Data().string(),
+                                         "--package-dir",
+                                         Package().string(),
+                                         "--frames",
+                                         std::to_string(frames)};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         client.pid = ::fork();
         if (client.pid == 0) {
             int log = ::open(client.log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int null = ::open("/dev/null", O_WRONLY);
+            int out = ::open(client.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(log, 2);
-            ::dup2(null, 1);
+            ::dup2(out, 1);
             ::unsetenv("HALVOR_DEMO_GAME_PORT");
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -131,8 +139,8 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
     }
     // A whole run; its log.
-    std::string Run(int frames, const std::string& logName) {
-        Client client = Spawn(frames, logName);
+    std::string Run(int frames, const std::string& logName, const std::vector<std::string>& extraArgs = {}) {
+        Client client = Spawn(frames, logName, extraArgs);
         Wait(client);
         return Read(client.log);
     }
@@ -199,6 +207,9 @@ public:
     }
     int Requests() const { return static_cast<int>(server->Requests().size()); }
     void FreshDevice() { std::filesystem::remove_all(Data()); }
+    static std::string Read(const std::filesystem::path& path) { return ReadOr(path, ""); }
+    // The device's persistent folder.
+    std::filesystem::path Data() const { return root_ / "data"; }
 
     std::unique_ptr<halvor::ContentServer> server;
 
@@ -209,8 +220,6 @@ private:
         halvor::content::BuildScriptBundles(src, out);
     }
     std::filesystem::path Package() const { return root_ / "app" / "StreamingAssets"; }
-    std::filesystem::path Data() const { return root_ / "data"; }
-    static std::string Read(const std::filesystem::path& path) { return ReadOr(path, ""); }
     static std::string ReadOr(const std::filesystem::path& path, const std::string& otherwise) {
         std::ifstream in(path, std::ios::binary);
         if (!in) return otherwise;
@@ -225,4 +234,6 @@ private:
 
     std::filesystem::path root_;
     std::string url_;
+    int channel_ = 0;
+    std::string hostExtra_;
 };

@@ -2,6 +2,8 @@
 // list's lines and kinds, the script-memory buttons and the screenshot key, on the manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -183,6 +185,50 @@ TEST_F(DiagnosticsTest, DebugWindowDrawsAtItsPlaceAndItsButtonOpensThePanel) {
     player.Step();
     ASSERT_TRUE(renderer->Render());
     EXPECT_NE(Pixel(300, 250), (Color{0, 0, 0, 1})); // the 640 x 480 panel now covers it
+}
+
+// The bounds of the pixels of the frame for which `pick` holds, in pixels from the top left.
+struct Bounds {
+    int left = INT32_MAX, top = INT32_MAX, right = -1, bottom = -1;
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+};
+template <class Pick> Bounds Find(const Texture& shot, int top, int bottom, Pick pick) {
+    Bounds b;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (pick(shot.GetPixel(x, y))) {
+                b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x), std::max(b.bottom, y)};
+            }
+    return b;
+}
+
+TEST_F(DiagnosticsTest, DebugWindowScalesAsAWholeAndItsFrameRateFitsTheButton) {
+    Screen(800, 600);
+    auto* w = Add<DebugFloatWindow>();
+    auto drawn = [&](float scale, double frameTime = 1.0 / 60) {
+        w->m_WindowScale = scale;
+        player.StepFrames(3, frameTime); // the window fits itself to its contents on the next pass
+        EXPECT_TRUE(renderer->Render());
+        auto shot = renderer->Screenshot();
+        return Find(*shot, 0, shot->height() - 1, [](Color c) { return c != Color{0, 0, 0, 1}; });
+    };
+    const Bounds one = drawn(1), two = drawn(2);
+    EXPECT_EQ(one.left, 10);
+    EXPECT_NEAR(two.left, 20, 1);
+    EXPECT_NEAR(two.width(), 2 * one.width(), 2) << one.width();
+    EXPECT_NEAR(two.height(), 2 * one.height(), 2) << one.height();
+
+    // A rate of millions: the label is set smaller and stays centred in the button, not cut at its edge.
+    w->m_FpsCounter = FpsCounter(1e-9); // measured over each frame
+    const Bounds window = drawn(1, 1e-7);
+    ASSERT_GT(w->m_FpsCounter.currentFps(), 1e6);
+    auto shot = renderer->Screenshot();
+    const Bounds text = Find(*shot, window.top + 25, window.bottom, [](Color c) { return c.r > 0.8f && c.b > 0.8f; });
+    const Bounds button = Find(*shot, text.top, text.bottom, [](Color c) { return c.b > c.r + 0.2f; });
+    ASSERT_GT(text.width(), 0);
+    EXPECT_GE(button.right - text.right, 4) << "the label reaches the button's edge"; // its padding
+    EXPECT_NEAR(text.left - button.left, button.right - text.right, 2);
 }
 
 TEST_F(DiagnosticsTest, ScreenshotKeySavesAtDoubleSize) {

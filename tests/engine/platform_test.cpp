@@ -16,6 +16,7 @@
 #include "engine/io/FileWriter.h"
 #include "engine/io/PackagedFiles.h"
 #include "engine/scene/Player.h"
+#include "common/SmallDisk.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/SafePath.h"
 #include "engine/scene/SceneObject.h"
@@ -69,6 +70,38 @@ TEST(Preferences, AnotherProcessWritingTheStoreIsWaitedFor) {
     sqlite3_close(other);
     EXPECT_EQ(Preferences::GetInt("APP_STEP"), 2);
     Preferences::Close();
+}
+
+TEST(Preferences, OnAFullDiskWritesWaitInMemoryAndReachTheFileOnceThereIsSpace) {
+    auto dir = TempDir("prefs-full");
+    SmallDisk disk(dir / "disk", "1m");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why();
+    int errors = 0;
+    const int token = Log::AddListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error && line.rfind("preferences: ", 0) == 0) ++errors;
+    });
+    const std::string file = (dir / "disk" / "p.db").string();
+    Preferences::Open(file);
+    Preferences::SetInt("APP_STEP", 1);
+    disk.Fill();
+    const std::string big(64 * 1024, 'z'); // more than the file's free pages
+    EXPECT_NO_THROW(Preferences::SetInt("APP_STEP", 4));
+    EXPECT_NO_THROW(Preferences::SetString("name", big));
+    EXPECT_NO_THROW(Preferences::DeleteKey("gone"));
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(Preferences::GetInt("APP_STEP"), 4);
+    EXPECT_EQ(Preferences::GetString("name"), big);
+
+    disk.Free();
+    Preferences::SetFloat("volume", 0.5f); // takes the waiting writes with it
+    Preferences::Close();
+    Preferences::Open(file);
+    EXPECT_EQ(Preferences::GetInt("APP_STEP"), 4);
+    EXPECT_EQ(Preferences::GetString("name"), big);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("volume"), 0.5f);
+    Preferences::Close();
+    Log::RemoveListener(token);
+    EXPECT_EQ(errors, 1);
 }
 
 TEST(SafePath, RejectsNamesThatLeaveTheRoot) {

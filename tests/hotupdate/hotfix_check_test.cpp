@@ -116,7 +116,13 @@ TEST_F(HotfixTest, CrLfAndTrailingEmptyLinesParseAsPlainLines) {
 TEST_F(HotfixTest, UnparsableOrEscapingIndexFailsTheCheckAndWritesNothing) {
     Install(OldFiles, 3);
     const std::string good = IndexOf(NewFiles);
-    for (const std::string& bad : {good + "../../evil.lua|0123456789abcdef0123456789abcdef|3\n",
+    std::string tooLong = good;
+    for (std::size_t i = 0; i < halvor::HotfixIndex::MaxEntries; ++i)
+        tooLong += "asset/f" + std::to_string(i) + ".content|" + Md5(std::to_string(i)) + "|1\n";
+    const std::string& firstName = NewFiles.begin()->first;
+    for (const std::string& bad : {good + firstName + "|0123456789abcdef0123456789abcdef|3\n", // name twice
+                                   tooLong,
+                                   good + "../../evil.lua|0123456789abcdef0123456789abcdef|3\n",
                                    good + "/etc/evil|0123456789abcdef0123456789abcdef|3\n",
                                    good + "asset/x.content|" + Md5("aaa") + "|3\n", // digest twice
                                    good + "asset/x.content|0123456789abcdef0123456789abcdef|3x\n",
@@ -257,11 +263,11 @@ TEST_F(HotfixTest, ListenersComeAndGoFromOtherThreadsWhileNoticesAreRaised) {
     std::atomic<int> heard{0};
     std::thread churn([&] {
         Hotfixer::CheckState last{};
-        auto listener = [&heard, &last](Hotfixer::CheckState s, std::int32_t, std::int32_t) {
+        auto listener = [&heard, &last](Hotfixer::CheckState s, std::int64_t, std::int32_t) {
             last = s;
             ++heard;
         };
-        engine::Delegate<void(Hotfixer::CheckState, std::int32_t, std::int32_t)> handler(listener);
+        Hotfixer::CheckNotice::Handler handler(listener);
         while (!stop) {
             fix->OnCheck.Add(handler);
             fix->OnCheck.Remove(handler);

@@ -34,7 +34,7 @@ public:
             state->lines.push_back(std::move(line));
         };
         fix.OnCheck.Add(
-            Hotfixer::CheckNotice::Handler([Push](Hotfixer::CheckState s, std::int32_t bytes, std::int32_t count) {
+            Hotfixer::CheckNotice::Handler([Push](Hotfixer::CheckState s, std::int64_t bytes, std::int32_t count) {
                 Push("check " + std::to_string(static_cast<int>(s)) + " " + std::to_string(bytes) + " " +
                      std::to_string(count));
             }));

@@ -275,6 +275,20 @@ TEST_F(UpdateMainTest, OnMobileDataTheUserIsAskedAndASecondConsentStartsNothingN
     ExpectVersion(V2, "2");
 }
 
+TEST_F(UpdateMainTest, AnUpdatePastTwoGibibytesIsAnnouncedWithItsSize) {
+    // Two files of 1.2 GB: only the index names them, nothing is downloaded before the texts.
+    PublishTexts("2", IndexOf({{"asset/keep.content", "keep"}}) + "asset/big1.content|" + Md5("big1") +
+                          "|1200000000\nasset/big2.content|" + Md5("big2") + "|1200000000\n");
+    engine::Application::SetInternetReachability(Reach::ReachableViaCarrierDataNetwork);
+    UpdateMain::Start();
+    ASSERT_TRUE(Until("NotInWifi"));
+    EXPECT_TRUE(
+        events_->Has("NotInWifi 更新文件总大小<color=#FF0000FF>2288.82</color>M,\n当前没有连接WIFI,确定继续更新吗?"));
+    Answer(Events::UpdateWithoutWifi);
+    ASSERT_TRUE(Until("ShowUpdateText"));
+    EXPECT_TRUE(events_->Has("ShowUpdateText 正在下载更新文件(2288.82M)"));
+}
+
 TEST_F(UpdateMainTest, AFailedAddressRequestIsAskedAgainOnTheScreensAnswer) {
     halvor::Settings::Current().gameServerUrl = "http://127.0.0.1:1"; // nothing listens there
     halvor::AppConst::ResetForTests();

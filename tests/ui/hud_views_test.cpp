@@ -137,7 +137,7 @@ TEST_F(HudTest, EntriesStackByScaledFontSizeAndSpacing) {
     }
 }
 
-TEST_F(HudTest, RecyclesAfterWarmUpAndOverflowKeepsTheNewest) {
+TEST_F(HudTest, RecyclesAfterWarmUpAndOverflowKeepsTheAddedOne) {
     auto* hud = MakeWorldHud();
     for (int i = 0; i < 3; ++i) AddTo(hud, std::string("a"), 0);
     player.StepFrames(1, 4);
@@ -150,11 +150,31 @@ TEST_F(HudTest, RecyclesAfterWarmUpAndOverflowKeepsTheNewest) {
     EXPECT_EQ(hud->transform()->childCount() + canvas->transform()->childCount(), children);
     player.StepFrames(1, 4);
 
+    // Over the limit the entry that starts moving last goes, unless it is the one just added.
     hud->maxTextCount = 2;
     AddTo(hud, std::string("first"), 1);
     AddTo(hud, std::string("second"), 2);
     AddTo(hud, std::string("third"), 3);
-    EXPECT_EQ(Texts(*hud), (std::vector<std::string>{"second", "third"}));
+    EXPECT_EQ(Texts(*hud), (std::vector<std::string>{"first", "third"}));
+}
+
+TEST_F(HudTest, OverflowWithUnequalStaysKeepsTheAddedEntry) {
+    struct Case {
+        std::vector<float> stays; // the last one is added over the limit
+        std::vector<std::string> live;
+    } cases[] = {
+        {{3, 3, 0.5f}, {"2", "0"}}, // shorter stay than the live ones: still shown
+        {{0.5f, 3, 2}, {"0", "2"}}, // the live entry that starts moving last goes
+        {{1, 2, 3}, {"0", "2"}},    // the added one starts moving last: the one before it goes
+    };
+    for (const Case& c : cases) {
+        auto* hud = MakeWorldHud();
+        hud->maxTextCount = 2;
+        for (std::size_t i = 0; i < c.stays.size(); ++i) AddTo(hud, std::to_string(i), c.stays[i]);
+        EXPECT_EQ(Texts(*hud), c.live);
+        player.StepFrames(1, 0.1f);
+        EXPECT_EQ(Texts(*hud), c.live);
+    }
 }
 
 TEST_F(HudTest, DisabledViewsAddNothingAndHideTheirTexts) {

@@ -77,10 +77,19 @@ HostObjectRef FakeHost::NewObject(const std::string& className, const std::vecto
     return HostObjectRef{className, nextObjectId_++};
 }
 
+void FakeHost::ReachOnFrame(std::int64_t frame, NetworkReachability reachability) {
+    std::lock_guard lock(mutex_);
+    reachability_.emplace_back(frame, reachability);
+}
+
 void FakeHost::OnFrame(std::int64_t frame) {
     std::vector<Message> due;
     {
         std::lock_guard lock(mutex_);
+        auto reached = std::stable_partition(reachability_.begin(), reachability_.end(),
+                                             [frame](const auto& r) { return r.first > frame; });
+        for (auto it = reached; it != reachability_.end(); ++it) Application::SetInternetReachability(it->second);
+        reachability_.erase(reached, reachability_.end());
         auto split = std::stable_partition(messages_.begin(), messages_.end(),
                                            [frame](const Message& m) { return m.frame > frame; });
         due.assign(std::make_move_iterator(split), std::make_move_iterator(messages_.end()));

@@ -1,6 +1,7 @@
 // A host application simulated in-process, for tests and for trying the Android paths on a desktop
 // (`halvor --fake-host FILE`): it knows only the classes it was given, answers calls from a table,
-// records every call, and sends messages to named scene objects on chosen frames.
+// records every call, sends messages to named scene objects and changes the network's reachability on
+// chosen frames.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Application.h"
 #include "engine/platform/HostBridge.h"
 
 namespace engine {
@@ -31,6 +33,8 @@ public:
     // Delivered to the scene object named `objectName` at the start of frame `frame` (or of the next
     // frame when that one has passed).
     void SendOnFrame(std::int64_t frame, std::string objectName, std::string method, std::string message);
+    // The device's network becomes `reachability` at the start of frame `frame` (as messages do).
+    void ReachOnFrame(std::int64_t frame, NetworkReachability reachability);
 
     std::vector<RecordedCall> Calls() const;
     std::vector<RecordedCall> CallsTo(const std::string& method) const;
@@ -62,6 +66,7 @@ private:
     std::map<std::pair<std::string, std::string>, Outcome> answers_;
     std::vector<RecordedCall> calls_;
     std::vector<Message> messages_;
+    std::vector<std::pair<std::int64_t, NetworkReachability>> reachability_; // in the order given
     std::int64_t nextObjectId_ = 1;
 };
 
