@@ -14,6 +14,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Mesh.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/uikit/RawImage.h"
 
@@ -25,13 +26,32 @@ constexpr auto Add = ScriptAccess::Add;
 
 // Scripts know the transform, collider, animator and texture holder by their class names.
 void RegisterSceneAndAnimation() {
+    // The bases' script properties; templates set a behaviour's "enabled" on their own.
+    TypeTable::Register<Component>("Engine.Component")
+        .ReadOnlyProperty("gameObject", &Component::sceneObject)
+        .ReadOnlyProperty("transform", &Component::transform)
+        .ReadOnlyProperty("name", &Component::name);
+    TypeTable::Register<Behaviour>("Engine.Behaviour")
+        .Base<Component>()
+        .Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled, Scripted)
+        .ReadOnlyProperty("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
     TypeTable::Register<Transform>("Engine.Transform").Scripts(ScriptAccess::Find);
     // The plain texture holder, not the UI graphic "RawImage".
     TypeTable::Register<RawImage>("Engine.RawImage")
         .Scripts(Add)
         .Property("texture", &RawImage::texture, &RawImage::SetTexture, Scripted);
-    TypeTable::Register<Collider>("Engine.Collider").Scripts(Add);
-    TypeTable::Register<Animator>("Engine.Animator").Scripts(Add);
+    // Colliders and animators are set up from scripts only.
+    TypeTable::Register<Collider>("Engine.Collider")
+        .Scripts(Add)
+        .Property("isTrigger", &Collider::isTrigger, &Collider::SetTrigger, Scripted)
+        .Property("enabled", &Collider::enabled, &Collider::SetEnabled, Scripted)
+        .Property("center", &Collider::center, &Collider::SetCenter, Scripted)
+        .Property("size", &Collider::size, &Collider::SetSize, Scripted);
+    TypeTable::Register<Animator>("Engine.Animator")
+        .Scripts(Add)
+        .Property("runtimeAnimatorController", &Animator::controller, &Animator::SetController, Scripted)
+        .ReadOnlyProperty("currentStateName", &Animator::currentStateName)
+        .Property("speed", &Animator::speed, &Animator::SetSpeed, Scripted);
     TypeTable::Register<Animation>("Animation")
         .Scripts(Add)
         .Field("clip", &Animation::clip, Everywhere)

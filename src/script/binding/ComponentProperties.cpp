@@ -7,6 +7,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/animation/Gradient.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -75,6 +76,7 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<std::shared_ptr<Texture>>(),
         Codec<std::shared_ptr<Material>>(),
         Codec<std::shared_ptr<AnimationClip>>(),
+        Codec<std::shared_ptr<RuntimeAnimatorController>>(),
         Codec<std::shared_ptr<ForwardRendererData>>(),
         Codec<Gradient>(),
         Codec<Camera*>(),
