@@ -33,7 +33,9 @@ void RegisterScreenEffects() {
         .ReadOnlyProperty("texture", &WorldFog::texture)
         .ReadOnlyProperty("m_Alpha", &WorldFog::alpha)
         .ReadOnlyProperty("m_Bool", &WorldFog::fading);
-    TypeTable::Register<MaterialsHelper>("MaterialsHelper").Scripts(Add);
+    TypeTable::Register<MaterialsHelper>("MaterialsHelper")
+        .Scripts(Add)
+        .ReadOnlyProperty("m_loadedMats", &MaterialsHelper::m_loadedMats);
     TypeTable::Register<GrassMeshDraw>("GrassMeshDraw")
         .Scripts(Add)
         .ReadOnlyProperty("count", [](const GrassMeshDraw& g) { return static_cast<int>(g.matrices.size()); });

@@ -83,7 +83,18 @@ void RegisterAnimationHelpers() {
         .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren, Everywhere)
         .Property("value", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue, Scripted)
         .Property("alpha", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue, Scripted);
-    TypeTable::Register<TextGradientColor>("TextGradientColor").Scripts(Add);
+    // Scripts see the stored 8-bit colours as Colors.
+    auto toColor = [](engine::ui::Color32 c) {
+        return engine::Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    };
+    TypeTable::Register<TextGradientColor>("TextGradientColor")
+        .Scripts(Add)
+        .Property(
+            "topColor", [toColor](const TextGradientColor& g) { return toColor(g.topColor); },
+            [](TextGradientColor& g, engine::Color c) { g.topColor = engine::ui::Color32::From(c); }, Scripted)
+        .Property(
+            "bottomColor", [toColor](const TextGradientColor& g) { return toColor(g.bottomColor); },
+            [](TextGradientColor& g, engine::Color c) { g.bottomColor = engine::ui::Color32::From(c); }, Scripted);
     TypeTable::Register<CustomImage>("CustomImage")
         .Scripts(Add)
         .Field("endValue", &CustomImage::endValue, Everywhere)

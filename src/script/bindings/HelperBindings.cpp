@@ -129,15 +129,7 @@ void BindAnimationHelpers(lua_State* L) {
                       })
         .Method("SetStartToCurrentValue", &TweenAlphaUGUI::SetStartToCurrentValue)
         .Method("SetEndToCurrentValue", &TweenAlphaUGUI::SetEndToCurrentValue);
-    auto toColor = [](Color32 c) { return Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; };
-    lua::Class<TextGradientColor>(L, "TextGradientColor")
-        .Base<Behaviour>()
-        .Property(
-            "topColor", [toColor](const TextGradientColor& g) { return toColor(g.topColor); },
-            [](TextGradientColor& g, Color c) { g.topColor = Color32::From(c); })
-        .Property(
-            "bottomColor", [toColor](const TextGradientColor& g) { return toColor(g.bottomColor); },
-            [](TextGradientColor& g, Color c) { g.bottomColor = Color32::From(c); });
+    lua::Class<TextGradientColor>(L, "TextGradientColor").Base<Behaviour>();
     lua::Class<CustomImage>(L, "CustomImage").Base<Behaviour>();
     lua::Class<BezierMove>(L, "BezierMove").Base<Behaviour>().Method("Reset", &BezierMove::Reset);
     lua::Class<FadeInOut>(L, "FadeInOut")
