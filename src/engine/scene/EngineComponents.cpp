@@ -35,7 +35,17 @@ void RegisterSceneAndAnimation() {
         .Base<Component>()
         .Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled, Scripted)
         .ReadOnlyProperty("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
-    TypeTable::Register<Transform>("Engine.Transform").Scripts(ScriptAccess::Find);
+    // Instantiate copies a transform's place on its own; these are the scripts' view of it.
+    TypeTable::Register<Transform>("Engine.Transform")
+        .Scripts(ScriptAccess::Find)
+        .Property("parent", &Transform::parent, [](Transform& t, Transform* p) { t.SetParent(p); }, Scripted)
+        .ReadOnlyProperty("childCount", [](const Transform& t) { return static_cast<int>(t.childCount()); })
+        .Property("position", &Transform::position, &Transform::SetPosition, Scripted)
+        .Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition, Scripted)
+        .Property("rotation", &Transform::rotation, &Transform::SetRotation, Scripted)
+        .Property("localRotation", &Transform::localRotation, &Transform::SetLocalRotation, Scripted)
+        .Property("localScale", &Transform::localScale, &Transform::SetLocalScale, Scripted)
+        .ReadOnlyProperty("lossyScale", &Transform::lossyScale);
     // The plain texture holder, not the UI graphic "RawImage".
     TypeTable::Register<RawImage>("Engine.RawImage")
         .Scripts(Add)

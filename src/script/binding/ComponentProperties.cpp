@@ -69,6 +69,7 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<Vector2>(),
         Codec<Vector3>(),
         Codec<Vector4>(),
+        Codec<Quaternion>(),
         Codec<Color>(),
         Codec<Rect>(),
         Codec<std::shared_ptr<Sprite>>(),

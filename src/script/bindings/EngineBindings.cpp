@@ -90,11 +90,9 @@ void BindScene(lua_State* L) {
     lua::Class<Behaviour>(L, EngineName("Behaviour")).Base<Component>();
     lua::Class<Transform>(L, EngineName("Transform"))
         .Base<Component>()
-        .Property("parent", &Transform::parent, [](Transform& t, Transform* p) { t.SetParent(p); })
         .Method("SetParent", [](Transform& t, Transform* p) { t.SetParent(p); })
         .Method("SetParent",
                 [](Transform& t, Transform* p, bool worldPositionStays) { t.SetParent(p, worldPositionStays); })
-        .Property("childCount", [](const Transform& t) { return static_cast<int>(t.childCount()); })
         .Method("GetChild",
                 [](const Transform& t, int index) {
                     if (index < 0 || static_cast<std::size_t>(index) >= t.childCount())
@@ -106,12 +104,6 @@ void BindScene(lua_State* L) {
         .Method("SetSiblingIndex", &Transform::SetSiblingIndex)
         .Method("SetAsLastSibling", &Transform::SetAsLastSibling)
         .Method("IsChildOf", [](const Transform& t, const Transform* other) { return t.IsChildOf(other); })
-        .Property("position", &Transform::position, &Transform::SetPosition)
-        .Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition)
-        .Property("rotation", &Transform::rotation, &Transform::SetRotation)
-        .Property("localRotation", &Transform::localRotation, &Transform::SetLocalRotation)
-        .Property("localScale", &Transform::localScale, &Transform::SetLocalScale)
-        .Property("lossyScale", &Transform::lossyScale)
         .Method("TransformPoint", &Transform::TransformPoint)
         .Method("InverseTransformPoint", &Transform::InverseTransformPoint);
     lua::Class<SceneObject>(L, EngineName("SceneObject"))
