@@ -28,6 +28,7 @@
 #include "engine/uikit/RawImage.h"
 #include "engine/uikit/RectTransform.h"
 #include "engine/uikit/ScrollRect.h"
+#include "app/RenderPipelineAsset.h"
 #include "script/binding/Class.h"
 #include "framework/DownloadComponent.h"
 #include "framework/Entity.h"
@@ -82,6 +83,7 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<Gradient>(),
         Codec<Camera*>(),
         Codec<std::vector<std::shared_ptr<Material>>>(),
+        Codec<std::vector<std::shared_ptr<halvor::RenderPipelineAsset>>>(),
         Codec<ui::RectTransform*>(),
         Codec<SceneObject*>(),
         Codec<Transform*>(),
