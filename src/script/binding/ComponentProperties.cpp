@@ -14,6 +14,8 @@
 #include "engine/graphics/TimeOfDaySky.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/renderer/RenderTexture.h"
 #include "engine/resources/Mesh.h"
 #include "engine/renderer/RenderPipeline.h"
@@ -126,6 +128,8 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<Delegate<void(int, Transform*)>>(),
         Codec<Delegate<void(ui::RectTransform*)>>(),
         Codec<Delegate<void(SceneObject*)>>(),
+        Codec<Delegate<void(Collider*)>>(),
+        Codec<Delegate<void(const Collision&)>>(),
         Codec<Delegate<void(SceneObject*, ui::PointerEventData*)>>(),
     };
     return codecs;
