@@ -35,6 +35,7 @@
 #include "framework/DownloadComponent.h"
 #include "framework/Entity.h"
 #include "framework/IEntityGroup.h"
+#include "sdk/SDKCallBack.h"
 #include "ui/PolygonImage.h"
 #include "ui/SmallComponents.h"
 #include "ui/TextListView.h"
@@ -124,6 +125,8 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<Delegate<void()>>(),
         Codec<Delegate<void(int)>>(),
         Codec<Delegate<void(const std::string&)>>(),
+        Codec<Delegate<void(const std::string&, const std::string&)>>(),
+        Codec<Delegate<void(std::shared_ptr<Texture>)>>(),
         Codec<ui::ScrollRect*>(),
         Codec<Delegate<void(int, Transform*)>>(),
         Codec<Delegate<void(ui::RectTransform*)>>(),
