@@ -45,8 +45,9 @@ void RegisterAll() {
         .Scripts(Find)
         .ReadOnlyProperty("LoadResourceAgentCount", &ResourceLoadComponent::LoadResourceAgentCount)
         .ReadOnlyProperty("LoadEventCount", &ResourceLoadComponent::LoadEventCount);
-    // Scripts reach the pools through GameEntry, not by the component's name.
+    // Scripts reach the pools through GameEntry, not by the component's name; copies leave it out.
     TypeTable::Register<ObjectPoolComponent>("OrinFramework.ObjectPoolComponent")
+        .Factory(nullptr)
         .ReadOnlyProperty("Count", &ObjectPoolComponent::Count);
     TypeTable::Register<TimerComponent>("OrinFramework.TimerComponent")
         .Scripts(Find)
