@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/ValueTween.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -62,6 +63,28 @@ void RegisterSceneAndAnimation() {
         .Property("runtimeAnimatorController", &Animator::controller, &Animator::SetController, Scripted)
         .ReadOnlyProperty("currentStateName", &Animator::currentStateName)
         .Property("speed", &Animator::speed, &Animator::SetSpeed, Scripted);
+    // Tweens are started by scripts and run out on their own object: copies leave them out.
+    TypeTable::Register<TweenBase>("Engine.TweenBase")
+        .Field("duration", &TweenBase::duration, Scripted)
+        .Field("delay", &TweenBase::delay, Scripted)
+        .Field("ease", &TweenBase::ease, Scripted)
+        .Field("ignoreTimeScale", &TweenBase::ignoreTimeScale, Scripted)
+        .Field("onComplete", &TweenBase::onComplete, Scripted)
+        .ReadOnlyProperty("elapsed", &TweenBase::elapsed)
+        .ReadOnlyProperty("finished", &TweenBase::finished);
+    TypeTable::Register<ValueTween>("Engine.ValueTween")
+        .Base<TweenBase>()
+        .Factory(nullptr)
+        .Field("from", &ValueTween::from, Scripted)
+        .Field("to", &ValueTween::to, Scripted)
+        .Field("onStep", &ValueTween::onStep, Scripted)
+        .ReadOnlyProperty("value", &ValueTween::value);
+    TypeTable::Register<PathTween>("Engine.PathTween")
+        .Base<TweenBase>()
+        .Factory(nullptr)
+        .Field("path", &PathTween::path, Scripted)
+        .Field("local", &PathTween::local, Scripted)
+        .Field("onStep", &PathTween::onStep, Scripted);
     TypeTable::Register<Animation>("Animation")
         .Scripts(Add)
         .Field("clip", &Animation::clip, Everywhere)

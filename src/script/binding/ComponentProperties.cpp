@@ -98,6 +98,7 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<std::shared_ptr<ui::Font>>(),
         Codec<halvor::DateTime>(),
         Codec<std::function<void()>>(),
+        Codec<std::function<void(float)>>(),
         Codec<std::function<void(Vector3)>>(),
         Codec<std::function<void(int, SceneObject*)>>(),
         Codec<std::function<std::string(int)>>(),

@@ -62,30 +62,16 @@ void BindCurvesAndTweens(lua_State* L) {
     for (auto [name, value] : eases) ease.Value(name, value);
     lua::Class<TweenBase>(L, EngineName("TweenBase"))
         .Base<Behaviour>()
-        .Field("duration", &TweenBase::duration)
-        .Field("delay", &TweenBase::delay)
-        .Field("ease", &TweenBase::ease)
-        .Field("ignoreTimeScale", &TweenBase::ignoreTimeScale)
-        .Field("onComplete", &TweenBase::onComplete)
-        .Property("elapsed", &TweenBase::elapsed)
-        .Property("finished", &TweenBase::finished)
         .Method("Kill", &TweenBase::Kill)
         .Method("Restart", &TweenBase::Restart);
     lua::Class<ValueTween>(L, EngineName("ValueTween"))
         .Base<TweenBase>()
-        .Field("from", &ValueTween::from)
-        .Field("to", &ValueTween::to)
-        .Field("onStep", &ValueTween::onStep)
-        .Property("value", &ValueTween::value)
         .StaticMethod("Start", [](SceneObject* o, float from, float to, float duration, Ease e,
                                   std::function<void(float)> step, std::function<void()> done) {
             return o ? ValueTween::Start(o, from, to, duration, e, std::move(step), std::move(done)) : nullptr;
         });
     lua::Class<PathTween>(L, EngineName("PathTween"))
         .Base<TweenBase>()
-        .Field("path", &PathTween::path)
-        .Field("local", &PathTween::local)
-        .Field("onStep", &PathTween::onStep)
         .Method("PointAt", &PathTween::PointAt)
         .StaticMethod("Start", [](SceneObject* o, std::vector<Vector3> path, float duration, Ease e) {
             return o ? PathTween::Start(o, std::move(path), duration, e) : nullptr;
