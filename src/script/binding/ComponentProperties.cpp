@@ -6,6 +6,7 @@
 #include <typeindex>
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/Gradient.h"
@@ -84,6 +85,7 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<std::shared_ptr<RuntimeAnimatorController>>(),
         Codec<std::shared_ptr<ForwardRendererData>>(),
         Codec<Gradient>(),
+        Codec<AnimationCurve>(),
         Codec<Camera*>(),
         Codec<std::vector<std::shared_ptr<Material>>>(),
         Codec<std::vector<std::shared_ptr<halvor::RenderPipelineAsset>>>(),

@@ -128,45 +128,15 @@ void BindAnimationHelpers(lua_State* L) {
         .Method("StopListenShake", &PhoneShake::StopListenShake);
 }
 
-template <class T> lua::Class<T>& HudFields(lua::Class<T>& c) {
-    return c.template Base<Behaviour>()
-        .Field("alphaCurve", &T::alphaCurve)
-        .Field("offsetCurve", &T::offsetCurve)
-        .Field("scaleCurve", &T::scaleCurve)
-        .Field("maxTextCount", &T::maxTextCount)
-        .Field("spacing", &T::spacing)
-        .Field("hudTextDepth", &T::hudTextDepth)
-        .Property("counter", [](const T& h) { return h.counter; })
-        .Property("isVisible", &T::isVisible);
-}
-
-template <class T> lua::Class<T>& TextStyleFields(lua::Class<T>& c) {
-    return c.Field("trueTypeFont", &T::trueTypeFont)
-        .Field("fontSize", &T::fontSize)
-        .Field("fontStyle", &T::fontStyle)
-        .Field("effect", &T::effect)
-        .Field("effectColor", &T::effectColor)
-        .Field("applyGradient", &T::applyGradient)
-        .Field("gradientTop", &T::gradientTop)
-        .Field("gradienBottom", &T::gradienBottom);
-}
-
 void BindHuds(lua_State* L) {
-    lua::Class<EffectTextHudView> text(L, "EffectTextHudView");
-    TextStyleFields(HudFields(text))
-        .Field("Templates", &EffectTextHudView::Templates)
-        .Field("CurveSwitch", &EffectTextHudView::CurveSwitch)
+    lua::Class<EffectTextHudView>(L, "EffectTextHudView")
+        .Base<Behaviour>()
         .Method("Add", &EffectTextHudView::Add)
         .Method("AddDefault", &EffectTextHudView::AddDefault);
-    lua::Class<EffectImageHudView> image(L, "EffectImageHudView");
-    HudFields(image)
-        .Field("ImageHudTemplate", &EffectImageHudView::ImageHudTemplate)
-        .Field("CurveSwitch", &EffectImageHudView::CurveSwitch)
-        .Method("Add", &EffectImageHudView::Add);
-    lua::Class<WorldPosHud> world(L, "WorldPosHud");
+    lua::Class<EffectImageHudView>(L, "EffectImageHudView").Base<Behaviour>().Method("Add", &EffectImageHudView::Add);
     // Every Lua number is a number to merge (they are doubles); anything else shows as text.
-    TextStyleFields(HudFields(world))
-        .Property("ambigiousFont", &WorldPosHud::ambigiousFont, &WorldPosHud::SetAmbigiousFont)
+    lua::Class<WorldPosHud>(L, "WorldPosHud")
+        .Base<Behaviour>()
         .Method("Add", [](WorldPosHud& h, double v, Color c, float stay, Vector3 at, Transform* parent, Vector2 max,
                           Vector2 min) { return h.Add(v, c, stay, at, parent, max, min); })
         .Method("Add", [](WorldPosHud& h, std::string v, Color c, float stay, Vector3 at, Transform* parent,
