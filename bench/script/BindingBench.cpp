@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
              Goal::None()},
             {"bound object method call from Lua vs a raw lua_CFunction", "BM_BoundMethod", "BM_RawCFunction",
              Goal::None()},
+            // PropertyBench.cpp
+            {"Transform.position get+set from Lua vs a raw lua_CFunction call", "BM_TransformPositionGetSet",
+             "BM_RawCFunction", Goal::None()},
             // ScriptLoadBench.cpp
             {"script asset decode + gunzip vs zlib inflate", "BM_ScriptDecodeGunzip", "BM_ZlibInflate", Goal::None()},
             {"script asset decode + gunzip + compile vs zlib inflate", "BM_ScriptDecodeGunzipLoad", "BM_ZlibInflate",

@@ -4,6 +4,7 @@
 #include "framework/DownloadComponent.h"
 #include "framework/Entity.h"
 #include "framework/EntityComponent.h"
+#include "framework/ObjectPoolComponent.h"
 #include "framework/ResourceLoadComponent.h"
 #include "framework/TimerComponent.h"
 #include "framework/WebRequestComponent.h"
@@ -24,7 +25,9 @@ void RegisterAll() {
         .ReadOnlyProperty("DownloadUpdate", [](DownloadComponent& c) { return &c.DownloadUpdate(); })
         .ReadOnlyProperty("DownloadSuccess", [](DownloadComponent& c) { return &c.DownloadSuccess(); })
         .ReadOnlyProperty("DownloadFailure", [](DownloadComponent& c) { return &c.DownloadFailure(); });
-    TypeTable::Register<WebRequestComponent>("OrinFramework.WebRequestComponent").Scripts(Find);
+    TypeTable::Register<WebRequestComponent>("OrinFramework.WebRequestComponent")
+        .Scripts(Find)
+        .ReadOnlyProperty("TotalAgentCount", &WebRequestComponent::TotalAgentCount);
     TypeTable::Register<WebTextureComponent>("OrinFramework.WebTextureComponent").Scripts(Find);
     TypeTable::Register<Entity>("OrinFramework.Entity")
         .Scripts(Find)
@@ -38,7 +41,14 @@ void RegisterAll() {
         .Scripts(Find)
         .ReadOnlyProperty("LoadingCount", &EntityComponent::LoadingCount)
         .ReadOnlyProperty("ShownCount", &EntityComponent::ShownCount);
-    TypeTable::Register<ResourceLoadComponent>("OrinFramework.ResourceLoadComponent").Scripts(Find);
+    TypeTable::Register<ResourceLoadComponent>("OrinFramework.ResourceLoadComponent")
+        .Scripts(Find)
+        .ReadOnlyProperty("LoadResourceAgentCount", &ResourceLoadComponent::LoadResourceAgentCount)
+        .ReadOnlyProperty("LoadEventCount", &ResourceLoadComponent::LoadEventCount);
+    // Scripts reach the pools through GameEntry, not by the component's name; copies leave it out.
+    TypeTable::Register<ObjectPoolComponent>("OrinFramework.ObjectPoolComponent")
+        .Factory(nullptr)
+        .ReadOnlyProperty("Count", &ObjectPoolComponent::Count);
     TypeTable::Register<TimerComponent>("OrinFramework.TimerComponent")
         .Scripts(Find)
         .ReadOnlyProperty("TimerCount", &TimerComponent::TimerCount);

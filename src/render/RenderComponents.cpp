@@ -33,7 +33,9 @@ void RegisterScreenEffects() {
         .ReadOnlyProperty("texture", &WorldFog::texture)
         .ReadOnlyProperty("m_Alpha", &WorldFog::alpha)
         .ReadOnlyProperty("m_Bool", &WorldFog::fading);
-    TypeTable::Register<MaterialsHelper>("MaterialsHelper").Scripts(Add);
+    TypeTable::Register<MaterialsHelper>("MaterialsHelper")
+        .Scripts(Add)
+        .ReadOnlyProperty("m_loadedMats", &MaterialsHelper::m_loadedMats);
     TypeTable::Register<GrassMeshDraw>("GrassMeshDraw")
         .Scripts(Add)
         .ReadOnlyProperty("count", [](const GrassMeshDraw& g) { return static_cast<int>(g.matrices.size()); });
@@ -83,6 +85,14 @@ void RegisterWeatherAndEffects() {
         .Field("Set", &ParticleDelay::Set, Scripted);
     TypeTable::Register<ParticleDisplay>("ParticleDisplay").Scripts(Add);
     TypeTable::Register<EffectTime>("EffectTime").Scripts(Add).Field("Duation", &EffectTime::Duation, Scripted);
+    // The ghosts a shadow leaves are its own: scripts do not look them up by name, copies leave them out.
+    TypeTable::Register<GhostItem>("GhostItem")
+        .Factory(nullptr)
+        .Field("duration", &GhostItem::duration, Scripted)
+        .Field("delayTime", &GhostItem::delayTime, Scripted)
+        .Field("deleteTime", &GhostItem::deleteTime, Scripted)
+        .Field("isEnd", &GhostItem::isEnd, Scripted)
+        .Field("startA", &GhostItem::startA, Scripted);
     TypeTable::Register<GhostShadow>("GhostShadow")
         .Scripts(Add)
         .Field("duration", &GhostShadow::duration, Scripted)

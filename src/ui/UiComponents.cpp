@@ -83,7 +83,18 @@ void RegisterAnimationHelpers() {
         .Field("IncludeChildren", &TweenAlphaUGUI::IncludeChildren, Everywhere)
         .Property("value", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue, Scripted)
         .Property("alpha", &TweenAlphaUGUI::value, &TweenAlphaUGUI::SetValue, Scripted);
-    TypeTable::Register<TextGradientColor>("TextGradientColor").Scripts(Add);
+    // Scripts see the stored 8-bit colours as Colors.
+    auto toColor = [](engine::ui::Color32 c) {
+        return engine::Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+    };
+    TypeTable::Register<TextGradientColor>("TextGradientColor")
+        .Scripts(Add)
+        .Property(
+            "topColor", [toColor](const TextGradientColor& g) { return toColor(g.topColor); },
+            [](TextGradientColor& g, engine::Color c) { g.topColor = engine::ui::Color32::From(c); }, Scripted)
+        .Property(
+            "bottomColor", [toColor](const TextGradientColor& g) { return toColor(g.bottomColor); },
+            [](TextGradientColor& g, engine::Color c) { g.bottomColor = engine::ui::Color32::From(c); }, Scripted);
     TypeTable::Register<CustomImage>("CustomImage")
         .Scripts(Add)
         .Field("endValue", &CustomImage::endValue, Everywhere)
@@ -110,28 +121,40 @@ void RegisterAnimationHelpers() {
         .Field("OnShakeVec", &PhoneShake::OnShakeVec, Scripted);
 }
 
+// The fields every HUD view has; templates and copies keep only the sizes.
+template <class T> engine::ComponentTypeBuilder<T>& HudFields(engine::ComponentTypeBuilder<T>& type) {
+    return type.Field("alphaCurve", &T::alphaCurve, Scripted)
+        .Field("offsetCurve", &T::offsetCurve, Scripted)
+        .Field("scaleCurve", &T::scaleCurve, Scripted)
+        .Field("maxTextCount", &T::maxTextCount, Everywhere)
+        .Field("spacing", &T::spacing, Everywhere)
+        .Field("hudTextDepth", &T::hudTextDepth, Scripted)
+        .ReadOnlyProperty("counter", [](const T& h) { return h.counter; })
+        .ReadOnlyProperty("isVisible", &T::isVisible);
+}
+
+// The text style of the two text views; templates and copies keep the size, effect and gradient switch.
+template <class T> engine::ComponentTypeBuilder<T>& TextStyleFields(engine::ComponentTypeBuilder<T>& type) {
+    return type.Field("trueTypeFont", &T::trueTypeFont, Scripted)
+        .Field("fontSize", &T::fontSize, Everywhere)
+        .Field("fontStyle", &T::fontStyle, Scripted)
+        .Field("effect", &T::effect, Everywhere)
+        .Field("effectColor", &T::effectColor, Scripted)
+        .Field("applyGradient", &T::applyGradient, Everywhere)
+        .Field("gradientTop", &T::gradientTop, Scripted)
+        .Field("gradienBottom", &T::gradienBottom, Scripted);
+}
+
 // The floating HUD texts, the text list and bubble, the browser view and the small data holders.
 void RegisterHudsAndSmallComponents() {
-    TypeTable::Register<EffectTextHudView>("EffectTextHudView")
-        .Scripts(Add)
-        .Field("fontSize", &EffectTextHudView::fontSize)
-        .Field("maxTextCount", &EffectTextHudView::maxTextCount)
-        .Field("spacing", &EffectTextHudView::spacing)
-        .Field("effect", &EffectTextHudView::effect)
-        .Field("applyGradient", &EffectTextHudView::applyGradient)
-        .Field("CurveSwitch", &EffectTextHudView::CurveSwitch);
-    TypeTable::Register<EffectImageHudView>("EffectImageHudView")
-        .Scripts(Add)
-        .Field("maxTextCount", &EffectImageHudView::maxTextCount)
-        .Field("spacing", &EffectImageHudView::spacing)
-        .Field("CurveSwitch", &EffectImageHudView::CurveSwitch);
-    TypeTable::Register<WorldPosHud>("WorldPosHud")
-        .Scripts(Add)
-        .Field("fontSize", &WorldPosHud::fontSize)
-        .Field("maxTextCount", &WorldPosHud::maxTextCount)
-        .Field("spacing", &WorldPosHud::spacing)
-        .Field("effect", &WorldPosHud::effect)
-        .Field("applyGradient", &WorldPosHud::applyGradient);
+    TextStyleFields(HudFields(TypeTable::Register<EffectTextHudView>("EffectTextHudView").Scripts(Add)))
+        .Field("Templates", &EffectTextHudView::Templates, Scripted)
+        .Field("CurveSwitch", &EffectTextHudView::CurveSwitch, Everywhere);
+    HudFields(TypeTable::Register<EffectImageHudView>("EffectImageHudView").Scripts(Add))
+        .Field("ImageHudTemplate", &EffectImageHudView::ImageHudTemplate, Scripted)
+        .Field("CurveSwitch", &EffectImageHudView::CurveSwitch, Everywhere);
+    TextStyleFields(HudFields(TypeTable::Register<WorldPosHud>("WorldPosHud").Scripts(Add)))
+        .Property("ambigiousFont", &WorldPosHud::ambigiousFont, &WorldPosHud::SetAmbigiousFont, Scripted);
     TypeTable::Register<TextListView>("TextListView")
         .Scripts(Add)
         .ReadOnlyProperty("lines", &TextListView::lines)

@@ -14,6 +14,8 @@
 #include "engine/scene/Player.h"
 #include "engine/scene/Prefab.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "render/GhostShadow.h"
 #include "engine/uikit/Button.h"
 #include "engine/uikit/Text.h"
 #include "script/bindings/Bindings.h"
@@ -82,6 +84,29 @@ TEST_F(ComponentTypesTest, ACopyOfALiveObjectKeepsEveryAddableTypeWithItsCopiedV
             }
         });
     }
+}
+
+// What only scripts saw stays off copies: a collider's values set from scripts, and the ghosts a shadow
+// makes for itself.
+TEST_F(ComponentTypesTest, ACopyLeavesOutScriptOnlyValuesAndTypesWithoutAFactory) {
+    Run(R"(
+        original = Engine.SceneObject.New('Original')
+        local collider = original:AddComponent('Engine.Collider')
+        collider.center = Engine.Vector3(1, 2, 3)
+        collider.isTrigger = true
+    )");
+    SceneObject* original = SceneObject::Find("Original");
+    ASSERT_TRUE(original);
+    original->SetActive(false);
+    original->AddComponent<halvor::GhostItem>();
+    SceneObject* copy = Instantiate(original, nullptr, false);
+    ASSERT_TRUE(copy);
+    auto* collider = copy->GetComponent<Collider>();
+    ASSERT_TRUE(collider);
+    EXPECT_EQ(collider->center(), Vector3{});
+    EXPECT_FALSE(collider->isTrigger());
+    EXPECT_FALSE(copy->GetComponent<halvor::GhostItem>());
+    EXPECT_EQ(Eval("original:GetComponent('Engine.Collider').center.y"), "2");
 }
 
 TEST_F(ComponentTypesTest, ScriptsFindAndAddComponentsByTheTableNames) {

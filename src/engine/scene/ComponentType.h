@@ -135,7 +135,8 @@ public:
         type_->scripts_ = access;
         return *this;
     }
-    // How the type is made on an object, when not by AddComponent (a type that takes another's place).
+    // How the type is made on an object, when not by AddComponent (a type that takes another's place);
+    // nullptr for a type templates and copies never make (one its owner makes itself).
     ComponentTypeBuilder& Factory(std::function<Component*(SceneObject&)> create) {
         type_->create_ = std::move(create);
         return *this;

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/ValueTween.h"
 #include "engine/graphics/Light.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleSystem.h"
@@ -14,6 +15,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/Mesh.h"
+#include "engine/scene/Behaviour.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/uikit/RawImage.h"
 
@@ -25,13 +27,64 @@ constexpr auto Add = ScriptAccess::Add;
 
 // Scripts know the transform, collider, animator and texture holder by their class names.
 void RegisterSceneAndAnimation() {
-    TypeTable::Register<Transform>("Engine.Transform").Scripts(ScriptAccess::Find);
+    // The bases' script properties; templates set a behaviour's "enabled" on their own.
+    TypeTable::Register<Component>("Engine.Component")
+        .ReadOnlyProperty("gameObject", &Component::sceneObject)
+        .ReadOnlyProperty("transform", &Component::transform)
+        .ReadOnlyProperty("name", &Component::name);
+    TypeTable::Register<Behaviour>("Engine.Behaviour")
+        .Base<Component>()
+        .Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled, Scripted)
+        .ReadOnlyProperty("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
+    // Instantiate copies a transform's place on its own; these are the scripts' view of it.
+    TypeTable::Register<Transform>("Engine.Transform")
+        .Scripts(ScriptAccess::Find)
+        .Property("parent", &Transform::parent, [](Transform& t, Transform* p) { t.SetParent(p); }, Scripted)
+        .ReadOnlyProperty("childCount", [](const Transform& t) { return static_cast<int>(t.childCount()); })
+        .Property("position", &Transform::position, &Transform::SetPosition, Scripted)
+        .Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition, Scripted)
+        .Property("rotation", &Transform::rotation, &Transform::SetRotation, Scripted)
+        .Property("localRotation", &Transform::localRotation, &Transform::SetLocalRotation, Scripted)
+        .Property("localScale", &Transform::localScale, &Transform::SetLocalScale, Scripted)
+        .ReadOnlyProperty("lossyScale", &Transform::lossyScale);
     // The plain texture holder, not the UI graphic "RawImage".
     TypeTable::Register<RawImage>("Engine.RawImage")
         .Scripts(Add)
         .Property("texture", &RawImage::texture, &RawImage::SetTexture, Scripted);
-    TypeTable::Register<Collider>("Engine.Collider").Scripts(Add);
-    TypeTable::Register<Animator>("Engine.Animator").Scripts(Add);
+    // Colliders and animators are set up from scripts only.
+    TypeTable::Register<Collider>("Engine.Collider")
+        .Scripts(Add)
+        .Property("isTrigger", &Collider::isTrigger, &Collider::SetTrigger, Scripted)
+        .Property("enabled", &Collider::enabled, &Collider::SetEnabled, Scripted)
+        .Property("center", &Collider::center, &Collider::SetCenter, Scripted)
+        .Property("size", &Collider::size, &Collider::SetSize, Scripted);
+    TypeTable::Register<Animator>("Engine.Animator")
+        .Scripts(Add)
+        .Property("runtimeAnimatorController", &Animator::controller, &Animator::SetController, Scripted)
+        .ReadOnlyProperty("currentStateName", &Animator::currentStateName)
+        .Property("speed", &Animator::speed, &Animator::SetSpeed, Scripted);
+    // Tweens are started by scripts and run out on their own object: copies leave them out.
+    TypeTable::Register<TweenBase>("Engine.TweenBase")
+        .Field("duration", &TweenBase::duration, Scripted)
+        .Field("delay", &TweenBase::delay, Scripted)
+        .Field("ease", &TweenBase::ease, Scripted)
+        .Field("ignoreTimeScale", &TweenBase::ignoreTimeScale, Scripted)
+        .Field("onComplete", &TweenBase::onComplete, Scripted)
+        .ReadOnlyProperty("elapsed", &TweenBase::elapsed)
+        .ReadOnlyProperty("finished", &TweenBase::finished);
+    TypeTable::Register<ValueTween>("Engine.ValueTween")
+        .Base<TweenBase>()
+        .Factory(nullptr)
+        .Field("from", &ValueTween::from, Scripted)
+        .Field("to", &ValueTween::to, Scripted)
+        .Field("onStep", &ValueTween::onStep, Scripted)
+        .ReadOnlyProperty("value", &ValueTween::value);
+    TypeTable::Register<PathTween>("Engine.PathTween")
+        .Base<TweenBase>()
+        .Factory(nullptr)
+        .Field("path", &PathTween::path, Scripted)
+        .Field("local", &PathTween::local, Scripted)
+        .Field("onStep", &PathTween::onStep, Scripted);
     TypeTable::Register<Animation>("Animation")
         .Scripts(Add)
         .Field("clip", &Animation::clip, Everywhere)

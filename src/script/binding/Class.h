@@ -189,6 +189,7 @@ public:
 
     // Getter: R (T::*)() const or a callable taking the object; setter: void (T::*)(V) or a callable (T&, V).
     template <class G> Class& Property(const char* name, G getter) {
+        static_assert(!std::is_base_of_v<engine::Component, T>, "a component's properties come from the type table");
         PushMeta();
         detail::SetAccessor(L_, lua_gettop(L_), "__getters", name, this->Qualified(name), name_,
                             MakeMethod<T>(std::move(getter)));

@@ -6,13 +6,17 @@
 #include <typeindex>
 
 #include "engine/animation/Animation.h"
+#include "engine/animation/AnimationCurve.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/animation/Gradient.h"
 #include "engine/graphics/Camera.h"
 #include "engine/graphics/ParticleSystem.h"
 #include "engine/graphics/TimeOfDaySky.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/renderer/RenderTexture.h"
 #include "engine/resources/Mesh.h"
 #include "engine/renderer/RenderPipeline.h"
@@ -27,10 +31,12 @@
 #include "engine/uikit/RawImage.h"
 #include "engine/uikit/RectTransform.h"
 #include "engine/uikit/ScrollRect.h"
+#include "app/RenderPipelineAsset.h"
 #include "script/binding/Class.h"
 #include "framework/DownloadComponent.h"
 #include "framework/Entity.h"
 #include "framework/IEntityGroup.h"
+#include "sdk/SDKCallBack.h"
 #include "ui/PolygonImage.h"
 #include "ui/SmallComponents.h"
 #include "ui/TextListView.h"
@@ -68,6 +74,7 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<Vector2>(),
         Codec<Vector3>(),
         Codec<Vector4>(),
+        Codec<Quaternion>(),
         Codec<Color>(),
         Codec<Rect>(),
         Codec<std::shared_ptr<Sprite>>(),
@@ -75,10 +82,13 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<std::shared_ptr<Texture>>(),
         Codec<std::shared_ptr<Material>>(),
         Codec<std::shared_ptr<AnimationClip>>(),
+        Codec<std::shared_ptr<RuntimeAnimatorController>>(),
         Codec<std::shared_ptr<ForwardRendererData>>(),
         Codec<Gradient>(),
+        Codec<AnimationCurve>(),
         Codec<Camera*>(),
         Codec<std::vector<std::shared_ptr<Material>>>(),
+        Codec<std::vector<std::shared_ptr<halvor::RenderPipelineAsset>>>(),
         Codec<ui::RectTransform*>(),
         Codec<SceneObject*>(),
         Codec<Transform*>(),
@@ -90,6 +100,7 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<std::shared_ptr<ui::Font>>(),
         Codec<halvor::DateTime>(),
         Codec<std::function<void()>>(),
+        Codec<std::function<void(float)>>(),
         Codec<std::function<void(Vector3)>>(),
         Codec<std::function<void(int, SceneObject*)>>(),
         Codec<std::function<std::string(int)>>(),
@@ -117,10 +128,14 @@ const std::map<std::type_index, ValueCodec>& Codecs() {
         Codec<Delegate<void()>>(),
         Codec<Delegate<void(int)>>(),
         Codec<Delegate<void(const std::string&)>>(),
+        Codec<Delegate<void(const std::string&, const std::string&)>>(),
+        Codec<Delegate<void(std::shared_ptr<Texture>)>>(),
         Codec<ui::ScrollRect*>(),
         Codec<Delegate<void(int, Transform*)>>(),
         Codec<Delegate<void(ui::RectTransform*)>>(),
         Codec<Delegate<void(SceneObject*)>>(),
+        Codec<Delegate<void(Collider*)>>(),
+        Codec<Delegate<void(const Collision&)>>(),
         Codec<Delegate<void(SceneObject*, ui::PointerEventData*)>>(),
     };
     return codecs;

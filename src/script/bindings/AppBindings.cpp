@@ -29,11 +29,6 @@ DateUtils::DateTime FromSeconds(double seconds) {
         std::chrono::duration_cast<DateUtils::DateTime::duration>(std::chrono::duration<double>(seconds)));
 }
 
-engine::SceneObject* Lock(const std::weak_ptr<engine::SceneObject>& w) { return w.lock().get(); }
-std::weak_ptr<engine::SceneObject> WeakOf(engine::SceneObject* o) {
-    return o ? o->Weak() : std::weak_ptr<engine::SceneObject>{};
-}
-
 void BindLifecycle(lua_State* L) {
     lua::Class<engine::RoutineHandle>(L, "RoutineHandle");
     lua::Class<RenderPipelineAsset>(L, "RenderPipelineAsset");
@@ -62,14 +57,7 @@ void BindLifecycle(lua_State* L) {
                           if (handle) AppBehaviour::StopCorotuneGlobal(*handle);
                       })
         .StaticMethod("GetRenderPipelineAsset", &AppBehaviour::GetRenderPipelineAsset)
-        .StaticMethod("SetCoverScene", &AppBehaviour::SetCoverScene)
-        .Property(
-            "m_CoverObject", [](const AppBehaviour& b) { return Lock(b.m_CoverObject); },
-            [](AppBehaviour& b, engine::SceneObject* o) { b.m_CoverObject = WeakOf(o); })
-        .Property(
-            "m_CameraObject", [](const AppBehaviour& b) { return Lock(b.m_CameraObject); },
-            [](AppBehaviour& b, engine::SceneObject* o) { b.m_CameraObject = WeakOf(o); })
-        .Field("m_RenderPipelineAssets", &AppBehaviour::m_RenderPipelineAssets);
+        .StaticMethod("SetCoverScene", &AppBehaviour::SetCoverScene);
 }
 
 // The application event manager, its records and the fixed event ids. Handlers are Lua functions; a

@@ -8,6 +8,7 @@
 #include "diagnostics/DiagnosticsComponents.h"
 #include "framework/FrameworkComponents.h"
 #include "render/RenderComponents.h"
+#include "sdk/SdkComponents.h"
 #include "ui/UiComponents.h"
 
 namespace halvor {
@@ -33,6 +34,7 @@ void RegisterBindings(lua_State* L) {
     RegisterUiComponents();
     RegisterRenderComponents();
     RegisterDiagnosticsComponents();
+    SDK::RegisterSdkComponents();
     // Engine types first: the shell's classes use them as bases and arguments.
     BindEngine(L);
     BindApp(L);

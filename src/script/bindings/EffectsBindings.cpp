@@ -156,13 +156,7 @@ void BindWeatherAndEffects(lua_State* L) {
 void BindGhosts(lua_State* L) {
     // Bones are zero-based in boneOfVertex, as the triangles are.
     lua::Class<SkinnedMeshRenderer>(L, EngineName("SkinnedMeshRenderer")).Base<Renderer>();
-    lua::Class<GhostItem>(L, "GhostItem")
-        .Base<Behaviour>()
-        .Field("duration", &GhostItem::duration)
-        .Field("delayTime", &GhostItem::delayTime)
-        .Field("deleteTime", &GhostItem::deleteTime)
-        .Field("isEnd", &GhostItem::isEnd)
-        .Field("startA", &GhostItem::startA);
+    lua::Class<GhostItem>(L, "GhostItem").Base<Behaviour>();
     lua::Class<GhostShadow>(L, "GhostShadow")
         .Base<Behaviour>()
         .StaticProperty("ghostCount", [] { return GhostShadow::ghostCount; })

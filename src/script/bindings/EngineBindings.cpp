@@ -86,21 +86,13 @@ void BindValues(lua_State* L) {
 
 void BindScene(lua_State* L) {
     lua::Class<Component>(L, EngineName("Component"))
-        .Watch([](Component& c) { return WatchOwner(c); })
-        .Property("gameObject", &Component::sceneObject)
-        .Property("transform", &Component::transform)
-        .Property("name", &Component::name);
-    lua::Class<Behaviour>(L, EngineName("Behaviour"))
-        .Base<Component>()
-        .Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled)
-        .Property("isActiveAndEnabled", &Behaviour::isActiveAndEnabled);
+        .Watch([](Component& c) { return WatchOwner(c); });
+    lua::Class<Behaviour>(L, EngineName("Behaviour")).Base<Component>();
     lua::Class<Transform>(L, EngineName("Transform"))
         .Base<Component>()
-        .Property("parent", &Transform::parent, [](Transform& t, Transform* p) { t.SetParent(p); })
         .Method("SetParent", [](Transform& t, Transform* p) { t.SetParent(p); })
         .Method("SetParent",
                 [](Transform& t, Transform* p, bool worldPositionStays) { t.SetParent(p, worldPositionStays); })
-        .Property("childCount", [](const Transform& t) { return static_cast<int>(t.childCount()); })
         .Method("GetChild",
                 [](const Transform& t, int index) {
                     if (index < 0 || static_cast<std::size_t>(index) >= t.childCount())
@@ -112,12 +104,6 @@ void BindScene(lua_State* L) {
         .Method("SetSiblingIndex", &Transform::SetSiblingIndex)
         .Method("SetAsLastSibling", &Transform::SetAsLastSibling)
         .Method("IsChildOf", [](const Transform& t, const Transform* other) { return t.IsChildOf(other); })
-        .Property("position", &Transform::position, &Transform::SetPosition)
-        .Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition)
-        .Property("rotation", &Transform::rotation, &Transform::SetRotation)
-        .Property("localRotation", &Transform::localRotation, &Transform::SetLocalRotation)
-        .Property("localScale", &Transform::localScale, &Transform::SetLocalScale)
-        .Property("lossyScale", &Transform::lossyScale)
         .Method("TransformPoint", &Transform::TransformPoint)
         .Method("InverseTransformPoint", &Transform::InverseTransformPoint);
     lua::Class<SceneObject>(L, EngineName("SceneObject"))
@@ -151,12 +137,7 @@ void BindScene(lua_State* L) {
 }
 
 void BindContacts(lua_State* L) {
-    lua::Class<Collider>(L, EngineName("Collider"))
-        .Base<Component>()
-        .Property("isTrigger", &Collider::isTrigger, &Collider::SetTrigger)
-        .Property("enabled", &Collider::enabled, &Collider::SetEnabled)
-        .Property("center", &Collider::center, &Collider::SetCenter)
-        .Property("size", &Collider::size, &Collider::SetSize);
+    lua::Class<Collider>(L, EngineName("Collider")).Base<Component>();
     // Handed to callbacks for the length of the call.
     lua::Class<Collision>(L, EngineName("Collision"))
         .ReadOnlyField("collider", &Collision::collider)
@@ -183,11 +164,8 @@ void BindContacts(lua_State* L) {
                   [](const AnimatorOverrideController& c) { return static_cast<int>(c.overridesCount()); });
     lua::Class<Animator>(L, EngineName("Animator"))
         .Base<Behaviour>()
-        .Property("runtimeAnimatorController", &Animator::controller, &Animator::SetController)
         .Method("Play", &Animator::Play)
-        .Method("HasState", &Animator::HasState)
-        .Property("currentStateName", &Animator::currentStateName)
-        .Property("speed", &Animator::speed, &Animator::SetSpeed);
+        .Method("HasState", &Animator::HasState);
 }
 
 void BindPlatform(lua_State* L) {

@@ -119,8 +119,7 @@ void BindWebRequests(lua_State* L) {
                     return c.AddWebTextureRequest(uri, Bytes(postData), form, priority, userData, handler);
                 })
         .Method("RemoveWebRequest", &WebRequestComponent::RemoveWebRequest)
-        .Method("RemoveAllWebRequests", &WebRequestComponent::RemoveAllWebRequests)
-        .Property("TotalAgentCount", &WebRequestComponent::TotalAgentCount);
+        .Method("RemoveAllWebRequests", &WebRequestComponent::RemoveAllWebRequests);
     lua::Class<WebTextureComponent>(L, "OrinFramework.WebTextureComponent")
         .Base<OrinComponent>()
         .Method("ClearAll", &WebTextureComponent::ClearAll);
@@ -159,8 +158,6 @@ void BindFramework(lua_State* L) {
                     c.AddLoadEvent(LoadResourceEvent{std::move(success), std::move(bundle), costTime, userData});
                 })
         .Method("ShutDown", &ResourceLoadComponent::ShutDown)
-        .Property("LoadResourceAgentCount", &ResourceLoadComponent::LoadResourceAgentCount)
-        .Property("LoadEventCount", &ResourceLoadComponent::LoadEventCount)
         .Method("Load", &ResourceLoadComponent::Load)
         .Method("LoadSprite", &ResourceLoadComponent::LoadSprite)
         .Method("PreloadAssetBundle", &ResourceLoadComponent::PreloadAssetBundle)
@@ -176,7 +173,6 @@ void BindFramework(lua_State* L) {
     // component's own operations.
     lua::Class<ObjectPoolComponent>(L, "OrinFramework.ObjectPoolComponent")
         .Base<OrinComponent>()
-        .Property("Count", &ObjectPoolComponent::Count)
         .Method("HasObjectPool", &ObjectPoolComponent::HasObjectPool)
         .Method("DestroyObjectPool", &ObjectPoolComponent::DestroyObjectPool)
         .Method("Release", &ObjectPoolComponent::Release)

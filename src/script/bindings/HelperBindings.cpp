@@ -62,30 +62,16 @@ void BindCurvesAndTweens(lua_State* L) {
     for (auto [name, value] : eases) ease.Value(name, value);
     lua::Class<TweenBase>(L, EngineName("TweenBase"))
         .Base<Behaviour>()
-        .Field("duration", &TweenBase::duration)
-        .Field("delay", &TweenBase::delay)
-        .Field("ease", &TweenBase::ease)
-        .Field("ignoreTimeScale", &TweenBase::ignoreTimeScale)
-        .Field("onComplete", &TweenBase::onComplete)
-        .Property("elapsed", &TweenBase::elapsed)
-        .Property("finished", &TweenBase::finished)
         .Method("Kill", &TweenBase::Kill)
         .Method("Restart", &TweenBase::Restart);
     lua::Class<ValueTween>(L, EngineName("ValueTween"))
         .Base<TweenBase>()
-        .Field("from", &ValueTween::from)
-        .Field("to", &ValueTween::to)
-        .Field("onStep", &ValueTween::onStep)
-        .Property("value", &ValueTween::value)
         .StaticMethod("Start", [](SceneObject* o, float from, float to, float duration, Ease e,
                                   std::function<void(float)> step, std::function<void()> done) {
             return o ? ValueTween::Start(o, from, to, duration, e, std::move(step), std::move(done)) : nullptr;
         });
     lua::Class<PathTween>(L, EngineName("PathTween"))
         .Base<TweenBase>()
-        .Field("path", &PathTween::path)
-        .Field("local", &PathTween::local)
-        .Field("onStep", &PathTween::onStep)
         .Method("PointAt", &PathTween::PointAt)
         .StaticMethod("Start", [](SceneObject* o, std::vector<Vector3> path, float duration, Ease e) {
             return o ? PathTween::Start(o, std::move(path), duration, e) : nullptr;
@@ -129,15 +115,7 @@ void BindAnimationHelpers(lua_State* L) {
                       })
         .Method("SetStartToCurrentValue", &TweenAlphaUGUI::SetStartToCurrentValue)
         .Method("SetEndToCurrentValue", &TweenAlphaUGUI::SetEndToCurrentValue);
-    auto toColor = [](Color32 c) { return Color{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; };
-    lua::Class<TextGradientColor>(L, "TextGradientColor")
-        .Base<Behaviour>()
-        .Property(
-            "topColor", [toColor](const TextGradientColor& g) { return toColor(g.topColor); },
-            [](TextGradientColor& g, Color c) { g.topColor = Color32::From(c); })
-        .Property(
-            "bottomColor", [toColor](const TextGradientColor& g) { return toColor(g.bottomColor); },
-            [](TextGradientColor& g, Color c) { g.bottomColor = Color32::From(c); });
+    lua::Class<TextGradientColor>(L, "TextGradientColor").Base<Behaviour>();
     lua::Class<CustomImage>(L, "CustomImage").Base<Behaviour>();
     lua::Class<BezierMove>(L, "BezierMove").Base<Behaviour>().Method("Reset", &BezierMove::Reset);
     lua::Class<FadeInOut>(L, "FadeInOut")
@@ -150,45 +128,15 @@ void BindAnimationHelpers(lua_State* L) {
         .Method("StopListenShake", &PhoneShake::StopListenShake);
 }
 
-template <class T> lua::Class<T>& HudFields(lua::Class<T>& c) {
-    return c.template Base<Behaviour>()
-        .Field("alphaCurve", &T::alphaCurve)
-        .Field("offsetCurve", &T::offsetCurve)
-        .Field("scaleCurve", &T::scaleCurve)
-        .Field("maxTextCount", &T::maxTextCount)
-        .Field("spacing", &T::spacing)
-        .Field("hudTextDepth", &T::hudTextDepth)
-        .Property("counter", [](const T& h) { return h.counter; })
-        .Property("isVisible", &T::isVisible);
-}
-
-template <class T> lua::Class<T>& TextStyleFields(lua::Class<T>& c) {
-    return c.Field("trueTypeFont", &T::trueTypeFont)
-        .Field("fontSize", &T::fontSize)
-        .Field("fontStyle", &T::fontStyle)
-        .Field("effect", &T::effect)
-        .Field("effectColor", &T::effectColor)
-        .Field("applyGradient", &T::applyGradient)
-        .Field("gradientTop", &T::gradientTop)
-        .Field("gradienBottom", &T::gradienBottom);
-}
-
 void BindHuds(lua_State* L) {
-    lua::Class<EffectTextHudView> text(L, "EffectTextHudView");
-    TextStyleFields(HudFields(text))
-        .Field("Templates", &EffectTextHudView::Templates)
-        .Field("CurveSwitch", &EffectTextHudView::CurveSwitch)
+    lua::Class<EffectTextHudView>(L, "EffectTextHudView")
+        .Base<Behaviour>()
         .Method("Add", &EffectTextHudView::Add)
         .Method("AddDefault", &EffectTextHudView::AddDefault);
-    lua::Class<EffectImageHudView> image(L, "EffectImageHudView");
-    HudFields(image)
-        .Field("ImageHudTemplate", &EffectImageHudView::ImageHudTemplate)
-        .Field("CurveSwitch", &EffectImageHudView::CurveSwitch)
-        .Method("Add", &EffectImageHudView::Add);
-    lua::Class<WorldPosHud> world(L, "WorldPosHud");
+    lua::Class<EffectImageHudView>(L, "EffectImageHudView").Base<Behaviour>().Method("Add", &EffectImageHudView::Add);
     // Every Lua number is a number to merge (they are doubles); anything else shows as text.
-    TextStyleFields(HudFields(world))
-        .Property("ambigiousFont", &WorldPosHud::ambigiousFont, &WorldPosHud::SetAmbigiousFont)
+    lua::Class<WorldPosHud>(L, "WorldPosHud")
+        .Base<Behaviour>()
         .Method("Add", [](WorldPosHud& h, double v, Color c, float stay, Vector3 at, Transform* parent, Vector2 max,
                           Vector2 min) { return h.Add(v, c, stay, at, parent, max, min); })
         .Method("Add", [](WorldPosHud& h, std::string v, Color c, float stay, Vector3 at, Transform* parent,

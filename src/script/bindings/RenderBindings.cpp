@@ -216,7 +216,6 @@ void BindFeatures(lua_State* L) {
 void BindMaterialsHelper(lua_State* L) {
     lua::Class<MaterialsHelper>(L, "MaterialsHelper")
         .Base<Behaviour>()
-        .Property("m_loadedMats", [](const MaterialsHelper& h) { return h.m_loadedMats; })
         .Method("SetMaterials", &MaterialsHelper::SetMaterials)
         .Method("UnLoadMaterials", &MaterialsHelper::UnLoadMaterials);
 }

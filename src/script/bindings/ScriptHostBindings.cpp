@@ -23,37 +23,14 @@ namespace halvor {
 namespace {
 
 void BindAdapters(lua_State* L) {
-    lua::Class<MonoDelegateView>(L, "MonoDelegateView")
-        .Base<engine::Behaviour>()
-        .Field("OnAwakeAction", &MonoDelegateView::OnAwakeAction)
-        .Field("OnStartAction", &MonoDelegateView::OnStartAction)
-        .Field("OnEnableAction", &MonoDelegateView::OnEnableAction)
-        .Field("OnDisableAction", &MonoDelegateView::OnDisableAction)
-        .Field("OnDestroyAction", &MonoDelegateView::OnDestroyAction);
-    lua::Class<MonoTriggerView>(L, "MonoTriggerView")
-        .Base<engine::Behaviour>()
-        .Field("OnEnterAction", &MonoTriggerView::OnEnterAction)
-        .Field("OnExitAction", &MonoTriggerView::OnExitAction);
-    lua::Class<MonoTriggerStayView>(L, "MonoTriggerStayView")
-        .Base<engine::Behaviour>()
-        .Field("OnStayAction", &MonoTriggerStayView::OnStayAction);
-    lua::Class<MonoColliderView>(L, "MonoColliderView")
-        .Base<engine::Behaviour>()
-        .Field("OnEnterAction", &MonoColliderView::OnEnterAction)
-        .Field("OnExitAction", &MonoColliderView::OnExitAction);
-    lua::Class<MonoColliderStayView>(L, "MonoColliderStayView")
-        .Base<engine::Behaviour>()
-        .Field("OnStayAction", &MonoColliderStayView::OnStayAction);
-    lua::Class<AnimaEventView>(L, "AnimaEventView")
-        .Base<engine::Behaviour>()
-        .Field("OnAnimaStartAction", &AnimaEventView::OnAnimaStartAction)
-        .Field("OnAnimaEndAction", &AnimaEventView::OnAnimaEndAction)
-        .Field("OnEnterAnimaAction", &AnimaEventView::OnEnterAnimaAction)
-        .Field("OnExitAnimaAction", &AnimaEventView::OnExitAnimaAction)
-        .Field("OnAnimaTriggerAction", &AnimaEventView::OnAnimaTriggerAction);
+    lua::Class<MonoDelegateView>(L, "MonoDelegateView").Base<engine::Behaviour>();
+    lua::Class<MonoTriggerView>(L, "MonoTriggerView").Base<engine::Behaviour>();
+    lua::Class<MonoTriggerStayView>(L, "MonoTriggerStayView").Base<engine::Behaviour>();
+    lua::Class<MonoColliderView>(L, "MonoColliderView").Base<engine::Behaviour>();
+    lua::Class<MonoColliderStayView>(L, "MonoColliderStayView").Base<engine::Behaviour>();
+    lua::Class<AnimaEventView>(L, "AnimaEventView").Base<engine::Behaviour>();
     lua::Class<MonoGameObjectGot>(L, "MonoGameObjectGot")
         .Base<engine::Component>()
-        .Field("GameObjects", &MonoGameObjectGot::GameObjects)
         .Method("GetByIndex", &MonoGameObjectGot::GetByIndex)
         .Method("GetAllGameObjects", [](MonoGameObjectGot& g) { return g.GetAllGameObjects(); })
         .Method("GetAllGameObjectArray", &MonoGameObjectGot::GetAllGameObjectArray);
@@ -66,13 +43,39 @@ void BindAdapters(lua_State* L) {
 void RegisterComponents() {
     using engine::TypeTable;
     constexpr auto Add = engine::ScriptAccess::Add;
-    TypeTable::Register<MonoDelegateView>("MonoDelegateView").Scripts(Add);
-    TypeTable::Register<MonoTriggerView>("MonoTriggerView").Scripts(Add);
-    TypeTable::Register<MonoTriggerStayView>("MonoTriggerStayView").Scripts(Add);
-    TypeTable::Register<MonoColliderView>("MonoColliderView").Scripts(Add);
-    TypeTable::Register<MonoColliderStayView>("MonoColliderStayView").Scripts(Add);
-    TypeTable::Register<AnimaEventView>("AnimaEventView").Scripts(Add);
-    TypeTable::Register<MonoGameObjectGot>("MonoGameObjectGot").Scripts(Add);
+    using engine::Scripted;
+    // The adapters' callbacks and objects are the scripts' own: copies start without them.
+    TypeTable::Register<MonoDelegateView>("MonoDelegateView")
+        .Scripts(Add)
+        .Field("OnAwakeAction", &MonoDelegateView::OnAwakeAction, Scripted)
+        .Field("OnStartAction", &MonoDelegateView::OnStartAction, Scripted)
+        .Field("OnEnableAction", &MonoDelegateView::OnEnableAction, Scripted)
+        .Field("OnDisableAction", &MonoDelegateView::OnDisableAction, Scripted)
+        .Field("OnDestroyAction", &MonoDelegateView::OnDestroyAction, Scripted);
+    TypeTable::Register<MonoTriggerView>("MonoTriggerView")
+        .Scripts(Add)
+        .Field("OnEnterAction", &MonoTriggerView::OnEnterAction, Scripted)
+        .Field("OnExitAction", &MonoTriggerView::OnExitAction, Scripted);
+    TypeTable::Register<MonoTriggerStayView>("MonoTriggerStayView")
+        .Scripts(Add)
+        .Field("OnStayAction", &MonoTriggerStayView::OnStayAction, Scripted);
+    TypeTable::Register<MonoColliderView>("MonoColliderView")
+        .Scripts(Add)
+        .Field("OnEnterAction", &MonoColliderView::OnEnterAction, Scripted)
+        .Field("OnExitAction", &MonoColliderView::OnExitAction, Scripted);
+    TypeTable::Register<MonoColliderStayView>("MonoColliderStayView")
+        .Scripts(Add)
+        .Field("OnStayAction", &MonoColliderStayView::OnStayAction, Scripted);
+    TypeTable::Register<AnimaEventView>("AnimaEventView")
+        .Scripts(Add)
+        .Field("OnAnimaStartAction", &AnimaEventView::OnAnimaStartAction, Scripted)
+        .Field("OnAnimaEndAction", &AnimaEventView::OnAnimaEndAction, Scripted)
+        .Field("OnEnterAnimaAction", &AnimaEventView::OnEnterAnimaAction, Scripted)
+        .Field("OnExitAnimaAction", &AnimaEventView::OnExitAnimaAction, Scripted)
+        .Field("OnAnimaTriggerAction", &AnimaEventView::OnAnimaTriggerAction, Scripted);
+    TypeTable::Register<MonoGameObjectGot>("MonoGameObjectGot")
+        .Scripts(Add)
+        .Field("GameObjects", &MonoGameObjectGot::GameObjects, Scripted);
     TypeTable::Register<LuaBehaviour>("LuaBehaviour").Scripts(Add);
 }
 

@@ -89,10 +89,6 @@ void BindSdk(lua_State* L) {
     using SDK::SDKCallBack;
     lua::Class<SDKCallBack>(L, "SDK.SDKCallBack")
         .StaticProperty("Instance", &SDKCallBack::Instance)
-        .Field("OnSdkCallback", &SDKCallBack::OnSdkCallback)
-        .Field("OnPasteboardCallback", &SDKCallBack::OnPasteboardCallback)
-        .Field("OnOpenPhotoLibrary", &SDKCallBack::OnOpenPhotoLibrary)
-        .Property("IsSdkInit", &SDKCallBack::IsSdkInit)
         // The two out parameters come back as two results: local userId, token = ParseLoginInfo(text).
         .StaticMethod("ParseLoginInfo", [](const std::string& loginInfo) {
             std::string userId, token;
