@@ -141,7 +141,11 @@ void BindFramework(lua_State* L) {
         .Method("ShutDown", &OrinComponent::ShutDown);
     lua::Class<TimerComponent>(L, "OrinFramework.TimerComponent")
         .Base<OrinComponent>()
-        .Method("AddTimer", &TimerComponent::AddTimer)
+        // A timer without an action (nil) only ticks.
+        .Method("AddTimer",
+                [](TimerComponent& c, float delay, float tick, int count, std::optional<Timer::Action> action) {
+                    return c.AddTimer(delay, tick, count, action.value_or(Timer::Action{}));
+                })
         .Method("RemoveTimer", &TimerComponent::RemoveTimer);
     lua::Class<ResourceLoadComponent>(L, "OrinFramework.ResourceLoadComponent")
         .Base<OrinComponent>()

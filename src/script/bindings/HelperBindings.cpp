@@ -77,9 +77,13 @@ void BindCurvesAndTweens(lua_State* L) {
         .Field("to", &ValueTween::to)
         .Field("onStep", &ValueTween::onStep)
         .Property("value", &ValueTween::value)
+        // Either callback may be left out (nil).
         .StaticMethod("Start", [](SceneObject* o, float from, float to, float duration, Ease e,
-                                  std::function<void(float)> step, std::function<void()> done) {
-            return o ? ValueTween::Start(o, from, to, duration, e, std::move(step), std::move(done)) : nullptr;
+                                  std::optional<std::function<void(float)>> step,
+                                  std::optional<std::function<void()>> done) {
+            return o ? ValueTween::Start(o, from, to, duration, e, std::move(step).value_or(nullptr),
+                                         std::move(done).value_or(nullptr))
+                     : nullptr;
         });
     lua::Class<PathTween>(L, EngineName("PathTween"))
         .Base<TweenBase>()
