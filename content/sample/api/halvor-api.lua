@@ -2818,8 +2818,8 @@ function OrinFramework.EntityComponent:HideEntity(p1) end
 ---@return boolean
 function OrinFramework.EntityComponent:IsLoading(p1) end
 
----@overload fun(self: OrinFramework.EntityComponent, p1: string, p2: string, p3: function): integer
----@overload fun(self: OrinFramework.EntityComponent, p1: string, p2: string, p3: function, p4: any): integer
+---@overload fun(self: OrinFramework.EntityComponent, p1: string, p2: string, p3: function?): integer
+---@overload fun(self: OrinFramework.EntityComponent, p1: string, p2: string, p3: function?, p4: any): integer
 ---@param p1 string
 ---@param p2 string
 ---@return integer
@@ -2933,8 +2933,8 @@ function OrinFramework.ResourceLoadComponent:LoadAssetBundleSync(p1) end
 ---@param p1 string
 ---@param p2 string
 ---@param p3 function
----@param p4 function
----@param p5 function
+---@param p4 function?
+---@param p5 function?
 ---@param p6 any
 function OrinFramework.ResourceLoadComponent:LoadEntity(p1, p2, p3, p4, p5, p6) end
 

@@ -52,7 +52,7 @@ void BindLifecycle(lua_State* L) {
         .StaticMethod("UnbindUpdateAction", &AppBehaviour::UnbindUpdateAction)
         // A script's routine is a function run as a coroutine; nil when no root behaviour lives.
         .StaticMethod("StartCorotuneGlobal",
-                      [](lua::Ref routine) -> std::optional<engine::RoutineHandle> {
+                      [](lua::FunctionRef routine) -> std::optional<engine::RoutineHandle> {
                           auto handle = AppBehaviour::StartCorotuneGlobal(LuaRoutine(std::move(routine)));
                           if (!handle) return std::nullopt;
                           return handle;
