@@ -108,15 +108,14 @@ public:
 
 private:
     template <size_t... I> int Run(lua_State* L, int first, std::index_sequence<I...>) const {
-        return CallAndPush<R>(L, [&]() -> R {
-            return fn_(GetParam<A, Nil>(L, first + static_cast<int>(I))...);
-        });
+        return CallAndPush<R>(L, [&]() -> R { return fn_(GetParam<A, Nil>(L, first + static_cast<int>(I))...); });
     }
     F fn_;
 };
 
 // A function whose first parameter is the object the method is called on (T&, const T& or T*).
-template <class T, NilCallback Nil, class F, class R, class Self, class... A> class MethodCallable final : public Callable {
+template <class T, NilCallback Nil, class F, class R, class Self, class... A>
+class MethodCallable final : public Callable {
 public:
     explicit MethodCallable(F fn) : fn_(std::move(fn)) {}
     int Arity() const override { return sizeof...(A); }

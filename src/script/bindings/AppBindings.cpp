@@ -302,11 +302,12 @@ void BindUtilities(lua_State* L) {
     lua::StaticClass(L, "ToolsUtil")
         .StaticMethod("GetAudioRolloffModeType", &ToolsUtil::GetAudioRolloffModeType)
         // Either callback of a float tween may be left out (nil).
-        .StaticMethod("TweenToByFloat", [](std::optional<engine::Delegate<void(float)>> fun, float startValue,
-                                           float endValue, float duration, std::optional<engine::Delegate<void()>> action) {
-            ToolsUtil::TweenToByFloat(fun.value_or(engine::Delegate<void(float)>{}), startValue, endValue, duration,
-                                      action.value_or(engine::Delegate<void()>{}));
-        });
+        .StaticMethod("TweenToByFloat",
+                      [](std::optional<engine::Delegate<void(float)>> fun, float startValue, float endValue,
+                         float duration, std::optional<engine::Delegate<void()>> action) {
+                          ToolsUtil::TweenToByFloat(fun.value_or(engine::Delegate<void(float)>{}), startValue, endValue,
+                                                    duration, action.value_or(engine::Delegate<void()>{}));
+                      });
 }
 
 } // namespace

@@ -156,7 +156,8 @@ void BindFramework(lua_State* L) {
                    LoadAssetBundleSuccessCallback success, std::optional<LoadAssetBundleFailureCallback> failure,
                    std::optional<LoadAssetBundleUpdateCallback> update, const std::any& userData) {
                     c.LoadEntity(bundleName, assetName,
-                                 LoadAssetBundleCallbacks(std::move(success), failure.value_or(LoadAssetBundleFailureCallback{}),
+                                 LoadAssetBundleCallbacks(std::move(success),
+                                                          failure.value_or(LoadAssetBundleFailureCallback{}),
                                                           update.value_or(LoadAssetBundleUpdateCallback{})),
                                  userData);
                 })

@@ -78,13 +78,13 @@ void BindCurvesAndTweens(lua_State* L) {
         .Field("onStep", &ValueTween::onStep)
         .Property("value", &ValueTween::value)
         // Either callback may be left out (nil).
-        .StaticMethod("Start", [](SceneObject* o, float from, float to, float duration, Ease e,
-                                  std::optional<std::function<void(float)>> step,
-                                  std::optional<std::function<void()>> done) {
-            return o ? ValueTween::Start(o, from, to, duration, e, std::move(step).value_or(nullptr),
-                                         std::move(done).value_or(nullptr))
-                     : nullptr;
-        });
+        .StaticMethod("Start",
+                      [](SceneObject* o, float from, float to, float duration, Ease e,
+                         std::optional<std::function<void(float)>> step, std::optional<std::function<void()>> done) {
+                          return o ? ValueTween::Start(o, from, to, duration, e, std::move(step).value_or(nullptr),
+                                                       std::move(done).value_or(nullptr))
+                                   : nullptr;
+                      });
     lua::Class<PathTween>(L, EngineName("PathTween"))
         .Base<TweenBase>()
         .Field("path", &PathTween::path)
