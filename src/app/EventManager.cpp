@@ -48,6 +48,7 @@ void EventManager::Replace(ListenersPtr& slot, ListenersPtr next) {
 bool EventManager::AddListener(std::uint32_t eventType, const EventHandler& eventHandler) {
     engine::MainThread::Check("EventManager::AddListener");
     ListenersPtr& slot = _listenerMap[eventType];
+    if (!eventHandler) return true; // appending nothing: the id is known but gains no listener
     auto next = std::make_shared<Listeners>();
     if (slot) {
         for (const EventHandler& handler : *slot)

@@ -16,7 +16,8 @@ using EventHandler = engine::Delegate<void(EventArg)>;
 class IEventMgr {
 public:
     virtual ~IEventMgr() = default;
-    // False when the very same handler is already registered for this id.
+    // False when the very same handler is already registered for this id. An empty handler adds
+    // nothing: the id gains no listener.
     virtual bool AddListener(std::uint32_t eventType, const EventHandler& eventHandler) = 0;
     // Removes the last registration; false only when the id was never added.
     virtual bool RemoveListener(std::uint32_t eventType, const EventHandler& eventHandler) = 0;

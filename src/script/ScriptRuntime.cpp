@@ -136,6 +136,9 @@ local function run(co, ...)
 end
 
 function coroutine.start(f, ...)
+    if type(f) ~= "function" then
+        error("bad argument #1 to 'coroutine.start' (function expected, got " .. type(f) .. ')', 2)
+    end
     local co = create(f)
     serial = serial + 1
     ids[co], waits[co] = serial, false

@@ -77,6 +77,21 @@ TEST_F(EventManagerTest, RemoveAnswersFalseOnlyForAnIdNeverAdded) {
     EXPECT_EQ(counter.calls, 1);
 }
 
+TEST_F(EventManagerTest, AnEmptyHandlerAddsNoListener) {
+    Counter counter;
+    EXPECT_TRUE(mgr.AddListener(A, EventHandler{})); // appends nothing; the id becomes known
+    EXPECT_FALSE(mgr.TriggerEvent(Simple(A)));
+    EXPECT_FALSE(mgr.QueueEvent(Simple(A)));
+    EXPECT_TRUE(mgr.RemoveListener(A, counter.Handler()));
+
+    mgr.AddListener(B, counter.Handler());
+    EXPECT_TRUE(mgr.AddListener(B, EventHandler{}));
+    EXPECT_TRUE(mgr.TriggerEvent(Simple(B)));
+    EXPECT_TRUE(mgr.QueueEvent(Simple(B)));
+    EXPECT_TRUE(mgr.Update(0));
+    EXPECT_EQ(counter.calls, 2);
+}
+
 TEST_F(EventManagerTest, TriggerRefusesEmptyRecordsAndIdsWithoutListener) {
     EXPECT_FALSE(mgr.TriggerEvent(nullptr));
     EXPECT_FALSE(mgr.TriggerEvent(Simple(A)));

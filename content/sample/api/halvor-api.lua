@@ -188,9 +188,9 @@ Arrangement = {}
 ---@class AssetBundleMgr : IResourceMgr
 AssetBundleMgr = {}
 
----@overload fun(self: AssetBundleMgr, p1: string, p2: function, p3: function): boolean
+---@overload fun(self: AssetBundleMgr, p1: string, p2: function?, p3: function?): boolean
 ---@param p1 string
----@param p2 function
+---@param p2 function?
 ---@return boolean
 function AssetBundleMgr:GetAssetBundleAsync(p1, p2) end
 
@@ -206,7 +206,7 @@ function AssetBundleMgr:Init() end
 function AssetBundleMgr:IsLoading(p1) end
 
 ---@param p1 string
----@param p2 function
+---@param p2 function?
 ---@return boolean
 function AssetBundleMgr:LoadTextAsset(p1, p2) end
 
@@ -1773,8 +1773,8 @@ Engine.ValueTween = {}
 ---@param p3 number
 ---@param p4 number
 ---@param p5 integer
----@param p6 function
----@param p7 function
+---@param p6 function?
+---@param p7 function?
 ---@return Engine.ValueTween
 function Engine.ValueTween.Start(p1, p2, p3, p4, p5, p6, p7) end
 
@@ -2346,11 +2346,11 @@ function IResourceMgr:GetBundleFile(p1) end
 function IResourceMgr:GetBundleFileName(p1) end
 
 ---@param p1 string
----@param p2 function
+---@param p2 function?
 ---@return boolean
 function IResourceMgr:LoadAsset(p1, p2) end
 
----@overload fun(self: IResourceMgr, p1: string, p2: function): boolean
+---@overload fun(self: IResourceMgr, p1: string, p2: function?): boolean
 ---@param p1 string
 ---@return Engine.AssetBundle
 function IResourceMgr:LoadAssetBundle(p1) end
@@ -2361,7 +2361,7 @@ function IResourceMgr:LoadAssetImmediately(p1) end
 
 ---@param p1 string
 ---@param p2 string
----@param p3 function
+---@param p3 function?
 ---@return boolean
 function IResourceMgr:LoadAssetInBundle(p1, p2, p3) end
 
@@ -2371,12 +2371,12 @@ function IResourceMgr:LoadAssetInBundle(p1, p2, p3) end
 function IResourceMgr:LoadAssetInBundleImmediately(p1, p2) end
 
 ---@param p1 string
----@param p2 function
+---@param p2 function?
 ---@return boolean
 function IResourceMgr:LoadSceneBundle(p1, p2) end
 
 ---@param p1 string
----@param p2 function
+---@param p2 function?
 ---@return boolean
 function IResourceMgr:LoadSpriteAsset(p1, p2) end
 
@@ -2386,7 +2386,7 @@ function IResourceMgr:LoadSpriteAssetImmediately(p1) end
 
 ---@param p1 string
 ---@param p2 string
----@param p3 function
+---@param p3 function?
 ---@return boolean
 function IResourceMgr:LoadSpriteInAtlas(p1, p2, p3) end
 
@@ -2818,8 +2818,8 @@ function OrinFramework.EntityComponent:HideEntity(p1) end
 ---@return boolean
 function OrinFramework.EntityComponent:IsLoading(p1) end
 
----@overload fun(self: OrinFramework.EntityComponent, p1: string, p2: string, p3: function): integer
----@overload fun(self: OrinFramework.EntityComponent, p1: string, p2: string, p3: function, p4: any): integer
+---@overload fun(self: OrinFramework.EntityComponent, p1: string, p2: string, p3: function?): integer
+---@overload fun(self: OrinFramework.EntityComponent, p1: string, p2: string, p3: function?, p4: any): integer
 ---@param p1 string
 ---@param p2 string
 ---@return integer
@@ -2933,8 +2933,8 @@ function OrinFramework.ResourceLoadComponent:LoadAssetBundleSync(p1) end
 ---@param p1 string
 ---@param p2 string
 ---@param p3 function
----@param p4 function
----@param p5 function
+---@param p4 function?
+---@param p5 function?
 ---@param p6 any
 function OrinFramework.ResourceLoadComponent:LoadEntity(p1, p2, p3, p4, p5, p6) end
 
@@ -2968,7 +2968,7 @@ OrinFramework.TimerComponent = {}
 ---@param p1 number
 ---@param p2 number
 ---@param p3 integer
----@param p4 function
+---@param p4 function?
 ---@return integer
 function OrinFramework.TimerComponent:AddTimer(p1, p2, p3, p4) end
 
@@ -3520,13 +3520,13 @@ SdkUtils = {}
 
 function SdkUtils.InitSdkSystem() end
 
----@param p1 function
+---@param p1 function?
 function SdkUtils.SetOpenPhotoLibrary(p1) end
 
----@param p1 function
+---@param p1 function?
 function SdkUtils.SetPasteboardHandler(p1) end
 
----@param p1 function
+---@param p1 function?
 function SdkUtils.SetSdkCallbackHandler(p1) end
 
 ---@return SDK.SDKWrapper
@@ -3714,11 +3714,11 @@ ToolsUtil = {}
 ---@return integer
 function ToolsUtil.GetAudioRolloffModeType(p1) end
 
----@param p1 function
+---@param p1 function?
 ---@param p2 number
 ---@param p3 number
 ---@param p4 number
----@param p5 function
+---@param p5 function?
 function ToolsUtil.TweenToByFloat(p1, p2, p3, p4, p5) end
 
 ---@class TweenAlphaUGUI : Engine.UI.UITweener

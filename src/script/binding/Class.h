@@ -75,7 +75,8 @@ public:
     template <class G, class S> Derived& StaticProperty(const char* name, G getter, S setter) {
         StaticProperty(name, std::move(getter));
         PushTableMeta();
-        detail::SetAccessor(L_, lua_gettop(L_), "__setters", name, Qualified(name), "", MakeStatic(std::move(setter)));
+        detail::SetAccessor(L_, lua_gettop(L_), "__setters", name, Qualified(name), "",
+                            MakeStatic<NilCallback::Clears>(std::move(setter)));
         lua_pop(L_, 1);
         return Self();
     }
@@ -200,7 +201,7 @@ public:
         Property(name, std::move(getter));
         PushMeta();
         detail::SetAccessor(L_, lua_gettop(L_), "__setters", name, this->Qualified(name), name_,
-                            MakeMethod<T>(std::move(setter)));
+                            MakeMethod<T, NilCallback::Clears>(std::move(setter)));
         lua_pop(L_, 1);
         return *this;
     }

@@ -3,6 +3,10 @@
 // removes the registration it made. Errors inside the function are logged with a traceback and the
 // call returns a default value.
 //
+// nil converts to an empty delegate, which is what a callback slot (a field or property set to nil)
+// holds when cleared; a bound function's callback parameter refuses nil unless it is std::optional
+// (see NilCallback).
+//
 // A script function never runs off its state's thread: called from another thread (an HTTP worker, a
 // pool job), the call is posted to engine::MainThread with copies of its arguments and runs at the
 // start of a later frame (dropped when no player runs); a function returning a value cannot wait for

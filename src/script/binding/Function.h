@@ -54,6 +54,18 @@ template <class A> decltype(auto) GetArg(lua_State* L, int index) {
     return Stack<std::remove_cvref_t<A>>::Get(L, index);
 }
 
+// What a Lua nil given for a callback parameter means. A function's callback is refused unless the
+// parameter is std::optional (the callee then gets an empty callback and calls nothing); a setter's
+// nil clears the slot it sets.
+enum class NilCallback { Refused, Clears };
+
+template <class A, NilCallback Nil> decltype(auto) GetParam(lua_State* L, int index) {
+    if constexpr (Nil == NilCallback::Refused && detail::IsCallable<std::remove_cvref_t<A>>::value) {
+        if (lua_isnoneornil(L, index)) throw ArgError(L, index, "function");
+    }
+    return GetArg<A>(L, index);
+}
+
 template <class... A> int ScoreArgs([[maybe_unused]] lua_State* L, int first) {
     int total = 0;
     int index = first;
@@ -86,7 +98,7 @@ template <class R, class Fn> int CallAndPush(lua_State* L, Fn&& fn) {
 }
 
 // A function taking every Lua argument.
-template <class F, class R, class... A> class StaticCallable final : public Callable {
+template <NilCallback Nil, class F, class R, class... A> class StaticCallable final : public Callable {
 public:
     explicit StaticCallable(F fn) : fn_(std::move(fn)) {}
     int Arity() const override { return sizeof...(A); }
@@ -96,13 +108,14 @@ public:
 
 private:
     template <size_t... I> int Run(lua_State* L, int first, std::index_sequence<I...>) const {
-        return CallAndPush<R>(L, [&]() -> R { return fn_(GetArg<A>(L, first + static_cast<int>(I))...); });
+        return CallAndPush<R>(L, [&]() -> R { return fn_(GetParam<A, Nil>(L, first + static_cast<int>(I))...); });
     }
     F fn_;
 };
 
 // A function whose first parameter is the object the method is called on (T&, const T& or T*).
-template <class T, class F, class R, class Self, class... A> class MethodCallable final : public Callable {
+template <class T, NilCallback Nil, class F, class R, class Self, class... A>
+class MethodCallable final : public Callable {
 public:
     explicit MethodCallable(F fn) : fn_(std::move(fn)) {}
     int Arity() const override { return sizeof...(A); }
@@ -115,9 +128,9 @@ private:
         T& self = Stack<T>::Get(L, 1);
         return CallAndPush<R>(L, [&]() -> R {
             if constexpr (std::is_pointer_v<Self>)
-                return fn_(&self, GetArg<A>(L, first + static_cast<int>(I))...);
+                return fn_(&self, GetParam<A, Nil>(L, first + static_cast<int>(I))...);
             else
-                return fn_(self, GetArg<A>(L, first + static_cast<int>(I))...);
+                return fn_(self, GetParam<A, Nil>(L, first + static_cast<int>(I))...);
         });
     }
     F fn_;
@@ -136,16 +149,17 @@ private:
     lua_CFunction fn_;
 };
 
-template <class F, class R, class Tuple> struct StaticFor;
-template <class F, class R, class... A> struct StaticFor<F, R, std::tuple<A...>> {
-    using Type = StaticCallable<F, R, A...>;
+template <NilCallback Nil, class F, class R, class Tuple> struct StaticFor;
+template <NilCallback Nil, class F, class R, class... A> struct StaticFor<Nil, F, R, std::tuple<A...>> {
+    using Type = StaticCallable<Nil, F, R, A...>;
 };
-template <class T, class F, class R, class Tuple> struct MethodFor;
-template <class T, class F, class R, class Self, class... A> struct MethodFor<T, F, R, std::tuple<Self, A...>> {
+template <class T, NilCallback Nil, class F, class R, class Tuple> struct MethodFor;
+template <class T, NilCallback Nil, class F, class R, class Self, class... A>
+struct MethodFor<T, Nil, F, R, std::tuple<Self, A...>> {
     static_assert(std::is_same_v<std::remove_cvref_t<std::remove_pointer_t<Self>>, T> ||
                       std::is_base_of_v<std::remove_cvref_t<std::remove_pointer_t<Self>>, T>,
                   "a method's first parameter must be the object (T&, const T& or T*)");
-    using Type = MethodCallable<T, F, R, Self, A...>;
+    using Type = MethodCallable<T, Nil, F, R, Self, A...>;
 };
 
 // A member function pointer as a callable taking the object first.
@@ -163,20 +177,20 @@ template <class R, class C, class... A> auto WrapMember(R (C::*pm)(A...) const n
 }
 
 // Wraps a free function, a static member function or a lambda.
-template <class F> std::unique_ptr<Callable> MakeStatic(F fn) {
+template <NilCallback Nil = NilCallback::Refused, class F> std::unique_ptr<Callable> MakeStatic(F fn) {
     using Sig = Signature<std::decay_t<F>>;
-    return std::make_unique<typename StaticFor<std::decay_t<F>, typename Sig::Result, typename Sig::Args>::Type>(
+    return std::make_unique<typename StaticFor<Nil, std::decay_t<F>, typename Sig::Result, typename Sig::Args>::Type>(
         std::move(fn));
 }
 
 // Wraps a member function of T (or of a base of T), or a callable taking the object first.
-template <class T, class F> std::unique_ptr<Callable> MakeMethod(F fn) {
+template <class T, NilCallback Nil = NilCallback::Refused, class F> std::unique_ptr<Callable> MakeMethod(F fn) {
     if constexpr (std::is_member_function_pointer_v<F>) {
-        return MakeMethod<T>(WrapMember(fn));
+        return MakeMethod<T, Nil>(WrapMember(fn));
     } else {
         using Sig = Signature<std::decay_t<F>>;
-        return std::make_unique<typename MethodFor<T, std::decay_t<F>, typename Sig::Result, typename Sig::Args>::Type>(
-            std::move(fn));
+        return std::make_unique<
+            typename MethodFor<T, Nil, std::decay_t<F>, typename Sig::Result, typename Sig::Args>::Type>(std::move(fn));
     }
 }
 

@@ -201,6 +201,21 @@ template <> struct Stack<Ref> {
     static void Push(lua_State* L, const Ref& ref) { ref.Push(L); }
 };
 
+// A Lua function held from C++ where no C++ signature fits (a routine's body); anything else, nil
+// included, is refused.
+class FunctionRef : public Ref {
+public:
+    using Ref::Ref;
+};
+template <> struct Stack<FunctionRef> {
+    static FunctionRef Get(lua_State* L, int index) {
+        if (!lua_isfunction(L, index)) throw ArgError(L, index, "function");
+        return FunctionRef(L, index);
+    }
+    static int Score(lua_State* L, int index) { return lua_isfunction(L, index) ? 2 : 0; }
+    static void Push(lua_State* L, const FunctionRef& ref) { ref.Push(L); }
+};
+
 template <class T> struct Stack<std::optional<T>> {
     static std::optional<T> Get(lua_State* L, int index) {
         if (lua_isnoneornil(L, index)) return std::nullopt;

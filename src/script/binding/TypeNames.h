@@ -58,7 +58,7 @@ template <class T> std::string LuaTypeName() {
         return "table";
     else if constexpr (detail::IsCallable<V>::value)
         return "function";
-    else if constexpr (std::is_class_v<V> && !std::is_same_v<V, Ref>) {
+    else if constexpr (std::is_class_v<V> && !std::is_base_of_v<Ref, V>) {
         const std::string& name = TypeOf<V>().name;
         return name.empty() ? "any" : name;
     } else

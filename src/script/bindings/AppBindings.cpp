@@ -47,7 +47,7 @@ void BindLifecycle(lua_State* L) {
         .StaticMethod("UnbindUpdateAction", &AppBehaviour::UnbindUpdateAction)
         // A script's routine is a function run as a coroutine; nil when no root behaviour lives.
         .StaticMethod("StartCorotuneGlobal",
-                      [](lua::Ref routine) -> std::optional<engine::RoutineHandle> {
+                      [](lua::FunctionRef routine) -> std::optional<engine::RoutineHandle> {
                           auto handle = AppBehaviour::StartCorotuneGlobal(LuaRoutine(std::move(routine)));
                           if (!handle) return std::nullopt;
                           return handle;
@@ -289,7 +289,13 @@ void BindUtilities(lua_State* L) {
         .Value("Custom", AudioRolloffMode::Custom);
     lua::StaticClass(L, "ToolsUtil")
         .StaticMethod("GetAudioRolloffModeType", &ToolsUtil::GetAudioRolloffModeType)
-        .StaticMethod("TweenToByFloat", &ToolsUtil::TweenToByFloat);
+        // Either callback of a float tween may be left out (nil).
+        .StaticMethod("TweenToByFloat",
+                      [](std::optional<engine::Delegate<void(float)>> fun, float startValue, float endValue,
+                         float duration, std::optional<engine::Delegate<void()>> action) {
+                          ToolsUtil::TweenToByFloat(fun.value_or(engine::Delegate<void(float)>{}), startValue, endValue,
+                                                    duration, action.value_or(engine::Delegate<void()>{}));
+                      });
 }
 
 } // namespace

@@ -57,31 +57,57 @@ void BindAssets(lua_State* L) {
         .Method("Clear", &IResourceMgr::Clear)
         .Method("GetBundleFile", &IResourceMgr::GetBundleFile)
         .Method("GetBundleFileName", &IResourceMgr::GetBundleFileName)
-        .Method("LoadAsset", &IResourceMgr::LoadAsset)
-        .Method("LoadAssetInBundle", &IResourceMgr::LoadAssetInBundle)
-        .Method("LoadSpriteInAtlas", &IResourceMgr::LoadSpriteInAtlas)
+        // A load's callback may be left out (nil): the asset is loaded and held all the same.
+        .Method("LoadAsset",
+                [](IResourceMgr& m, const std::string& path, std::optional<IResourceMgr::ObjectCallback> onLoadEnd) {
+                    return m.LoadAsset(path, onLoadEnd.value_or(IResourceMgr::ObjectCallback{}));
+                })
+        .Method("LoadAssetInBundle",
+                [](IResourceMgr& m, const std::string& asset, const std::string& bundle,
+                   std::optional<IResourceMgr::ObjectCallback> onLoadEnd) {
+                    return m.LoadAssetInBundle(asset, bundle, onLoadEnd.value_or(IResourceMgr::ObjectCallback{}));
+                })
+        .Method("LoadSpriteInAtlas",
+                [](IResourceMgr& m, const std::string& asset, const std::string& bundle,
+                   std::optional<IResourceMgr::SpriteCallback> onLoadEnd) {
+                    return m.LoadSpriteInAtlas(asset, bundle, onLoadEnd.value_or(IResourceMgr::SpriteCallback{}));
+                })
         .Method("LoadSpriteInAtlasImmediately", &IResourceMgr::LoadSpriteInAtlasImmediately)
         .Method("LoadAssetImmediately", &IResourceMgr::LoadAssetImmediately)
         .Method("LoadAssetInBundleImmediately", &IResourceMgr::LoadAssetInBundleImmediately)
-        .Method("LoadSpriteAsset", &IResourceMgr::LoadSpriteAsset)
+        .Method("LoadSpriteAsset",
+                [](IResourceMgr& m, const std::string& path, std::optional<IResourceMgr::SpriteCallback> onLoadEnd) {
+                    return m.LoadSpriteAsset(path, onLoadEnd.value_or(IResourceMgr::SpriteCallback{}));
+                })
         .Method("LoadSpriteAssetImmediately", &IResourceMgr::LoadSpriteAssetImmediately)
         .Method("UnloadSpriteAsset", &IResourceMgr::UnloadSpriteAsset)
         .Method("LoadAssetBundle",
-                [](IResourceMgr& m, const std::string& name, const IResourceMgr::DoneCallback& onLoadEnd) {
-                    return m.LoadAssetBundle(name, onLoadEnd);
+                [](IResourceMgr& m, const std::string& name, std::optional<IResourceMgr::DoneCallback> onLoadEnd) {
+                    return m.LoadAssetBundle(name, onLoadEnd.value_or(IResourceMgr::DoneCallback{}));
                 })
-        .Method("LoadSceneBundle", &IResourceMgr::LoadSceneBundle);
+        .Method("LoadSceneBundle",
+                [](IResourceMgr& m, const std::string& path, std::optional<IResourceMgr::DoneCallback> onLoadEnd) {
+                    return m.LoadSceneBundle(path, onLoadEnd.value_or(IResourceMgr::DoneCallback{}));
+                });
     lua::Class<AssetBundleMgr>(L, "AssetBundleMgr")
         .Base<IResourceMgr>()
         .Method("Init", &AssetBundleMgr::Init)
         .Method("HaveBundle", &AssetBundleMgr::HaveBundle)
         .Method("GetAssetBundleAsync",
-                [](AssetBundleMgr& m, const std::string& name, const AssetBundleMgr::BundleAction& onLoadEnd) {
-                    return m.GetAssetBundleAsync(name, onLoadEnd);
+                [](AssetBundleMgr& m, const std::string& name, std::optional<AssetBundleMgr::BundleAction> onLoadEnd) {
+                    return m.GetAssetBundleAsync(name, onLoadEnd.value_or(AssetBundleMgr::BundleAction{}));
                 })
-        .Method("GetAssetBundleAsync", &AssetBundleMgr::GetAssetBundleAsync)
+        .Method("GetAssetBundleAsync",
+                [](AssetBundleMgr& m, const std::string& name, std::optional<AssetBundleMgr::BundleAction> onLoadEnd,
+                   std::optional<AssetBundleMgr::BundleAction> onLoading) {
+                    return m.GetAssetBundleAsync(name, onLoadEnd.value_or(AssetBundleMgr::BundleAction{}),
+                                                 onLoading.value_or(AssetBundleMgr::BundleAction{}));
+                })
         .Method("IsLoading", &AssetBundleMgr::IsLoading)
-        .Method("LoadTextAsset", &AssetBundleMgr::LoadTextAsset)
+        .Method("LoadTextAsset",
+                [](AssetBundleMgr& m, const std::string& path, std::optional<IResourceMgr::TextCallback> onLoadEnd) {
+                    return m.LoadTextAsset(path, onLoadEnd.value_or(IResourceMgr::TextCallback{}));
+                })
         .Method("LoadTextAssetImmediately", &AssetBundleMgr::LoadTextAssetImmediately);
     lua::Class<LocalResMgr>(L, "LocalResMgr")
         .Base<IResourceMgr>()

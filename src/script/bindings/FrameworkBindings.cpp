@@ -140,7 +140,11 @@ void BindFramework(lua_State* L) {
         .Method("ShutDown", &OrinComponent::ShutDown);
     lua::Class<TimerComponent>(L, "OrinFramework.TimerComponent")
         .Base<OrinComponent>()
-        .Method("AddTimer", &TimerComponent::AddTimer)
+        // A timer without an action (nil) only ticks.
+        .Method("AddTimer",
+                [](TimerComponent& c, float delay, float tick, int count, std::optional<Timer::Action> action) {
+                    return c.AddTimer(delay, tick, count, action.value_or(Timer::Action{}));
+                })
         .Method("RemoveTimer", &TimerComponent::RemoveTimer);
     lua::Class<ResourceLoadComponent>(L, "OrinFramework.ResourceLoadComponent")
         .Base<OrinComponent>()
@@ -148,9 +152,13 @@ void BindFramework(lua_State* L) {
         // error, userData) and update(bundleName, progress, userData), the last two optional.
         .Method("LoadEntity",
                 [](ResourceLoadComponent& c, const std::string& bundleName, const std::string& assetName,
-                   LoadAssetBundleSuccessCallback success, LoadAssetBundleFailureCallback failure,
-                   LoadAssetBundleUpdateCallback update, const std::any& userData) {
-                    c.LoadEntity(bundleName, assetName, LoadAssetBundleCallbacks(success, failure, update), userData);
+                   LoadAssetBundleSuccessCallback success, std::optional<LoadAssetBundleFailureCallback> failure,
+                   std::optional<LoadAssetBundleUpdateCallback> update, const std::any& userData) {
+                    c.LoadEntity(bundleName, assetName,
+                                 LoadAssetBundleCallbacks(std::move(success),
+                                                          failure.value_or(LoadAssetBundleFailureCallback{}),
+                                                          update.value_or(LoadAssetBundleUpdateCallback{})),
+                                 userData);
                 })
         .Method("AddLoadEvent",
                 [](ResourceLoadComponent& c, LoadAssetBundleSuccessCallback success,
@@ -210,9 +218,12 @@ void BindFramework(lua_State* L) {
         .Base<OrinComponent>()
         .Method("ShowEntity", [](EntityComponent& c, const std::string& file,
                                  const std::string& group) { return c.ShowEntity(file, group); })
+        // The handler may be left out (nil): the entity is shown all the same.
         .Method("ShowEntity", [](EntityComponent& c, const std::string& file, const std::string& group,
-                                 const Handler& h) { return c.ShowEntity(file, group, h); })
-        .Method("ShowEntity", &EntityComponent::ShowEntity)
+                                 std::optional<Handler> h) { return c.ShowEntity(file, group, h.value_or(Handler{})); })
+        .Method("ShowEntity",
+                [](EntityComponent& c, const std::string& file, const std::string& group, std::optional<Handler> h,
+                   const std::any& userData) { return c.ShowEntity(file, group, h.value_or(Handler{}), userData); })
         .Method("ShowEntitySync", &EntityComponent::ShowEntitySync)
         .Method("ShowEntitySyncWithParent", &EntityComponent::ShowEntitySyncWithParent)
         .Method("HideEntity", [](EntityComponent& c, SceneObject* o) { c.HideEntity(o); })

@@ -66,10 +66,14 @@ void BindCurvesAndTweens(lua_State* L) {
         .Method("Restart", &TweenBase::Restart);
     lua::Class<ValueTween>(L, EngineName("ValueTween"))
         .Base<TweenBase>()
-        .StaticMethod("Start", [](SceneObject* o, float from, float to, float duration, Ease e,
-                                  std::function<void(float)> step, std::function<void()> done) {
-            return o ? ValueTween::Start(o, from, to, duration, e, std::move(step), std::move(done)) : nullptr;
-        });
+        // Either callback may be left out (nil).
+        .StaticMethod("Start",
+                      [](SceneObject* o, float from, float to, float duration, Ease e,
+                         std::optional<std::function<void(float)>> step, std::optional<std::function<void()>> done) {
+                          return o ? ValueTween::Start(o, from, to, duration, e, std::move(step).value_or(nullptr),
+                                                       std::move(done).value_or(nullptr))
+                                   : nullptr;
+                      });
     lua::Class<PathTween>(L, EngineName("PathTween"))
         .Base<TweenBase>()
         .Method("PointAt", &PathTween::PointAt)

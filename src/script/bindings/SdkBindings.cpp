@@ -81,9 +81,18 @@ void BindSdk(lua_State* L) {
     lua::StaticClass(L, "SdkUtils")
         .StaticMethod("InitSdkSystem", &SdkUtils::InitSdkSystem)
         .StaticMethod("getWrapper", [] { return &SdkUtils::getWrapper(); })
-        .StaticMethod("SetSdkCallbackHandler", &SdkUtils::SetSdkCallbackHandler)
-        .StaticMethod("SetPasteboardHandler", &SdkUtils::SetPasteboardHandler)
-        .StaticMethod("SetOpenPhotoLibrary", &SdkUtils::SetOpenPhotoLibrary)
+        .StaticMethod("SetSdkCallbackHandler",
+                      [](std::optional<SDK::SdkHandler> handler) {
+                          SdkUtils::SetSdkCallbackHandler(handler.value_or(SDK::SdkHandler{}));
+                      })
+        .StaticMethod("SetPasteboardHandler",
+                      [](std::optional<SDK::OnPasteboardCallbackEvent> handler) {
+                          SdkUtils::SetPasteboardHandler(handler.value_or(SDK::OnPasteboardCallbackEvent{}));
+                      })
+        .StaticMethod("SetOpenPhotoLibrary",
+                      [](std::optional<SDK::OpenPhotoLibrary> handler) {
+                          SdkUtils::SetOpenPhotoLibrary(handler.value_or(SDK::OpenPhotoLibrary{}));
+                      })
         .StaticProperty("IsInit", &SdkUtils::IsInit);
 
     using SDK::SDKCallBack;
