@@ -12,6 +12,7 @@
 #include "script/ScriptNames.h"
 #include "engine/resources/AssetBundleManifest.h"
 #include "script/binding/Class.h"
+#include "script/binding/NilAsEmpty.h"
 #include "script/bindings/Bindings.h"
 
 namespace halvor {
@@ -57,20 +58,21 @@ void BindAssets(lua_State* L) {
         .Method("Clear", &IResourceMgr::Clear)
         .Method("GetBundleFile", &IResourceMgr::GetBundleFile)
         .Method("GetBundleFileName", &IResourceMgr::GetBundleFileName)
-        .Method("LoadAsset", &IResourceMgr::LoadAsset)
-        .Method("LoadAssetInBundle", &IResourceMgr::LoadAssetInBundle)
-        .Method("LoadSpriteInAtlas", &IResourceMgr::LoadSpriteInAtlas)
-        .Method("LoadSpriteInAtlasImmediately", &IResourceMgr::LoadSpriteInAtlasImmediately)
-        .Method("LoadAssetImmediately", &IResourceMgr::LoadAssetImmediately)
-        .Method("LoadAssetInBundleImmediately", &IResourceMgr::LoadAssetInBundleImmediately)
-        .Method("LoadSpriteAsset", &IResourceMgr::LoadSpriteAsset)
-        .Method("LoadSpriteAssetImmediately", &IResourceMgr::LoadSpriteAssetImmediately)
+        // A nil name is an empty one: the loads refuse it with false or nil.
+        .Method("LoadAsset", lua::NilAsEmpty(&IResourceMgr::LoadAsset))
+        .Method("LoadAssetInBundle", lua::NilAsEmpty(&IResourceMgr::LoadAssetInBundle))
+        .Method("LoadSpriteInAtlas", lua::NilAsEmpty(&IResourceMgr::LoadSpriteInAtlas))
+        .Method("LoadSpriteInAtlasImmediately", lua::NilAsEmpty(&IResourceMgr::LoadSpriteInAtlasImmediately))
+        .Method("LoadAssetImmediately", lua::NilAsEmpty(&IResourceMgr::LoadAssetImmediately))
+        .Method("LoadAssetInBundleImmediately", lua::NilAsEmpty(&IResourceMgr::LoadAssetInBundleImmediately))
+        .Method("LoadSpriteAsset", lua::NilAsEmpty(&IResourceMgr::LoadSpriteAsset))
+        .Method("LoadSpriteAssetImmediately", lua::NilAsEmpty(&IResourceMgr::LoadSpriteAssetImmediately))
         .Method("UnloadSpriteAsset", &IResourceMgr::UnloadSpriteAsset)
         .Method("LoadAssetBundle",
                 [](IResourceMgr& m, const std::string& name, const IResourceMgr::DoneCallback& onLoadEnd) {
                     return m.LoadAssetBundle(name, onLoadEnd);
                 })
-        .Method("LoadSceneBundle", &IResourceMgr::LoadSceneBundle);
+        .Method("LoadSceneBundle", lua::NilAsEmpty(&IResourceMgr::LoadSceneBundle));
     lua::Class<AssetBundleMgr>(L, "AssetBundleMgr")
         .Base<IResourceMgr>()
         .Method("Init", &AssetBundleMgr::Init)
@@ -81,8 +83,8 @@ void BindAssets(lua_State* L) {
                 })
         .Method("GetAssetBundleAsync", &AssetBundleMgr::GetAssetBundleAsync)
         .Method("IsLoading", &AssetBundleMgr::IsLoading)
-        .Method("LoadTextAsset", &AssetBundleMgr::LoadTextAsset)
-        .Method("LoadTextAssetImmediately", &AssetBundleMgr::LoadTextAssetImmediately);
+        .Method("LoadTextAsset", lua::NilAsEmpty(&AssetBundleMgr::LoadTextAsset))
+        .Method("LoadTextAssetImmediately", lua::NilAsEmpty(&AssetBundleMgr::LoadTextAssetImmediately));
     lua::Class<LocalResMgr>(L, "LocalResMgr")
         .Base<IResourceMgr>()
         .StaticField("StartScenePath", &LocalResMgr::StartScenePath)
@@ -102,11 +104,13 @@ void BindAssets(lua_State* L) {
     lua::StaticClass(L, "PathUtils")
         .Constant("OnlinePrefix", PathUtils::OnlinePrefix)
         .Constant("MorvaPrefix", PathUtils::MorvaPrefix)
+        // A nil path or name gives no name, as an empty one does.
+        .StaticMethod("PathToBundleName", lua::NilAsEmpty(static_cast<std::string (*)(const std::string&)>(
+                                              &PathUtils::PathToBundleName)))
         .StaticMethod("PathToBundleName",
-                      static_cast<std::string (*)(const std::string&)>(&PathUtils::PathToBundleName))
-        .StaticMethod("PathToBundleName", static_cast<std::string (*)(const std::string&, const std::string&)>(
-                                              &PathUtils::PathToBundleName))
-        .StaticMethod("ToChannelBundleName", &PathUtils::ToChannelBundleName)
+                      lua::NilAsEmpty(static_cast<std::string (*)(const std::string&, const std::string&)>(
+                          &PathUtils::PathToBundleName)))
+        .StaticMethod("ToChannelBundleName", lua::NilAsEmpty(&PathUtils::ToChannelBundleName))
         .StaticMethod("GetAssetName", &PathUtils::GetAssetName);
 }
 
