@@ -205,12 +205,12 @@ function AssetBundleMgr:Init() end
 ---@return boolean
 function AssetBundleMgr:IsLoading(p1) end
 
----@param p1 string
+---@param p1 string?
 ---@param p2 function?
 ---@return boolean
 function AssetBundleMgr:LoadTextAsset(p1, p2) end
 
----@param p1 string
+---@param p1 string?
 ---@return Engine.TextAsset
 function AssetBundleMgr:LoadTextAssetImmediately(p1) end
 
@@ -304,7 +304,7 @@ function CameraUtil.CaptureCamera(p1, p2) end
 ---@return Engine.Texture
 function CameraUtil.CaptureFullCamera(p1) end
 
----@param p1 string
+---@param p1 string?
 function CameraUtil.CaptureFullScreen(p1) end
 
 ---@return Engine.Texture
@@ -323,7 +323,7 @@ function CameraUtil.CaptureFullScreenshotAsTextureIE(p1, p2) end
 ---@return integer
 function CameraUtil.CaptureFullScreenshotIE(p1, p2) end
 
----@param p1 string
+---@param p1 string?
 ---@param p2 integer
 function CameraUtil.CaptureScreen(p1, p2) end
 
@@ -362,14 +362,14 @@ function CameraUtil.CaptureScreenshotAsTextureIE(p1, p2, p3) end
 ---@return integer
 function CameraUtil.CaptureScreenshotIE(p1, p2, p3) end
 
----@overload fun(p1: string, p2: string, p3: string)
+---@overload fun(p1: string, p2: string?, p3: string?)
 ---@param p1 Engine.Texture
----@param p2 string
----@param p3 string
+---@param p2 string?
+---@param p3 string?
 function CameraUtil.SavePicToDisk(p1, p2, p3) end
 
 ---@param p1 Engine.Behaviour
----@param p2 number
+---@param p2 number?
 function CameraUtil.StopCoroutine(p1, p2) end
 
 ---@class ChessEffectSetGongFaName : Engine.Behaviour
@@ -2199,20 +2199,20 @@ GrassMeshDraw = {}
 ---@class GzipUtils
 GzipUtils = {}
 
----@param p1 string
----@return string
+---@param p1 string?
+---@return string?
 function GzipUtils.Compress(p1) end
 
----@param p1 string
----@return string
+---@param p1 string?
+---@return string?
 function GzipUtils.Decompress(p1) end
 
----@overload fun(p1: string, p2: integer): string
----@param p1 string
+---@overload fun(p1: string?, p2: integer): string
+---@param p1 string?
 ---@return string
 function GzipUtils.DecompressString(p1) end
 
----@param p1 string
+---@param p1 string?
 ---@return string
 function GzipUtils.GZipCompressString(p1) end
 
@@ -2345,7 +2345,7 @@ function IResourceMgr:GetBundleFile(p1) end
 ---@return string
 function IResourceMgr:GetBundleFileName(p1) end
 
----@param p1 string
+---@param p1 string?
 ---@param p2 function?
 ---@return boolean
 function IResourceMgr:LoadAsset(p1, p2) end
@@ -2355,43 +2355,43 @@ function IResourceMgr:LoadAsset(p1, p2) end
 ---@return Engine.AssetBundle
 function IResourceMgr:LoadAssetBundle(p1) end
 
----@param p1 string
+---@param p1 string?
 ---@return Engine.Asset
 function IResourceMgr:LoadAssetImmediately(p1) end
 
----@param p1 string
----@param p2 string
+---@param p1 string?
+---@param p2 string?
 ---@param p3 function?
 ---@return boolean
 function IResourceMgr:LoadAssetInBundle(p1, p2, p3) end
 
----@param p1 string
----@param p2 string
+---@param p1 string?
+---@param p2 string?
 ---@return Engine.Asset
 function IResourceMgr:LoadAssetInBundleImmediately(p1, p2) end
 
----@param p1 string
+---@param p1 string?
 ---@param p2 function?
 ---@return boolean
 function IResourceMgr:LoadSceneBundle(p1, p2) end
 
----@param p1 string
+---@param p1 string?
 ---@param p2 function?
 ---@return boolean
 function IResourceMgr:LoadSpriteAsset(p1, p2) end
 
----@param p1 string
+---@param p1 string?
 ---@return Engine.Sprite
 function IResourceMgr:LoadSpriteAssetImmediately(p1) end
 
----@param p1 string
----@param p2 string
+---@param p1 string?
+---@param p2 string?
 ---@param p3 function?
 ---@return boolean
 function IResourceMgr:LoadSpriteInAtlas(p1, p2, p3) end
 
----@param p1 string
----@param p2 string
+---@param p1 string?
+---@param p2 string?
 ---@return Engine.Sprite
 function IResourceMgr:LoadSpriteInAtlasImmediately(p1, p2) end
 
@@ -2683,9 +2683,9 @@ OrinFramework = {}
 ---@field DownloadUpdate OrinFramework.DownloadUpdateEvent read-only
 OrinFramework.DownloadComponent = {}
 
----@overload fun(self: OrinFramework.DownloadComponent, p1: string, p2: string, p3: boolean): integer
----@param p1 string
----@param p2 string
+---@overload fun(self: OrinFramework.DownloadComponent, p1: string?, p2: string?, p3: boolean): integer
+---@param p1 string?
+---@param p2 string?
 ---@param p3 boolean
 ---@param p4 any
 ---@return integer
@@ -2818,10 +2818,10 @@ function OrinFramework.EntityComponent:HideEntity(p1) end
 ---@return boolean
 function OrinFramework.EntityComponent:IsLoading(p1) end
 
----@overload fun(self: OrinFramework.EntityComponent, p1: string, p2: string, p3: function?): integer
----@overload fun(self: OrinFramework.EntityComponent, p1: string, p2: string, p3: function?, p4: any): integer
----@param p1 string
----@param p2 string
+---@overload fun(self: OrinFramework.EntityComponent, p1: string?, p2: string?, p3: function?): integer
+---@overload fun(self: OrinFramework.EntityComponent, p1: string?, p2: string?, p3: function?, p4: any): integer
+---@param p1 string?
+---@param p2 string?
 ---@return integer
 function OrinFramework.EntityComponent:ShowEntity(p1, p2) end
 
@@ -2979,15 +2979,15 @@ function OrinFramework.TimerComponent:RemoveTimer(p1) end
 ---@field TotalAgentCount integer read-only
 OrinFramework.WebRequestComponent = {}
 
----@overload fun(self: OrinFramework.WebRequestComponent, p1: string, p2: string, p3: function): integer
----@overload fun(self: OrinFramework.WebRequestComponent, p1: string, p2: string?, p3: WWWForm, p4: integer, p5: any, p6: function): integer
----@param p1 string
+---@overload fun(self: OrinFramework.WebRequestComponent, p1: string?, p2: string, p3: function): integer
+---@overload fun(self: OrinFramework.WebRequestComponent, p1: string?, p2: string?, p3: WWWForm, p4: integer, p5: any, p6: function): integer
+---@param p1 string?
 ---@param p2 function
 ---@return integer
 function OrinFramework.WebRequestComponent:AddWebRequest(p1, p2) end
 
----@overload fun(self: OrinFramework.WebRequestComponent, p1: string, p2: string?, p3: WWWForm, p4: integer, p5: any, p6: function): integer
----@param p1 string
+---@overload fun(self: OrinFramework.WebRequestComponent, p1: string?, p2: string?, p3: WWWForm, p4: integer, p5: any, p6: function): integer
+---@param p1 string?
 ---@param p2 function
 ---@return integer
 function OrinFramework.WebRequestComponent:AddWebTextureRequest(p1, p2) end
@@ -3046,12 +3046,12 @@ PathUtils = {}
 ---@return string
 function PathUtils.GetAssetName(p1) end
 
----@overload fun(p1: string, p2: string): string
----@param p1 string
+---@overload fun(p1: string?, p2: string?): string
+---@param p1 string?
 ---@return string
 function PathUtils.PathToBundleName(p1) end
 
----@param p1 string
+---@param p1 string?
 ---@return string
 function PathUtils.ToChannelBundleName(p1) end
 
@@ -3401,7 +3401,7 @@ ScanCore = {}
 ---@class ScanCore.CloudTextScan
 ScanCore.CloudTextScan = {}
 
----@param p1 string[]
+---@param p1 string[]?
 ---@return integer[]?
 function ScanCore.CloudTextScan.CheckMultiText(p1) end
 

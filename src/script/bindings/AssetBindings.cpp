@@ -12,6 +12,7 @@
 #include "script/ScriptNames.h"
 #include "engine/resources/AssetBundleManifest.h"
 #include "script/binding/Class.h"
+#include "script/binding/NilAsEmpty.h"
 #include "script/bindings/Bindings.h"
 
 namespace halvor {
@@ -57,38 +58,39 @@ void BindAssets(lua_State* L) {
         .Method("Clear", &IResourceMgr::Clear)
         .Method("GetBundleFile", &IResourceMgr::GetBundleFile)
         .Method("GetBundleFileName", &IResourceMgr::GetBundleFileName)
-        // A load's callback may be left out (nil): the asset is loaded and held all the same.
-        .Method("LoadAsset",
-                [](IResourceMgr& m, const std::string& path, std::optional<IResourceMgr::ObjectCallback> onLoadEnd) {
+        // A nil name is an empty one: the loads refuse it with false or nil. A load's callback may be left
+        // out (nil): the asset is loaded and held all the same.
+        .Method("LoadAsset", lua::NilAsEmpty(+[](IResourceMgr& m, const std::string& path,
+                                                std::optional<IResourceMgr::ObjectCallback> onLoadEnd) {
                     return m.LoadAsset(path, onLoadEnd.value_or(IResourceMgr::ObjectCallback{}));
-                })
+                }))
         .Method("LoadAssetInBundle",
-                [](IResourceMgr& m, const std::string& asset, const std::string& bundle,
-                   std::optional<IResourceMgr::ObjectCallback> onLoadEnd) {
+                lua::NilAsEmpty(+[](IResourceMgr& m, const std::string& asset, const std::string& bundle,
+                                    std::optional<IResourceMgr::ObjectCallback> onLoadEnd) {
                     return m.LoadAssetInBundle(asset, bundle, onLoadEnd.value_or(IResourceMgr::ObjectCallback{}));
-                })
+                }))
         .Method("LoadSpriteInAtlas",
-                [](IResourceMgr& m, const std::string& asset, const std::string& bundle,
-                   std::optional<IResourceMgr::SpriteCallback> onLoadEnd) {
+                lua::NilAsEmpty(+[](IResourceMgr& m, const std::string& asset, const std::string& bundle,
+                                    std::optional<IResourceMgr::SpriteCallback> onLoadEnd) {
                     return m.LoadSpriteInAtlas(asset, bundle, onLoadEnd.value_or(IResourceMgr::SpriteCallback{}));
-                })
-        .Method("LoadSpriteInAtlasImmediately", &IResourceMgr::LoadSpriteInAtlasImmediately)
-        .Method("LoadAssetImmediately", &IResourceMgr::LoadAssetImmediately)
-        .Method("LoadAssetInBundleImmediately", &IResourceMgr::LoadAssetInBundleImmediately)
-        .Method("LoadSpriteAsset",
-                [](IResourceMgr& m, const std::string& path, std::optional<IResourceMgr::SpriteCallback> onLoadEnd) {
+                }))
+        .Method("LoadSpriteInAtlasImmediately", lua::NilAsEmpty(&IResourceMgr::LoadSpriteInAtlasImmediately))
+        .Method("LoadAssetImmediately", lua::NilAsEmpty(&IResourceMgr::LoadAssetImmediately))
+        .Method("LoadAssetInBundleImmediately", lua::NilAsEmpty(&IResourceMgr::LoadAssetInBundleImmediately))
+        .Method("LoadSpriteAsset", lua::NilAsEmpty(+[](IResourceMgr& m, const std::string& path,
+                                                      std::optional<IResourceMgr::SpriteCallback> onLoadEnd) {
                     return m.LoadSpriteAsset(path, onLoadEnd.value_or(IResourceMgr::SpriteCallback{}));
-                })
-        .Method("LoadSpriteAssetImmediately", &IResourceMgr::LoadSpriteAssetImmediately)
+                }))
+        .Method("LoadSpriteAssetImmediately", lua::NilAsEmpty(&IResourceMgr::LoadSpriteAssetImmediately))
         .Method("UnloadSpriteAsset", &IResourceMgr::UnloadSpriteAsset)
         .Method("LoadAssetBundle",
                 [](IResourceMgr& m, const std::string& name, std::optional<IResourceMgr::DoneCallback> onLoadEnd) {
                     return m.LoadAssetBundle(name, onLoadEnd.value_or(IResourceMgr::DoneCallback{}));
                 })
-        .Method("LoadSceneBundle",
-                [](IResourceMgr& m, const std::string& path, std::optional<IResourceMgr::DoneCallback> onLoadEnd) {
+        .Method("LoadSceneBundle", lua::NilAsEmpty(+[](IResourceMgr& m, const std::string& path,
+                                                      std::optional<IResourceMgr::DoneCallback> onLoadEnd) {
                     return m.LoadSceneBundle(path, onLoadEnd.value_or(IResourceMgr::DoneCallback{}));
-                });
+                }));
     lua::Class<AssetBundleMgr>(L, "AssetBundleMgr")
         .Base<IResourceMgr>()
         .Method("Init", &AssetBundleMgr::Init)
@@ -104,11 +106,11 @@ void BindAssets(lua_State* L) {
                                                  onLoading.value_or(AssetBundleMgr::BundleAction{}));
                 })
         .Method("IsLoading", &AssetBundleMgr::IsLoading)
-        .Method("LoadTextAsset",
-                [](AssetBundleMgr& m, const std::string& path, std::optional<IResourceMgr::TextCallback> onLoadEnd) {
+        .Method("LoadTextAsset", lua::NilAsEmpty(+[](AssetBundleMgr& m, const std::string& path,
+                                                    std::optional<IResourceMgr::TextCallback> onLoadEnd) {
                     return m.LoadTextAsset(path, onLoadEnd.value_or(IResourceMgr::TextCallback{}));
-                })
-        .Method("LoadTextAssetImmediately", &AssetBundleMgr::LoadTextAssetImmediately);
+                }))
+        .Method("LoadTextAssetImmediately", lua::NilAsEmpty(&AssetBundleMgr::LoadTextAssetImmediately));
     lua::Class<LocalResMgr>(L, "LocalResMgr")
         .Base<IResourceMgr>()
         .StaticField("StartScenePath", &LocalResMgr::StartScenePath)
@@ -128,11 +130,13 @@ void BindAssets(lua_State* L) {
     lua::StaticClass(L, "PathUtils")
         .Constant("OnlinePrefix", PathUtils::OnlinePrefix)
         .Constant("MorvaPrefix", PathUtils::MorvaPrefix)
+        // A nil path or name gives no name, as an empty one does.
+        .StaticMethod("PathToBundleName", lua::NilAsEmpty(static_cast<std::string (*)(const std::string&)>(
+                                              &PathUtils::PathToBundleName)))
         .StaticMethod("PathToBundleName",
-                      static_cast<std::string (*)(const std::string&)>(&PathUtils::PathToBundleName))
-        .StaticMethod("PathToBundleName", static_cast<std::string (*)(const std::string&, const std::string&)>(
-                                              &PathUtils::PathToBundleName))
-        .StaticMethod("ToChannelBundleName", &PathUtils::ToChannelBundleName)
+                      lua::NilAsEmpty(static_cast<std::string (*)(const std::string&, const std::string&)>(
+                          &PathUtils::PathToBundleName)))
+        .StaticMethod("ToChannelBundleName", lua::NilAsEmpty(&PathUtils::ToChannelBundleName))
         .StaticMethod("GetAssetName", &PathUtils::GetAssetName);
 }
 

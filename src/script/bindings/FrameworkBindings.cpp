@@ -19,6 +19,7 @@
 #include "framework/ReferencePool.h"
 #include "script/ScriptEventArgs.h"
 #include "script/binding/Class.h"
+#include "script/binding/NilAsEmpty.h"
 #include "script/bindings/Bindings.h"
 
 namespace halvor {
@@ -88,9 +89,11 @@ void BindDownloads(lua_State* L) {
     BindDownloadEvent<DownloadFailureEventArgs>(L, "OrinFramework.DownloadFailureEvent");
     lua::Class<DownloadComponent>(L, "OrinFramework.DownloadComponent")
         .Base<OrinComponent>()
-        .Method("AddDownload", &DownloadComponent::AddDownload)
-        .Method("AddDownload", [](DownloadComponent& c, const std::string& path, const std::string& uri,
-                                  bool removeOld) { return c.AddDownload(path, uri, removeOld, {}); })
+        // A nil path or address is refused as an empty one is, with its own message.
+        .Method("AddDownload", lua::NilAsEmpty(&DownloadComponent::AddDownload))
+        .Method("AddDownload",
+                lua::NilAsEmpty(+[](DownloadComponent& c, const std::string& path, const std::string& uri,
+                                    bool removeOld) { return c.AddDownload(path, uri, removeOld, {}); }))
         .Method("SetDownloadPause", &DownloadComponent::SetDownloadPause);
 }
 
@@ -99,24 +102,29 @@ void BindWebRequests(lua_State* L) {
     lua::Class<engine::WWWForm>(L, "WWWForm").Constructor<>().Method("AddField", &engine::WWWForm::AddField);
     lua::Class<WebRequestComponent>(L, "OrinFramework.WebRequestComponent")
         .Base<OrinComponent>()
-        .Method("AddWebRequest", [](WebRequestComponent& c, const std::string& uri,
-                                    const WebRequestHandler& handler) { return c.AddWebRequest(uri, handler); })
+        // A nil address is refused as an empty one is: "Web request uri is invalid.".
         .Method("AddWebRequest",
-                [](WebRequestComponent& c, const std::string& uri, const std::string& postData,
-                   const WebRequestHandler& handler) { return c.AddWebRequest(uri, postData, handler); })
+                [](WebRequestComponent& c, const std::optional<std::string>& uri, const WebRequestHandler& handler) {
+                    return c.AddWebRequest(uri.value_or(""), handler);
+                })
         .Method("AddWebRequest",
-                [](WebRequestComponent& c, const std::string& uri, const std::optional<std::string>& postData,
-                   const Form& form, int priority, const std::any& userData, const WebRequestHandler& handler) {
-                    return c.AddWebRequest(uri, Bytes(postData), form, priority, userData, handler);
+                [](WebRequestComponent& c, const std::optional<std::string>& uri, const std::string& postData,
+                   const WebRequestHandler& handler) { return c.AddWebRequest(uri.value_or(""), postData, handler); })
+        .Method("AddWebRequest",
+                [](WebRequestComponent& c, const std::optional<std::string>& uri,
+                   const std::optional<std::string>& postData, const Form& form, int priority,
+                   const std::any& userData, const WebRequestHandler& handler) {
+                    return c.AddWebRequest(uri.value_or(""), Bytes(postData), form, priority, userData, handler);
                 })
         .Method("AddWebTextureRequest",
-                [](WebRequestComponent& c, const std::string& uri, const WebTextureRequestHandler& handler) {
-                    return c.AddWebTextureRequest(uri, handler);
-                })
+                [](WebRequestComponent& c, const std::optional<std::string>& uri,
+                   const WebTextureRequestHandler& handler) { return c.AddWebTextureRequest(uri.value_or(""), handler); })
         .Method("AddWebTextureRequest",
-                [](WebRequestComponent& c, const std::string& uri, const std::optional<std::string>& postData,
-                   const Form& form, int priority, const std::any& userData, const WebTextureRequestHandler& handler) {
-                    return c.AddWebTextureRequest(uri, Bytes(postData), form, priority, userData, handler);
+                [](WebRequestComponent& c, const std::optional<std::string>& uri,
+                   const std::optional<std::string>& postData, const Form& form, int priority,
+                   const std::any& userData, const WebTextureRequestHandler& handler) {
+                    return c.AddWebTextureRequest(uri.value_or(""), Bytes(postData), form, priority, userData,
+                                                  handler);
                 })
         .Method("RemoveWebRequest", &WebRequestComponent::RemoveWebRequest)
         .Method("RemoveAllWebRequests", &WebRequestComponent::RemoveAllWebRequests);
@@ -216,14 +224,18 @@ void BindFramework(lua_State* L) {
     using engine::SceneObject;
     lua::Class<EntityComponent>(L, "OrinFramework.EntityComponent")
         .Base<OrinComponent>()
-        .Method("ShowEntity", [](EntityComponent& c, const std::string& file,
-                                 const std::string& group) { return c.ShowEntity(file, group); })
+        // A nil file name has no asset name: nothing is shown and the id is 0; a nil group is not found.
         // The handler may be left out (nil): the entity is shown all the same.
-        .Method("ShowEntity", [](EntityComponent& c, const std::string& file, const std::string& group,
-                                 std::optional<Handler> h) { return c.ShowEntity(file, group, h.value_or(Handler{})); })
+        .Method("ShowEntity", lua::NilAsEmpty(+[](EntityComponent& c, const std::string& file,
+                                                 const std::string& group) { return c.ShowEntity(file, group); }))
         .Method("ShowEntity",
-                [](EntityComponent& c, const std::string& file, const std::string& group, std::optional<Handler> h,
-                   const std::any& userData) { return c.ShowEntity(file, group, h.value_or(Handler{}), userData); })
+                lua::NilAsEmpty(+[](EntityComponent& c, const std::string& file, const std::string& group,
+                                    std::optional<Handler> h) { return c.ShowEntity(file, group, h.value_or(Handler{})); }))
+        .Method("ShowEntity",
+                lua::NilAsEmpty(+[](EntityComponent& c, const std::string& file, const std::string& group,
+                                    std::optional<Handler> h, const std::any& userData) {
+                    return c.ShowEntity(file, group, h.value_or(Handler{}), userData);
+                }))
         .Method("ShowEntitySync", &EntityComponent::ShowEntitySync)
         .Method("ShowEntitySyncWithParent", &EntityComponent::ShowEntitySyncWithParent)
         .Method("HideEntity", [](EntityComponent& c, SceneObject* o) { c.HideEntity(o); })

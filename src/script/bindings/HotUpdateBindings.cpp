@@ -30,11 +30,24 @@ void BindHotUpdate(lua_State* L) {
         .StaticMethod("SDEn", &EncryptUtils::SDEn)
         .StaticMethod("SDDe", [](std::string_view text) { return EncryptUtils::SDDe(text); });
     lua::StaticClass(L, "GzipUtils")
-        .StaticMethod("Compress", [](std::string_view bytes) { return Text(GzipUtils::Compress(Bytes(bytes))); })
-        .StaticMethod("Decompress", [](std::string_view bytes) { return Text(GzipUtils::Decompress(Bytes(bytes))); })
-        .StaticMethod("GZipCompressString", &GzipUtils::GZipCompressString)
-        .StaticMethod("DecompressString", [](std::string_view text) { return GzipUtils::DecompressString(text); })
-        .StaticMethod("DecompressString", &GzipUtils::DecompressString);
+        // A nil input is an empty one: the byte forms hand it back unchanged, the text forms give "".
+        .StaticMethod("Compress",
+                      [](std::optional<std::string_view> bytes) -> std::optional<std::string> {
+                          if (!bytes) return std::nullopt;
+                          return Text(GzipUtils::Compress(Bytes(*bytes)));
+                      })
+        .StaticMethod("Decompress",
+                      [](std::optional<std::string_view> bytes) -> std::optional<std::string> {
+                          if (!bytes) return std::nullopt;
+                          return Text(GzipUtils::Decompress(Bytes(*bytes)));
+                      })
+        .StaticMethod("GZipCompressString",
+                      [](std::optional<std::string_view> text) { return GzipUtils::GZipCompressString(text.value_or("")); })
+        .StaticMethod("DecompressString",
+                      [](std::optional<std::string_view> text) { return GzipUtils::DecompressString(text.value_or("")); })
+        .StaticMethod("DecompressString", [](std::optional<std::string_view> text, int startIndex) {
+            return GzipUtils::DecompressString(text.value_or(""), startIndex);
+        });
     lua::StaticClass(L, "FileUtils")
         .StaticMethod("SaveLocalFile", &FileUtils::SaveLocalFile)
         .StaticMethod("ReadLocalFile", &FileUtils::ReadLocalFile);

@@ -18,13 +18,15 @@ CloudTextScan& ScriptScanner() {
 void BindModeration(lua_State* L) {
     // Scripts call the scanner statically: one scanner for the process, made from the settings of the
     // environment at the first Init. A text left empty (or nil in a table with holes, which reads as
-    // empty) is not sent and stays a pass; before Init, CheckMultiText answers nil.
+    // empty) is not sent and stays a pass; before Init, or for no list at all, CheckMultiText answers nil.
     lua::StaticClass(L, "ScanCore.CloudTextScan")
         .StaticMethod("Init", [] { ScriptScanner().Init(); })
-        .StaticMethod("CheckMultiText", [](const std::vector<std::string>& texts) {
-            std::vector<std::optional<std::string>> items(texts.begin(), texts.end());
-            return ScriptScanner().CheckMultiText(items);
-        });
+        .StaticMethod("CheckMultiText",
+                      [](const std::optional<std::vector<std::string>>& texts) -> std::optional<std::vector<int>> {
+                          if (!texts) return std::nullopt;
+                          std::vector<std::optional<std::string>> items(texts->begin(), texts->end());
+                          return ScriptScanner().CheckMultiText(items);
+                      });
     lua::StaticClass(L, "SensitiveWordUtils")
         .Constant("QueryFlag", SensitiveWordUtils::QueryFlag)
         .StaticMethod("Init", static_cast<bool (*)(const std::string&)>(&SensitiveWordUtils::Init))

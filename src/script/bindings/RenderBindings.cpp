@@ -24,6 +24,7 @@
 #include "render/EffectShaders.h"
 #include "render/WorldFog.h"
 #include "script/binding/Class.h"
+#include "script/binding/NilAsEmpty.h"
 #include "script/bindings/Bindings.h"
 
 namespace halvor {
@@ -110,8 +111,9 @@ void BindCameraUtil(lua_State* L) {
                       [](Delegate<void(std::string)> done) {
                           U::CaptureScreenToByteAsyns([done](const std::vector<std::uint8_t>& b) { done(Bytes(b)); });
                       })
-        .StaticMethod("CaptureFullScreen", &U::CaptureFullScreen)
-        .StaticMethod("CaptureScreen", &U::CaptureScreen)
+        // A nil name is a missing one: logged, and the picture is called "Screenshot".
+        .StaticMethod("CaptureFullScreen", lua::NilAsEmpty(&U::CaptureFullScreen))
+        .StaticMethod("CaptureScreen", lua::NilAsEmpty(&U::CaptureScreen))
         .StaticMethod("CaptureFullScreenshotAsTexture", &U::CaptureFullScreenshotAsTexture)
         .StaticMethod("CaptureScreenshotAsTexture", &U::CaptureScreenshotAsTexture)
         .StaticMethod("CaptureFullScreenshotAsTextureIE",
@@ -134,14 +136,19 @@ void BindCameraUtil(lua_State* L) {
                       })
         .StaticMethod("CaptureFullCamera", &U::CaptureFullCamera)
         .StaticMethod("CaptureCamera", &U::CaptureCamera)
-        .StaticMethod("SavePicToDisk", [](const std::shared_ptr<Texture>& t, const std::string& f,
-                                          const std::string& d) { U::SavePicToDisk(t, f, d); })
+        // A nil name or folder is a missing one: "Screenshot" in the application data folder.
         .StaticMethod("SavePicToDisk",
-                      [](const std::string& bytes, const std::string& f, const std::string& d) {
-                          U::SavePicToDisk(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), f, d);
+                      lua::NilAsEmpty(static_cast<void (*)(const std::shared_ptr<Texture>&, const std::string&,
+                                                           const std::string&)>(&U::SavePicToDisk)))
+        .StaticMethod("SavePicToDisk",
+                      [](const std::string& bytes, const std::optional<std::string>& f,
+                         const std::optional<std::string>& d) {
+                          U::SavePicToDisk(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), f.value_or(""),
+                                           d.value_or(""));
                       })
-        .StaticMethod("StopCoroutine", [](Behaviour* mono, double id) {
-            U::StopCoroutine(mono, RoutineHandle(static_cast<std::uint64_t>(id)));
+        // A nil routine is the empty handle, which is logged as missing.
+        .StaticMethod("StopCoroutine", [](Behaviour* mono, std::optional<double> id) {
+            U::StopCoroutine(mono, RoutineHandle(static_cast<std::uint64_t>(id.value_or(0))));
         });
 }
 
