@@ -1,5 +1,7 @@
 #include "moderation/Utf16Codec.h"
 
+#include "hotupdate/index/Utf8Text.h"
+
 namespace halvor {
 namespace {
 
@@ -72,23 +74,7 @@ bool Utf16Codec::MeasureWellFormed(std::string_view utf8, std::size_t& units) {
     return true;
 }
 
-void Utf16Codec::AppendCodePoint(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
+void Utf16Codec::AppendCodePoint(char32_t cp, std::string& out) { ::halvor::AppendUtf8(cp, out); }
 
 char16_t Utf8Reader::NextSlow() {
     const std::string_view rest(reinterpret_cast<const char*>(_p), static_cast<std::size_t>(_end - _p));
@@ -115,19 +101,7 @@ std::u16string Utf16Codec::FromUtf8(std::string_view utf8) {
     return out;
 }
 
-void Utf16Codec::AppendUtf8(std::u16string_view utf16, std::string& out) {
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        const char16_t u = utf16[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-            AppendCodePoint(0x10000 + ((char32_t(u) - 0xD800) << 10) + (utf16[i + 1] - 0xDC00), out);
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            AppendCodePoint(Replacement, out);
-        } else {
-            AppendCodePoint(u, out);
-        }
-    }
-}
+void Utf16Codec::AppendUtf8(std::u16string_view utf16, std::string& out) { ::halvor::AppendUtf8(utf16, out); }
 
 std::string Utf16Codec::ToUtf8(std::u16string_view utf16) {
     std::string out;
