@@ -76,11 +76,14 @@ bool DownloadAgent::OnReceive(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || !m_WebRequest || !m_Task) return true;
     const auto n = static_cast<int>(size);
     try {
-        // A server that ignores the range sends the whole file: it replaces the partial data.
-        if (m_DownloadedLength == 0 && m_StartLength > 0 && m_WebRequest->responseCode() == 200) {
-            OpenFile(/*append=*/false);
-            m_StartLength = m_SavedLength = 0;
-            m_WaitFlushSize = 0;
+        if (m_DownloadedLength == 0) {
+            // A server that ignores the range sends the whole file: it replaces the partial data.
+            if (m_StartLength > 0 && m_WebRequest->responseCode() == 200) {
+                OpenFile(/*append=*/false);
+                m_StartLength = m_SavedLength = 0;
+                m_WaitFlushSize = 0;
+            }
+            m_AnnouncedLength = AnnouncedLength(); // the headers are complete with the first byte
         }
         if (PassesLength(size)) {
             FailDiscarding(TooLongMessage);
@@ -116,9 +119,7 @@ void DownloadAgent::CheckSpeed(float realElapseSeconds) {
     m_SpeedBytes = 0;
 }
 
-bool DownloadAgent::PassesLength(std::size_t size) const {
-    const auto received = m_DownloadedLength + static_cast<std::int64_t>(size);
-    if (m_Task->ExpectedLength() > 0 && m_StartLength + received > m_Task->ExpectedLength()) return true;
+std::int64_t DownloadAgent::AnnouncedLength() const {
     auto announced = static_cast<std::int64_t>(m_WebRequest->expectedBytes());
     if (announced == 0) { // "bytes first-last/total"
         long long first = 0, last = -1;
@@ -126,7 +127,13 @@ bool DownloadAgent::PassesLength(std::size_t size) const {
         if (std::sscanf(range.c_str(), "bytes %lld-%lld", &first, &last) == 2 && last >= first)
             announced = last - first + 1;
     }
-    return announced > 0 && received > announced;
+    return announced;
+}
+
+bool DownloadAgent::PassesLength(std::size_t size) const {
+    const auto received = m_DownloadedLength + static_cast<std::int64_t>(size);
+    if (m_Task->ExpectedLength() > 0 && m_StartLength + received > m_Task->ExpectedLength()) return true;
+    return m_AnnouncedLength > 0 && received > m_AnnouncedLength;
 }
 
 void DownloadAgent::FailDiscarding(const std::string& errorMessage) {

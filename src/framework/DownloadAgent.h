@@ -72,8 +72,10 @@ private:
     bool OnReceive(const std::uint8_t* data, std::size_t size);
     // The low-speed rule, while the transfer runs.
     void CheckSpeed(float realElapseSeconds);
+    // The length of the answer its headers give (Content-Length, else Content-Range), 0 when unknown.
+    std::int64_t AnnouncedLength() const;
     // Whether `size` more bytes of this transfer pass what it may bring: the answer's announced length
-    // (Content-Length, else its Content-Range) or the task's expected length.
+    // or the task's expected length.
     bool PassesLength(std::size_t size) const;
     // Fails the task and removes its partial data, which cannot be resumed from.
     void FailDiscarding(const std::string& errorMessage);
@@ -94,6 +96,7 @@ private:
     std::int64_t m_SpeedBytes = 0; // bytes received in it
     std::int64_t m_StartLength = 0;
     std::int64_t m_DownloadedLength = 0;
+    std::int64_t m_AnnouncedLength = 0; // read once, at the answer's first byte
     std::int64_t m_SavedLength = 0;
     std::string m_Md5;
     std::shared_ptr<engine::HttpRequest> m_WebRequest;

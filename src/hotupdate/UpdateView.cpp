@@ -314,7 +314,8 @@ void UpdateView::OnDownloadFailByNoNetwork(EventArg) {
 }
 void UpdateView::OnDownloadFailByThreeTimes(EventArg) { ShowTip("下载更新文件失败重启游戏尝试", Quit, Quit); }
 
-void RegisterUpdateScreenComponents() {
+namespace {
+void RegisterUpdateScreenTypes() {
     RegisterUiComponents();
     engine::TypeTable::Register<MessageBox>("MessageBox")
         .Setter("ConfirmBtn", &MessageBox::SetConfirmBtnPath)
@@ -323,5 +324,8 @@ void RegisterUpdateScreenComponents() {
     engine::TypeTable::Register<UpdateViewUpdateSpeed>("UpdateViewUpdateSpeed")
         .Setter("m_SpeedText", &UpdateViewUpdateSpeed::SetSpeedTextPath);
 }
+} // namespace
+
+void RegisterUpdateScreenComponents() { engine::TypeTable::Once(RegisterUpdateScreenTypes); }
 
 } // namespace halvor

@@ -1,4 +1,5 @@
-// A UI element that shows one texture as it is, stretched over its rectangle; none shows nothing.
+// The texture an object holds for whoever shows it (web pictures, the browser view); it draws nothing
+// itself. The UI graphic that draws a texture over its rectangle is engine::ui::RawImage.
 #pragma once
 #include <memory>
 

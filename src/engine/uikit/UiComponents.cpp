@@ -21,7 +21,6 @@ namespace {
 
 constexpr auto Add = ScriptAccess::Add;
 
-// The rectangle replaces the object's transform rather than joining it.
 void RegisterLayout() {
     // The rectangle replaces the object's transform rather than joining it.
     TypeTable::Register<RectTransform>("RectTransform")
