@@ -75,6 +75,7 @@ template <class Container> std::optional<Container> ReadWhole(const std::string&
         std::ifstream in(path, std::ios::binary);
         if (!in) return std::nullopt;
         Container bytes;
+        bytes.reserve(static_cast<std::size_t>(std::filesystem::file_size(path, ec)));
         char chunk[4096];
         while (in.read(chunk, sizeof chunk) || in.gcount() > 0) bytes.insert(bytes.end(), chunk, chunk + in.gcount());
         if (in.bad()) return std::nullopt;
